@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -7,6 +8,11 @@
 namespace ww {
 
 class CancellationSource;
+
+// Thrown by an operation that stopped because its token was cancelled.
+struct OperationCancelled : std::exception {
+    const char *what() const noexcept override { return "operation cancelled"; }
+};
 
 // Keeps a cancellation callback registered; dropping it unregisters the callback.
 class CancellationRegistration {
