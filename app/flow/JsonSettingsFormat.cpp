@@ -1,0 +1,135 @@
+#include "app/flow/JsonSettingsFormat.h"
+
+#include <QIODevice>
+#include <QVariant>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace ww {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QVariant toVariant(const Json &json)
+{
+    switch (json.type()) {
+    case Json::value_t::boolean:
+        return json.get<bool>();
+    case Json::value_t::number_integer:
+        return QVariant::fromValue(static_cast<qlonglong>(json.get<std::int64_t>()));
+    case Json::value_t::number_unsigned: {
+        const std::uint64_t value = json.get<std::uint64_t>();
+        if (value <= static_cast<std::uint64_t>(std::numeric_limits<qlonglong>::max()))
+            return QVariant::fromValue(static_cast<qlonglong>(value));
+        return QVariant::fromValue(static_cast<qulonglong>(value));
+    }
+    case Json::value_t::number_float:
+        return json.get<double>();
+    case Json::value_t::string:
+        return QString::fromStdString(json.get<std::string>());
+    case Json::value_t::array: {
+        QVariantList list;
+        for (const Json &element : json)
+            list.append(toVariant(element));
+        return list;
+    }
+    case Json::value_t::object: {
+        QVariantMap map;
+        for (const auto &[key, value] : json.items())
+            map.insert(QString::fromStdString(key), toVariant(value));
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+// Nothing for a value of a kind the file cannot hold.
+std::optional<Json> toJson(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return Json(nullptr);
+    case QMetaType::Bool:
+        return Json(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return Json(static_cast<std::int64_t>(value.toLongLong()));
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        return Json(static_cast<std::uint64_t>(value.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Json(value.toDouble());
+    case QMetaType::QString:
+        return Json(value.toString().toStdString());
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        Json array = Json::array();
+        for (const QVariant &element : value.toList()) {
+            std::optional<Json> json = toJson(element);
+            if (!json)
+                return std::nullopt;
+            array.push_back(std::move(*json));
+        }
+        return array;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        Json object = Json::object();
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            std::optional<Json> json = toJson(it.value());
+            if (!json)
+                return std::nullopt;
+            object[it.key().toStdString()] = std::move(*json);
+        }
+        return object;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const QByteArray bytes = device.readAll();
+    const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!json.is_object())
+        return false;
+    for (const auto &[key, value] : json.items())
+        map.insert(QString::fromStdString(key), toVariant(value));
+    return true;
+}
+
+bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    Json object = Json::object();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        std::optional<Json> json = toJson(it.value());
+        if (!json)
+            return false; // the old file stays as it was
+        object[it.key().toStdString()] = std::move(*json);
+    }
+    const std::string text = object.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    return device.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+}
+
+} // namespace
+
+QSettings::Format jsonSettingsFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
+    return format;
+}
+
+} // namespace ww
