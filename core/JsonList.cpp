@@ -169,11 +169,12 @@ QByteArray serialize(const Json &value)
     // so every '/' in the text is a string character to escape.
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(text.size()));
-    for (const char c : text) {
-        if (c == '/')
-            bytes.append('\\');
-        bytes.append(c);
+    std::size_t start = 0;
+    for (std::size_t slash = text.find('/'); slash != std::string::npos; slash = text.find('/', start)) {
+        bytes.append(text.data() + start, static_cast<qsizetype>(slash - start)).append("\\/");
+        start = slash + 1;
     }
+    bytes.append(text.data() + start, static_cast<qsizetype>(text.size() - start));
     return bytes;
 }
 

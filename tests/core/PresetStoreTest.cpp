@@ -83,17 +83,8 @@ TEST_F(PresetStoreTest, RemoveWithoutAFileWritesAnEmptyArray)
 
 TEST_F(PresetStoreTest, AnUndecodableFileFailsEveryOperationAndStaysAsItWas)
 {
-    const Json valid = Json::parse(kValidObject.toStdString());
     std::vector<std::pair<std::string, QByteArray>> cases;
-    for (const auto &member : valid.items()) {
-        Json without = valid;
-        without.erase(member.key());
-        cases.emplace_back("without " + member.key(), QByteArray::fromStdString("[" + without.dump() + "]"));
-        Json null = valid;
-        null[member.key()] = nullptr;
-        cases.emplace_back(member.key() + " null", QByteArray::fromStdString("[" + null.dump() + "]"));
-    }
-    const std::pair<const char *, Json> wrongValues[] = {
+    const std::vector<std::pair<const char *, Json>> wrongValues = {
         {"style", "Grammar"},
         {"style", " grammar"},
         {"language", "automatic"},
@@ -104,11 +95,9 @@ TEST_F(PresetStoreTest, AnUndecodableFileFailsEveryOperationAndStaysAsItWas)
         {"customRules", false},
         {"createdAt", "1700000000000"},
     };
-    for (const auto &[key, value] : wrongValues) {
-        Json changed = valid;
-        changed[key] = value;
-        cases.emplace_back(std::string(key) + " = " + value.dump(), QByteArray::fromStdString("[" + changed.dump() + "]"));
-    }
+    const auto variants = ww::testing::undecodableVariants(Json::parse(kValidObject.toStdString()), wrongValues);
+    for (const auto &[label, object] : variants)
+        cases.emplace_back(label, QByteArray::fromStdString("[" + object.dump() + "]"));
     cases.emplace_back("second entry broken", "[" + kValidObject + R"(,{"id":"6F9619FF-8B86-D011-B42D-00CF4FC964FF"}])");
     cases.emplace_back("cut off", "[" + kValidObject);
     cases.emplace_back("empty file", "");

@@ -93,16 +93,7 @@ TEST_F(UsageStoreTest, RecordKeepsTheNewestThousand)
 TEST_F(UsageStoreTest, AnUndecodableFileBlocksLoadAndRecordUntilReset)
 {
     const Json valid = Json{{"timestamp", 1}, {"provider", "openai"}, {"model", "m"}, {"durationMs", 2}, {"success", true}};
-    std::vector<std::pair<std::string, Json>> broken;
-    for (const auto &member : valid.items()) {
-        Json without = valid;
-        without.erase(member.key());
-        broken.emplace_back("without " + member.key(), without);
-        Json null = valid;
-        null[member.key()] = nullptr;
-        broken.emplace_back(member.key() + " null", null);
-    }
-    const std::pair<const char *, Json> wrongValues[] = {
+    const std::vector<std::pair<const char *, Json>> wrongValues = {
         {"timestamp", "2025-03-01T09:05:07Z"},
         {"provider", "Apple"},
         {"model", 4},
@@ -118,12 +109,7 @@ TEST_F(UsageStoreTest, AnUndecodableFileBlocksLoadAndRecordUntilReset)
         {"detectedEdits", true},
         {"acceptedEdits", Json::array()},
     };
-    for (const auto &[key, value] : wrongValues) {
-        Json changed = valid;
-        changed[key] = value;
-        broken.emplace_back(std::string(key) + " = " + value.dump(), changed);
-    }
-
+    const auto broken = ww::testing::undecodableVariants(valid, wrongValues);
     for (const auto &[label, entry] : broken) {
         SCOPED_TRACE(label);
         const QByteArray bytes = QByteArray::fromStdString(Json::array({valid, entry}).dump());
