@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+namespace ww {
+
+// A failed read, write or removal, with the file system's own description.
+class StorageError : public std::runtime_error {
+public:
+    explicit StorageError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Whole named blobs of bytes; a name is a plain file name such as "presets.json".
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // Nothing when no blob of that name exists.
+    virtual std::optional<QByteArray> read(const QString &name) = 0;
+    // Replaces the whole blob.
+    virtual void write(const QByteArray &data, const QString &name) = 0;
+    // A missing blob is not an error.
+    virtual void remove(const QString &name) = 0;
+};
+
+// One file per blob in one directory. No lock of its own: the stores serialize their
+// read-modify-write, and the atomic write keeps every file whole.
+class FileStorage : public Storage {
+public:
+    explicit FileStorage(QString directory) : directory_(std::move(directory)) {}
+
+    // The XDG data folder plus "Wordwarden", computed on each call; nothing is created here.
+    static QString defaultDirectory();
+
+    const QString &directory() const { return directory_; }
+
+    std::optional<QByteArray> read(const QString &name) override;
+    void write(const QByteArray &data, const QString &name) override;
+    void remove(const QString &name) override;
+
+private:
+    QString path(const QString &name) const;
+
+    QString directory_;
+};
+
+// Blobs in memory, safe from several threads.
+class InMemoryStorage final : public Storage {
+public:
+    std::optional<QByteArray> read(const QString &name) override;
+    void write(const QByteArray &data, const QString &name) override;
+    void remove(const QString &name) override;
+
+private:
+    std::mutex mutex_;
+    std::map<QString, QByteArray> blobs_;
+};
+
+} // namespace ww
