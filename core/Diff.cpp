@@ -106,9 +106,13 @@ std::vector<Chunk> diff(const std::vector<Token> &original, const std::vector<To
         std::uint16_t *row = table.get() + i * width;
         const std::uint16_t *below = row + width;
         const int id = originalIds[i];
-        row[m] = 0;
-        for (std::size_t j = m; j-- > 0;)
-            row[j] = id == correctedIds[j] ? static_cast<std::uint16_t>(below[j + 1] + 1) : std::max(below[j], row[j + 1]);
+        // The cell to the right stays in a register rather than being read back from the row.
+        std::uint16_t right = 0;
+        row[m] = right;
+        for (std::size_t j = m; j-- > 0;) {
+            right = id == correctedIds[j] ? static_cast<std::uint16_t>(below[j + 1] + 1) : std::max(below[j], right);
+            row[j] = right;
+        }
     }
     const auto at = [&](std::size_t i, std::size_t j) { return table[i * width + j]; };
 

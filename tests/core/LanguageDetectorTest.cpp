@@ -37,6 +37,10 @@ const Case cases[] = {
     {u"Ich bin müde", DetectedLanguage::mixed},
     {u"Ich bin müde ve", DetectedLanguage::mixed},
     {u"Ich bin müde ve bu", DetectedLanguage::tr},
+    // Only A-Z, a-z, 0-9 and underscore are word characters for the boundary around a word.
+    {u"açok bu", DetectedLanguage::tr}, // "çok" counts after an ASCII letter: tr 5 against fr 3
+    {u" çok bu", DetectedLanguage::mixed}, // but not after a space: tr 4 against fr 3
+    {u"2the _is of9 andé", DetectedLanguage::fr}, // only "and" counts: fr 3 against en 1
     {u"Garçon, le café est prêt", DetectedLanguage::fr},
     {u"The other one", DetectedLanguage::en},
     {u"The other one ß", DetectedLanguage::de}, // en 1 against de 3
