@@ -1,0 +1,122 @@
+// The engine's text hot paths at the largest inputs they take.
+#include "core/Diff.h"
+#include "core/LanguageDetector.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+using namespace ww;
+
+namespace {
+
+// Office prose in the four languages the detector knows.
+constexpr const char16_t *sentences[] = {
+    u"The quarterly report is ready for review, and the figures are better than we expected. ",
+    u"Please send me the updated schedule with the changes to the budget before Friday. ",
+    u"Der Bericht ist fertig, aber die Zahlen für das dritte Quartal sind noch nicht geprüft. ",
+    u"Wir treffen uns am Montag mit dem Team, um die nächsten Schritte zu besprechen. ",
+    u"Le rapport est prêt et les chiffres du trimestre sont meilleurs que prévu. ",
+    u"Merci de m'envoyer le calendrier mis à jour avant la réunion de vendredi. ",
+    u"Toplantı için hazırladığım raporu ekte bulabilirsiniz, bu hafta içinde görüşelim. ",
+    u"Bütçe ile ilgili değişiklikler çok önemli ve yarın sabah karar vermemiz gerekiyor. ",
+};
+
+QString mixedProse(qsizetype units)
+{
+    QString text;
+    for (std::size_t i = 0; text.size() < units; ++i)
+        text += QString::fromUtf16(sentences[i % std::size(sentences)]);
+    text.truncate(units);
+    return text;
+}
+
+// The first `count` tokens of mixed prose.
+QStringList proseTokens(std::size_t count)
+{
+    const QString text = mixedProse(static_cast<qsizetype>(count) * 4);
+    QStringList tokens;
+    for (const Review::Token &token : Review::tokenize(text)) {
+        if (static_cast<std::size_t>(tokens.size()) == count)
+            break;
+        tokens.append(token.value.toString());
+    }
+    return tokens;
+}
+
+// The same tokens with `edits` words, spread evenly, changed as a proofreader would.
+QStringList withEdits(QStringList tokens, int edits)
+{
+    const qsizetype step = tokens.size() / (edits + 1);
+    for (int e = 1; e <= edits; ++e) {
+        qsizetype at = e * step;
+        while (at < tokens.size() && !tokens[at].front().isLetter())
+            ++at;
+        if (at < tokens.size())
+            tokens[at] = e % 2 ? tokens[at].toUpper() : tokens[at] + QStringLiteral("s");
+    }
+    return tokens;
+}
+
+void reviewPair(benchmark::State &state, const QString &original, const QString &corrected)
+{
+    const auto n = static_cast<std::int64_t>(Review::tokenize(original).size());
+    const auto m = static_cast<std::int64_t>(Review::tokenize(corrected).size());
+    const std::int64_t cells = (n + 1) * (m + 1);
+    std::size_t edits = 0;
+    for (auto _ : state) {
+        CorrectionReview review = Review::make(original, corrected);
+        edits = review.edits.size();
+        benchmark::DoNotOptimize(review);
+    }
+    state.counters["units"] = static_cast<double>(original.size());
+    state.counters["tokens_original"] = static_cast<double>(n);
+    state.counters["tokens_corrected"] = static_cast<double>(m);
+    state.counters["edits"] = static_cast<double>(edits);
+    // 16-bit cells; no table at all above the limit.
+    state.counters["table_bytes"] = cells > Review::maxTableCells ? 0.0 : static_cast<double>(cells * 2);
+}
+
+void BM_DetectMixedProse(benchmark::State &state)
+{
+    const QString text = mixedProse(100'000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LanguageDetector::detect(text));
+    state.counters["units"] = static_cast<double>(text.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size() * 2);
+}
+BENCHMARK(BM_DetectMixedProse)->Unit(benchmark::kMillisecond);
+
+// Square tables of n tokens a side: 1,413 is the largest under the cell limit, 1,414 the smallest above it.
+void BM_ReviewSimilarTexts(benchmark::State &state)
+{
+    const QStringList tokens = proseTokens(static_cast<std::size_t>(state.range(0)));
+    reviewPair(state, tokens.join(QString()), withEdits(tokens, 40).join(QString()));
+}
+BENCHMARK(BM_ReviewSimilarTexts)->Arg(1413)->Arg(1414)->Unit(benchmark::kMillisecond);
+
+// Exactly 2,000,000 cells: 999 original tokens against 1,999 corrected ones.
+void BM_ReviewExactLimit(benchmark::State &state)
+{
+    const QStringList tokens = proseTokens(1999);
+    reviewPair(state, tokens.mid(0, 999).join(QString()), withEdits(tokens, 40).join(QString()));
+}
+BENCHMARK(BM_ReviewExactLimit)->Unit(benchmark::kMillisecond);
+
+// A typical email: about 2,000 characters with 20 edits.
+void BM_ReviewEmail(benchmark::State &state)
+{
+    QStringList tokens = proseTokens(2'000);
+    qsizetype length = 0;
+    qsizetype count = 0;
+    while (count < tokens.size() && length < 2'000)
+        length += tokens[count++].size();
+    tokens.resize(count);
+    reviewPair(state, tokens.join(QString()), withEdits(tokens, 20).join(QString()));
+}
+BENCHMARK(BM_ReviewEmail)->Unit(benchmark::kMicrosecond);
+
+} // namespace

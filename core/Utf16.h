@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace ww::Utf16 {
+
+// A copy with every unpaired surrogate replaced by U+FFFD, one unit for one, so offsets stay valid;
+// nothing when the text is well-formed. Regular expressions match nothing at all in an ill-formed text.
+std::optional<QString> repaired(QStringView text);
+
+} // namespace ww::Utf16
