@@ -1,6 +1,6 @@
 #include "core/CodeProtection.h"
 
-#include "core/RegexSubject.h"
+#include "core/Utf16.h"
 
 #include <utility>
 
@@ -42,7 +42,7 @@ ProtectedText CodeProtection::protect(const QString &text)
 {
     ProtectedText result;
     qsizetype copied = 0;
-    QRegularExpressionMatchIterator matches = pattern().globalMatch(regexSubject(text));
+    QRegularExpressionMatchIterator matches = pattern().globalMatch(Utf16::regexSubject(text));
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         const qsizetype start = match.capturedStart();
@@ -94,7 +94,7 @@ std::optional<QString> CodeProtection::restore(const QString &answer, const std:
 
     // 2, 3. The code spans of the result must be exactly the protected ones, in their order.
     std::size_t index = 0;
-    QRegularExpressionMatchIterator matches = pattern().globalMatch(regexSubject(restored));
+    QRegularExpressionMatchIterator matches = pattern().globalMatch(Utf16::regexSubject(restored));
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         if (index >= spans.size() || QStringView(restored).sliced(match.capturedStart(), match.capturedLength()) != spans[index].code)

@@ -1,6 +1,6 @@
 #include "core/OutputCleaner.h"
 
-#include "core/RegexSubject.h"
+#include "core/Utf16.h"
 #include "core/TextWhitespace.h"
 
 #include <QStringView>
@@ -85,7 +85,7 @@ QStringView firstLine(QStringView text)
 
 bool isPreamble(QStringView line)
 {
-    return OutputCleaner::preamblePattern().match(regexSubject(line.toString())).hasMatch();
+    return OutputCleaner::preamblePattern().match(Utf16::regexSubject(line.toString())).hasMatch();
 }
 
 std::optional<QString> nonBlankTrimmed(QStringView text)

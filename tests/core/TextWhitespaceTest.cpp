@@ -1,4 +1,4 @@
-#include "core/RegexSubject.h"
+#include "core/Utf16.h"
 #include "core/TextWhitespace.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +26,13 @@ TEST(TextWhitespace, TrimsBothEndsOnly)
     EXPECT_FALSE(isBlank(QString::fromUtf8(" \u200B ")));
 }
 
-TEST(RegexSubject, ReplacesOnlyUnpairedSurrogates)
+TEST(Utf16, RegexSubjectReplacesOnlyUnpairedSurrogates)
 {
     const QString pair = QString::fromUtf8("\U0001F62D");
     QString text = pair + QChar(0xD800) + QStringLiteral("a") + QChar(0xDC00) + pair;
-    const QString subject = regexSubject(text);
+    const QString subject = Utf16::regexSubject(text);
     ASSERT_EQ(subject.size(), text.size());
     EXPECT_EQ(subject, pair + QChar(QChar::ReplacementCharacter) + QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + pair);
     const QString ending = QStringLiteral("x") + QString(QChar(0xD800));
-    EXPECT_EQ(regexSubject(ending), QStringLiteral("x") + QString(QChar(QChar::ReplacementCharacter)));
+    EXPECT_EQ(Utf16::regexSubject(ending), QStringLiteral("x") + QString(QChar(QChar::ReplacementCharacter)));
 }
