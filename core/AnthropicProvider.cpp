@@ -8,16 +8,15 @@ using ProviderJson::Json;
 
 AnthropicProvider::AnthropicProvider(QUrl endpoint, QString apiKey, QNetworkAccessManager *session,
                                      RequestOptions options)
-    : endpoint_(std::move(endpoint)), apiKey_(std::move(apiKey)), session_(session), options_(std::move(options))
+    : HttpProvider(std::move(apiKey), session, std::move(options), &parseReply), endpoint_(std::move(endpoint))
 {
 }
 
 PreparedRequest AnthropicProvider::makeRequest(const QString &system, const QString &user, const QString &model,
                                                std::int64_t maxTokens, std::optional<double> temperature) const
 {
-    QNetworkRequest request(endpoint_);
-    options_.applyTo(request);
-    request.setRawHeader("x-api-key", apiKey_.toUtf8());
+    QNetworkRequest request = newRequest(endpoint_);
+    request.setRawHeader("x-api-key", apiKey().toUtf8());
     request.setRawHeader("anthropic-version", protocolVersion);
     request.setRawHeader("Content-Type", "application/json");
 
@@ -66,15 +65,6 @@ ProviderResponse AnthropicProvider::parseReply(const HttpResponse &response)
     result.finishReason = ProviderJson::stringMember(*json, "stop_reason");
     result.requestId = response.header("request-id");
     return result;
-}
-
-QCoro::Task<ProviderResponse> AnthropicProvider::correct(QString system, QString user, QString model,
-                                                         std::int64_t maxTokens, std::optional<double> temperature,
-                                                         CancellationToken cancel)
-{
-    // The arguments of the exchange are copies: nothing of this object is used once it suspends.
-    co_return co_await exchange(makeRequest(system, user, model, maxTokens, temperature), session_, apiKey_,
-                                std::move(cancel), &parseReply);
 }
 
 } // namespace ww

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "core/CorrectionProvider.h"
-#include "core/HttpExchange.h"
+#include "core/HttpProvider.h"
 
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QUrl>
 
 namespace ww {
 
 // The client of the Anthropic Messages API.
-class AnthropicProvider final : public CorrectionProvider {
+class AnthropicProvider final : public HttpProvider {
 public:
     static constexpr const char *protocolVersion = "2023-06-01";
     // The retired model takes no effort setting.
@@ -20,21 +17,15 @@ public:
 
     Provider kind() const override { return Provider::anthropic; }
 
-    QCoro::Task<ProviderResponse> correct(QString system, QString user, QString model, std::int64_t maxTokens,
-                                          std::optional<double> temperature, CancellationToken cancel) override;
-
-    // The request of one call: the endpoint, key and version headers, JSON body.
+    // The endpoint, the key and version headers, the system prompt and one user message.
     PreparedRequest makeRequest(const QString &system, const QString &user, const QString &model,
-                                std::int64_t maxTokens, std::optional<double> temperature) const;
+                                std::int64_t maxTokens, std::optional<double> temperature) const override;
 
-    // Reads a successful reply: the text blocks run together, the stop reason, the usage and the request id.
+    // The text blocks run together, the stop reason, the usage and the request id of a successful reply.
     static ProviderResponse parseReply(const HttpResponse &response);
 
 private:
     QUrl endpoint_;
-    QString apiKey_;
-    QPointer<QNetworkAccessManager> session_;
-    RequestOptions options_;
 };
 
 } // namespace ww

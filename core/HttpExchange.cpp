@@ -131,12 +131,4 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
     co_return HttpResponse{status, reply->rawHeaderPairs(), std::move(body)};
 }
 
-QCoro::Task<ProviderResponse> exchange(PreparedRequest request, QPointer<QNetworkAccessManager> session,
-                                       QString apiKey, CancellationToken cancel,
-                                       ProviderResponse (*parseReply)(const HttpResponse &))
-{
-    const HttpResponse response = co_await send(std::move(request), std::move(session), std::move(apiKey), std::move(cancel));
-    co_return parseReply(response);
-}
-
 } // namespace ww

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Correction.h"
-#include "core/CorrectionProvider.h"
 #include "core/ErrorClassifier.h"
 #include "core/async/Cancellation.h"
 
@@ -59,11 +58,6 @@ struct HttpResponse {
 // a network failure, "Correction cancelled." when `cancel` fired. `apiKey` is used only for redaction.
 QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessManager> session, QString apiKey,
                                CancellationToken cancel);
-
-// One provider call: `send`, then `parseReply` of the successful reply.
-QCoro::Task<ProviderResponse> exchange(PreparedRequest request, QPointer<QNetworkAccessManager> session,
-                                       QString apiKey, CancellationToken cancel,
-                                       ProviderResponse (*parseReply)(const HttpResponse &));
 
 // The failure for an unsuccessful HTTP status and its body.
 CorrectionError statusFailure(int status, const QByteArray &body, const QString &apiKey);

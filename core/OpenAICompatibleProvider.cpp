@@ -8,8 +8,8 @@ using ProviderJson::Json;
 
 OpenAICompatibleProvider::OpenAICompatibleProvider(Provider kind, QUrl baseUrl, QString apiKey,
                                                    QNetworkAccessManager *session, RequestOptions options)
-    : kind_(kind), baseUrl_(std::move(baseUrl)), apiKey_(std::move(apiKey)), session_(session),
-      options_(std::move(options))
+    : HttpProvider(std::move(apiKey), session, std::move(options), &parseReply), kind_(kind),
+      baseUrl_(std::move(baseUrl))
 {
 }
 
@@ -23,9 +23,8 @@ PreparedRequest OpenAICompatibleProvider::makeRequest(const QString &system, con
         path += QLatin1Char('/');
     url.setPath(path + QStringLiteral("chat/completions"));
 
-    QNetworkRequest request(url);
-    options_.applyTo(request);
-    request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + apiKey_.toUtf8());
+    QNetworkRequest request = newRequest(url);
+    request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + apiKey().toUtf8());
     request.setRawHeader("Content-Type", "application/json");
 
     Json body = Json::object();
@@ -77,16 +76,6 @@ ProviderResponse OpenAICompatibleProvider::parseReply(const HttpResponse &respon
     result.finishReason = ProviderJson::stringMember(choice, "finish_reason");
     result.requestId = response.header("x-request-id");
     return result;
-}
-
-QCoro::Task<ProviderResponse> OpenAICompatibleProvider::correct(QString system, QString user, QString model,
-                                                                std::int64_t maxTokens,
-                                                                std::optional<double> temperature,
-                                                                CancellationToken cancel)
-{
-    // The arguments of the exchange are copies: nothing of this object is used once it suspends.
-    co_return co_await exchange(makeRequest(system, user, model, maxTokens, temperature), session_, apiKey_,
-                                std::move(cancel), &parseReply);
 }
 
 } // namespace ww

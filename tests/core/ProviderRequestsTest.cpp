@@ -195,13 +195,9 @@ TEST(ProviderFactory, ApplicationProvidersUseThePublicHttpsHosts)
     for (const Case &c : cases) {
         const auto provider = makeProvider(c.kind, QStringLiteral("k"), &network);
         ASSERT_EQ(provider->kind(), c.kind);
-        PreparedRequest prepared;
-        if (const auto *chat = dynamic_cast<const OpenAICompatibleProvider *>(provider.get()))
-            prepared = chat->makeRequest({}, {}, QStringLiteral("m"), 1, {});
-        else if (const auto *messages = dynamic_cast<const AnthropicProvider *>(provider.get()))
-            prepared = messages->makeRequest({}, {}, QStringLiteral("m"), 1, {});
-        else
-            FAIL() << "not an HTTP provider: " << rawValue(c.kind).toStdString();
+        const auto *http = dynamic_cast<const HttpProvider *>(provider.get());
+        ASSERT_TRUE(http) << rawValue(c.kind).toStdString();
+        const PreparedRequest prepared = http->makeRequest({}, {}, QStringLiteral("m"), 1, {});
         EXPECT_EQ(prepared.request.url().toString(), QString::fromUtf8(c.url));
         EXPECT_EQ(prepared.request.transferTimeout(), 30000);
     }
