@@ -1,6 +1,7 @@
 #include "core/ErrorClassifier.h"
 
 #include "core/ProviderJson.h"
+#include "core/TextWhitespace.h"
 
 namespace ww::ErrorClassifier {
 
@@ -52,8 +53,7 @@ std::optional<QString> message(const QByteArray &body)
                                                  : ProviderJson::stringMember(*json, "message");
     if (!candidate)
         return std::nullopt;
-    // QString::trimmed strips exactly the Unicode separators, tab, U+000A to U+000D and U+0085.
-    QString text = candidate->trimmed();
+    QString text = trimmedText(*candidate);
     if (text.isEmpty())
         return std::nullopt;
     return text;
