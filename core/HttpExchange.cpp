@@ -79,6 +79,9 @@ namespace {
 
 // Owns a reply for the length of one exchange. Should the exchange be dropped while the reply runs,
 // our handler is disconnected before the abort, so nothing resumes a coroutine that is gone.
+// The reply is deleted at once, not later: the exchange never runs inside one of the reply's signals
+// (it is resumed from the event loop), and a reply left for a later deletion may outlive the manager's
+// network thread at exit, whose clean-up then never runs.
 struct ReplyOwner {
     QNetworkReply *reply = nullptr;
     QMetaObject::Connection finished;
@@ -88,7 +91,7 @@ struct ReplyOwner {
         QObject::disconnect(finished);
         if (reply->isRunning())
             reply->abort();
-        reply->deleteLater();
+        delete reply;
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/async/RunToCompletion.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/NetworkFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ QByteArray replyOf(Provider kind, const QString &text)
             .dump());
 }
 
-class CorrectorOverHttp : public ::testing::Test {
+class CorrectorOverHttp : public ww::test::NetworkFixture {
 protected:
     Corrector correctorFor(Provider kind) const
     {

@@ -2,6 +2,7 @@
 
 #include "core/async/RunToCompletion.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/NetworkFixture.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -56,7 +57,7 @@ CorrectionError failureOf(QCoro::Task<T> task)
     return CorrectionError(QString(), RetryKind::unknown);
 }
 
-class HttpExchange : public ::testing::Test {
+class HttpExchange : public ww::test::NetworkFixture {
 protected:
     QNetworkAccessManager network;
     LocalHttpServer server;

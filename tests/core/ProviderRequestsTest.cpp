@@ -5,6 +5,7 @@
 
 #include "core/async/RunToCompletion.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/NetworkFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,7 @@ const char *openaiReply = R"({"choices":[{"message":{"content":"Fixed."},"finish
 const char *anthropicReply = R"({"content":[{"type":"text","text":"Fixed."}],"stop_reason":"end_turn",
     "usage":{"input_tokens":9,"output_tokens":2}})";
 
-class ProviderRequests : public ::testing::Test {
+class ProviderRequests : public ww::test::NetworkFixture {
 protected:
     ProviderEndpoints endpoints() const
     {
