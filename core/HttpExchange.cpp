@@ -79,9 +79,8 @@ namespace {
 
 // Owns a reply for the length of one exchange. Should the exchange be dropped while the reply runs,
 // our handler is disconnected before the abort, so nothing resumes a coroutine that is gone.
-// The reply is deleted at once, not later: the exchange never runs inside one of the reply's signals
-// (it is resumed from the event loop), and a reply left for a later deletion may outlive the manager's
-// network thread at exit, whose clean-up then never runs.
+// The reply can be deleted at once: the exchange is resumed from the event loop, never inside one of
+// the reply's signals.
 struct ReplyOwner {
     QNetworkReply *reply = nullptr;
     QMetaObject::Connection finished;
