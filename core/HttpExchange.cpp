@@ -23,6 +23,8 @@ QNetworkAccessManager *sharedNetworkSession()
 void RequestOptions::applyTo(QNetworkRequest &request) const
 {
     request.setTransferTimeout(static_cast<int>(timeout.count()));
+    // A redirect to another host would carry the API key there: only same-origin redirects are followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (!extraCaCertificates.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(extraCaCertificates);

@@ -229,3 +229,23 @@ TEST(ProviderFactory, AppleGivesAProviderThatAlwaysFails)
         }
     }
 }
+
+TEST_F(ProviderRequests, ARedirectToAnotherHostNeverCarriesTheKey)
+{
+    LocalHttpServer elsewhere;
+    QUrl target = elsewhere.url("/steal");
+    target.setHost(QStringLiteral("localhost")); // another origin than 127.0.0.1
+    elsewhere.setDefaultReply(ScriptedReply::json(200, openaiReply));
+    server.enqueue(ScriptedReply::text(307, "moved").withHeader("Location", target.toEncoded()));
+
+    const auto provider = makeProvider(Provider::openai, QStringLiteral("sk-secret-key"), &network, endpoints());
+    try {
+        runToCompletion(provider->correct(QStringLiteral("s"), QStringLiteral("u"), QStringLiteral("gpt-5.4-mini"), 100,
+                                          std::nullopt, {}));
+        ADD_FAILURE() << "a redirect to another host was followed";
+    } catch (const CorrectionError &error) {
+        EXPECT_EQ(error, CorrectionError(QStringLiteral("Network error. Check your connection and try again."),
+                                         RetryKind::unknown));
+    }
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}

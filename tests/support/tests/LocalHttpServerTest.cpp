@@ -1,4 +1,5 @@
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/NetworkFixture.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,6 +17,8 @@
 using namespace std::chrono_literals;
 using ww::test::LocalHttpServer;
 using ww::test::ScriptedReply;
+
+using LocalHttpServerTest = ww::test::NetworkFixture;
 
 namespace {
 
@@ -47,7 +50,7 @@ Outcome fetch(QNetworkAccessManager &network, QNetworkRequest request, QByteArra
 
 } // namespace
 
-TEST(LocalHttpServer, PlaysTheScriptInOrderAndRecordsEachRequest)
+TEST_F(LocalHttpServerTest, PlaysTheScriptInOrderAndRecordsEachRequest)
 {
     LocalHttpServer server;
     server.enqueue(ScriptedReply::json(201, R"({"id":1})").withHeader("X-Request-Id", "abc"));
@@ -84,7 +87,7 @@ TEST(LocalHttpServer, PlaysTheScriptInOrderAndRecordsEachRequest)
     EXPECT_TRUE(requests[1].body.isEmpty());
 }
 
-TEST(LocalHttpServer, PathScriptsGoFirstAndTheDefaultReplyCanBeReplaced)
+TEST_F(LocalHttpServerTest, PathScriptsGoFirstAndTheDefaultReplyCanBeReplaced)
 {
     LocalHttpServer server;
     server.enqueue(ScriptedReply::text(200, "any"));
@@ -99,7 +102,7 @@ TEST(LocalHttpServer, PathScriptsGoFirstAndTheDefaultReplyCanBeReplaced)
     EXPECT_EQ(fetch(network, QNetworkRequest(server.url(QStringLiteral("/x")))).body, "down");
 }
 
-TEST(LocalHttpServer, KeepsTheConnectionAliveAcrossRequests)
+TEST_F(LocalHttpServerTest, KeepsTheConnectionAliveAcrossRequests)
 {
     LocalHttpServer server;
     server.enqueue(ScriptedReply::text(200, "one"));
@@ -116,7 +119,7 @@ TEST(LocalHttpServer, KeepsTheConnectionAliveAcrossRequests)
     EXPECT_EQ(requests[1].body, "second");
 }
 
-TEST(LocalHttpServer, WaitsTheScriptedDelayBeforeReplying)
+TEST_F(LocalHttpServerTest, WaitsTheScriptedDelayBeforeReplying)
 {
     LocalHttpServer server;
     server.enqueue(ScriptedReply::text(200, "late").after(300ms));
@@ -127,7 +130,7 @@ TEST(LocalHttpServer, WaitsTheScriptedDelayBeforeReplying)
     EXPECT_GE(outcome.elapsedMs, 300);
 }
 
-TEST(LocalHttpServer, ANeverAnsweringReplyEndsInTheClientsTransferTimeout)
+TEST_F(LocalHttpServerTest, ANeverAnsweringReplyEndsInTheClientsTransferTimeout)
 {
     LocalHttpServer server;
     server.enqueue(ScriptedReply::neverAnswering());
@@ -144,7 +147,7 @@ TEST(LocalHttpServer, ANeverAnsweringReplyEndsInTheClientsTransferTimeout)
     EXPECT_EQ(server.requests()[0].body, "{}");
 }
 
-TEST(LocalHttpServer, AReplyCutMidBodyIsAnErrorNotAShortBody)
+TEST_F(LocalHttpServerTest, AReplyCutMidBodyIsAnErrorNotAShortBody)
 {
     LocalHttpServer server;
     server.enqueue(ScriptedReply::cutMidBody(200, R"({"choices":[{"message":"a long answer"}]})"));
@@ -156,7 +159,7 @@ TEST(LocalHttpServer, AReplyCutMidBodyIsAnErrorNotAShortBody)
     EXPECT_EQ(server.requests().size(), 1);
 }
 
-TEST(LocalHttpServer, HttpsIsTrustedOnlyWithItsCertificateAndStaysOnHttp11)
+TEST_F(LocalHttpServerTest, HttpsIsTrustedOnlyWithItsCertificateAndStaysOnHttp11)
 {
     LocalHttpServer server(LocalHttpServer::Scheme::Https);
     server.setDefaultReply(ScriptedReply::json(200, "{}"));
@@ -189,7 +192,7 @@ TEST(LocalHttpServer, HttpsIsTrustedOnlyWithItsCertificateAndStaysOnHttp11)
     EXPECT_EQ(server.requests().size(), 1);
 }
 
-TEST(LocalHttpServer, ReadsChunkedBodiesAndAnswersWaitingRequestsInTurn)
+TEST_F(LocalHttpServerTest, ReadsChunkedBodiesAndAnswersWaitingRequestsInTurn)
 {
     LocalHttpServer server;
     server.enqueue(ScriptedReply::text(200, "first").after(50ms));
