@@ -110,7 +110,8 @@ std::optional<QString> removeTags(const QString &out, const QString &inp)
         end -= kCloseTag.size();
     if (begin == 0 && end == out.size())
         return std::nullopt;
-    return nonBlankTrimmed(QStringView(out).sliced(begin, end - begin));
+    // Bare tags hold nothing: an empty answer, so the corrector reports it rather than writing them back.
+    return trimmedText(QStringView(out).sliced(begin, end - begin));
 }
 
 std::optional<QString> removePreamble(const QString &out, const QString &inp)
@@ -155,12 +156,13 @@ std::optional<QString> removeQuotes(const QString &out, const QString &inp)
     } else {
         return std::nullopt;
     }
-    if (!characters.hasAtLeast(3))
+    if (!characters.hasAtLeast(2))
         return std::nullopt;
     const QStringView inner = QStringView(out).sliced(1, out.size() - 2);
     if (inner.contains(QChar(open)) || inner.contains(QChar(close)))
         return std::nullopt;
-    return nonBlankTrimmed(inner);
+    // A pair around nothing is an empty answer, as with bare tags.
+    return trimmedText(inner);
 }
 
 } // namespace

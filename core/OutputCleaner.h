@@ -11,7 +11,7 @@ namespace ww {
 namespace OutputCleaner {
 
 // `protectedInput` is the user's text with its code spans already replaced by markers.
-// The result is always trimmed.
+// The result is always trimmed; it is empty when the answer is only bare tags or an empty pair of quotes.
 QString clean(const QString &answer, const QString &protectedInput);
 
 // A first line that only announces the text ("Here is the corrected text:", "Corrected version:"),

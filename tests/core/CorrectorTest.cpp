@@ -324,7 +324,9 @@ TEST_F(CorrectorTest, BadAnswersEndInTheirMessageOrAsTheCleanerLeavesThem)
         {"markers of a text without code", QStringLiteral("use x"), m0() + CodeProtection::marker(7), lost, {}, 2},
         {"only a fence", QStringLiteral("fine"), QStringLiteral("```"), lost, {}, 2},
         {"only an empty fenced block", QStringLiteral("fine"), QStringLiteral("```\n```"), lost, {}, 2},
-        {"only quotes", QStringLiteral("fine"), QStringLiteral("\"\""), nullptr, QStringLiteral("\"\""), 1},
+        {"only quotes", QStringLiteral("fine"), QStringLiteral("\"\""), empty, {}, 1},
+        {"only blank quotes", QStringLiteral("fine"), QStringLiteral("\" \""), empty, {}, 1},
+        {"only the tags", QStringLiteral("fine"), QStringLiteral("<text_to_correct>\n</text_to_correct>"), empty, {}, 1},
         {"only a preamble line", QStringLiteral("fine"), QStringLiteral("Here is the corrected text:\n\n"), nullptr,
          QStringLiteral("Here is the corrected text:"), 1},
     };

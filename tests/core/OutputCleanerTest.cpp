@@ -38,8 +38,11 @@ TEST(OutputCleaner, TrimsAndRemovesTags)
          QStringLiteral("see <text_to_correct"), QStringLiteral("<text_to_correct>Hello.</text_to_correct>")},
         {"user text has the closing probe", QStringLiteral("<text_to_correct>Hello."), QStringLiteral("a </text_to_correct b"),
          QStringLiteral("<text_to_correct>Hello.")},
-        {"nothing inside the tags", QStringLiteral("<text_to_correct>\n</text_to_correct>"), kInput,
-         QStringLiteral("<text_to_correct>\n</text_to_correct>")},
+        // Bare tags are an empty answer, never text to write back.
+        {"nothing inside the tags", QStringLiteral("<text_to_correct>\n</text_to_correct>"), kInput, QString()},
+        {"only an opening tag", QStringLiteral("<text_to_correct>\n \n"), kInput, QString()},
+        {"user's own bare tags stay", QStringLiteral("<text_to_correct></text_to_correct>"), QStringLiteral("<text_to_correct></text_to_correct>"),
+         QStringLiteral("<text_to_correct></text_to_correct>")},
         {"tag followed by a combining mark", u8("<text_to_correct>\u0301Hello."), kInput, u8("<text_to_correct>\u0301Hello.")},
     };
     for (const Case &c : cases)
@@ -72,6 +75,9 @@ TEST(OutputCleaner, RemovesAnAnnouncingFirstLine)
         {"only the user's later line matches", QStringLiteral("Corrected text:\nHello."), QStringLiteral("hello\ncorrected text:"),
          QStringLiteral("Hello.")},
         {"nothing after the line", QStringLiteral("Here is the corrected text:\n\n  \n"), kInput, QStringLiteral("Here is the corrected text:")},
+        {"one-line text", QStringLiteral("Here is the plan:"), QStringLiteral("here is the plan"), QStringLiteral("Here is the plan:")},
+        {"quoted one-line text", QStringLiteral("\"Here is the plan:\""), QStringLiteral("here is the plan"), QStringLiteral("Here is the plan:")},
+        {"announced bare tags", QStringLiteral("Here is the corrected text:\n<text_to_correct>\n</text_to_correct>"), kInput, QString()},
         {"CR LF is not a line feed", QStringLiteral("Here is the corrected text:\r\nHello."), kInput,
          QStringLiteral("Here is the corrected text:\r\nHello.")},
         {"lone surrogate within the line", QStringLiteral("Here is ") + QChar(0xDC00) + QStringLiteral(" it:\nHello."), kInput, QStringLiteral("Hello.")},
@@ -110,10 +116,14 @@ TEST(OutputCleaner, RemovesQuotesAroundTheWholeAnswer)
         {"user text begins with a straight quote", QStringLiteral("\"Hello.\""), QStringLiteral("\"helo"), QStringLiteral("\"Hello.\"")},
         {"user text begins with a curly quote", QStringLiteral("\"Hello.\""), u8("\u201Chelo"), QStringLiteral("\"Hello.\"")},
         {"three characters", QStringLiteral("\"a\""), kInput, QStringLiteral("a")},
-        {"only quotes", QStringLiteral("\"\""), kInput, QStringLiteral("\"\"")},
-        {"blank inside", QStringLiteral("\" \""), kInput, QStringLiteral("\" \"")},
+        // A pair with nothing inside is an empty answer, never text to write back.
+        {"only quotes", QStringLiteral("\"\""), kInput, QString()},
+        {"only curly quotes", u8("\u201C\u201D"), kInput, QString()},
+        {"blank inside", QStringLiteral("\" \""), kInput, QString()},
+        {"a lone quote stays", QStringLiteral("\""), kInput, QStringLiteral("\"")},
+        {"user text begins with a quote, empty pair stays", QStringLiteral("\"\""), QStringLiteral("\"\""), QStringLiteral("\"\"")},
         {"emoji is one character", u8("\"\U0001F62D\""), kInput, u8("\U0001F62D")},
-        {"CR LF is one blank character", QStringLiteral("\"\r\n\""), kInput, QStringLiteral("\"\r\n\"")},
+        {"CR LF is one blank character", QStringLiteral("\"\r\n\""), kInput, QString()},
         {"quote carrying a combining mark", u8("\"\u0301Hello\""), kInput, u8("\"\u0301Hello\"")},
     };
     for (const Case &c : cases)
