@@ -24,8 +24,9 @@ public:
 
     Corrector(std::shared_ptr<CorrectionProvider> provider, PromptStrategy strategy);
 
-    // Fails with CorrectionError; a cancelled `cancel` always ends in "Correction cancelled.". Other
-    // errors of the provider or the strategy pass through unchanged. The task keeps the provider alive
+    // Fails with CorrectionError. `cancel` is looked at before every send, and a provider that stops
+    // on it or a transient failure seen after it ends in "Correction cancelled."; an answer or another
+    // error that arrives anyway is taken as it is. Errors of the strategy pass through unchanged. The task keeps the provider alive
     // and does not need this corrector once started.
     QCoro::Task<CorrectionResult> correct(CorrectionInput input, ModelInfo model, CancellationToken cancel = {}) const;
 
