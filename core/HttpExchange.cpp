@@ -119,16 +119,18 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
     }
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.toInt();
     std::optional<NetworkErrorCode> code = ErrorClassifier::networkErrorCode(reply->error(), cancel.isCancelled());
-    if (!code && !statusAttribute.isValid()) {
-        if (reply->error() == QNetworkReply::NoError)
-            throw unreadableResponse();
+    // Qt derives an error from the status only from 400 on. Beside a lower status (or none) an error
+    // means the body did not arrive whole, e.g. one that does not decompress.
+    const bool errorFromStatus = statusAttribute.isValid() && status >= 400;
+    if (!code && reply->error() != QNetworkReply::NoError && !errorFromStatus)
         code = NetworkErrorCode::other;
-    }
     if (code)
         throw networkFailure(*code);
+    if (!statusAttribute.isValid())
+        throw unreadableResponse();
 
-    const int status = statusAttribute.toInt();
     QByteArray body = reply->readAll();
     if (status < 200 || status > 299)
         throw statusFailure(status, body, apiKey);

@@ -159,6 +159,13 @@ TEST_F(HttpExchange, NetworkFailuresBecomeFixedMessages)
          networkMessage, RetryKind::transient},
         {"self-signed certificate", [&] { return postTo(tlsServer.url("/v1/x")); }, networkMessage,
          RetryKind::unknown},
+        // Qt keeps the 200 but reports the body as undecodable: the answer never arrived whole.
+        {"corrupt compressed body",
+         [&] {
+             server.enqueue(ScriptedReply::json(200, "not deflate data").withHeader("Content-Encoding", "deflate"));
+             return postTo(server.url("/v1/x"));
+         },
+         networkMessage, RetryKind::unknown},
     };
     LogCapture log;
     for (const Case &c : cases) {
