@@ -1,5 +1,7 @@
 #include "core/JsonList.h"
 
+#include "core/JsonNumber.h"
+
 #include <cmath>
 #include <limits>
 
@@ -65,22 +67,12 @@ QString ObjectReader::toString(const char *key, const Json &value) const
 
 std::int64_t ObjectReader::toInteger(const char *key, const Json &value) const
 {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            fail(key, "does not fit in a 64-bit integer");
-        return static_cast<std::int64_t>(number);
-    }
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_number_float()) {
-        // 5.0 is the integer 5; 5.5 is no integer.
-        const double number = value.get<double>();
-        if (number != std::trunc(number) || number < -kInt64Bound || number >= kInt64Bound)
-            fail(key, "is not a whole number that fits in a 64-bit integer");
-        return static_cast<std::int64_t>(number);
-    }
-    fail(key, "is not a number");
+    if (!value.is_number())
+        fail(key, "is not a number");
+    const std::optional<std::int64_t> number = wholeNumber(value);
+    if (!number)
+        fail(key, "is not a whole number that fits in a 64-bit integer");
+    return *number;
 }
 
 QString ObjectReader::string(const char *key) const

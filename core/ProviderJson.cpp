@@ -1,5 +1,7 @@
 #include "core/ProviderJson.h"
 
+#include "core/JsonNumber.h"
+
 #include <cmath>
 #include <limits>
 
@@ -38,24 +40,7 @@ std::optional<QString> stringMember(const Json &object, std::string_view name)
 std::optional<std::int64_t> integralMember(const Json &object, std::string_view name)
 {
     const Json *value = member(object, name);
-    if (!value)
-        return std::nullopt;
-    if (value->is_number_integer() && !value->is_number_unsigned())
-        return value->get<std::int64_t>();
-    if (value->is_number_unsigned()) {
-        const auto number = value->get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return std::nullopt;
-        return static_cast<std::int64_t>(number);
-    }
-    if (value->is_number_float()) {
-        const double number = value->get<double>();
-        // -2^63 <= number < 2^63, both bounds exact in a double.
-        if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0
-            && number < 9223372036854775808.0)
-            return static_cast<std::int64_t>(number);
-    }
-    return std::nullopt;
+    return value ? wholeNumber(*value) : std::nullopt;
 }
 
 const Json *objectMember(const Json &object, std::string_view name)
