@@ -1,4 +1,6 @@
-// The engine's text hot paths at the largest inputs they take.
+// Language detection and the word-level review at the largest inputs they take.
+#include "bench/HeapCounter.h"
+#include "bench/Prose.h"
 #include "core/Diff.h"
 #include "core/LanguageDetector.h"
 
@@ -10,29 +12,9 @@
 #include <cstdint>
 
 using namespace ww;
+using namespace ww::bench;
 
 namespace {
-
-// Office prose in the four languages the detector knows.
-constexpr const char16_t *sentences[] = {
-    u"The quarterly report is ready for review, and the figures are better than we expected. ",
-    u"Please send me the updated schedule with the changes to the budget before Friday. ",
-    u"Der Bericht ist fertig, aber die Zahlen für das dritte Quartal sind noch nicht geprüft. ",
-    u"Wir treffen uns am Montag mit dem Team, um die nächsten Schritte zu besprechen. ",
-    u"Le rapport est prêt et les chiffres du trimestre sont meilleurs que prévu. ",
-    u"Merci de m'envoyer le calendrier mis à jour avant la réunion de vendredi. ",
-    u"Toplantı için hazırladığım raporu ekte bulabilirsiniz, bu hafta içinde görüşelim. ",
-    u"Bütçe ile ilgili değişiklikler çok önemli ve yarın sabah karar vermemiz gerekiyor. ",
-};
-
-QString mixedProse(qsizetype units)
-{
-    QString text;
-    for (std::size_t i = 0; text.size() < units; ++i)
-        text += QString::fromUtf16(sentences[i % std::size(sentences)]);
-    text.truncate(units);
-    return text;
-}
 
 // The first `count` tokens of mixed prose.
 QStringList proseTokens(std::size_t count)
@@ -67,6 +49,7 @@ void reviewPair(benchmark::State &state, const QString &original, const QString 
     const auto m = static_cast<std::int64_t>(Review::tokenize(corrected).size());
     const std::int64_t cells = (n + 1) * (m + 1);
     std::size_t edits = 0;
+    reportHeap(state, [&] { benchmark::DoNotOptimize(Review::make(original, corrected)); });
     for (auto _ : state) {
         CorrectionReview review = Review::make(original, corrected);
         edits = review.edits.size();
@@ -82,9 +65,8 @@ void reviewPair(benchmark::State &state, const QString &original, const QString 
 
 void BM_DetectMixedProse(benchmark::State &state)
 {
-    const QString text = mixedProse(100'000);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(LanguageDetector::detect(text));
+    const QString text = mixedProse(maxUnits);
+    measure(state, [&] { benchmark::DoNotOptimize(LanguageDetector::detect(text)); });
     state.counters["units"] = static_cast<double>(text.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size() * 2);
 }

@@ -22,8 +22,12 @@ qsizetype countOccurrences(QStringView text, QStringView needle)
 
 QString CodeProtection::marker(qsizetype index)
 {
-    QString marker = markerPrefix.toString();
-    marker += QString::number(index);
+    // Sized once: a text may hold tens of thousands of spans, each with its own marker.
+    const QString number = QString::number(index);
+    QString marker;
+    marker.reserve(markerPrefix.size() + number.size() + kMarkerSuffix.size());
+    marker += markerPrefix;
+    marker += number;
     marker += kMarkerSuffix;
     return marker;
 }
