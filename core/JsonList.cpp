@@ -178,6 +178,9 @@ Json parseArray(const QByteArray &data)
     } catch (const Json::parse_error &error) {
         // The library's message quotes the text it read; give the position only.
         throw DecodingError("not valid JSON (byte " + std::to_string(error.byte) + ")");
+    } catch (const Json::out_of_range &) {
+        // A number beyond a double's range, such as 1e400; the library's message quotes it.
+        throw DecodingError("not valid JSON (a number out of range)");
     }
     if (!value.is_array())
         throw DecodingError("not a JSON array");

@@ -103,6 +103,10 @@ TEST_F(PresetStoreTest, AnUndecodableFileFailsEveryOperationAndStaysAsItWas)
     cases.emplace_back("empty file", "");
     cases.emplace_back("object at the top", kValidObject);
     cases.emplace_back("element not an object", "[1]");
+    // Beyond a double's range: the JSON library throws its own out-of-range error for these.
+    cases.emplace_back("date out of range", R"([{"id":"6F9619FF-8B86-D011-B42D-00CF4FC964FF","name":"Mail","style":"formal",)"
+                                            R"("customRules":"","language":"auto","createdAt":1e400,"updatedAt":1}])");
+    cases.emplace_back("unknown member out of range", "[{\"extra\":0.7e1222222222222222222222222222222222222264}]");
 
     for (const auto &[label, bytes] : cases) {
         SCOPED_TRACE(label);

@@ -119,6 +119,15 @@ TEST_F(UsageStoreTest, AnUndecodableFileBlocksLoadAndRecordUntilReset)
         EXPECT_EQ(fileBytes(kFile), bytes);
     }
 
+    // Numbers beyond a double's range, which the JSON library refuses with its own error.
+    for (const QByteArray &bytes : {QByteArray(R"([{"timestamp":1e400,"provider":"openai","model":"m","durationMs":2,"success":true}])"),
+                                   QByteArray("[33000000000000000000000000000E000000000001538479672705621104]")}) {
+        putFile(kFile, bytes);
+        EXPECT_THROW(store.load(), DecodingError);
+        EXPECT_THROW(store.record(minimalEntry(3)), DecodingError);
+        EXPECT_EQ(fileBytes(kFile), bytes);
+    }
+
     store.reset();
     EXPECT_EQ(fileBytes(kFile), QByteArray("[]"));
     store.record(minimalEntry(3));

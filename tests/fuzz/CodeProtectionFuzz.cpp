@@ -1,9 +1,22 @@
-// Protecting a text and restoring it with its own spans gives the text back exactly; restoring any
-// answer never crashes.
+// Protecting a text and restoring it with its own spans gives the text back exactly, unless the user
+// typed the marker prefix outside code; restoring any answer never crashes, and an answer it accepts
+// carries exactly the protected code spans, in their order.
 #include "core/CodeProtection.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cstdlib>
+
+namespace {
+
+std::vector<QString> codesOf(const std::vector<ww::CodeSpan> &spans)
+{
+    std::vector<QString> codes;
+    for (const ww::CodeSpan &span : spans)
+        codes.push_back(span.code);
+    return codes;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -11,11 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString &text = parts[0];
     const ww::ProtectedText hidden = ww::CodeProtection::protect(text);
     const std::optional<QString> back = ww::CodeProtection::restore(hidden.text, hidden.spans);
-    // A literal marker typed by the user outside code cannot be told from ours: restore may refuse.
-    if (!text.contains(ww::CodeProtection::markerPrefix) && back != text)
+    // A prefix typed outside code cannot be told from ours, so restore may refuse. The prefix cannot
+    // overlap itself, and no occurrence crosses a span's back-quotes, so counting tells that case apart.
+    const bool onlyOurMarkers = hidden.text.count(ww::CodeProtection::markerPrefix)
+                                == static_cast<qsizetype>(hidden.spans.size());
+    if (onlyOurMarkers && back != text)
         std::abort();
     if (back && *back != text)
         std::abort();
-    (void)ww::CodeProtection::restore(parts[1], hidden.spans);
+    const std::optional<QString> restored = ww::CodeProtection::restore(parts[1], hidden.spans);
+    if (restored && codesOf(ww::CodeProtection::protect(*restored).spans) != codesOf(hidden.spans))
+        std::abort();
     return 0;
 }

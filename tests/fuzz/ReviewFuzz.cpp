@@ -1,0 +1,160 @@
+// The review of any two texts: the tokens tile each text as maximal runs of one class; the edits are
+// ordered, separated by at least one matched token and inside the original; accepting every edit gives
+// the corrected text, none the original, and any choice what applying the chosen edits front to back
+// gives. A long third text repeats both texts, to reach the diff's cell limit.
+#include "core/Diff.h"
+#include "core/LanguageDetector.h"
+#include "tests/fuzz/FuzzInput.h"
+
+#include <QChar>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace ww;
+
+enum class Kind { whitespace, word, other };
+
+// The tokenizer's 25 whitespace characters.
+bool isTokenWhitespace(char32_t c)
+{
+    switch (c) {
+    case u'\t': case u'\n': case 0x0B: case u'\f': case u'\r': case u' ':
+    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+Kind kindOf(char32_t c)
+{
+    if (isTokenWhitespace(c))
+        return Kind::whitespace;
+    if (c == u'_')
+        return Kind::word;
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase: case QChar::Letter_Lowercase: case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier: case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit: case QChar::Number_Letter: case QChar::Number_Other:
+        return Kind::word;
+    default:
+        return Kind::other;
+    }
+}
+
+// Token ends computed one code point at a time, independently of the tokenizer's expression.
+std::vector<qsizetype> expectedTokenEnds(const QString &text)
+{
+    std::vector<qsizetype> ends;
+    std::optional<Kind> run;
+    for (qsizetype at = 0; at < text.size();) {
+        char32_t c = text[at].unicode();
+        qsizetype width = 1;
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            width = 2;
+        } else if (text[at].isSurrogate()) {
+            c = QChar::ReplacementCharacter;
+        }
+        const Kind kind = kindOf(c);
+        if (run && *run == kind && kind != Kind::other)
+            ends.back() += width;
+        else
+            ends.push_back(at + width);
+        run = kind;
+        at += width;
+    }
+    return ends;
+}
+
+void checkTokens(const QString &text)
+{
+    const std::vector<Review::Token> tokens = Review::tokenize(text);
+    const std::vector<qsizetype> ends = expectedTokenEnds(text);
+    if (tokens.size() != ends.size())
+        std::abort();
+    qsizetype at = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Review::Token &token = tokens[i];
+        if (token.start != at || token.end != ends[i] || token.value != QStringView(text).sliced(at, token.end - at))
+            std::abort();
+        at = token.end;
+    }
+}
+
+QString repeated(const QString &text, qsizetype times)
+{
+    QString result;
+    result.reserve(text.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size > 16384)
+        return 0;
+    auto parts = ww::fuzz::texts(data, size, 3);
+    // A third text of 64 units or more repeats both texts up to 6,000 units a side: enough to pass the
+    // cell limit. Shorter ones leave the texts alone, so most runs stay small and fast.
+    const qsizetype longest = std::max<qsizetype>(1, std::max(parts[0].size(), parts[1].size()));
+    const qsizetype times = parts[2].size() < 64 ? 1 : 1 + std::min<qsizetype>(parts[2].size(), 6000 / longest);
+    const QString original = repeated(parts[0], times);
+    const QString corrected = repeated(parts[1], times);
+
+    checkTokens(original);
+    checkTokens(corrected);
+
+    CorrectionReview review = Review::make(original, corrected);
+    if (review.original != original || review.corrected != corrected
+        || review.language != LanguageDetector::detect(original))
+        std::abort();
+    const qsizetype length = original.size();
+    std::int64_t previousEnd = -1;
+    for (std::size_t i = 0; i < review.edits.size(); ++i) {
+        const ReviewEdit &edit = review.edits[i];
+        if (edit.id != QStringLiteral("edit-") + QString::number(i) || !edit.accepted)
+            std::abort();
+        if (edit.start < 0 || edit.start > edit.end || edit.end > length || edit.start <= previousEnd)
+            std::abort();
+        if (edit.original != QStringView(original).sliced(edit.start, edit.end - edit.start))
+            std::abort();
+        if (edit.original.isEmpty() && edit.corrected.isEmpty())
+            std::abort();
+        previousEnd = edit.end;
+    }
+    // Equal texts within the cell limit give no edits; above it, one edit over the whole original.
+    const std::size_t n = Review::tokenize(original).size();
+    const std::size_t m = Review::tokenize(corrected).size();
+    const bool diffed = (static_cast<std::int64_t>(n) + 1) * (static_cast<std::int64_t>(m) + 1) <= Review::maxTableCells;
+    if (!diffed && (review.edits.size() != 1 || review.edits[0].start != 0 || review.edits[0].end != length))
+        std::abort();
+    if (diffed && original == corrected && !review.edits.empty())
+        std::abort();
+
+    if (review.finalText() != corrected)
+        std::abort();
+    // Every other edit accepted, checked against applying them front to back.
+    QString expected;
+    qsizetype copied = 0;
+    for (std::size_t i = 0; i < review.edits.size(); ++i) {
+        ReviewEdit &edit = review.edits[i];
+        edit.accepted = i % 2 == 0;
+        expected += QStringView(original).sliced(copied, edit.start - copied);
+        expected += edit.accepted ? edit.corrected : edit.original;
+        copied = edit.end;
+    }
+    expected += QStringView(original).sliced(copied);
+    if (review.finalText() != expected)
+        std::abort();
+    for (ReviewEdit &edit : review.edits)
+        edit.accepted = false;
+    if (review.finalText() != original)
+        std::abort();
+    return 0;
+}
