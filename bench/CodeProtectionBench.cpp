@@ -1,7 +1,7 @@
 // Cutting code out of a 100,000-unit text and putting it back into the model's unchanged answer.
 #include "bench/HeapCounter.h"
 #include "bench/Prose.h"
-#include "core/CodeProtection.h"
+#include "core/text/CodeProtection.h"
 
 #include <QString>
 

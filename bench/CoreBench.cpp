@@ -1,8 +1,8 @@
 // Language detection and the word-level review at the largest inputs they take.
 #include "bench/HeapCounter.h"
 #include "bench/Prose.h"
-#include "core/Diff.h"
-#include "core/LanguageDetector.h"
+#include "core/review/Review.h"
+#include "core/review/LanguageDetector.h"
 
 #include <QString>
 #include <QStringList>

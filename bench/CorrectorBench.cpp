@@ -1,10 +1,10 @@
 // The engine's own work for one correction of 100,000 units, with a provider that answers at once.
 #include "bench/HeapCounter.h"
 #include "bench/Prose.h"
-#include "core/CodeProtection.h"
-#include "core/Corrector.h"
-#include "core/Models.h"
-#include "core/TextWhitespace.h"
+#include "core/text/CodeProtection.h"
+#include "core/correction/Corrector.h"
+#include "core/correction/Models.h"
+#include "core/text/TextWhitespace.h"
 #include "core/async/RunToCompletion.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // Cleaning a 100,000-unit answer: as it should come, and in each wrapper models put around it.
 #include "bench/HeapCounter.h"
 #include "bench/Prose.h"
-#include "core/OutputCleaner.h"
-#include "core/TextWhitespace.h"
+#include "core/text/OutputCleaner.h"
+#include "core/text/TextWhitespace.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 // The JSON stores over real files in a temporary folder, with the longest history they keep, and
 // the usage report over that history.
 #include "bench/HeapCounter.h"
-#include "core/Models.h"
-#include "core/PresetStore.h"
-#include "core/Storage.h"
-#include "core/UsageReport.h"
-#include "core/UsageStore.h"
+#include "core/correction/Models.h"
+#include "core/storage/PresetStore.h"
+#include "core/storage/Storage.h"
+#include "core/storage/UsageReport.h"
+#include "core/storage/UsageStore.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

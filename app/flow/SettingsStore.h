@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Enumerations.h"
+#include "core/correction/Enumerations.h"
 
 #include <QObject>
 #include <QSettings>

@@ -1,6 +1,6 @@
 // The Messages reply: readable exactly when "content" is an array of objects; the text is the text
 // blocks run together, and the total is the sum of both counts when both are there and it fits.
-#include "core/AnthropicProvider.h"
+#include "core/providers/AnthropicProvider.h"
 #include "tests/fuzz/ReplyFuzz.h"
 
 using namespace ww::fuzz;

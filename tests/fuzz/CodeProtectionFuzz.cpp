@@ -1,7 +1,7 @@
 // Protecting a text and restoring it with its own spans gives the text back exactly, unless the user
 // typed the marker prefix outside code; restoring any answer never crashes, and an answer it accepts
 // carries exactly the protected code spans, in their order.
-#include "core/CodeProtection.h"
+#include "core/text/CodeProtection.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cstdlib>

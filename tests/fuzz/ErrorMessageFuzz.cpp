@@ -1,9 +1,9 @@
 // An error body (after a first line that holds the key): the message is the nested or else the
 // top-level string, trimmed and never blank; the failure text reads "Request failed (HTTP <status>)"
 // then "." or ": " and the redacted message, and no whole key remains in the message part.
-#include "core/ErrorClassifier.h"
-#include "core/HttpExchange.h"
-#include "core/TextWhitespace.h"
+#include "core/providers/ErrorClassifier.h"
+#include "core/providers/HttpExchange.h"
+#include "core/text/TextWhitespace.h"
 
 #include <nlohmann/json.hpp>
 

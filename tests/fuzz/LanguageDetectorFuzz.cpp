@@ -1,7 +1,7 @@
 // The detector agrees with a plain reading of its rules: the seven patterns written out with the
 // explicit ASCII word boundary, counted with QRegularExpression, scored, ranked and decided.
-#include "core/LanguageDetector.h"
-#include "core/Utf16.h"
+#include "core/review/LanguageDetector.h"
+#include "core/text/Utf16.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <QLocale>

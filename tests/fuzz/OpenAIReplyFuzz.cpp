@@ -1,7 +1,7 @@
 // The chat-completions reply: readable exactly when the first of a non-empty array of choice objects
 // has a message object with a string content; that content is the text, unchanged, and no count is
 // made up from the others.
-#include "core/OpenAICompatibleProvider.h"
+#include "core/providers/OpenAICompatibleProvider.h"
 #include "tests/fuzz/ReplyFuzz.h"
 
 using namespace ww::fuzz;

@@ -1,7 +1,7 @@
 // The cleaner never fails and gives a trimmed piece of the answer; an answer that is the input itself
 // loses nothing but the white space at its ends, since every rule yields to the user's own text.
-#include "core/OutputCleaner.h"
-#include "core/TextWhitespace.h"
+#include "core/text/OutputCleaner.h"
+#include "core/text/TextWhitespace.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any bytes as "presets.json": decoded or refused with a plain message; a list that loads is written
 // back whole by the next save and reads back the same with the saved preset appended.
-#include "core/PresetStore.h"
+#include "core/storage/PresetStore.h"
 #include "tests/fuzz/StoredListFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -2,7 +2,7 @@
 
 // Any bytes as the body of a successful reply: the parser gives an answer or refuses the reply as
 // unreadable, and nothing else; what it gives is checked against the body read with the JSON library.
-#include "core/HttpProvider.h"
+#include "core/providers/HttpProvider.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 // ordered, separated by at least one matched token and inside the original; accepting every edit gives
 // the corrected text, none the original, and any choice what applying the chosen edits front to back
 // gives. A long third text repeats both texts, to reach the diff's cell limit.
-#include "core/Diff.h"
-#include "core/LanguageDetector.h"
+#include "core/review/Review.h"
+#include "core/review/LanguageDetector.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <QChar>

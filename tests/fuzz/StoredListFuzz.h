@@ -3,8 +3,8 @@
 // A whole file's bytes read through its store: the file either loads or fails with a DecodingError
 // whose message names no stored value. A file that fails stays as it was through the next change; a
 // file that loads is rewritten by it and then loads as exactly the list that change should leave.
-#include "core/JsonList.h"
-#include "core/Storage.h"
+#include "core/storage/JsonList.h"
+#include "core/storage/Storage.h"
 
 #include <QByteArray>
 #include <QRegularExpression>

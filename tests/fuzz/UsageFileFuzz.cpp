@@ -1,6 +1,6 @@
 // Any bytes as "usage-history.json": decoded or refused with a plain message; a history that loads is
 // written back whole by the next record and reads back with the entry appended, the newest 1,000 kept.
-#include "core/UsageStore.h"
+#include "core/storage/UsageStore.h"
 #include "tests/fuzz/StoredListFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

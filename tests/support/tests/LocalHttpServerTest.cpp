@@ -1,5 +1,5 @@
-#include "tests/support/LocalHttpServer.h"
-#include "tests/support/NetworkFixture.h"
+#include "tests/support/fixtures/LocalHttpServer.h"
+#include "tests/support/fixtures/NetworkFixture.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

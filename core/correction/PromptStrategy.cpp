@@ -1,0 +1,21 @@
+#include "core/correction/PromptStrategy.h"
+
+#include "core/text/OutputCleaner.h"
+#include "core/correction/Prompts.h"
+
+namespace ww {
+
+const PromptStrategy &PromptStrategy::defaultStrategy()
+{
+    static const PromptStrategy strategy{
+        [](const CorrectionInput &input) { return Prompts::system(input.style, input.customRules, input.language); },
+        // Nothing else is added: the protected text keeps its outer white space.
+        [](const QString &protectedText) {
+            return QStringLiteral("<text_to_correct>\n") + protectedText + QStringLiteral("\n</text_to_correct>");
+        },
+        [](const QString &answer, const QString &protectedInput) { return OutputCleaner::clean(answer, protectedInput); },
+    };
+    return strategy;
+}
+
+} // namespace ww

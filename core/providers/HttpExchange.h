@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/correction/Correction.h"
+#include "core/providers/ErrorClassifier.h"
+#include "core/async/Cancellation.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+namespace ww {
+
+// The application-wide network access manager, made on first use on the main thread and owned by the
+// application object. One manager for every provider lets keep-alive and HTTP/2 reuse its connections.
+QNetworkAccessManager *sharedNetworkSession();
+
+// How a provider's requests travel. The application always uses the defaults; tests hand in a short
+// time-out and the certificate of their local server.
+struct RequestOptions {
+    // Qt aborts a transfer that stays idle this long.
+    std::chrono::milliseconds timeout{30000};
+    // Trusted in addition to the system's certificates.
+    QList<QSslCertificate> extraCaCertificates;
+
+    // Sets the time-out and, when there are extra certificates, the TLS configuration that trusts them.
+    void applyTo(QNetworkRequest &request) const;
+};
+
+// A request ready to be posted.
+struct PreparedRequest {
+    QNetworkRequest request;
+    QByteArray body;
+};
+
+// A successful reply: status 200 to 299.
+struct HttpResponse {
+    int status = 0;
+    QList<QNetworkReply::RawHeaderPair> headers;
+    QByteArray body;
+
+    // The first header of that name, names compared without regard to case.
+    std::optional<QString> header(QByteArrayView name) const;
+};
+
+// Posts `request` and gives the reply when its status is 200 to 299. Every other outcome is a
+// CorrectionError: the service's message (with the key redacted) for an HTTP status, a fixed text for
+// a network failure, "Correction cancelled." when `cancel` fired. `apiKey` is used only for redaction.
+QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessManager> session, QString apiKey,
+                               CancellationToken cancel);
+
+// The failure for an unsuccessful HTTP status and its body.
+CorrectionError statusFailure(int status, const QByteArray &body, const QString &apiKey);
+
+// The failure for a request that got no usable answer.
+CorrectionError networkFailure(NetworkErrorCode code);
+
+// Every occurrence of the whole key replaced by "[redacted]"; an empty key changes nothing.
+QString redactKey(QString text, const QString &apiKey);
+
+CorrectionError unreadableResponse();
+
+} // namespace ww

@@ -1,0 +1,154 @@
+#include "core/review/LanguageDetector.h"
+
+#include "core/text/Utf16.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+namespace ww::LanguageDetector {
+
+namespace {
+
+// The word boundary is PCRE2's \b: without Unicode properties its word characters are exactly
+// A-Z, a-z, 0-9 and underscore, so it is
+// (?:(?<=[A-Za-z0-9_])(?![A-Za-z0-9_])|(?<![A-Za-z0-9_])(?=[A-Za-z0-9_])) in one cheap step.
+// An accented letter next to a stop word does not hide it ("müde" ends in "de").
+constexpr char16_t boundary[] = u"\\b";
+
+struct Language {
+    DetectedLanguage language;
+    const char16_t *accents; // nullptr: no accent term
+    const char16_t *words;
+};
+
+// Ranking order: equal scores keep this order.
+constexpr std::array<Language, 4> languages{{
+    {DetectedLanguage::tr, u"[çğıöşü]", u"ve|bir|bu|için|ile|çok|de|da"},
+    {DetectedLanguage::de, u"[äöüß]", u"und|der|die|das|ist|nicht|mit"},
+    {DetectedLanguage::fr, u"[àâçéèêëîïôùûüÿœ]", u"le|la|les|de|des|et|est|pour"},
+    {DetectedLanguage::en, nullptr, u"the|and|is|are|to|of|for|with"},
+}};
+
+constexpr int accentWeight = 3;
+
+// PCRE2 itself rather than QRegularExpression: counting reuses one match block instead of
+// allocating a match object per hit, which on 100,000 units of prose is most of the time.
+class Pattern {
+public:
+    explicit Pattern(const std::u16string &source)
+    {
+        int error = 0;
+        PCRE2_SIZE errorOffset = 0;
+        code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), PCRE2_UTF, &error,
+                              &errorOffset, nullptr);
+        if (!code_)
+            qFatal("language detector: invalid pattern (error %d at %zu)", error, static_cast<std::size_t>(errorOffset));
+        pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE); // without JIT, matching is slower but the same
+    }
+    Pattern(const Pattern &) = delete;
+    Pattern &operator=(const Pattern &) = delete;
+    ~Pattern() { pcre2_code_free(code_); }
+
+    // Non-overlapping matches over the whole text, which must be well-formed UTF-16.
+    int count(QStringView text) const
+    {
+        const std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
+            pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
+        if (!data)
+            throw std::bad_alloc();
+        const auto subject = reinterpret_cast<PCRE2_SPTR>(text.utf16());
+        const auto length = static_cast<PCRE2_SIZE>(text.size());
+        int matches = 0;
+        for (PCRE2_SIZE offset = 0;;) {
+            if (pcre2_match(code_, subject, length, offset, PCRE2_NO_UTF_CHECK, data.get(), nullptr) < 0)
+                return matches;
+            const PCRE2_SIZE *range = pcre2_get_ovector_pointer(data.get());
+            if (range[1] == range[0]) // none of the patterns matches empty; never loop on one that would
+                return matches;
+            ++matches;
+            offset = range[1];
+        }
+    }
+
+private:
+    pcre2_code *code_ = nullptr;
+};
+
+struct Patterns {
+    std::array<std::unique_ptr<Pattern>, languages.size()> accents; // null where a language has none
+    std::array<std::unique_ptr<Pattern>, languages.size()> words;
+};
+
+// Compiled once per process; the compiled code is only read afterwards, from any thread.
+const Patterns &patterns()
+{
+    static const Patterns instance = [] {
+        Patterns made;
+        for (std::size_t i = 0; i < languages.size(); ++i) {
+            if (languages[i].accents)
+                made.accents[i] = std::make_unique<Pattern>(languages[i].accents);
+            made.words[i] = std::make_unique<Pattern>(std::u16string(boundary) + u"(?:" + languages[i].words + u")" + boundary);
+        }
+        return made;
+    }();
+    return instance;
+}
+
+// Tab, U+000A to U+000D, space, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF.
+bool isBlankUnit(char16_t unit)
+{
+    switch (unit) {
+    case u'\t': case u'\n': case u'\v': case u'\f': case u'\r': case u' ':
+    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return unit >= 0x2000 && unit <= 0x200A;
+    }
+}
+
+} // namespace
+
+DetectedLanguage detect(const QString &text)
+{
+    QString lowered = QLocale::system().toLower(text);
+    // The patterns match without a UTF check, so an unpaired surrogate is made U+FFFD first.
+    if (std::optional<QString> wellFormed = Utf16::repaired(lowered))
+        lowered = std::move(*wellFormed);
+    // Every blank character is in the Basic Multilingual Plane, so testing units is testing scalars.
+    if (std::all_of(lowered.cbegin(), lowered.cend(), [](QChar c) { return isBlankUnit(c.unicode()); }))
+        return DetectedLanguage::unknown;
+
+    const Patterns &compiledPatterns = patterns();
+    struct Score {
+        DetectedLanguage language;
+        int value;
+    };
+    std::array<Score, languages.size()> scores{};
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        int value = compiledPatterns.words[i]->count(lowered);
+        if (compiledPatterns.accents[i])
+            value += accentWeight * compiledPatterns.accents[i]->count(lowered);
+        scores[i] = {languages[i].language, value};
+    }
+    std::stable_sort(scores.begin(), scores.end(), [](const Score &a, const Score &b) { return a.value > b.value; });
+
+    const Score &top = scores[0];
+    const Score &second = scores[1];
+    if (top.value == 0)
+        return DetectedLanguage::unknown;
+    if (second.value < 1 || top.value - second.value >= 2)
+        return top.language;
+    return DetectedLanguage::mixed;
+}
+
+} // namespace ww::LanguageDetector

@@ -1,0 +1,92 @@
+#include "core/storage/Storage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
+
+namespace ww {
+
+QString FileStorage::defaultDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Wordwarden");
+}
+
+QString FileStorage::path(const QString &name) const
+{
+    return directory_ + QLatin1Char('/') + name;
+}
+
+std::optional<QByteArray> FileStorage::read(const QString &name)
+{
+    const QString filePath = path(name);
+    // Anything at the path counts as existing, so a directory there is a read error, not "no blob".
+    if (!QFileInfo::exists(filePath))
+        return std::nullopt;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StorageError(file.errorString());
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw StorageError(file.errorString());
+    return data;
+}
+
+void FileStorage::write(const QByteArray &data, const QString &name)
+{
+    // std::filesystem reports why a folder could not be made; QDir::mkpath only says that it failed.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(directory_).toStdString()), error);
+    if (error)
+        throw StorageError(QString::fromStdString(error.message()));
+
+    // The bytes go to a temporary file that replaces the target on commit, so a reader sees the old
+    // blob or the new one, never part of one; no direct-write fallback.
+    QSaveFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly))
+        throw StorageError(file.errorString());
+    if (file.write(data) != data.size()) {
+        const QString message = file.errorString();
+        file.cancelWriting();
+        throw StorageError(message);
+    }
+    if (!file.commit())
+        throw StorageError(file.errorString());
+}
+
+void FileStorage::remove(const QString &name)
+{
+    const QString filePath = path(name);
+    if (!QFileInfo::exists(filePath))
+        return;
+    // Removes a file or a link, never a directory tree that happens to carry a blob's name.
+    QFile file(filePath);
+    if (!file.remove())
+        throw StorageError(file.errorString());
+}
+
+std::optional<QByteArray> InMemoryStorage::read(const QString &name)
+{
+    const std::scoped_lock lock(mutex_);
+    const auto found = blobs_.find(name);
+    if (found == blobs_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void InMemoryStorage::write(const QByteArray &data, const QString &name)
+{
+    const std::scoped_lock lock(mutex_);
+    blobs_[name] = data;
+}
+
+void InMemoryStorage::remove(const QString &name)
+{
+    const std::scoped_lock lock(mutex_);
+    blobs_.erase(name);
+}
+
+} // namespace ww

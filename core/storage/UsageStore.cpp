@@ -1,0 +1,86 @@
+#include "core/storage/UsageStore.h"
+
+#include "core/storage/JsonList.h"
+
+namespace ww {
+
+template <>
+struct JsonCodec<UsageEntry> {
+    static Json encode(const UsageEntry &entry)
+    {
+        Json object = Json::object();
+        object["timestamp"] = json::dateValue(entry.timestamp);
+        object["provider"] = json::stringValue(rawValue(entry.provider));
+        object["model"] = json::stringValue(entry.model);
+        // Absent values are left out, never written as null.
+        if (entry.inputTokens)
+            object["inputTokens"] = *entry.inputTokens;
+        if (entry.outputTokens)
+            object["outputTokens"] = *entry.outputTokens;
+        object["durationMs"] = entry.durationMs;
+        object["success"] = entry.success;
+        if (entry.error)
+            object["error"] = json::stringValue(*entry.error);
+        if (entry.style)
+            object["style"] = json::stringValue(rawValue(*entry.style));
+        if (entry.language)
+            object["language"] = json::stringValue(rawValue(*entry.language));
+        if (entry.detectedEdits)
+            object["detectedEdits"] = *entry.detectedEdits;
+        if (entry.acceptedEdits)
+            object["acceptedEdits"] = *entry.acceptedEdits;
+        return object;
+    }
+
+    static UsageEntry decode(const json::ObjectReader &reader)
+    {
+        return UsageEntry{
+            reader.date("timestamp"),
+            reader.enumeration<Provider>("provider"),
+            reader.string("model"),
+            reader.optionalInteger("inputTokens"),
+            reader.optionalInteger("outputTokens"),
+            reader.integer("durationMs"),
+            reader.boolean("success"),
+            reader.optionalString("error"),
+            reader.optionalEnumeration<WritingStyle>("style"),
+            reader.optionalEnumeration<DetectedLanguage>("language"),
+            reader.optionalInteger("detectedEdits"),
+            reader.optionalInteger("acceptedEdits"),
+        };
+    }
+};
+
+namespace {
+const QString kBlobName = QStringLiteral("usage-history.json");
+}
+
+std::vector<UsageEntry> UsageStore::load()
+{
+    const std::scoped_lock lock(mutex_);
+    return loadList<UsageEntry>(*storage_, kBlobName);
+}
+
+void UsageStore::record(const UsageEntry &entry)
+{
+    const std::scoped_lock lock(mutex_);
+    std::vector<UsageEntry> entries = loadList<UsageEntry>(*storage_, kBlobName);
+    entries.push_back(entry);
+    if (entries.size() > maxEntries)
+        entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(maxEntries));
+    saveList(*storage_, entries, kBlobName);
+}
+
+void UsageStore::clear()
+{
+    const std::scoped_lock lock(mutex_);
+    storage_->remove(kBlobName);
+}
+
+void UsageStore::reset()
+{
+    const std::scoped_lock lock(mutex_);
+    saveList(*storage_, std::vector<UsageEntry>{}, kBlobName);
+}
+
+} // namespace ww

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/storage/Storage.h"
+#include "core/storage/UsageEntry.h"
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace ww {
+
+// The newest entries, oldest first, as one JSON array in the blob "usage-history.json".
+// Every operation starts from the blob; one that does not decode is only replaced by reset() or
+// removed by clear().
+class UsageStore final {
+public:
+    static constexpr std::size_t maxEntries = 1000;
+
+    explicit UsageStore(std::shared_ptr<Storage> storage) : storage_(std::move(storage)) {}
+
+    // An empty list when there is no blob.
+    std::vector<UsageEntry> load();
+    // Appends, then drops the oldest beyond maxEntries.
+    void record(const UsageEntry &entry);
+    // Removes the blob.
+    void clear();
+    // Writes an empty list without reading the old blob.
+    void reset();
+
+private:
+    std::shared_ptr<Storage> storage_;
+    // Held for the whole of each operation, so two records on one store never lose an entry.
+    std::mutex mutex_;
+};
+
+} // namespace ww

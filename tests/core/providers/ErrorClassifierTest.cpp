@@ -1,0 +1,122 @@
+#include "core/providers/ErrorClassifier.h"
+#include "core/providers/HttpExchange.h"
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+
+TEST(ErrorClassifier, NetworkCodesWithoutStatus)
+{
+    struct Case {
+        std::optional<NetworkErrorCode> code;
+        RetryKind kind;
+    };
+    const Case cases[] = {
+        {NetworkErrorCode::timedOut, RetryKind::transient},
+        {NetworkErrorCode::notConnectedToInternet, RetryKind::transient},
+        {NetworkErrorCode::networkConnectionLost, RetryKind::transient},
+        {NetworkErrorCode::cannotConnectToHost, RetryKind::transient},
+        {NetworkErrorCode::cannotFindHost, RetryKind::transient},
+        {NetworkErrorCode::cancelled, RetryKind::unknown},
+        {NetworkErrorCode::other, RetryKind::unknown},
+        {std::nullopt, RetryKind::unknown},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ErrorClassifier::classify(std::nullopt, c.code), c.kind) << static_cast<int>(c.code.value_or(NetworkErrorCode::other));
+
+    // A status decides alone.
+    EXPECT_EQ(ErrorClassifier::classify(500, NetworkErrorCode::timedOut), RetryKind::unknown);
+    EXPECT_EQ(ErrorClassifier::classify(429, NetworkErrorCode::other), RetryKind::capacity);
+}
+
+TEST(ErrorClassifier, QtReplyErrorsMapToNetworkCodes)
+{
+    using E = QNetworkReply::NetworkError;
+    struct Case {
+        E error;
+        bool cancelledByCaller;
+        std::optional<NetworkErrorCode> code;
+    };
+    const Case cases[] = {
+        {E::OperationCanceledError, true, NetworkErrorCode::cancelled},
+        {E::OperationCanceledError, false, NetworkErrorCode::timedOut}, // Qt's transfer time-out
+        {E::TimeoutError, false, NetworkErrorCode::timedOut},
+        {E::ProxyTimeoutError, false, NetworkErrorCode::timedOut},
+        {E::TemporaryNetworkFailureError, false, NetworkErrorCode::notConnectedToInternet},
+        {E::NetworkSessionFailedError, false, NetworkErrorCode::notConnectedToInternet},
+        {E::RemoteHostClosedError, false, NetworkErrorCode::networkConnectionLost},
+        {E::ConnectionRefusedError, false, NetworkErrorCode::cannotConnectToHost},
+        {E::HostNotFoundError, false, NetworkErrorCode::cannotFindHost},
+        {E::SslHandshakeFailedError, false, NetworkErrorCode::other},
+        {E::TooManyRedirectsError, false, NetworkErrorCode::other},
+        {E::UnknownNetworkError, false, NetworkErrorCode::other},
+        // The server answered: its status decides, even when the caller has cancelled meanwhile.
+        {E::NoError, true, std::nullopt},
+        {E::AuthenticationRequiredError, false, std::nullopt},
+        {E::ServiceUnavailableError, false, std::nullopt},
+        {E::ProxyAuthenticationRequiredError, false, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ErrorClassifier::networkErrorCode(c.error, c.cancelledByCaller), c.code) << static_cast<int>(c.error);
+}
+
+TEST(ErrorClassifier, MessageIsTheNestedOrTopLevelStringTrimmed)
+{
+    struct Case {
+        const char *body;
+        std::optional<QString> message;
+    };
+    const Case cases[] = {
+        {R"({"error":{"message":"Invalid key","type":"auth"}})", QStringLiteral("Invalid key")},
+        {R"({"message":" \t padded\n "})", QStringLiteral("padded")},
+        // U+00A0, U+2003 and U+0085 count as white space; U+200B does not.
+        {"{\"message\":\"\xC2\xA0\xE2\x80\x83text\xC2\x85\"}", QStringLiteral("text")},
+        {"{\"message\":\"\xE2\x80\x8Btext\"}", QString::fromUtf8("\xE2\x80\x8Btext")},
+        {R"({"error":{"message":"nested"},"message":"top"})", QStringLiteral("nested")},
+        {R"({"error":{"code":1},"message":"top"})", QStringLiteral("top")},
+        {R"({"error":"a string","message":"top"})", QStringLiteral("top")},
+        {R"({"error":"a string"})", std::nullopt},
+        // A nested message that is no string hides the top-level one.
+        {R"({"error":{"message":42},"message":"top"})", std::nullopt},
+        {R"({"error":{"message":null},"message":"top"})", std::nullopt},
+        {R"({"message":"  \n "})", std::nullopt},
+        {R"({"message":""})", std::nullopt},
+        {R"({"message":{"text":"x"}})", std::nullopt},
+        {R"({"message":7})", std::nullopt},
+        {R"(["message"])", std::nullopt},
+        {R"("message")", std::nullopt},
+        {"<html>Bad Gateway</html>", std::nullopt},
+        {"", std::nullopt},
+        {R"({"message":"cut)", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ErrorClassifier::message(QByteArray(c.body)), c.message) << c.body;
+}
+
+TEST(ErrorClassifier, StatusFailureRedactsTheWholeKeyOnly)
+{
+    struct Case {
+        const char *key;
+        const char *body;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"sk-abc123", R"({"error":{"message":"Key sk-abc123 is wrong; sk-abc123 again"}})",
+         "Request failed (HTTP 401): Key [redacted] is wrong; [redacted] again"},
+        // Shortened or masked forms stay; the comparison is case-sensitive.
+        {"sk-abc123", R"({"error":{"message":"Key sk-abc*** or sk-ab...23 or SK-ABC123"}})",
+         "Request failed (HTTP 401): Key sk-abc*** or sk-ab...23 or SK-ABC123"},
+        // The key as the message's whole text, once trimmed.
+        {"sk-abc123", R"({"message":"  sk-abc123  "})", "Request failed (HTTP 401): [redacted]"},
+        // No redaction for an empty key.
+        {"", R"({"error":{"message":"Missing bearer token"}})", "Request failed (HTTP 401): Missing bearer token"},
+        {"sk-abc123", "not json with sk-abc123", "Request failed (HTTP 401)."},
+    };
+    for (const Case &c : cases) {
+        const CorrectionError error = statusFailure(401, QByteArray(c.body), QString::fromUtf8(c.key));
+        EXPECT_EQ(error.message(), QString::fromUtf8(c.message)) << c.body;
+        EXPECT_EQ(error.retryKind(), RetryKind::authentication);
+    }
+    EXPECT_EQ(redactKey(QStringLiteral("aaa"), QStringLiteral("aa")), QStringLiteral("[redacted]a"));
+    EXPECT_EQ(redactKey(QStringLiteral("text"), QString()), QStringLiteral("text"));
+}

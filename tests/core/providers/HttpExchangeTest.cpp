@@ -1,0 +1,226 @@
+#include "core/providers/HttpExchange.h"
+
+#include "core/async/RunToCompletion.h"
+#include "tests/support/fixtures/LocalHttpServer.h"
+#include "tests/support/fixtures/NetworkFixture.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+using namespace ww;
+using ww::test::LocalHttpServer;
+using ww::test::ScriptedReply;
+
+namespace {
+
+const QString key = QStringLiteral("sk-test-4f9a2c71e0");
+
+// Every Qt message written while it lives, so a test can check that no key reached a log line.
+class LogCapture {
+public:
+    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::record); }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
+    QtMessageHandler previous_;
+};
+
+PreparedRequest postTo(const QUrl &url, const RequestOptions &options = {})
+{
+    PreparedRequest prepared{QNetworkRequest(url), QByteArrayLiteral(R"({"model":"m"})")};
+    options.applyTo(prepared.request);
+    prepared.request.setRawHeader("Content-Type", "application/json");
+    return prepared;
+}
+
+// The CorrectionError the task ends with; a test failure when it ends otherwise.
+template <typename T>
+CorrectionError failureOf(QCoro::Task<T> task)
+{
+    try {
+        runToCompletion(std::move(task), 15s);
+    } catch (const CorrectionError &error) {
+        return error;
+    }
+    ADD_FAILURE() << "the task did not fail with a CorrectionError";
+    return CorrectionError(QString(), RetryKind::unknown);
+}
+
+class HttpExchange : public ww::test::NetworkFixture {
+protected:
+    QNetworkAccessManager network;
+    LocalHttpServer server;
+};
+
+} // namespace
+
+TEST_F(HttpExchange, StatusCodesBecomeMessagesAndRetryKinds)
+{
+    struct Case {
+        int status;
+        QByteArray body;
+        const char *message; // nullptr: success
+        RetryKind kind;
+    };
+    const Case cases[] = {
+        {200, R"({"ok":true})", nullptr, RetryKind::unknown},
+        {299, "edge of success", nullptr, RetryKind::unknown},
+        {300, "", "Request failed (HTTP 300).", RetryKind::unknown},
+        {400, R"({"error":"invalid model"})", "Request failed (HTTP 400).", RetryKind::invalidRequest},
+        {401, R"({"error":{"message":"Incorrect API key provided: sk-test-4f9a2c71e0."}})",
+         "Request failed (HTTP 401): Incorrect API key provided: [redacted].", RetryKind::authentication},
+        {403, R"({"error":{"message":"  Your key sk-tes...71e0 is disabled\n"}})",
+         "Request failed (HTTP 403): Your key sk-tes...71e0 is disabled", RetryKind::authentication},
+        {404, R"({"message":"No such route"})", "Request failed (HTTP 404): No such route", RetryKind::unknown},
+        {408, "", "Request failed (HTTP 408).", RetryKind::transient},
+        {429, R"({"message":"   Rate limit reached for requests   "})",
+         "Request failed (HTTP 429): Rate limit reached for requests", RetryKind::capacity},
+        {500, R"({"error":{"message":"The server had an error"}})",
+         "Request failed (HTTP 500): The server had an error", RetryKind::unknown},
+        {502, "<html>Bad Gateway</html>", "Request failed (HTTP 502).", RetryKind::transient},
+        {503, "<html><body>Service Unavailable</body></html>", "Request failed (HTTP 503).", RetryKind::transient},
+        {504, "", "Request failed (HTTP 504).", RetryKind::transient},
+    };
+    LogCapture log;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        server.enqueue(ScriptedReply::json(c.status, c.body).withHeader("X-Request-Id", "req-7"));
+        if (!c.message) {
+            const HttpResponse response = runToCompletion(send(postTo(server.url("/v1/x")), &network, key, {}));
+            EXPECT_EQ(response.status, c.status);
+            EXPECT_EQ(response.body, c.body);
+            EXPECT_EQ(response.header("x-request-id"), QStringLiteral("req-7"));
+            continue;
+        }
+        const CorrectionError error = failureOf(send(postTo(server.url("/v1/x")), &network, key, {}));
+        EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(error.retryKind(), c.kind);
+    }
+    EXPECT_EQ(server.requests().size(), std::size(cases));
+    for (const QString &line : LogCapture::lines())
+        EXPECT_FALSE(line.contains(key)) << line.toStdString();
+}
+
+TEST_F(HttpExchange, AnUnauthorizedReplyWithAChallengeStillShowsTheServicesMessage)
+{
+    // Qt treats a challenge as a request for credentials; nobody answers it, the body must still be read.
+    server.enqueue(ScriptedReply::json(401, R"({"error":{"message":"Invalid x-api-key"}})")
+                       .withHeader("WWW-Authenticate", R"(Bearer realm="api")"));
+    const CorrectionError error = failureOf(send(postTo(server.url("/v1/x")), &network, key, {}));
+    EXPECT_EQ(error.message(), QStringLiteral("Request failed (HTTP 401): Invalid x-api-key"));
+    EXPECT_EQ(error.retryKind(), RetryKind::authentication);
+}
+
+TEST_F(HttpExchange, NetworkFailuresBecomeFixedMessages)
+{
+    LocalHttpServer tlsServer(LocalHttpServer::Scheme::Https);
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const QString networkMessage = QStringLiteral("Network error. Check your connection and try again.");
+    struct Case {
+        const char *name;
+        std::function<PreparedRequest()> prepare;
+        QString message;
+        RetryKind kind;
+    };
+    const Case cases[] = {
+        {"refused port",
+         [&] { return postTo(QUrl(QStringLiteral("http://127.0.0.1:%1/v1/x").arg(closedPort))); },
+         networkMessage, RetryKind::transient},
+        {"unresolvable host",
+         [&] { return postTo(QUrl(QStringLiteral("http://wordwarden-test.invalid/v1/x"))); },
+         networkMessage, RetryKind::transient},
+        {"server never answers",
+         [&] {
+             server.enqueue(ScriptedReply::neverAnswering());
+             return postTo(server.url("/v1/x"), RequestOptions{300ms, {}});
+         },
+         QStringLiteral("Correction timed out. Please try again."), RetryKind::transient},
+        {"connection cut mid-reply",
+         [&] {
+             server.enqueue(ScriptedReply::cutMidBody(200, R"({"choices":[{"message":{"content":"a long answer"}}]})"));
+             return postTo(server.url("/v1/x"));
+         },
+         networkMessage, RetryKind::transient},
+        {"self-signed certificate", [&] { return postTo(tlsServer.url("/v1/x")); }, networkMessage,
+         RetryKind::unknown},
+        // Qt keeps the 200 but reports the body as undecodable: the answer never arrived whole.
+        {"corrupt compressed body",
+         [&] {
+             server.enqueue(ScriptedReply::json(200, "not deflate data").withHeader("Content-Encoding", "deflate"));
+             return postTo(server.url("/v1/x"));
+         },
+         networkMessage, RetryKind::unknown},
+    };
+    LogCapture log;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        const CorrectionError error = failureOf(send(c.prepare(), &network, key, {}));
+        EXPECT_EQ(error.message(), c.message);
+        EXPECT_EQ(error.retryKind(), c.kind);
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+    EXPECT_EQ(tlsServer.requests().size(), 0);
+    for (const QString &line : LogCapture::lines())
+        EXPECT_FALSE(line.contains(key)) << line.toStdString();
+}
+
+TEST_F(HttpExchange, TrustedCertificateCarriesTheExchangeOverTls)
+{
+    LocalHttpServer tlsServer(LocalHttpServer::Scheme::Https);
+    tlsServer.enqueue(ScriptedReply::json(200, R"({"ok":1})"));
+    const RequestOptions options{30s, {tlsServer.certificate()}};
+    const HttpResponse response = runToCompletion(send(postTo(tlsServer.url("/v1/x"), options), &network, key, {}));
+    EXPECT_EQ(response.body, QByteArrayLiteral(R"({"ok":1})"));
+}
+
+TEST_F(HttpExchange, CancellingAbortsTheRequestInFlight)
+{
+    server.enqueue(ScriptedReply::neverAnswering());
+    CancellationSource source;
+    QObject::connect(&server, &LocalHttpServer::requestReceived, &server, [&] { source.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    // The transfer time-out is the default 30 seconds: only the cancellation can end this early.
+    const CorrectionError error = failureOf(send(postTo(server.url("/v1/x")), &network, key, source.token()));
+    EXPECT_EQ(error.message(), QStringLiteral("Correction cancelled."));
+    EXPECT_EQ(error.retryKind(), RetryKind::unknown);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(HttpExchange, AnAlreadyCancelledTokenSendsNothing)
+{
+    CancellationSource source;
+    source.cancel();
+    const CorrectionError error = failureOf(send(postTo(server.url("/v1/x")), &network, key, source.token()));
+    EXPECT_EQ(error.message(), QStringLiteral("Correction cancelled."));
+    EXPECT_FALSE(server.waitForRequests(1, 200ms));
+}
+
+TEST_F(HttpExchange, RequestsShareConnectionsOfOneSession)
+{
+    for (int i = 0; i < 3; ++i)
+        server.enqueue(ScriptedReply::json(200, "{}"));
+    for (int i = 0; i < 3; ++i)
+        runToCompletion(send(postTo(server.url("/v1/x")), sharedNetworkSession(), key, {}));
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(sharedNetworkSession(), sharedNetworkSession());
+}

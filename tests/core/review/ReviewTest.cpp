@@ -1,0 +1,182 @@
+#include "core/review/Review.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace ww {
+
+void PrintTo(const ReviewEdit &edit, std::ostream *out)
+{
+    *out << edit.id.toStdString() << " '" << edit.original.toStdString() << "' -> '" << edit.corrected.toStdString()
+         << "' " << edit.start << ".." << edit.end << (edit.accepted ? "" : " rejected");
+}
+
+} // namespace ww
+
+using namespace ww;
+
+namespace {
+
+struct Expected {
+    const char16_t *original;
+    const char16_t *corrected;
+    std::int64_t start;
+    std::int64_t end;
+};
+
+std::vector<ReviewEdit> editsOf(std::initializer_list<Expected> expected)
+{
+    std::vector<ReviewEdit> edits;
+    for (const Expected &e : expected)
+        edits.push_back({QStringLiteral("edit-") + QString::number(edits.size()), QString::fromUtf16(e.original),
+                         QString::fromUtf16(e.corrected), true, e.start, e.end});
+    return edits;
+}
+
+QString repeated(QStringView piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+TEST(Review, MakesWordLevelEdits)
+{
+    struct Case {
+        const char16_t *original;
+        const char16_t *corrected;
+        std::vector<ReviewEdit> edits;
+    };
+    const Case cases[] = {
+        {u"The same text.", u"The same text.", {}},
+        {u"a b", u"a big b", editsOf({{u"", u"big ", 2, 2}})},
+        {u"The color is red.", u"The colour is red!", editsOf({{u"color", u"colour", 4, 9}, {u".", u"!", 16, 17}})},
+        {u"a  b", u"a b", editsOf({{u"  ", u" ", 1, 3}})},
+        {u"I has a apple", u"I have an apple", editsOf({{u"has", u"have", 2, 5}, {u"a", u"an", 6, 7}})},
+        {u"a b", u"ab", editsOf({{u"a b", u"ab", 0, 3}})},
+        // Insertion wins the tie.
+        {u"hello world", u"world hello", editsOf({{u"", u"world ", 0, 0}, {u" world", u"", 5, 11}})},
+        {u"", u"abc", editsOf({{u"", u"abc", 0, 0}})},
+        {u"abc", u"", editsOf({{u"abc", u"", 0, 3}})},
+        {u"", u"", {}},
+        // An insertion after the last matched token sits at the original's length.
+        {u"Hi", u"Hi there", editsOf({{u"", u" there", 2, 2}})},
+        // A character outside the Basic Multilingual Plane is two units.
+        {u"\U0001F600 color", u"\U0001F600 colour", editsOf({{u"color", u"colour", 3, 8}})},
+        // A decomposed e-acute: the e ends the word and the combining mark is a token of its own.
+        {u"cafe\u0301 noir", u"cafe noir", editsOf({{u"\u0301", u"", 4, 5}})},
+    };
+    for (const Case &c : cases) {
+        const QString original = QString::fromUtf16(c.original);
+        const QString corrected = QString::fromUtf16(c.corrected);
+        const CorrectionReview review = Review::make(original, corrected);
+        SCOPED_TRACE(original.toStdString() + " -> " + corrected.toStdString());
+        EXPECT_EQ(review.edits, c.edits);
+        EXPECT_EQ(review.original, original);
+        EXPECT_EQ(review.corrected, corrected);
+        EXPECT_EQ(review.finalText(), corrected);
+    }
+    EXPECT_EQ(Review::make(QStringLiteral("Der Hund ist nicht hier"), QStringLiteral("The dog is not here")).language,
+              DetectedLanguage::de);
+}
+
+TEST(Review, TokensTileTheText)
+{
+    const QString text = QString::fromUtf16(u"a_1\u00A0\u2003 x\u200By\u0085!!\U0001F600\u00E9t\u00E9 42");
+    const std::vector<const char16_t *> expected{u"a_1", u"\u00A0\u2003 ", u"x", u"\u200B", u"y", u"\u0085", u"!",
+                                                 u"!", u"\U0001F600", u"\u00E9t\u00E9", u" ", u"42"};
+    const std::vector<Review::Token> tokens = Review::tokenize(text);
+    ASSERT_EQ(tokens.size(), expected.size());
+    qsizetype at = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        EXPECT_EQ(tokens[i].value, QString::fromUtf16(expected[i])) << i;
+        EXPECT_EQ(tokens[i].start, at) << i;
+        EXPECT_EQ(tokens[i].end, at + tokens[i].value.size()) << i;
+        at = tokens[i].end;
+    }
+    EXPECT_EQ(at, text.size());
+}
+
+// Regular expressions match nothing in an ill-formed text; an unpaired surrogate must still be a
+// token of its own and keep its unit, or rejecting an edit would lose text.
+TEST(Review, KeepsAnUnpairedSurrogate)
+{
+    QString original = QStringLiteral("x y z");
+    original.insert(1, QChar(0xD800));
+    const CorrectionReview review = Review::make(original, QStringLiteral("x y Z"));
+    const std::vector<ReviewEdit> expected{
+        {QStringLiteral("edit-0"), QString(QChar(0xD800)), QString(), true, 1, 2},
+        {QStringLiteral("edit-1"), QStringLiteral("z"), QStringLiteral("Z"), true, 5, 6},
+    };
+    EXPECT_EQ(review.edits, expected);
+
+    CorrectionReview rejected = review;
+    for (ReviewEdit &edit : rejected.edits)
+        edit.accepted = false;
+    EXPECT_EQ(rejected.finalText(), original);
+    EXPECT_EQ(review.finalText(), QStringLiteral("x y Z"));
+}
+
+TEST(Review, FinalTextAppliesOnlyAcceptedEdits)
+{
+    const QString original = QStringLiteral("The color is red.");
+    CorrectionReview review = Review::make(original, QStringLiteral("The colour is red!"));
+    ASSERT_EQ(review.edits.size(), 2u);
+
+    struct Case {
+        bool first;
+        bool second;
+        QString expected;
+    };
+    const Case cases[] = {
+        {true, true, QStringLiteral("The colour is red!")},
+        {false, false, original},
+        {false, true, QStringLiteral("The color is red!")},
+        {true, false, QStringLiteral("The colour is red.")},
+    };
+    for (const Case &c : cases) {
+        review.edits[0].accepted = c.first;
+        review.edits[1].accepted = c.second;
+        EXPECT_EQ(review.finalText(), c.expected) << c.first << c.second;
+    }
+}
+
+TEST(Review, DiffsUpToTheCellLimit)
+{
+    // "a a … a": 500 words and 499 spaces against 1,000 words and 999 spaces, 1,000 x 2,000 cells.
+    const QString original = repeated(u"a ", 499) + u'a';
+    const QString corrected = repeated(u"a ", 999) + u'a';
+    ASSERT_EQ(Review::tokenize(original).size(), 999u);
+    ASSERT_EQ(Review::tokenize(corrected).size(), 1999u);
+    const CorrectionReview review = Review::make(original, corrected);
+    const std::vector<ReviewEdit> expected{
+        {QStringLiteral("edit-0"), QString(), repeated(u" a", 500), true, original.size(), original.size()}};
+    EXPECT_EQ(review.edits, expected);
+    EXPECT_EQ(review.finalText(), corrected);
+
+    // 1,413 tokens a side (1,414 x 1,414 cells) are diffed; equal texts give no edits.
+    const QString below = repeated(u"a ", 706) + u'a';
+    ASSERT_EQ(Review::tokenize(below).size(), 1413u);
+    EXPECT_TRUE(Review::make(below, below).edits.empty());
+}
+
+TEST(Review, MakesOneEditAboveTheCellLimit)
+{
+    // 1,414 tokens a side: 1,415 x 1,415 cells.
+    const QString text = repeated(u"a ", 707);
+    ASSERT_EQ(Review::tokenize(text).size(), 1414u);
+    const QString corrected = repeated(u"b ", 707);
+    for (const QString &other : {text, corrected}) {
+        CorrectionReview review = Review::make(text, other);
+        const std::vector<ReviewEdit> expected{{QStringLiteral("edit-0"), text, other, true, 0, text.size()}};
+        EXPECT_EQ(review.edits, expected);
+        EXPECT_EQ(review.finalText(), other);
+        review.edits[0].accepted = false;
+        EXPECT_EQ(review.finalText(), text);
+    }
+}

@@ -1,0 +1,168 @@
+#include "core/storage/JsonList.h"
+#include "core/storage/UsageStore.h"
+
+#include "tests/support/fixtures/StoreFolder.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+using namespace ww;
+
+namespace {
+
+const QString kFile = QStringLiteral("usage-history.json");
+
+UsageEntry minimalEntry(std::int64_t durationMs)
+{
+    return UsageEntry{1740819907250, Provider::openai, QStringLiteral("gpt-5.4-mini"), std::nullopt, std::nullopt, durationMs,
+                      true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+}
+
+// A history file of `count` minimal entries whose durations are 0 to count - 1.
+QByteArray historyOf(int count)
+{
+    Json array = Json::array();
+    for (int i = 0; i < count; ++i)
+        array.push_back(Json{{"timestamp", i}, {"provider", "openai"}, {"model", "m"}, {"durationMs", i}, {"success", true}});
+    return QByteArray::fromStdString(array.dump());
+}
+
+class UsageStoreTest : public ww::testing::StoreFolder {
+protected:
+    UsageStore store{storage};
+};
+
+} // namespace
+
+TEST_F(UsageStoreTest, FirstRecordCreatesTheFileAndLeavesAbsentValuesOut)
+{
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_FALSE(QFileInfo::exists(directory));
+
+    const UsageEntry full{1740819907250.5, Provider::openrouter, QStringLiteral("openrouter/free"), 1200, 0, 3456, false,
+                          QStringLiteral("Request failed (HTTP 500)."), WritingStyle::collaborative, DetectedLanguage::tr, 4, 2};
+    const UsageEntry minimal = minimalEntry(120);
+    store.record(full);
+    store.record(minimal);
+    EXPECT_EQ(fileBytes(kFile),
+              QByteArray(R"([{"timestamp":1740819907250.5,"provider":"openrouter","model":"openrouter\/free","inputTokens":1200,)"
+                         R"("outputTokens":0,"durationMs":3456,"success":false,"error":"Request failed (HTTP 500).",)"
+                         R"("style":"collaborative","language":"tr","detectedEdits":4,"acceptedEdits":2},)"
+                         R"({"timestamp":1740819907250,"provider":"openai","model":"gpt-5.4-mini","durationMs":120,"success":true}])"));
+    EXPECT_EQ(store.load(), (std::vector{full, minimal}));
+}
+
+TEST_F(UsageStoreTest, NullOptionalsReadAsAbsentAndUnknownMembersAreDropped)
+{
+    putFile(kFile, R"([{"timestamp":5,"provider":"apple","model":"apple-on-device","inputTokens":null,"outputTokens":null,)"
+                   R"("durationMs":7.0,"success":true,"error":null,"style":null,"language":null,"detectedEdits":null,)"
+                   R"("acceptedEdits":null,"source":"hotkey"}])");
+    const std::vector<UsageEntry> entries = store.load();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], (UsageEntry{5, Provider::apple, QStringLiteral("apple-on-device"), std::nullopt, std::nullopt, 7, true,
+                                      std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+
+    store.record(minimalEntry(1));
+    EXPECT_EQ(fileBytes(kFile),
+              QByteArray(R"([{"timestamp":5,"provider":"apple","model":"apple-on-device","durationMs":7,"success":true},)"
+                         R"({"timestamp":1740819907250,"provider":"openai","model":"gpt-5.4-mini","durationMs":1,"success":true}])"));
+}
+
+TEST_F(UsageStoreTest, RecordKeepsTheNewestThousand)
+{
+    struct Case {
+        int stored;
+        std::int64_t firstAfter;
+    };
+    for (const Case c : {Case{999, 0}, Case{1000, 1}}) {
+        SCOPED_TRACE(c.stored);
+        putFile(kFile, historyOf(c.stored));
+        store.record(minimalEntry(-1));
+        const std::vector<UsageEntry> entries = store.load();
+        ASSERT_EQ(entries.size(), UsageStore::maxEntries);
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+            ASSERT_EQ(entries[i].durationMs, c.firstAfter + static_cast<std::int64_t>(i)) << i;
+        EXPECT_EQ(entries.back(), minimalEntry(-1));
+    }
+}
+
+TEST_F(UsageStoreTest, AnUndecodableFileBlocksLoadAndRecordUntilReset)
+{
+    const Json valid = Json{{"timestamp", 1}, {"provider", "openai"}, {"model", "m"}, {"durationMs", 2}, {"success", true}};
+    const std::vector<std::pair<const char *, Json>> wrongValues = {
+        {"timestamp", "2025-03-01T09:05:07Z"},
+        {"provider", "Apple"},
+        {"model", 4},
+        {"durationMs", 1.5},
+        {"durationMs", "2"},
+        {"durationMs", 1e19},
+        {"success", 1},
+        {"inputTokens", "5"},
+        {"outputTokens", 18446744073709551615ull},
+        {"error", false},
+        {"style", "Grammar"},
+        {"language", "auto"},
+        {"detectedEdits", true},
+        {"acceptedEdits", Json::array()},
+    };
+    const auto broken = ww::testing::undecodableVariants(valid, wrongValues);
+    for (const auto &[label, entry] : broken) {
+        SCOPED_TRACE(label);
+        const QByteArray bytes = QByteArray::fromStdString(Json::array({valid, entry}).dump());
+        putFile(kFile, bytes);
+        EXPECT_THROW(store.load(), DecodingError);
+        EXPECT_THROW(store.record(minimalEntry(3)), DecodingError);
+        EXPECT_EQ(fileBytes(kFile), bytes);
+    }
+
+    // Numbers beyond a double's range, which the JSON library refuses with its own error.
+    for (const QByteArray &bytes : {QByteArray(R"([{"timestamp":1e400,"provider":"openai","model":"m","durationMs":2,"success":true}])"),
+                                   QByteArray("[33000000000000000000000000000E000000000001538479672705621104]")}) {
+        putFile(kFile, bytes);
+        EXPECT_THROW(store.load(), DecodingError);
+        EXPECT_THROW(store.record(minimalEntry(3)), DecodingError);
+        EXPECT_EQ(fileBytes(kFile), bytes);
+    }
+
+    store.reset();
+    EXPECT_EQ(fileBytes(kFile), QByteArray("[]"));
+    store.record(minimalEntry(3));
+    EXPECT_EQ(store.load(), std::vector{minimalEntry(3)});
+
+    putFile(kFile, "not json");
+    store.clear();
+    EXPECT_FALSE(QFileInfo::exists(filePath(kFile)));
+}
+
+TEST_F(UsageStoreTest, ClearWithoutAFileSucceedsAndLoadIsEmptyAfterClear)
+{
+    EXPECT_NO_THROW(store.clear());
+    store.record(minimalEntry(1));
+    store.clear();
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_FALSE(QFileInfo::exists(filePath(kFile)));
+}
+
+TEST_F(UsageStoreTest, TwoThreadsRecordingIntoOneStoreLoseNothing)
+{
+    constexpr int perThread = 500;
+    auto recordFrom = [this](int thread) {
+        for (int i = 0; i < perThread; ++i)
+            store.record(minimalEntry(thread * perThread + i));
+    };
+    std::thread first(recordFrom, 0);
+    std::thread second(recordFrom, 1);
+    first.join();
+    second.join();
+
+    std::set<std::int64_t> durations;
+    for (const UsageEntry &entry : store.load())
+        durations.insert(entry.durationMs);
+    EXPECT_EQ(durations.size(), 2u * perThread);
+    EXPECT_EQ(*durations.begin(), 0);
+    EXPECT_EQ(*durations.rbegin(), 2 * perThread - 1);
+}
