@@ -148,6 +148,15 @@ TEST_F(PresetStoreTest, TextOutsideAsciiSurvivesUnescaped)
     EXPECT_EQ(store.load(), std::vector{preset});
 }
 
+TEST_F(PresetStoreTest, TextsStartingWithAByteOrderMarkKeepIt)
+{
+    Preset preset = makePreset("00000000-0000-0000-0000-000000000004", QChar(0xFEFF) + QStringLiteral("Mail"));
+    preset.customRules = QChar(0xFEFF) + QStringLiteral("Keep it short.");
+    store.save(preset);
+    EXPECT_EQ(store.load(), std::vector{preset});
+    EXPECT_EQ(store.load().front().customRules, preset.customRules);
+}
+
 TEST(PresetEncoding, ADateWithoutAJsonFormFailsTheSaveAndWritesNothing)
 {
     auto memory = std::make_shared<InMemoryStorage>();
