@@ -1,5 +1,6 @@
 #include "core/providers/AnthropicProvider.h"
 
+#include "core/correction/ModelInfo.h"
 #include "core/json/JsonMembers.h"
 
 namespace ww {
@@ -25,7 +26,7 @@ PreparedRequest AnthropicProvider::makeRequest(const QString &system, const QStr
     body["messages"] = Json::array({Json{{"role", "user"}, {"content", json::textValue(user)}}});
     if (temperature)
         body["temperature"] = *temperature;
-    if (model != QStringView(modelWithoutEffort))
+    if (model != retiredClaudeModelId)
         body["output_config"] = Json{{"effort", "low"}};
 
     return {std::move(request), json::serialize(body)};

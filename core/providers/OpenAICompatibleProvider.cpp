@@ -1,5 +1,6 @@
 #include "core/providers/OpenAICompatibleProvider.h"
 
+#include "core/correction/ModelInfo.h"
 #include "core/json/JsonMembers.h"
 
 namespace ww {
@@ -32,9 +33,7 @@ PreparedRequest OpenAICompatibleProvider::makeRequest(const QString &system, con
         Json{{"role", "user"}, {"content", json::textValue(user)}},
     });
     // OpenAI's reasoning models take another limit member and no other than minimal reasoning.
-    const bool reasoningModel = kind_ == Provider::openai
-                                && (model.startsWith(QLatin1String("gpt-5")) || model.startsWith(QLatin1String("gpt-6")));
-    if (reasoningModel) {
+    if (kind_ == Provider::openai && isOpenAIReasoningModel(model)) {
         body["max_completion_tokens"] = maxTokens;
         body["reasoning_effort"] = "none";
     } else {

@@ -1,7 +1,8 @@
 #include "core/text/OutputCleaner.h"
 
-#include "core/text/Utf16.h"
+#include "core/text/PromptTags.h"
 #include "core/text/TextWhitespace.h"
+#include "core/text/Utf16.h"
 
 #include <QStringView>
 #include <QTextBoundaryFinder>
@@ -12,10 +13,11 @@ namespace ww {
 
 namespace {
 
-constexpr QStringView kOpenTag = u"<text_to_correct>";
-constexpr QStringView kCloseTag = u"</text_to_correct>";
-constexpr QStringView kOpenProbe = u"<text_to_correct";
-constexpr QStringView kCloseProbe = u"</text_to_correct";
+constexpr QStringView kOpenTag = PromptTags::open;
+constexpr QStringView kCloseTag = PromptTags::close;
+// The tags without their closing angle bracket: a user text holding one keeps the tags of the answer.
+constexpr QStringView kOpenProbe = kOpenTag.chopped(1);
+constexpr QStringView kCloseProbe = kCloseTag.chopped(1);
 constexpr QStringView kFence = u"```";
 constexpr char16_t kStraightQuote = u'"';
 constexpr char16_t kLeftQuote = u'\u201C';
