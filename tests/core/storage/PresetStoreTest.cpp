@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <type_traits>
 
 using namespace ww;
 
 namespace {
 
 const QString kFile = QStringLiteral("presets.json");
+
+// The reader keeps a reference to its element, so a temporary element must not compile.
+static_assert(std::is_constructible_v<json::ObjectReader, const Json &, std::size_t>);
+static_assert(!std::is_constructible_v<json::ObjectReader, Json, std::size_t>);
 
 Preset makePreset(const char *id, const QString &name, WritingStyle style = WritingStyle::formal)
 {
