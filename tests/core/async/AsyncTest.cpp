@@ -197,7 +197,8 @@ TEST(FirstResult, AnOfferLandingWhileTheWaiterSuspendsStillResumesIt)
             producer = std::thread([slot, round, &ready, &go]() mutable {
                 ready = true;
                 while (!go) {}
-                for (volatile int spin = 0; spin < round % 50 * 20; ++spin) {}
+                for (int spin = 0; spin < round % 50 * 20; ++spin)
+                    std::atomic_signal_fence(std::memory_order_seq_cst); // kept by the compiler
                 slot.resume(round);
             });
             while (!ready) {}
