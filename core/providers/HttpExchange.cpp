@@ -62,7 +62,7 @@ CorrectionError networkFailure(NetworkErrorCode code)
 {
     switch (code) {
     case NetworkErrorCode::cancelled:
-        return CorrectionError(QStringLiteral("Correction cancelled."), RetryKind::unknown);
+        return CorrectionError::cancelled();
     case NetworkErrorCode::timedOut:
         return CorrectionError(QStringLiteral("Correction timed out. Please try again."),
                                ErrorClassifier::classify(std::nullopt, code));

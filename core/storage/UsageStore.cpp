@@ -10,8 +10,8 @@ struct JsonCodec<UsageEntry> {
     {
         Json object = Json::object();
         object["timestamp"] = json::dateValue(entry.timestamp);
-        object["provider"] = json::stringValue(rawValue(entry.provider));
-        object["model"] = json::stringValue(entry.model);
+        object["provider"] = json::textValue(rawValue(entry.provider));
+        object["model"] = json::textValue(entry.model);
         // Absent values are left out, never written as null.
         if (entry.inputTokens)
             object["inputTokens"] = *entry.inputTokens;
@@ -20,11 +20,11 @@ struct JsonCodec<UsageEntry> {
         object["durationMs"] = entry.durationMs;
         object["success"] = entry.success;
         if (entry.error)
-            object["error"] = json::stringValue(*entry.error);
+            object["error"] = json::textValue(*entry.error);
         if (entry.style)
-            object["style"] = json::stringValue(rawValue(*entry.style));
+            object["style"] = json::textValue(rawValue(*entry.style));
         if (entry.language)
-            object["language"] = json::stringValue(rawValue(*entry.language));
+            object["language"] = json::textValue(rawValue(*entry.language));
         if (entry.detectedEdits)
             object["detectedEdits"] = *entry.detectedEdits;
         if (entry.acceptedEdits)

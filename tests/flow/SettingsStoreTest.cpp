@@ -176,7 +176,9 @@ TEST_F(SettingsStoreTest, EveryPropertyIsWrittenUnderItsKeyWithItsKind)
         {"soundVolume", 1.0, 1.0},
         {"indicatorStyle", QVariant::fromValue(IndicatorStyle::card), "card"},
         {"appLanguage", QStringLiteral("tr"), "tr"},
-        {"customRules", QStringLiteral("Keep \"quotes\".\nUse ß, ğ, 😀."), "Keep \"quotes\".\nUse ß, ğ, 😀."},
+        // A leading U+FEFF is a character of the text like any other.
+        {"customRules", QChar(0xFEFF) + QStringLiteral("Keep \"quotes\".\nUse ß, ğ, 😀."),
+         "\xEF\xBB\xBFKeep \"quotes\".\nUse ß, ğ, 😀."},
         {"launchAtLogin", true, true},
         {"setupDismissed", true, true},
         {"setupCompleted", true, true},

@@ -4,6 +4,7 @@
 #include "core/providers/ErrorClassifier.h"
 #include "core/providers/HttpExchange.h"
 #include "core/text/TextWhitespace.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const bool nested = error != json.end() && error->is_object() && error->contains("message");
         const Json *candidate = nested ? &error->at("message") : json.contains("message") ? &json.at("message") : nullptr;
         if (candidate && candidate->is_string()) {
-            const QString trimmed = ww::trimmedText(QString::fromStdString(candidate->get<std::string>()));
+            const QString trimmed = ww::trimmedText(ww::fuzz::wholeText(candidate->get<std::string>()));
             if (!trimmed.isEmpty())
                 expected = trimmed;
         }

@@ -3,6 +3,7 @@
 // Any bytes as the body of a successful reply: the parser gives an answer or refuses the reply as
 // unreadable, and nothing else; what it gives is checked against the body read with the JSON library.
 #include "core/providers/HttpProvider.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +54,7 @@ inline std::optional<QString> text(const Json *value)
 {
     if (!value || !value->is_string())
         return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
+    return wholeText(value->get<std::string>());
 }
 
 // A count read from a member: present for every integer of the signed 64-bit range, absent for

@@ -1,7 +1,11 @@
 #include "core/providers/ErrorClassifier.h"
 #include "core/providers/HttpExchange.h"
 
+#include <QMetaEnum>
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace ww;
 
@@ -29,35 +33,64 @@ TEST(ErrorClassifier, NetworkCodesWithoutStatus)
     EXPECT_EQ(ErrorClassifier::classify(429, NetworkErrorCode::other), RetryKind::capacity);
 }
 
-TEST(ErrorClassifier, QtReplyErrorsMapToNetworkCodes)
+// Every value Qt has, each with the caller's cancel seen and not seen; a value Qt adds fails the test.
+TEST(ErrorClassifier, EveryQtReplyErrorMapsToANetworkCodeOrToTheStatus)
 {
     using E = QNetworkReply::NetworkError;
+    using C = NetworkErrorCode;
     struct Case {
         E error;
-        bool cancelledByCaller;
-        std::optional<NetworkErrorCode> code;
+        std::optional<C> code;            // the caller has not cancelled
+        std::optional<C> codeAfterCancel; // the caller has cancelled
     };
     const Case cases[] = {
-        {E::OperationCanceledError, true, NetworkErrorCode::cancelled},
-        {E::OperationCanceledError, false, NetworkErrorCode::timedOut}, // Qt's transfer time-out
-        {E::TimeoutError, false, NetworkErrorCode::timedOut},
-        {E::ProxyTimeoutError, false, NetworkErrorCode::timedOut},
-        {E::TemporaryNetworkFailureError, false, NetworkErrorCode::notConnectedToInternet},
-        {E::NetworkSessionFailedError, false, NetworkErrorCode::notConnectedToInternet},
-        {E::RemoteHostClosedError, false, NetworkErrorCode::networkConnectionLost},
-        {E::ConnectionRefusedError, false, NetworkErrorCode::cannotConnectToHost},
-        {E::HostNotFoundError, false, NetworkErrorCode::cannotFindHost},
-        {E::SslHandshakeFailedError, false, NetworkErrorCode::other},
-        {E::TooManyRedirectsError, false, NetworkErrorCode::other},
-        {E::UnknownNetworkError, false, NetworkErrorCode::other},
-        // The server answered: its status decides, even when the caller has cancelled meanwhile.
-        {E::NoError, true, std::nullopt},
-        {E::AuthenticationRequiredError, false, std::nullopt},
-        {E::ServiceUnavailableError, false, std::nullopt},
-        {E::ProxyAuthenticationRequiredError, false, std::nullopt},
+        // Our own abort and Qt's transfer time-out both end in OperationCanceledError.
+        {E::OperationCanceledError, C::timedOut, C::cancelled},
+        {E::TimeoutError, C::timedOut, C::timedOut},
+        {E::ProxyTimeoutError, C::timedOut, C::timedOut},
+        {E::TemporaryNetworkFailureError, C::notConnectedToInternet, C::notConnectedToInternet},
+        {E::NetworkSessionFailedError, C::notConnectedToInternet, C::notConnectedToInternet},
+        {E::RemoteHostClosedError, C::networkConnectionLost, C::networkConnectionLost},
+        {E::ProxyConnectionClosedError, C::networkConnectionLost, C::networkConnectionLost},
+        {E::ConnectionRefusedError, C::cannotConnectToHost, C::cannotConnectToHost},
+        {E::ProxyConnectionRefusedError, C::cannotConnectToHost, C::cannotConnectToHost},
+        {E::HostNotFoundError, C::cannotFindHost, C::cannotFindHost},
+        {E::ProxyNotFoundError, C::cannotFindHost, C::cannotFindHost},
+        {E::SslHandshakeFailedError, C::other, C::other},
+        {E::BackgroundRequestNotAllowedError, C::other, C::other},
+        {E::TooManyRedirectsError, C::other, C::other},
+        {E::InsecureRedirectError, C::other, C::other},
+        {E::UnknownNetworkError, C::other, C::other},
+        {E::UnknownProxyError, C::other, C::other},
+        // The server answered (a 407 from it included): its status decides, even after a cancel.
+        {E::NoError, std::nullopt, std::nullopt},
+        {E::ProxyAuthenticationRequiredError, std::nullopt, std::nullopt},
+        {E::ContentAccessDenied, std::nullopt, std::nullopt},
+        {E::ContentOperationNotPermittedError, std::nullopt, std::nullopt},
+        {E::ContentNotFoundError, std::nullopt, std::nullopt},
+        {E::AuthenticationRequiredError, std::nullopt, std::nullopt},
+        {E::ContentReSendError, std::nullopt, std::nullopt},
+        {E::ContentConflictError, std::nullopt, std::nullopt},
+        {E::ContentGoneError, std::nullopt, std::nullopt},
+        {E::UnknownContentError, std::nullopt, std::nullopt},
+        {E::ProtocolUnknownError, std::nullopt, std::nullopt},
+        {E::ProtocolInvalidOperationError, std::nullopt, std::nullopt},
+        {E::ProtocolFailure, std::nullopt, std::nullopt},
+        {E::InternalServerError, std::nullopt, std::nullopt},
+        {E::OperationNotImplementedError, std::nullopt, std::nullopt},
+        {E::ServiceUnavailableError, std::nullopt, std::nullopt},
+        {E::UnknownServerError, std::nullopt, std::nullopt},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ErrorClassifier::networkErrorCode(c.error, c.cancelledByCaller), c.code) << static_cast<int>(c.error);
+    std::set<int> listed;
+    for (const Case &c : cases) {
+        EXPECT_TRUE(listed.insert(static_cast<int>(c.error)).second) << "listed twice: " << static_cast<int>(c.error);
+        EXPECT_EQ(ErrorClassifier::networkErrorCode(c.error, false), c.code) << static_cast<int>(c.error);
+        EXPECT_EQ(ErrorClassifier::networkErrorCode(c.error, true), c.codeAfterCancel) << static_cast<int>(c.error);
+    }
+    const QMetaEnum values = QMetaEnum::fromType<E>();
+    EXPECT_EQ(static_cast<std::size_t>(values.keyCount()), listed.size());
+    for (int i = 0; i < values.keyCount(); ++i)
+        EXPECT_TRUE(listed.contains(values.value(i))) << "not in the table: " << values.key(i);
 }
 
 TEST(ErrorClassifier, MessageIsTheNestedOrTopLevelStringTrimmed)

@@ -137,3 +137,22 @@ TEST(ProviderReplies, RequestIdHeaderNamesAreCaseInsensitive)
     EXPECT_EQ(parsed(&AnthropicProvider::parseReply, anthropic, {{"REQUEST-ID", "b"}})->requestId, QStringLiteral("b"));
     EXPECT_EQ(parsed(&AnthropicProvider::parseReply, anthropic, {{"x-request-id", "b"}})->requestId, std::nullopt);
 }
+
+TEST(ProviderReplies, TextKeepsALeadingByteOrderMark)
+{
+    const QString expected = QChar(0xFEFF) + QStringLiteral("ok");
+    const struct {
+        Parse parse;
+        const char *body;
+    } cases[] = {
+        {&OpenAICompatibleProvider::parseReply, R"({"choices":[{"message":{"content":"\uFEFFok"}}]})"},
+        {&OpenAICompatibleProvider::parseReply, "{\"choices\":[{\"message\":{\"content\":\"\xEF\xBB\xBFok\"}}]}"},
+        {&AnthropicProvider::parseReply, R"({"content":[{"type":"text","text":"\uFEFFok"}]})"},
+        {&AnthropicProvider::parseReply, "{\"content\":[{\"type\":\"text\",\"text\":\"\xEF\xBB\xBFok\"}]}"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<ProviderResponse> response = parsed(c.parse, c.body);
+        ASSERT_TRUE(response) << c.body;
+        EXPECT_EQ(response->text, expected) << c.body;
+    }
+}
