@@ -1,9 +1,7 @@
 #include "app/flow/keys/KeychainStore.h"
 
 #include "app/flow/keys/KeysDecodingError.h"
-#include "core/storage/JsonList.h"
-
-#include <nlohmann/json.hpp>
+#include "core/json/Json.h"
 
 namespace ww {
 
@@ -25,11 +23,11 @@ APIKeys KeychainStore::loadKeys()
     if (!text)
         return keys;
 
-    const QByteArray bytes = text->toUtf8();
-    // No exceptions from the parser: its messages quote the text, which holds keys.
-    const Json object = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (!object.is_object())
+    // No parser messages: they could quote the text, which holds keys.
+    const std::optional<Json> parsed = json::parseObject(text->toUtf8());
+    if (!parsed)
         throw KeysDecodingError();
+    const Json &object = *parsed;
     for (const auto &[name, value] : object.items()) {
         if (!value.is_string())
             throw KeysDecodingError();
@@ -37,7 +35,7 @@ APIKeys KeychainStore::loadKeys()
     for (const auto &[name, value] : object.items()) {
         const std::optional<Provider> provider = fromRaw<Provider>(QString::fromStdString(name));
         if (provider && isKeyBased(*provider))
-            keys[*provider] = QString::fromStdString(value.get<std::string>());
+            keys[*provider] = json::text(value);
     }
     return keys;
 }
