@@ -1,5 +1,7 @@
 #include "app/flow/JsonSettingsFormat.h"
 
+#include "core/json/JsonDepth.h"
+
 #include <QIODevice>
 #include <QVariant>
 
@@ -100,20 +102,14 @@ std::optional<Json> toJson(const QVariant &value)
     }
 }
 
-// Far deeper than any setting; the values are turned into variants recursively, so a file nested
-// without end would otherwise exhaust the stack.
-constexpr int maxDepth = 64;
-
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
     const QByteArray bytes = device.readAll();
-    bool tooDeep = false;
-    const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t, Json &) {
-        tooDeep = tooDeep || depth > maxDepth;
-        return !tooDeep; // drops what is parsed from here on
-    };
-    const Json json = Json::parse(bytes.begin(), bytes.end(), limitDepth, false);
-    if (tooDeep || !json.is_object())
+    // Parsing, and turning the values into variants, would overflow the stack.
+    if (nestsTooDeeply(bytes))
+        return false;
+    const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!json.is_object())
         return false;
     for (const auto &[key, value] : json.items())
         map.insert(QString::fromStdString(key), toVariant(value));

@@ -1,5 +1,6 @@
 #include "core/providers/ProviderJson.h"
 
+#include "core/json/JsonDepth.h"
 #include "core/json/JsonNumber.h"
 
 #include <cmath>
@@ -15,6 +16,8 @@ QByteArray serialize(const Json &body)
 
 std::optional<Json> parseObject(const QByteArray &body)
 {
+    if (nestsTooDeeply(body))
+        return std::nullopt;
     Json json = Json::parse(body.begin(), body.end(), nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "core/storage/JsonList.h"
 
+#include "core/json/JsonDepth.h"
 #include "core/json/JsonNumber.h"
 
 #include <cmath>
@@ -172,6 +173,8 @@ QByteArray serialize(const Json &value)
 
 Json parseArray(const QByteArray &data)
 {
+    if (nestsTooDeeply(data))
+        throw DecodingError("not valid JSON (nested too deeply)");
     Json value;
     try {
         value = Json::parse(data.begin(), data.end());

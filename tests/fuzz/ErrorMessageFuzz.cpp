@@ -2,6 +2,7 @@
 // top-level string, trimmed and never blank; the failure text reads "Request failed (HTTP <status>)"
 // then "." or ": " and the redacted message, one line of at most the shown length, without control or
 // directional-formatting characters, and no whole key remains in the message part.
+#include "core/json/JsonDepth.h"
 #include "core/providers/ErrorClassifier.h"
 #include "core/providers/HttpExchange.h"
 #include "core/text/TextWhitespace.h"
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray body = lineEnd < 0 ? input : input.sliced(lineEnd + 1);
 
     using Json = nlohmann::ordered_json;
-    const Json json = Json::parse(body.begin(), body.end(), nullptr, false);
+    // A body nested deeper than the limit holds no message.
+    const Json json = ww::nestsTooDeeply(body) ? Json(Json::value_t::discarded) : Json::parse(body.begin(), body.end(), nullptr, false);
     std::optional<QString> expected;
     if (json.is_object()) {
         const auto error = json.find("error");

@@ -139,9 +139,11 @@ TEST_F(UsageStoreTest, AnUndecodableFileBlocksLoadAndRecordUntilReset)
         EXPECT_EQ(fileBytes(kFile), bytes);
     }
 
-    // Numbers beyond a double's range, which the JSON library refuses with its own error.
+    // Numbers beyond a double's range, which the JSON library refuses with its own error, and a nesting
+    // that would overflow the stack while it reads it.
+    const QByteArray deep = R"([{"x":)" + QByteArray(40000, '[') + QByteArray(40000, ']') + R"(,"a":1,"b":2,"c":3}])";
     for (const QByteArray &bytes : {QByteArray(R"([{"timestamp":1e400,"provider":"openai","model":"m","durationMs":2,"success":true}])"),
-                                   QByteArray("[33000000000000000000000000000E000000000001538479672705621104]")}) {
+                                   QByteArray("[33000000000000000000000000000E000000000001538479672705621104]"), deep}) {
         putFile(kFile, bytes);
         EXPECT_THROW(store.load(), DecodingError);
         EXPECT_THROW(store.record(minimalEntry(3)), DecodingError);
