@@ -100,11 +100,11 @@ std::optional<Json> toJson(const QVariant &value)
 
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
-    const QByteArray bytes = device.readAll();
-    const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (!json.is_object())
+    // Refuses text nested past any sane depth, which would overflow the stack.
+    const std::optional<Json> json = json::parseObject(device.readAll());
+    if (!json)
         return false;
-    for (const auto &[key, value] : json.items())
+    for (const auto &[key, value] : json->items())
         map.insert(json::decodeUtf8(key), toVariant(value));
     return true;
 }

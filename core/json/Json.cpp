@@ -1,5 +1,7 @@
 #include "core/json/Json.h"
 
+#include "core/json/JsonDepth.h"
+
 #include <QStringDecoder>
 
 #include <string>
@@ -30,6 +32,8 @@ QByteArray serialize(const Json &value)
 
 Json parse(QByteArrayView bytes)
 {
+    if (nestsTooDeeply(bytes))
+        throw ParseError("not valid JSON (nested too deeply)");
     try {
         return Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::parse_error &error) {
@@ -43,6 +47,8 @@ Json parse(QByteArrayView bytes)
 
 std::optional<Json> parseObject(QByteArrayView bytes)
 {
+    if (nestsTooDeeply(bytes))
+        return std::nullopt;
     Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (value.is_discarded() || !value.is_object())
         return std::nullopt;

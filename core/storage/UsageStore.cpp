@@ -1,5 +1,6 @@
 #include "core/storage/UsageStore.h"
 
+#include "core/storage/BlobLock.h"
 #include "core/storage/JsonList.h"
 
 namespace ww {
@@ -55,15 +56,20 @@ namespace {
 const QString kBlobName = QStringLiteral("usage-history.json");
 }
 
+UsageStore::UsageStore(std::shared_ptr<Storage> storage)
+    : storage_(std::move(storage)), mutex_(blobLock(storage_->blobLocation(kBlobName)))
+{
+}
+
 std::vector<UsageEntry> UsageStore::load()
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     return loadList<UsageEntry>(*storage_, kBlobName);
 }
 
 void UsageStore::record(const UsageEntry &entry)
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     std::vector<UsageEntry> entries = loadList<UsageEntry>(*storage_, kBlobName);
     entries.push_back(entry);
     if (entries.size() > maxEntries)
@@ -73,13 +79,13 @@ void UsageStore::record(const UsageEntry &entry)
 
 void UsageStore::clear()
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     storage_->remove(kBlobName);
 }
 
 void UsageStore::reset()
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     saveList(*storage_, std::vector<UsageEntry>{}, kBlobName);
 }
 

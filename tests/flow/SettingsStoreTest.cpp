@@ -222,18 +222,21 @@ TEST_F(SettingsStoreTest, EveryAssignmentWritesAndAnnouncesEvenWhenUnchanged)
 
 TEST_F(SettingsStoreTest, UnreadableFileGivesDefaultsAndStaysUntilASettingChanges)
 {
-    const QByteArray contents[] = {"{\"autoPaste\": false", "[{\"autoPaste\": false}]", "\"autoPaste\"", "\xff\xfe\x00garbage"};
+    // Nested without end: it once overflowed the stack at every start.
+    const QByteArray deep = "{\"autoPaste\": false, \"x\": " + QByteArray(40000, '[') + QByteArray(40000, ']') + "}";
+    const QByteArray contents[] = {"{\"autoPaste\": false", "[{\"autoPaste\": false}]", "\"autoPaste\"",
+                                   "\xff\xfe\x00garbage", deep};
     for (const QByteArray &broken : contents) {
         writeFile(broken);
         {
             const auto store = open();
-            EXPECT_TRUE(store->autoPaste()) << broken.toStdString();
+            EXPECT_TRUE(store->autoPaste()) << broken.left(40).toStdString();
         }
         EXPECT_EQ(fileBytes(), broken);
 
         const auto store = open();
         store->setSoundEnabled(false);
-        EXPECT_EQ(fileJson(), Json({{"soundEnabled", false}})) << broken.toStdString();
+        EXPECT_EQ(fileJson(), Json({{"soundEnabled", false}})) << broken.left(40).toStdString();
         QFile::remove(path());
     }
 }

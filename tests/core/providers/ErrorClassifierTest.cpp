@@ -4,10 +4,22 @@
 #include <QMetaEnum>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string_view>
 
 #include <set>
 
 using namespace ww;
+using namespace std::string_view_literals;
+
+namespace {
+// The whole literal, NUL characters included.
+QString withNul(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+} // namespace
 
 TEST(ErrorClassifier, NetworkCodesWithoutStatus)
 {
@@ -144,6 +156,10 @@ TEST(ErrorClassifier, StatusFailureRedactsTheWholeKeyOnly)
         // No redaction for an empty key.
         {"", R"({"error":{"message":"Missing bearer token"}})", "Request failed (HTTP 401): Missing bearer token"},
         {"sk-abc123", "not json with sk-abc123", "Request failed (HTTP 401)."},
+        // The key is redacted as it is sent: without its surrounding white space.
+        {" sk-abc123\n", R"({"message":"Key sk-abc123 is wrong"})", "Request failed (HTTP 401): Key [redacted] is wrong"},
+        // A hidden override inside the key does not hide it from the redaction.
+        {"sk-abc123", "{\"message\":\"Key sk-abc\u202e123\"}", "Request failed (HTTP 401): Key [redacted]"},
     };
     for (const Case &c : cases) {
         const CorrectionError error = statusFailure(401, QByteArray(c.body), QString::fromUtf8(c.key));
@@ -152,4 +168,43 @@ TEST(ErrorClassifier, StatusFailureRedactsTheWholeKeyOnly)
     }
     EXPECT_EQ(redactKey(QStringLiteral("aaa"), QStringLiteral("aa")), QStringLiteral("[redacted]a"));
     EXPECT_EQ(redactKey(QStringLiteral("text"), QString()), QStringLiteral("text"));
+}
+
+TEST(ErrorClassifier, StatusFailureShowsTheMessageAsOneShortLine)
+{
+    const QString limitMinusOne(maxServiceMessageLength - 1, u'a');
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char *name;
+        QString message; // as the service sends it
+        QString shown;   // nullopt-like: empty means the failure ends with "."
+    };
+    const Case cases[] = {
+        {"line breaks, tabs and controls become single spaces",
+         withNul(u"first\r\n\n\tsecond\u0007\0third\u2028fourth  fifth\u0085"sv),
+         QStringLiteral("first second third fourth fifth")},
+        {"directional formatting goes",
+         QString::fromUtf16(u"a\u202Eb\u202Ac\u2066d\u2067e\u2068f\u2069g\u202Ch"), QStringLiteral("abcdefgh")},
+        {"nothing left but formatting", QString::fromUtf16(u"\u202E\u2066 \n\u2069"), QString()},
+        {"exactly the limit", QString(maxServiceMessageLength, u'a'), QString(maxServiceMessageLength, u'a')},
+        {"one past the limit", QString(maxServiceMessageLength + 1, u'a'), limitMinusOne + ellipsis},
+        {"a cut never splits a surrogate pair", limitMinusOne.chopped(1) + QString::fromUtf16(u"\U0001F600tail"),
+         limitMinusOne.chopped(1) + ellipsis},
+        {"a cut never splits a combining sequence", limitMinusOne.chopped(1) + QString::fromUtf16(u"e\u0301tail"),
+         limitMinusOne.chopped(1) + ellipsis},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json body = {{"message", c.message.toStdString()}};
+        const CorrectionError error = statusFailure(500, QByteArray::fromStdString(body.dump()), QString());
+        const QString expected = c.shown.isEmpty() ? QStringLiteral("Request failed (HTTP 500).")
+                                                   : QStringLiteral("Request failed (HTTP 500): ") + c.shown;
+        EXPECT_EQ(error.message().toStdString(), expected.toStdString());
+    }
+
+    // A key near the cut is redacted before it, so no part of it is left.
+    const QString key = QStringLiteral("sk-abc123");
+    const nlohmann::json body = {{"message", (QString(maxServiceMessageLength - 6, u'x') + u' ' + key).toStdString()}};
+    const QString shown = statusFailure(401, QByteArray::fromStdString(body.dump()), key).message();
+    EXPECT_FALSE(shown.contains(QStringLiteral("sk-"))) << shown.toStdString();
 }

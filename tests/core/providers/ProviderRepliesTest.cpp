@@ -1,4 +1,5 @@
 #include "core/providers/AnthropicProvider.h"
+#include "core/providers/ErrorClassifier.h"
 #include "core/providers/OpenAICompatibleProvider.h"
 
 #include <gtest/gtest.h>
@@ -155,4 +156,14 @@ TEST(ProviderReplies, TextKeepsALeadingByteOrderMark)
         ASSERT_TRUE(response) << c.body;
         EXPECT_EQ(response->text, expected) << c.body;
     }
+}
+
+TEST(ProviderReplies, AReplyNestedWithoutEndIsUnreadable)
+{
+    // Valid JSON that would overflow the stack while the library reads it: a deep member, then more.
+    const QByteArray body = R"({"choices":[{"message":{"content":"x"}}],"content":[],"usage":)" + QByteArray(40000, '[')
+                            + QByteArray(40000, ']') + R"(,"a":1,"b":2,"c":3})";
+    for (const Parse parse : {&OpenAICompatibleProvider::parseReply, &AnthropicProvider::parseReply})
+        EXPECT_EQ(parsed(parse, body.constData()), std::nullopt);
+    EXPECT_EQ(ErrorClassifier::message(body), std::nullopt);
 }
