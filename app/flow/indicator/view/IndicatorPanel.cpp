@@ -15,11 +15,13 @@ namespace {
 
 std::unique_ptr<QWidget> makeWindow()
 {
+    // Not managed by the window manager (X11BypassWindowManagerHint): a managed window sits in a frame
+    // of the manager's, which would take the clicks the window itself lets through.
     auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                                         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+                                                         Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint |
+                                                         Qt::NoDropShadowWindowHint);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    // A notification window: the window manager neither focuses it nor moves it.
     window->setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->setFocusPolicy(Qt::NoFocus);

@@ -4,6 +4,7 @@
 #include "app/flow/indicator/IndicatorPlacement.h"
 #include "app/flow/indicator/IndicatorPresenting.h"
 #include "app/flow/indicator/IndicatorStrings.h"
+#include "app/flow/indicator/view/IndicatorView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,7 @@
 
 namespace ww {
 
-class IndicatorView;
+
 
 // Puts the indicator on screen: a frameless window above all others, next to the selected text (or
 // at the pointer), that never takes focus, lets clicks through unless it has buttons, and fades out
