@@ -10,7 +10,6 @@ SymbolView::SymbolView(QString name, const QColor &color, int size, QWidget *par
     : QWidget(parent), name_(std::move(name)), color_(color), size_(size)
 {
     setFixedSize(size, size);
-    setAccessibleName(name_);
 }
 
 void SymbolView::addLayer(QString name, const QColor &color)

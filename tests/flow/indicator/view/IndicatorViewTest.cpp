@@ -29,29 +29,19 @@ std::unique_ptr<IndicatorView> laidOut(const IndicatorState &state, IndicatorSty
     return view;
 }
 
-QStringList labelTexts(QWidget *view)
+// One text of every widget of a kind in the view, in the order they were made.
+template <typename W, typename Text>
+QStringList each(QWidget *view, Text text)
 {
     QStringList texts;
-    for (QLabel *label : view->findChildren<QLabel *>())
-        texts << label->text();
+    for (W *widget : view->findChildren<W *>())
+        texts << text(widget);
     return texts;
 }
 
-QStringList buttonTitles(QWidget *view)
-{
-    QStringList titles;
-    for (QPushButton *button : view->findChildren<QPushButton *>())
-        titles << button->text();
-    return titles;
-}
-
-QStringList symbols(QWidget *view)
-{
-    QStringList names;
-    for (SymbolView *symbol : view->findChildren<SymbolView *>())
-        names << symbol->name();
-    return names;
-}
+QStringList labelTexts(QWidget *view) { return each<QLabel>(view, [](QLabel *label) { return label->text(); }); }
+QStringList buttonTitles(QWidget *view) { return each<QPushButton>(view, [](QPushButton *button) { return button->text(); }); }
+QStringList symbols(QWidget *view) { return each<SymbolView>(view, [](SymbolView *symbol) { return symbol->name(); }); }
 
 const IndicatorStrings &english()
 {
