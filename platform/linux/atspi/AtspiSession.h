@@ -1,0 +1,14 @@
+#pragma once
+
+#include <chrono>
+
+namespace ww {
+
+// Every accessibility call waits at most this long for the other application.
+inline constexpr std::chrono::milliseconds accessibilityCallTimeout{1000};
+
+// Connects this process to the accessibility bus once, with the call timeout set; false when
+// there is no accessibility bus to talk to.
+bool ensureAccessibilitySession();
+
+} // namespace ww
