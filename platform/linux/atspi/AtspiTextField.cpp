@@ -5,6 +5,7 @@
 #include "platform/linux/atspi/ToolkitOffsets.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <atspi/atspi.h>
 
@@ -28,6 +29,16 @@ template <typename T>
 std::shared_ptr<T> adoptInterface(T *iface)
 {
     return std::shared_ptr<T>(iface, [](T *i) { g_object_unref(i); });
+}
+
+// Whether the process has a Qt core library mapped.
+bool processLoadsQt(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = maps.readAll();
+    return content.contains("/libQt6Core.so") || content.contains("/libQt5Core.so");
 }
 
 QString takeText(gchar *text)
@@ -82,13 +93,20 @@ struct AtspiTextField::Calls {
             unresponsive = true;
     }
 
+    // Qt applications may answer an empty toolkit name: their process then tells.
     std::optional<bool> isQt(AtspiAccessible *element)
     {
         if (!qt) {
             const std::optional<QString> name
                 = run([&](GError **e) { return takeText(atspi_accessible_get_toolkit_name(element, e)); });
-            if (name)
+            if (name && !name->isEmpty()) {
                 qt = name->startsWith(QLatin1String("qt"), Qt::CaseInsensitive);
+            } else if (name) {
+                const std::optional<guint> pid
+                    = run([&](GError **e) { return atspi_accessible_get_process_id(element, e); });
+                if (pid)
+                    qt = processLoadsQt(static_cast<qint64>(*pid));
+            }
         }
         return qt;
     }
