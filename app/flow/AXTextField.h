@@ -62,6 +62,8 @@ public:
 
     virtual EditStatus deleteText(TextRange range) = 0;
     virtual EditStatus insertText(qsizetype location, const QString &text) = 0;
+    // Replaces the whole text.
+    virtual EditStatus setValue(const QString &text) = 0;
     virtual bool setSelectedTextRange(TextRange range) = 0;
 };
 

@@ -28,11 +28,13 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
         return AXReplaceResult::unsupported; // no visible effect: the caller may paste instead
     }
     if (*after != prefix + selection + newText + suffix) {
-        // The field altered what it was given: take it back out when it stands where it was put.
-        if (after->size() >= before.size() && after->startsWith(prefix + selection) && after->endsWith(suffix)) {
+        // The field altered what it was given: take that back out where it stands, or, when the
+        // field lost some of the user's text on the way, put the whole text back.
+        if (after->size() >= before.size() && after->startsWith(prefix + selection) && after->endsWith(suffix))
             field.deleteText({range->end(), after->size() - before.size()});
-            field.setSelectedTextRange(*range);
-        }
+        else
+            field.setValue(before);
+        field.setSelectedTextRange(*range);
         return AXReplaceResult::unverified;
     }
     field.deleteText(*range);

@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"an insert the field cuts short is taken back out",
                     [](FakeTextField &f) { f.maxLength = f.text.size() + 2; }, "wrold", "world",
                     AXReplaceResult::unverified, ""},
+        ReplaceCase{"an insert that cuts the text after it: the whole text goes back",
+                    [](FakeTextField &f) { f.losesTailOnInsert = true; }, "wrold", "world", AXReplaceResult::unverified, ""},
         ReplaceCase{"a delete the field refuses leaves both texts",
                     [](FakeTextField &f) { f.deletes = false; }, "wrold", "world", AXReplaceResult::unverified,
                     QStringLiteral("Hello wroldworld, bye 👋")},
@@ -191,14 +193,22 @@ TEST(ReplaceSelectedTextWithoutField, IsUnsupported)
               AXReplaceResult::unsupported);
 }
 
-TEST(ReplaceSelectedTextRefused, PutsTheSelectionBack)
+TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
 {
-    auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
-    field->inserts = FakeTextField::Inserts::never;
-    SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
-                                      [](std::int32_t) { return false; });
-    accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility, std::nullopt, "world");
-    EXPECT_EQ(field->selection, (TextRange{6, 5}));
+    const std::function<void(FakeTextField &)> fields[] = {
+        [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; },
+        [](FakeTextField &f) { f.maxLength = f.text.size() + 2; },
+        [](FakeTextField &f) { f.losesTailOnInsert = true; },
+    };
+    for (const auto &setUp : fields) {
+        auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+        setUp(*field);
+        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                          [](std::int32_t) { return false; });
+        accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility, std::nullopt, "world");
+        EXPECT_EQ(field->text, before) << field->edits.join(", ").toStdString();
+        EXPECT_EQ(field->selection, (TextRange{6, 5})) << field->edits.join(", ").toStdString();
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@ std::shared_ptr<AtspiAccessible> adoptAccessible(AtspiAccessible *element)
 namespace {
 
 // A call that failed only after most of the timeout was the application not answering.
-constexpr qint64 unansweredAfterMs = accessibilityCallTimeout.count() * 8 / 10;
+constexpr qint64 unansweredAfterMs = libatspiTimeout.count() * 8 / 10;
 
 template <typename T>
 std::shared_ptr<T> adoptInterface(T *iface)
@@ -54,7 +54,8 @@ struct AtspiTextField::Calls {
     bool unresponsive = false;
     std::optional<bool> qt;
 
-    // Runs one call taking a GError**; nothing when it failed or the application stopped answering.
+    // Runs one call taking a GError**; nothing when it failed or took so long that the application
+    // is taken as not answering.
     template <typename Call>
     std::optional<std::invoke_result_t<Call, GError **>> run(Call &&call)
     {
@@ -64,11 +65,12 @@ struct AtspiTextField::Calls {
         timer.start();
         GError *error = nullptr;
         auto result = call(&error);
-        if (!error)
-            return result;
-        note(timer);
-        g_error_free(error);
-        return std::nullopt;
+        note(timer); // some calls report a timeout as an answer: -1, no error
+        if (error)
+            g_error_free(error);
+        if (error || unresponsive)
+            return std::nullopt;
+        return result;
     }
 
     // Interface getters report no error, only nothing.
@@ -79,12 +81,10 @@ struct AtspiTextField::Calls {
             return nullptr;
         QElapsedTimer timer;
         timer.start();
-        T *iface = getter(element);
-        if (!iface) {
-            note(timer);
-            return nullptr;
-        }
-        return adoptInterface(iface);
+        T *found = getter(element);
+        std::shared_ptr<T> iface = found ? adoptInterface(found) : nullptr;
+        note(timer); // a getter that waited out a call answers from a stale cache
+        return unresponsive ? nullptr : iface;
     }
 
     void note(const QElapsedTimer &timer)
@@ -344,6 +344,17 @@ EditStatus AtspiTextField::insertText(qsizetype location, const QString &inserte
     return editStatus(calls_->run([&](GError **e) {
         return atspi_editable_text_insert_text(editable.get(), *position, utf8.constData(), length, e);
     }));
+}
+
+EditStatus AtspiTextField::setValue(const QString &text)
+{
+    const std::shared_ptr<AtspiEditableText> editable
+        = calls_->interface(atspi_accessible_get_editable_text_iface, element_.get());
+    if (!editable)
+        return calls_->unresponsive ? EditStatus::noAnswer : EditStatus::refused;
+    const QByteArray utf8 = text.toUtf8();
+    return editStatus(calls_->run(
+        [&](GError **e) { return atspi_editable_text_set_text_contents(editable.get(), utf8.constData(), e); }));
 }
 
 bool AtspiTextField::setSelectedTextRange(TextRange range)

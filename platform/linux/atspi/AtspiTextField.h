@@ -25,6 +25,7 @@ public:
     std::optional<bool> isSelectedTextSettable() const override;
     EditStatus deleteText(TextRange range) override;
     EditStatus insertText(qsizetype location, const QString &text) override;
+    EditStatus setValue(const QString &text) override;
     bool setSelectedTextRange(TextRange range) override;
 
     struct Calls;

@@ -56,8 +56,20 @@ EditStatus FakeTextField::insertText(qsizetype location, const QString &inserted
         if (maxLength >= 0)
             kept.truncate(std::max<qsizetype>(0, maxLength - text.size()));
         text.insert(location, kept);
+        if (losesTailOnInsert)
+            text.truncate(location + kept.size());
     }
     selection = {location, 0};
+    return EditStatus::done;
+}
+
+EditStatus FakeTextField::setValue(const QString &whole)
+{
+    edits << QStringLiteral("set %1").arg(whole);
+    if (!replacesWhole)
+        return EditStatus::refused;
+    text = whole;
+    selection = {text.size(), 0};
     return EditStatus::done;
 }
 

@@ -30,6 +30,8 @@ public:
     Inserts inserts = Inserts::normally;
     qsizetype maxLength = -1; // a field that cuts what it is given to this length
     bool deletes = true;
+    bool replacesWhole = true;
+    bool losesTailOnInsert = false; // a field that keeps only up to the inserted text
     bool selects = true;
     int valueReadsLeft = -1; // reads of the whole text that succeed before it becomes unreadable
     bool selectionUnreadable = false;
@@ -44,6 +46,7 @@ public:
     std::optional<bool> isSelectedTextSettable() const override { return settable; }
     EditStatus deleteText(TextRange range) override;
     EditStatus insertText(qsizetype location, const QString &inserted) override;
+    EditStatus setValue(const QString &whole) override;
     bool setSelectedTextRange(TextRange range) override;
 };
 
