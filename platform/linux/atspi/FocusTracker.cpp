@@ -8,6 +8,7 @@
 #include <atspi/atspi.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ww {
@@ -100,32 +101,38 @@ std::optional<std::int32_t> FocusTracker::pidOf(const QString &busName, AtspiAcc
     return static_cast<std::int32_t>(pid);
 }
 
-std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid) const
+std::vector<std::pair<QString, FocusTracker::Focus>> FocusTracker::focusedByRecency() const
+{
+    std::vector<std::pair<QString, Focus>> focused;
+    for (auto it = byApplication_.constBegin(); it != byApplication_.constEnd(); ++it) {
+        if (it->focused)
+            focused.emplace_back(it.key(), *it);
+    }
+    std::sort(focused.begin(), focused.end(),
+              [](const auto &a, const auto &b) { return a.second.order > b.second.order; });
+    return focused;
+}
+
+std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
 {
     if (!listener_ || pid == ownPid_ || pid <= 0)
         return nullptr;
-    const Focus *latest = nullptr;
-    for (auto it = byApplication_.constBegin(); it != byApplication_.constEnd(); ++it) {
-        if (it->focused && (!latest || it->order > latest->order) && pidOf(it.key(), it->element.get()) == pid)
-            latest = &*it;
+    // A copy: the calls below let libatspi deliver events, which change the map.
+    for (const auto &[busName, focus] : focusedByRecency()) {
+        if (pidOf(busName, focus.element.get()) == pid)
+            return std::make_shared<AtspiTextField>(focus.element);
     }
-    if (latest)
-        return std::make_shared<AtspiTextField>(latest->element);
     std::shared_ptr<AtspiAccessible> found = searchFocused(pid);
-    return found ? std::make_shared<AtspiTextField>(std::move(found)) : nullptr;
+    if (!found)
+        return nullptr;
+    byApplication_[busNameOf(found.get())] = {found, true, ++events_};
+    return std::make_shared<AtspiTextField>(std::move(found));
 }
 
 std::optional<std::int32_t> FocusTracker::focusedApplicationPID() const
 {
-    const Focus *latest = nullptr;
-    QString busName;
-    for (auto it = byApplication_.constBegin(); it != byApplication_.constEnd(); ++it) {
-        if (it->focused && (!latest || it->order > latest->order)) {
-            latest = &*it;
-            busName = it.key();
-        }
-    }
-    return latest ? pidOf(busName, latest->element.get()) : std::nullopt;
+    const std::vector<std::pair<QString, Focus>> focused = focusedByRecency();
+    return focused.empty() ? std::nullopt : pidOf(focused.front().first, focused.front().second.element.get());
 }
 
 std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) const

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 typedef struct _AtspiAccessible AtspiAccessible;
 typedef struct _AtspiEvent AtspiEvent;
@@ -29,9 +31,9 @@ public:
     // False when there is no accessibility bus: every answer is then nothing.
     bool isListening() const { return listener_ != nullptr; }
 
-    // The focused element of the process `pid`; an application focused before the tracker started
-    // is searched for its focused element instead.
-    std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid) const;
+    // The focused element of the process `pid`; an application whose focus the tracker has not
+    // seen is searched for its focused element instead.
+    std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid);
     // The process whose object gained focus last and still has it.
     std::optional<std::int32_t> focusedApplicationPID() const;
 
@@ -43,6 +45,7 @@ private:
     };
 
     static void onFocusChanged(AtspiEvent *event, void *tracker);
+    std::vector<std::pair<QString, Focus>> focusedByRecency() const;
     std::optional<std::int32_t> pidOf(const QString &busName, AtspiAccessible *element) const;
     std::shared_ptr<AtspiAccessible> searchFocused(std::int32_t pid) const;
 
