@@ -41,6 +41,10 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
     after = field.value();
     if (after && canonicallyEqual(*after, wanted))
         return AXReplaceResult::applied;
+    if (after && *after != prefix + selection + newText + suffix) {
+        field.setValue(before); // the delete took something else than the selection
+        field.setSelectedTextRange(*range);
+    }
     return AXReplaceResult::unverified;
 }
 

@@ -178,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AXReplaceResult::unverified, ""},
         ReplaceCase{"an insert that cuts the text after it: the whole text goes back",
                     [](FakeTextField &f) { f.losesTailOnInsert = true; }, "wrold", "world", AXReplaceResult::unverified, ""},
+        ReplaceCase{"a delete that takes more than the selection: the whole text goes back",
+                    [](FakeTextField &f) { f.deleteOverrun = 2; }, "wrold", "world", AXReplaceResult::unverified, ""},
         ReplaceCase{"a delete the field refuses leaves both texts",
                     [](FakeTextField &f) { f.deletes = false; }, "wrold", "world", AXReplaceResult::unverified,
                     QStringLiteral("Hello wroldworld, bye 👋")},

@@ -39,7 +39,7 @@ EditStatus FakeTextField::deleteText(TextRange range)
     edits << QStringLiteral("delete %1+%2").arg(range.location).arg(range.length);
     if (!deletes || range.location < 0 || range.end() > text.size())
         return EditStatus::refused;
-    text.remove(range.location, range.length);
+    text.remove(range.location, range.length + deleteOverrun);
     selection = {range.location, 0}; // the selection goes with an edit, as in GTK
     return EditStatus::done;
 }

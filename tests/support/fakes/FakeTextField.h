@@ -30,6 +30,7 @@ public:
     Inserts inserts = Inserts::normally;
     qsizetype maxLength = -1; // a field that cuts what it is given to this length
     bool deletes = true;
+    qsizetype deleteOverrun = 0; // a field that deletes this many units more than asked
     bool replacesWhole = true;
     bool losesTailOnInsert = false; // a field that keeps only up to the inserted text
     bool selects = true;
