@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace ww {
+
+// The application a correction targets: its application id ("" when it has none) and process id.
+struct TargetApp {
+    QString bundleId;
+    std::int32_t pid = 0;
+
+    friend bool operator==(const TargetApp &, const TargetApp &) = default;
+};
+
+class FrontmostAppProvider {
+public:
+    virtual ~FrontmostAppProvider() = default;
+    virtual std::optional<TargetApp> frontmostApp() const = 0;
+};
+
+} // namespace ww
