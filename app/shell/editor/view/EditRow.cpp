@@ -7,10 +7,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ww {
 
 namespace {
 constexpr qreal rejectedOpacity = 0.6;
+constexpr qsizetype longEdit = 40; // characters
 }
 
 EditRow::EditRow(QWidget *parent)
@@ -34,7 +37,6 @@ EditRow::EditRow(QWidget *parent)
     medium.setWeight(QFont::Medium);
     added_->setFont(medium);
     for (QLabel *label : {removed_, added_}) {
-        label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -47,8 +49,11 @@ EditRow::EditRow(QWidget *parent)
 
 void EditRow::setTexts(const QString &removed, const QString &added)
 {
-    removed_->setText(removed);
-    added_->setText(added);
+    // Most edits are a word or two; wrapping (a text layout per size query) only for long ones.
+    for (auto [label, text] : {std::pair{removed_, &removed}, std::pair{added_, &added}}) {
+        label->setWordWrap(text->size() > longEdit);
+        label->setText(*text);
+    }
 }
 
 void EditRow::setAccepted(bool accepted, const QString &toggleName)

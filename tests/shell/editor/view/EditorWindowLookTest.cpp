@@ -97,11 +97,39 @@ std::vector<std::string> cutTexts(QWidget *window)
     return cut;
 }
 
-class EditorWindowLook : public ::testing::TestWithParam<std::tuple<QString, State>> {};
+// A dark desktop theme, as a dark platform palette hands it over.
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
+    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x36));
+    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0xf0));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    p.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3e));
+    p.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x55));
+    p.setColor(QPalette::Mid, QColor(0x44, 0x44, 0x48));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    return p;
+}
+
+class EditorWindowLook : public ::testing::TestWithParam<std::tuple<QString, State, bool>> {};
 
 TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
 {
-    const auto &[language, state] = GetParam();
+    const auto &[language, state, dark] = GetParam();
+    const QPalette platform = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(darkPalette());
     EditorWindowFixture f(language);
     f.presets->stored = {Preset{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1}};
     f.model = std::make_unique<MainViewModel>(f.deps());
@@ -121,18 +149,22 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
     const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
-        f.window()->grab().save(QStringLiteral("%1/editor-%2-%3.png").arg(folder, name(state), language));
+        f.window()->grab().save(
+            QStringLiteral("%1/editor-%2-%3%4.png").arg(folder, name(state), language, dark ? QStringLiteral("-dark") : QString()));
     }
     gate.resume(CorrectionOutput{sampleText, {}, {}});
     f.settle();
+    QApplication::setPalette(platform);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                          ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
                                             ::testing::Values(State::empty, State::textEntered, State::loading,
-                                                              State::errorWithOffer, State::review)),
+                                                              State::errorWithOffer, State::review),
+                                            ::testing::Bool()),
                          [](const auto &info) {
-                             return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param));
+                             return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
+                                 + (std::get<2>(info.param) ? "_dark" : "");
                          });
 
 } // namespace
