@@ -152,6 +152,14 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
         connect(model_, signal, this, &MainWindow::updateStates);
     connect(model_, &MainViewModel::reviewChanged, this, &MainWindow::updateEditorHeight);
 
+    // Tab goes down the window as it reads; the review's rows, made later, come last.
+    const QList<QWidget *> order = QList<QWidget *>{settings_, modelPicker_, stylePicker_, languagePicker_, presetPicker_,
+                                                    savePreset_, deletePreset_, openSettings_, editor_->editor(), help_,
+                                                    clear_, correct_, errorNotice_->retryButton(), errorNotice_->dismissButton()}
+        + reviewPanel_->buttons();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     updateIcons();
     applyStrings();
     showInput();

@@ -34,6 +34,8 @@ public:
     RoundedBox *noChangesNotice() const { return notice_; }
     RoundedBox *panel() const { return panel_; }
     const std::vector<EditRow *> &rows() const { return rows_; }
+    // The panel's buttons in reading order; the rows follow them.
+    QList<QWidget *> buttons() const { return {acceptAll_, rejectAll_, copy_, replace_, restore_}; }
 
 protected:
     void changeEvent(QEvent *event) override;

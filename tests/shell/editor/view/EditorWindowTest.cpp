@@ -2,6 +2,7 @@
 // preset prompt, the keyboard shortcut and the accessible names.
 #include "tests/shell/editor/view/EditorWindowFixture.h"
 
+#include "app/shell/editor/view/EditRow.h"
 #include "app/shell/editor/view/PresetNamePrompt.h"
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
@@ -217,6 +218,29 @@ TEST(EditorWindow, EveryControlHasAnAccessibleName)
             EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString();
         }
     }
+}
+
+TEST(EditorWindow, TabGoesDownTheWindowAsItReads)
+{
+    EditorWindowFixture f;
+    f.model->showReview(Review::make("Helo wrld", "Hello world"));
+    f.show();
+
+    std::vector<QWidget *> chain;
+    QWidget *widget = f.view()->settingsButton();
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(f.window()) && widget->isEnabled())
+            chain.push_back(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != f.view()->settingsButton());
+    auto at = [&](QWidget *w) { return std::find(chain.begin(), chain.end(), w) - chain.begin(); };
+    const std::vector<QWidget *> expected{f.view()->settingsButton(), f.view()->modelPicker(), f.view()->stylePicker(),
+                                          f.view()->languagePicker(), f.view()->presetPicker(), f.view()->savePresetButton(),
+                                          f.view()->editor()->editor(), f.view()->helpButton(), f.view()->clearButton(),
+                                          f.view()->correctButton(), f.view()->reviewPanel()->copyButton(),
+                                          f.view()->reviewPanel()->rows().front()->toggle()};
+    for (std::size_t i = 1; i < expected.size(); ++i)
+        EXPECT_LT(at(expected[i - 1]), at(expected[i])) << "before " << expected[i]->accessibleName().toStdString();
 }
 
 TEST(EditorWindow, LanguageChangeChangesEveryTextButTheNameAndTheHint)
