@@ -65,6 +65,20 @@ TEST(ReviewPanel, HeaderCountsAcceptedEditsAndRowsFollowTheirToggles)
     EXPECT_EQ(panel->copyButton()->text(), f.model->strings().copied);
 }
 
+TEST(ReviewPanel, FollowsALanguageChange)
+{
+    EditorWindowFixture f;
+    f.show();
+    f.model->showReview(reviewWith(2));
+    f.settle();
+    f.model->setStrings(MainStrings(Localizer("fr", {})));
+    ReviewPanel *panel = f.view()->reviewPanel();
+    EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(2, 2));
+    EXPECT_EQ(panel->copyButton()->text(), f.model->strings().copyAccepted);
+    EXPECT_EQ(panel->rows()[0]->toggle()->accessibleName(), f.model->strings().rejectEdit(1));
+    EXPECT_NE(f.model->strings().rejectEdit(1), MainStrings(Localizer("en", {})).rejectEdit(1));
+}
+
 TEST(ReviewPanel, MetaLineNamesModelDurationAndCostOfARunHere)
 {
     EditorWindowFixture f("de");
