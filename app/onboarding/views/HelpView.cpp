@@ -101,9 +101,19 @@ void HelpView::rebuild()
 {
     const int position = scroll_->verticalScrollBar()->value();
     gotIt_->setText(model_->strings().gotIt);
+    scroll_->setAccessibleName(model_->strings().title);
     delete scroll_->takeWidget();
     scroll_->setWidget(page());
     scroll_->verticalScrollBar()->setValue(position);
+    // Tab reads down the page, link by link, and ends on the button, also after a rebuild.
+    QWidget *previous = scroll_;
+    for (QLabel *link : scroll_->widget()->findChildren<QLabel *>()) {
+        if (link->focusPolicy() & Qt::TabFocus) {
+            setTabOrder(previous, link);
+            previous = link;
+        }
+    }
+    setTabOrder(previous, gotIt_);
 }
 
 QWidget *HelpView::page()

@@ -100,6 +100,19 @@ TEST(HelpWindow, LanguageChangeRetitlesAndKeepsTheScrollPosition)
     EXPECT_EQ(bar->value(), position);
 }
 
+// Tab goes from the page through the key links to the button, also after the page was rebuilt.
+TEST(HelpWindow, TabReadsDownThePageAndEveryControlHasAName)
+{
+    OpenHelp h;
+    h.model->refreshShortcut();
+    QStringList names;
+    for (const QWidget *control : tabChain(h.window()))
+        names << spokenName(control);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Wordwarden Help"), QStringLiteral("OpenAI: Get a key"),
+                                  QStringLiteral("Anthropic: Get a key"), QStringLiteral("Mistral: Get a key"),
+                                  QStringLiteral("OpenRouter: Get a free key"), QStringLiteral("Got It")}));
+}
+
 // At its narrowest and at its first size, in each language, light and dark, every text fits.
 TEST(HelpWindow, TextsFitInEveryLanguage)
 {

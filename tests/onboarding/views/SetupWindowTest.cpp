@@ -142,6 +142,16 @@ TEST(SetupWindow, TestButtonShowsTheRunningTest)
     EXPECT_EQ(s.model->keyStatus(), KeyTestStatus::valid());
 }
 
+TEST(SetupWindow, TabGoesDownTheStepsAndEveryControlHasAName)
+{
+    OpenSetup s;
+    const SetupStrings &t = s.model->strings();
+    QStringList names;
+    for (const QWidget *control : tabChain(s.window()))
+        names << spokenName(control);
+    EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey, t.skip}));
+}
+
 // Each state in each language, light and dark: every text has the room it needs.
 TEST(SetupWindow, TextsFitInEveryLanguageAndState)
 {

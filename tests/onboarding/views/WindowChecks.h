@@ -31,6 +31,27 @@ inline std::vector<std::string> cutTexts(const QWidget *window)
     return cut;
 }
 
+// The widgets Tab reaches, in order, starting after `window` itself.
+inline std::vector<QWidget *> tabChain(QWidget *window)
+{
+    std::vector<QWidget *> chain;
+    for (QWidget *next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain()) {
+        if (next->isVisibleTo(window) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+            chain.push_back(next);
+    }
+    return chain;
+}
+
+// What a screen reader says for a control: its accessible name, else its text.
+inline QString spokenName(const QWidget *widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return {};
+}
+
 // The button showing `text`, or nothing.
 inline QAbstractButton *buttonTitled(const QWidget *window, const QString &text)
 {
