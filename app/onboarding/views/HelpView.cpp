@@ -94,12 +94,18 @@ HelpView::HelpView(HelpModel *model, std::function<void()> onClose, QWidget *par
 
     rebuild();
     connect(model_, &HelpModel::stringsChanged, this, &HelpView::rebuild);
-    connect(model_, &HelpModel::shortcutChanged, this, &HelpView::rebuild);
+    // The model announces the shortcut on every activation; the page, and the focus in it, stay
+    // unless the text is new.
+    connect(model_, &HelpModel::shortcutChanged, this, [this](const QString &shortcut) {
+        if (shortcut != shownShortcut_)
+            rebuild();
+    });
 }
 
 void HelpView::rebuild()
 {
     const int position = scroll_->verticalScrollBar()->value();
+    shownShortcut_ = model_->shortcut();
     gotIt_->setText(model_->strings().gotIt);
     scroll_->setAccessibleName(model_->strings().title);
     delete scroll_->takeWidget();

@@ -56,6 +56,7 @@ private:
     std::function<void()> onClose_;
     QScrollArea *scroll_ = nullptr;
     QPushButton *gotIt_ = nullptr;
+    QString shownShortcut_;
 };
 
 // The names of the catalogue's models of one provider, in catalogue order, joined with ", ".

@@ -75,6 +75,15 @@ TEST(HelpWindow, ActivationReadsTheShortcutAgain)
     EXPECT_TRUE(h.texts().contains(QStringLiteral("Press not set.")));
 }
 
+TEST(HelpWindow, FocusStaysWhenTheShortcutIsUnchanged)
+{
+    OpenHelp h;
+    QWidget *link = tabChain(h.window()).at(1);
+    link->setFocus();
+    h.model->refreshShortcut();
+    EXPECT_EQ(h.window()->focusWidget(), link);
+}
+
 TEST(HelpWindow, ReturnAndClosingOnlyHide)
 {
     OpenHelp h;
