@@ -1,0 +1,29 @@
+#include "app/onboarding/HelpModel.h"
+
+namespace ww {
+
+HelpModel::HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, QObject *parent)
+    : QObject(parent), strings_(std::move(strings)), currentShortcut_(std::move(currentShortcut))
+{
+    shortcut_ = describedShortcut();
+}
+
+void HelpModel::setStrings(HelpStrings strings)
+{
+    strings_ = std::move(strings);
+    emit stringsChanged();
+    refreshShortcut();
+}
+
+void HelpModel::refreshShortcut()
+{
+    shortcut_ = describedShortcut();
+    emit shortcutChanged(shortcut_);
+}
+
+QString HelpModel::describedShortcut() const
+{
+    return currentShortcut_().value_or(strings_.shortcutNotSet);
+}
+
+} // namespace ww

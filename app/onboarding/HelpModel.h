@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/onboarding/HelpStrings.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace ww {
+
+// The help window's texts and the global shortcut as it is shown there. Main thread only.
+class HelpModel final : public QObject {
+    Q_OBJECT
+
+public:
+    // The display text of the shortcut stored for correcting a selection; nothing when none is set
+    // or the stored one cannot be read. The shortcut package gives it.
+    using CurrentShortcut = std::function<std::optional<QString>()>;
+
+    HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, QObject *parent = nullptr);
+
+    const HelpStrings &strings() const { return strings_; }
+    const QString &shortcut() const { return shortcut_; }
+
+    // Publishes the new texts, then refreshes the shortcut so a missing one reads in the new language.
+    void setStrings(HelpStrings strings);
+    // Reads the shortcut again; announces it every time, changed or not.
+    void refreshShortcut();
+
+signals:
+    void stringsChanged();
+    void shortcutChanged(const QString &shortcut);
+
+private:
+    QString describedShortcut() const;
+
+    HelpStrings strings_;
+    CurrentShortcut currentShortcut_;
+    QString shortcut_;
+};
+
+} // namespace ww

@@ -1,0 +1,43 @@
+#include "app/onboarding/SetupStrings.h"
+
+#include "app/flow/ProviderDisplayName.h"
+#include "app/flow/ProviderKeyURL.h"
+
+namespace ww {
+
+SetupStrings::SetupStrings(const Localizer &localizer)
+    : windowTitle(localizer.text(QStringLiteral("setup.title")))
+    , intro(localizer.text(QStringLiteral("setup.intro")))
+    , accessibilityTitle(localizer.text(QStringLiteral("setup.accessibilityTitle")))
+    , accessibilityDetail(localizer.text(QStringLiteral("setup.accessibilityDetail")))
+    , accessibilityGranted(localizer.text(QStringLiteral("setup.accessibilityGranted")))
+    , openSystemSettings(localizer.text(QStringLiteral("common.openSystemSettings")))
+    , keyTitle(localizer.text(QStringLiteral("setup.keyTitle")))
+    , keyDetail(localizer.text(QStringLiteral("setup.keyDetail")))
+    , keyPresent(localizer.text(QStringLiteral("setup.keyPresent")))
+    , provider(localizer.text(QStringLiteral("setup.provider")))
+    , keyPlaceholder(localizer.text(QStringLiteral("settings.keyPlaceholder")))
+    , getKey(localizer.text(QStringLiteral("settings.getKey")))
+    , testKey(localizer.text(QStringLiteral("settings.testKey")))
+    , testing(localizer.text(QStringLiteral("settings.testing")))
+    , testPassed(localizer.text(QStringLiteral("settings.testPassed")))
+    , saveKey(localizer.text(QStringLiteral("setup.saveKey")))
+    , skip(localizer.text(QStringLiteral("setup.skip")))
+    , done(localizer.text(QStringLiteral("setup.done")))
+    , keyRequired(localizer.text(QStringLiteral("settings.keyRequired")))
+    , saveFailed(localizer.text(QStringLiteral("settings.saveFailed")))
+    , testFailedGeneric(localizer.text(QStringLiteral("settings.testFailedGeneric")))
+{
+}
+
+QString SetupStrings::providerName(Provider provider)
+{
+    return providerDisplayName(provider);
+}
+
+QUrl SetupStrings::providerKeyURL(Provider provider)
+{
+    return ww::providerKeyURL(provider);
+}
+
+} // namespace ww

@@ -1,0 +1,167 @@
+#include "app/onboarding/SetupViewModel.h"
+
+#include "app/flow/keys/KeyTester.h"
+#include "app/onboarding/SetupLaunch.h"
+#include "core/text/TextWhitespace.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace ww {
+
+SetupViewModel::SetupViewModel(SetupStrings strings, Dependencies dependencies, QObject *parent)
+    : QObject(parent), strings_(std::move(strings)), dependencies_(std::move(dependencies))
+{
+    accessibilityGranted_ = dependencies_.accessibility->isTrusted();
+}
+
+SetupViewModel::~SetupViewModel()
+{
+    stopPolling();
+}
+
+void SetupViewModel::setProvider(Provider provider)
+{
+    if (provider == provider_)
+        return;
+    provider_ = provider;
+    emit providerChanged(provider_);
+    setKeyStatus(std::nullopt);
+}
+
+void SetupViewModel::setKeyDraft(const QString &draft)
+{
+    if (draft == keyDraft_)
+        return;
+    keyDraft_ = draft;
+    emit keyDraftChanged(keyDraft_);
+    setKeyStatus(std::nullopt);
+}
+
+void SetupViewModel::setStrings(SetupStrings strings)
+{
+    strings_ = std::move(strings);
+    emit stringsChanged();
+}
+
+void SetupViewModel::refresh(std::optional<bool> keyPresent)
+{
+    setAccessibilityGranted(dependencies_.accessibility->isTrusted());
+    setKeyPresent(keyPresent.value_or(SetupLaunch::hasStoredKey(*dependencies_.keys)));
+    checkCompletion();
+    if (accessibilityGranted_ || isPolling_)
+        return;
+    isPolling_ = true;
+    dependencies_.ticker->start([model = QPointer(this)] {
+        if (model)
+            model->pollAccessibility();
+    });
+}
+
+void SetupViewModel::checkCompletion()
+{
+    if (isComplete())
+        dependencies_.flag->setSetupCompleted(true);
+}
+
+void SetupViewModel::pollAccessibility()
+{
+    setAccessibilityGranted(dependencies_.accessibility->isTrusted());
+    checkCompletion();
+    if (accessibilityGranted_)
+        stopPolling();
+}
+
+void SetupViewModel::stopPolling()
+{
+    if (!isPolling_)
+        return;
+    isPolling_ = false;
+    dependencies_.ticker->stop();
+}
+
+QCoro::Task<void> SetupViewModel::testKey()
+{
+    const QPointer<SetupViewModel> self(this);
+    const QString key = trimmedText(keyDraft_);
+    setKeyStatus(KeyTestStatus::testing());
+    KeyTestContext context{dependencies_.correctors, strings_.keyRequired, strings_.testFailedGeneric};
+    const KeyTestStatus answer = co_await KeyTester::test(provider_, key, std::move(context));
+    // A change of the draft or the provider, or a save, while the test ran wins over its answer.
+    if (self && self->keyStatus_ == KeyTestStatus::testing())
+        self->setKeyStatus(answer);
+}
+
+void SetupViewModel::saveKey()
+{
+    const QString key = trimmedText(keyDraft_);
+    setSaveError(std::nullopt);
+    if (key.isEmpty()) {
+        setKeyStatus(KeyTestStatus::invalid(strings_.keyRequired));
+        return;
+    }
+    try {
+        APIKeys keys = dependencies_.keys->loadKeys();
+        keys[provider_] = key;
+        dependencies_.keys->saveKeys(keys);
+    } catch (const std::exception &) {
+        // The failure's own text may name the store's internals; the user sees the plain message.
+        setSaveError(strings_.saveFailed);
+        return;
+    }
+    setKeyDraft(QString());
+    setKeyStatus(std::nullopt);
+    setKeyPresent(true);
+    checkCompletion();
+    if (dependencies_.onKeysChanged)
+        dependencies_.onKeysChanged();
+}
+
+void SetupViewModel::submitKeyDraft()
+{
+    if (!isBlank(keyDraft_))
+        saveKey();
+}
+
+void SetupViewModel::finish()
+{
+    dependencies_.flag->setSetupDismissed(true);
+    stopPolling();
+    if (dependencies_.onClose)
+        dependencies_.onClose();
+}
+
+void SetupViewModel::setAccessibilityGranted(bool granted)
+{
+    if (granted == accessibilityGranted_)
+        return;
+    accessibilityGranted_ = granted;
+    emit accessibilityGrantedChanged(granted);
+}
+
+void SetupViewModel::setKeyPresent(bool present)
+{
+    if (present == keyPresent_)
+        return;
+    keyPresent_ = present;
+    emit keyPresentChanged(present);
+}
+
+void SetupViewModel::setKeyStatus(std::optional<KeyTestStatus> status)
+{
+    if (status == keyStatus_)
+        return;
+    keyStatus_ = std::move(status);
+    emit keyStatusChanged();
+}
+
+void SetupViewModel::setSaveError(std::optional<QString> error)
+{
+    if (error == saveError_)
+        return;
+    saveError_ = std::move(error);
+    emit saveErrorChanged();
+}
+
+} // namespace ww

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/flow/AccessibilityTrusting.h"
+#include "app/flow/SettingsStore.h"
+#include "app/flow/correction/CorrectorMaking.h"
+#include "app/flow/keys/KeyStoring.h"
+#include "app/flow/keys/KeyTestStatus.h"
+#include "app/onboarding/SetupStrings.h"
+#include "app/onboarding/SetupTicking.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+// The state behind the first-run setup window: watches the accessibility trust once a second until
+// it is granted, tests and saves an API key, and records when both are in place. Main thread only.
+class SetupViewModel final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Dependencies {
+        std::shared_ptr<AccessibilityTrusting> accessibility;
+        std::shared_ptr<KeyStoring> keys;
+        std::shared_ptr<CorrectorMaking> correctors;
+        std::shared_ptr<SetupTicking> ticker;
+        SetupDismissal *flag = nullptr;
+        std::function<void()> onKeysChanged; // after a key was saved
+        std::function<void()> onClose;       // hides the window
+    };
+
+    SetupViewModel(SetupStrings strings, Dependencies dependencies, QObject *parent = nullptr);
+    ~SetupViewModel() override;
+
+    bool accessibilityGranted() const { return accessibilityGranted_; }
+    bool keyPresent() const { return keyPresent_; }
+    Provider provider() const { return provider_; }
+    const QString &keyDraft() const { return keyDraft_; }
+    const std::optional<KeyTestStatus> &keyStatus() const { return keyStatus_; }
+    const std::optional<QString> &saveError() const { return saveError_; }
+    const SetupStrings &strings() const { return strings_; }
+    bool isPolling() const { return isPolling_; }
+    // Both steps done: the footer reads "done" instead of "skip".
+    bool isComplete() const { return accessibilityGranted_ && keyPresent_; }
+
+    // A different provider or draft clears the test status (not a save error).
+    void setProvider(Provider provider);
+    void setKeyDraft(const QString &draft);
+    void setStrings(SetupStrings strings);
+
+    // Right after the window is built: the trust and the key presence now, then polling while not trusted.
+    void refresh(std::optional<bool> keyPresent);
+    void checkCompletion();
+    void pollAccessibility();
+    void stopPolling();
+
+    QCoro::Task<void> testKey();
+    void saveKey();
+    // Return in the key field: saves a typed key; a blank draft does nothing.
+    void submitKeyDraft();
+    // The footer button: setup is dismissed for good and the window hides.
+    void finish();
+
+signals:
+    void accessibilityGrantedChanged(bool granted);
+    void keyPresentChanged(bool present);
+    void providerChanged(ww::Provider provider);
+    void keyDraftChanged(const QString &draft);
+    void keyStatusChanged();
+    void saveErrorChanged();
+    void stringsChanged();
+
+private:
+    void setAccessibilityGranted(bool granted);
+    void setKeyPresent(bool present);
+    void setKeyStatus(std::optional<KeyTestStatus> status);
+    void setSaveError(std::optional<QString> error);
+
+    bool accessibilityGranted_ = false;
+    bool keyPresent_ = false;
+    Provider provider_ = Provider::openai;
+    QString keyDraft_;
+    std::optional<KeyTestStatus> keyStatus_;
+    std::optional<QString> saveError_;
+    SetupStrings strings_;
+    Dependencies dependencies_;
+    bool isPolling_ = false;
+};
+
+} // namespace ww

@@ -1,0 +1,391 @@
+#include "app/onboarding/views/HelpView.h"
+
+#include "app/onboarding/views/PlatformKeys.h"
+#include "app/onboarding/views/ReturnKey.h"
+#include "app/onboarding/views/RoundedPanel.h"
+#include "app/onboarding/views/SymbolLabel.h"
+#include "core/correction/Models.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace ww {
+
+namespace {
+
+using look::TextStyle;
+using look::Tint;
+
+QVBoxLayout *column(QWidget *owner, int spacing)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QLabel *markLabel(const QString &mark, const QPalette &palette)
+{
+    auto *label = new QLabel(mark);
+    look::setTextColor(label, look::secondary(palette));
+    label->setMinimumWidth(18);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setAccessibleName(QString());
+    return label;
+}
+
+// A name in bold that keeps to one line, before its description.
+QLabel *nameLabel(const QString &text)
+{
+    QLabel *label = look::label(text, TextStyle::bold, false);
+    label->setWordWrap(false);
+    return label;
+}
+
+} // namespace
+
+QString modelNames(Provider provider)
+{
+    QStringList names;
+    for (const ModelInfo &model : Models::all()) {
+        if (model.provider == provider)
+            names << model.name;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+HelpView::HelpView(HelpModel *model, std::function<void()> onClose, QWidget *parent)
+    : QWidget(parent), model_(model), onClose_(std::move(onClose))
+{
+    setMinimumSize(460, 420);
+    auto *root = column(this, 0);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    root->addWidget(scroll_, 1);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    root->addWidget(line);
+
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 16, 16, 16);
+    footer->addStretch(1);
+    gotIt_ = new QPushButton(this);
+    gotIt_->setDefault(true);
+    connect(gotIt_, &QPushButton::clicked, this, [this] {
+        if (onClose_)
+            onClose_();
+    });
+    footer->addWidget(gotIt_);
+    root->addLayout(footer);
+
+    rebuild();
+    connect(model_, &HelpModel::stringsChanged, this, &HelpView::rebuild);
+    // The model announces the shortcut on every activation; the page, and the focus in it, stay
+    // unless the text is new.
+    connect(model_, &HelpModel::shortcutChanged, this, [this](const QString &shortcut) {
+        if (shortcut != shownShortcut_)
+            rebuild();
+    });
+}
+
+void HelpView::rebuild()
+{
+    const int position = scroll_->verticalScrollBar()->value();
+    shownShortcut_ = model_->shortcut();
+    gotIt_->setText(model_->strings().gotIt);
+    scroll_->setAccessibleName(model_->strings().title);
+    delete scroll_->takeWidget();
+    scroll_->setWidget(page());
+    scroll_->verticalScrollBar()->setValue(position);
+    // Tab reads down the page, link by link, and ends on the button, also after a rebuild.
+    QWidget *previous = scroll_;
+    for (QLabel *link : scroll_->widget()->findChildren<QLabel *>()) {
+        if (link->focusPolicy() & Qt::TabFocus) {
+            setTabOrder(previous, link);
+            previous = link;
+        }
+    }
+    setTabOrder(previous, gotIt_);
+}
+
+QWidget *HelpView::page()
+{
+    auto *page = new QWidget;
+    page->setAccessibleName(model_->strings().title);
+    auto *layout = column(page, 28);
+    layout->setContentsMargins(24, 24, 24, 24);
+    for (QWidget *section : {apiKeySection(), useSection(), stylesSection(), modelsSection(), settingsSection(),
+                             shortcutsSection(), troubleshootingSection()})
+        layout->addWidget(section);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *HelpView::section(const QString &title, const QString &symbol, const std::vector<QWidget *> &content)
+{
+    auto *section = new QWidget;
+    auto *layout = column(section, 12);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto *label = look::label(title, TextStyle::title3, false);
+    auto *icon = new SymbolLabel;
+    icon->setSymbol(symbol, palette().color(QPalette::WindowText), QFontMetrics(label->font()).height());
+    heading->addWidget(icon, 0, Qt::AlignVCenter);
+    heading->addWidget(label, 1);
+    layout->addLayout(heading);
+    for (QWidget *element : content)
+        layout->addWidget(element);
+    return section;
+}
+
+QWidget *HelpView::text(const QString &text, bool secondary, TextStyle style)
+{
+    QLabel *label = look::label(text, style, false);
+    if (secondary)
+        look::setTextColor(label, look::secondary(palette()));
+    return label;
+}
+
+QWidget *HelpView::markedList(const QStringList &marks, const QStringList &texts)
+{
+    auto *list = new QWidget;
+    auto *layout = column(list, 4);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(markLabel(marks.at(i), palette()), 0, Qt::AlignTop);
+        row->addWidget(look::label(texts.at(i), TextStyle::body, false), 1);
+        layout->addLayout(row);
+    }
+    return list;
+}
+
+QWidget *HelpView::numberedSteps(const QStringList &texts)
+{
+    QStringList numbers;
+    for (qsizetype i = 1; i <= texts.size(); ++i)
+        numbers << locale().toString(i) + QLatin1Char('.');
+    return markedList(numbers, texts);
+}
+
+QWidget *HelpView::bullets(const QStringList &texts)
+{
+    return markedList(QStringList(texts.size(), QStringLiteral("\u2022")), texts);
+}
+
+QWidget *HelpView::callout(const QString &symbol, const QString &title, const QString &text, Tint tint)
+{
+    const QColor colour = look::tint(tint, palette());
+    QColor fill = colour;
+    fill.setAlphaF(look::isDark(palette()) ? 0.16 : 0.1);
+    auto *note = new RoundedPanel(fill, 8);
+    auto *layout = new QHBoxLayout(note);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+    auto *icon = new SymbolLabel;
+    QLabel *titleLabel = look::label(title, TextStyle::bold, false);
+    icon->setSymbol(symbol, colour, QFontMetrics(titleLabel->font()).height());
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(titleLabel);
+    texts->addWidget(this->text(text, true, TextStyle::callout));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addLayout(texts, 1);
+    return note;
+}
+
+QWidget *HelpView::troubleEntry(const QString &title, const QString &text)
+{
+    auto *entry = new QWidget;
+    auto *layout = column(entry, 2);
+    layout->addWidget(look::label(title, TextStyle::bold, false));
+    layout->addWidget(this->text(text, true));
+    return entry;
+}
+
+QWidget *HelpView::modelList(const QString &title, const std::vector<ModelInfo> &models)
+{
+    auto *list = new QWidget;
+    auto *layout = column(list, 4);
+    layout->addWidget(look::label(title, TextStyle::headline, false));
+    for (const ModelInfo &model : models) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        QLabel *name = nameLabel(model.name);
+        row->addWidget(name, 0, Qt::AlignTop);
+        row->addWidget(text(model_->strings().modelDescription(model), true), 1);
+        layout->addLayout(row);
+    }
+    return list;
+}
+
+QWidget *HelpView::shortcutRow(const QString &label, const QString &keys)
+{
+    QColor rowFill = look::quaternary(palette());
+    rowFill.setAlphaF(0.4);
+    auto *row = new RoundedPanel(rowFill, 6);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(look::label(label, TextStyle::body, false), 1);
+    auto *chip = new RoundedPanel(look::quaternary(palette()), 5);
+    auto *chipLayout = new QHBoxLayout(chip);
+    chipLayout->setContentsMargins(8, 2, 8, 2);
+    auto *keyText = new QLabel(keys);
+    keyText->setTextFormat(Qt::PlainText);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(font().pointSizeF());
+    keyText->setFont(mono);
+    chipLayout->addWidget(keyText);
+    layout->addWidget(chip, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QWidget *HelpView::providerRow(Provider provider)
+{
+    const HelpStrings &strings = model_->strings();
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    QLabel *name = nameLabel(HelpStrings::providerName(provider));
+    layout->addWidget(name);
+    layout->addWidget(text(modelNames(provider), true), 1);
+    const QString title = provider == Provider::openrouter ? strings.getFreeKey : strings.getKey;
+    auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
+                                .arg(HelpStrings::providerKeyURL(provider).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                     title.toHtmlEscaped()));
+    link->setTextFormat(Qt::RichText);
+    link->setOpenExternalLinks(true);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    link->setFocusPolicy(Qt::TabFocus);
+    link->setFont(look::font(TextStyle::caption, link->font()));
+    link->setAccessibleName(HelpStrings::providerName(provider) + QStringLiteral(": ") + title);
+    layout->addWidget(link);
+    return row;
+}
+
+QWidget *HelpView::apiKeySection()
+{
+    const HelpStrings &s = model_->strings();
+    auto *providers = new QWidget;
+    auto *list = column(providers, 6);
+    list->addWidget(look::label(s.providersHeading, TextStyle::headline, false));
+    for (const Provider provider : apiKeyProviders())
+        list->addWidget(providerRow(provider));
+    return section(s.apiKeyTitle, QStringLiteral("key"),
+                   {text(s.apiKeyIntro), numberedSteps({s.apiKeyStep1, s.apiKeyStep2, s.apiKeyStep3}), providers,
+                    callout(QStringLiteral("lightbulb"), s.freeTipTitle, s.freeTipText, Tint::green),
+                    callout(QStringLiteral("lock"), s.storageTitle, s.storageText, Tint::blue)});
+}
+
+QWidget *HelpView::useSection()
+{
+    const HelpStrings &s = model_->strings();
+    const QString &shortcut = model_->shortcut();
+    return section(
+        s.useTitle, QStringLiteral("doc.text"),
+        {text(s.inAppTitle, false, TextStyle::headline),
+         numberedSteps({s.inAppStep1, s.inAppChoose, s.inAppStep2(platformKeys::submit()), s.inAppStep3, s.inAppStep4}),
+         text(s.inAppNote, true), text(s.globalTitle, false, TextStyle::headline), text(s.globalIntro),
+         numberedSteps({s.globalStep1, s.globalStep2(shortcut), s.globalStep3, s.globalStep4}),
+         text(s.globalManual(platformKeys::paste()), true), text(s.indicatorTitle, false, TextStyle::headline),
+         bullets({s.indicatorWorking, s.indicatorReplaced, s.indicatorCopied, s.indicatorUnchanged, s.indicatorError}),
+         text(s.indicatorStyleIntro), bullets({s.indicatorPill, s.indicatorCard}),
+         callout(QStringLiteral("doc.on.clipboard"), s.pasteTitle, s.pasteText, Tint::blue),
+         callout(QStringLiteral("hand.raised"), s.safetyTitle, s.safetyText, Tint::blue),
+         callout(QStringLiteral("contextualmenu.and.cursorarrow"), s.serviceTitle, s.serviceText, Tint::green),
+         callout(QStringLiteral("terminal"), s.terminalTitle, s.terminalText, Tint::blue),
+         callout(QStringLiteral("lightbulb"), s.tipTitle, s.tipText, Tint::blue),
+         callout(QStringLiteral("keyboard"), s.customizeTitle, s.customizeText(shortcut), Tint::green),
+         callout(QStringLiteral("exclamationmark.triangle"), s.accessibilityTitle, s.accessibilityText, Tint::orange)});
+}
+
+QWidget *HelpView::stylesSection()
+{
+    const HelpStrings &s = model_->strings();
+    auto *styles = new QWidget;
+    auto *list = column(styles, 4);
+    for (const WritingStyle style : allCases<WritingStyle>()) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        QLabel *name = nameLabel(s.styleName(style));
+        row->addWidget(name, 0, Qt::AlignTop);
+        row->addWidget(text(s.styleDescription(style), true), 1);
+        list->addLayout(row);
+    }
+    return section(s.stylesTitle, QStringLiteral("textformat"),
+                   {text(s.stylesIntro), styles, callout(QStringLiteral("list.bullet"), s.rulesTitle, s.rulesText, Tint::blue),
+                    callout(QStringLiteral("bookmark"), s.presetsTitle, s.presetsText, Tint::blue)});
+}
+
+QWidget *HelpView::modelsSection()
+{
+    const HelpStrings &s = model_->strings();
+    std::vector<ModelInfo> paid;
+    std::vector<ModelInfo> free;
+    for (const ModelInfo &model : Models::all())
+        (model.isFree ? free : paid).push_back(model);
+    return section(s.modelsTitle, QStringLiteral("cpu"),
+                   {text(s.modelsIntro), modelList(s.paidModels, paid), modelList(s.freeModels, free),
+                    callout(QStringLiteral("laptopcomputer"), s.onDeviceTitle, s.onDeviceText, Tint::green),
+                    callout(QStringLiteral("lightbulb"), s.fallbackTitle, s.fallbackText, Tint::blue)});
+}
+
+QWidget *HelpView::settingsSection()
+{
+    const HelpStrings &s = model_->strings();
+    return section(s.settingsTitle, QStringLiteral("gearshape"),
+                   {text(s.settingsIntro(platformKeys::settings())),
+                    bullets({s.settingsGeneral, s.settingsProviders, s.settingsCorrection, s.settingsSound, s.settingsUsage})});
+}
+
+QWidget *HelpView::shortcutsSection()
+{
+    const HelpStrings &s = model_->strings();
+    return section(s.shortcutsTitle, QStringLiteral("keyboard"),
+                   {shortcutRow(s.shortcutSubmit, platformKeys::submit()),
+                    shortcutRow(s.shortcutGlobal + QLatin1Char(' ') + s.shortcutCustomizable, model_->shortcut()),
+                    shortcutRow(s.shortcutSettings, platformKeys::settings())});
+}
+
+QWidget *HelpView::troubleshootingSection()
+{
+    const HelpStrings &s = model_->strings();
+    return section(s.troubleTitle, QStringLiteral("wrench.and.screwdriver"),
+                   {troubleEntry(s.troubleNoReactionTitle, s.troubleNoReactionText),
+                    troubleEntry(s.troubleOtherCopyTitle, s.troubleOtherCopyText),
+                    troubleEntry(s.troubleKeychainTitle, s.troubleKeychainText),
+                    troubleEntry(s.troubleNotReplacedTitle, s.troubleNotReplacedText)});
+}
+
+void HelpView::keyPressEvent(QKeyEvent *event)
+{
+    if (isPlainReturn(*event)) {
+        gotIt_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HelpView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        rebuild();
+}
+
+} // namespace ww

@@ -1,0 +1,285 @@
+#include "app/onboarding/views/SetupWindow.h"
+
+#include "app/onboarding/views/Look.h"
+#include "app/onboarding/views/ReturnKey.h"
+#include "app/onboarding/views/SymbolLabel.h"
+#include "core/async/Spawn.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ww {
+
+namespace {
+
+constexpr int windowWidth = 460;
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+int stepIconSize(const QWidget *widget)
+{
+    return QFontMetrics(look::font(look::TextStyle::title2, widget->font())).height();
+}
+
+QString link(const QString &text, const QUrl &url)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+QCoro::Task<void> runKeyTest(QPointer<SetupViewModel> model)
+{
+    if (model)
+        co_await model->testKey();
+}
+
+} // namespace
+
+SetupWindow::SetupWindow(SetupViewModel *model, std::function<void()> openAccessibilitySettings, QWidget *parent)
+    : QWidget(parent), model_(model), openAccessibilitySettings_(std::move(openAccessibilitySettings))
+{
+    build();
+    applyTexts();
+    applyState();
+
+    connect(model_, &SetupViewModel::stringsChanged, this, [this] {
+        applyTexts();
+        applyState();
+    });
+    connect(model_, &SetupViewModel::accessibilityGrantedChanged, this, &SetupWindow::applyState);
+    connect(model_, &SetupViewModel::keyPresentChanged, this, &SetupWindow::applyState);
+    connect(model_, &SetupViewModel::keyStatusChanged, this, &SetupWindow::applyState);
+    connect(model_, &SetupViewModel::saveErrorChanged, this, &SetupWindow::applyState);
+    connect(model_, &SetupViewModel::providerChanged, this, &SetupWindow::applyState);
+    connect(model_, &SetupViewModel::keyDraftChanged, this, [this](const QString &draft) {
+        if (keyField_->text() != draft)
+            keyField_->setText(draft);
+    });
+}
+
+void SetupWindow::build()
+{
+    setFixedWidth(windowWidth);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(24, 24, 24, 24);
+    root->setSpacing(16);
+
+    intro_ = look::label({}, look::TextStyle::body, true, this);
+    secondaryLabels_.push_back(intro_);
+    root->addWidget(intro_);
+
+    // The permission step.
+    auto *permission = new QHBoxLayout;
+    permission->setSpacing(12);
+    accessibilityIcon_ = new SymbolLabel(this);
+    permission->addWidget(accessibilityIcon_, 0, Qt::AlignTop);
+    auto *permissionText = new QVBoxLayout;
+    permissionText->setSpacing(6);
+    accessibilityTitle_ = look::label({}, look::TextStyle::headline, false, this);
+    accessibilityGranted_ = look::label({}, look::TextStyle::callout, true, this);
+    accessibilityDetail_ = look::label({}, look::TextStyle::callout, true, this);
+    secondaryLabels_.insert(secondaryLabels_.end(), {accessibilityGranted_, accessibilityDetail_});
+    openSettings_ = new QPushButton(this);
+    openSettings_->setAutoDefault(true);
+    connect(openSettings_, &QPushButton::clicked, this, [this] {
+        if (openAccessibilitySettings_)
+            openAccessibilitySettings_();
+    });
+    permissionText->addWidget(accessibilityTitle_);
+    permissionText->addWidget(accessibilityGranted_);
+    permissionText->addWidget(accessibilityDetail_);
+    permissionText->addWidget(openSettings_, 0, Qt::AlignLeft);
+    permission->addLayout(permissionText, 1);
+    root->addLayout(permission);
+
+    root->addWidget(divider(this));
+
+    // The key step.
+    auto *keyStep = new QHBoxLayout;
+    keyStep->setSpacing(12);
+    keyIcon_ = new SymbolLabel(this);
+    keyStep->addWidget(keyIcon_, 0, Qt::AlignTop);
+    auto *keyText = new QVBoxLayout;
+    keyText->setSpacing(8);
+    keyTitle_ = look::label({}, look::TextStyle::headline, false, this);
+    keyDetail_ = look::label({}, look::TextStyle::callout, true, this);
+    secondaryLabels_.push_back(keyDetail_);
+    keyText->addWidget(keyTitle_);
+    keyText->addWidget(keyDetail_);
+
+    auto *providerRow = new QHBoxLayout;
+    providerLabel_ = new QLabel(this);
+    provider_ = new QComboBox(this);
+    providerLabel_->setBuddy(provider_);
+    for (const Provider provider : apiKeyProviders())
+        provider_->addItem(SetupStrings::providerName(provider), QVariant::fromValue(static_cast<int>(provider)));
+    connect(provider_, &QComboBox::activated, this, [this](int index) {
+        model_->setProvider(static_cast<Provider>(provider_->itemData(index).toInt()));
+    });
+    providerRow->addWidget(providerLabel_);
+    providerRow->addWidget(provider_);
+    providerRow->addStretch(1);
+    keyText->addLayout(providerRow);
+
+    keyField_ = new QLineEdit(this);
+    keyField_->setEchoMode(QLineEdit::Password);
+    keyField_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    connect(keyField_, &QLineEdit::textEdited, model_, &SetupViewModel::setKeyDraft);
+    keyText->addWidget(keyField_);
+
+    auto *buttons = new QHBoxLayout;
+    test_ = new QPushButton(this);
+    test_->setAutoDefault(true);
+    connect(test_, &QPushButton::clicked, this, [this] { spawn([model = QPointer(model_)] { return runKeyTest(model); }); });
+    save_ = new QPushButton(this);
+    save_->setAutoDefault(true);
+    connect(save_, &QPushButton::clicked, model_, &SetupViewModel::saveKey);
+    getKey_ = new QLabel(this);
+    getKey_->setFont(look::font(look::TextStyle::caption, getKey_->font()));
+    getKey_->setTextFormat(Qt::RichText);
+    getKey_->setOpenExternalLinks(true);
+    getKey_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    getKey_->setFocusPolicy(Qt::TabFocus);
+    buttons->addWidget(test_);
+    buttons->addWidget(save_);
+    buttons->addWidget(getKey_);
+    buttons->addStretch(1);
+    keyText->addLayout(buttons);
+
+    status_ = new QWidget(this);
+    auto *statusRow = new QHBoxLayout(status_);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    statusRow->setSpacing(6);
+    statusIcon_ = new SymbolLabel(status_);
+    statusText_ = look::label({}, look::TextStyle::caption, false, status_);
+    statusText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusRow->addWidget(statusIcon_, 0, Qt::AlignTop);
+    statusRow->addWidget(statusText_, 1);
+    keyText->addWidget(status_);
+
+    keyStep->addLayout(keyText, 1);
+    root->addLayout(keyStep);
+
+    root->addWidget(divider(this));
+
+    auto *footer = new QHBoxLayout;
+    footer->addStretch(1);
+    footer_ = new QPushButton(this);
+    footer_->setDefault(true);
+    connect(footer_, &QPushButton::clicked, model_, &SetupViewModel::finish);
+    footer->addWidget(footer_);
+    root->addLayout(footer);
+}
+
+void SetupWindow::applyTexts()
+{
+    const SetupStrings &strings = model_->strings();
+    setWindowTitle(strings.windowTitle);
+    intro_->setText(strings.intro);
+    accessibilityTitle_->setText(strings.accessibilityTitle);
+    accessibilityGranted_->setText(strings.accessibilityGranted);
+    accessibilityDetail_->setText(strings.accessibilityDetail);
+    openSettings_->setText(strings.openSystemSettings);
+    keyTitle_->setText(strings.keyTitle);
+    providerLabel_->setText(strings.provider);
+    keyField_->setPlaceholderText(strings.keyPlaceholder);
+    keyField_->setAccessibleName(strings.keyPlaceholder);
+    save_->setText(strings.saveKey);
+}
+
+void SetupWindow::applyState()
+{
+    const SetupStrings &strings = model_->strings();
+    const QPalette &palette = this->palette();
+    const int iconSize = stepIconSize(this);
+    const QColor green = look::tint(look::Tint::green, palette);
+    const QColor red = look::tint(look::Tint::red, palette);
+    for (QLabel *label : secondaryLabels_)
+        look::setTextColor(label, look::secondary(palette));
+
+    const bool granted = model_->accessibilityGranted();
+    accessibilityIcon_->setSymbol(granted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                                  granted ? green : look::secondary(palette), iconSize);
+    accessibilityGranted_->setVisible(granted);
+    accessibilityDetail_->setVisible(!granted);
+    openSettings_->setVisible(!granted);
+
+    const bool present = model_->keyPresent();
+    keyIcon_->setSymbol(present ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                        present ? green : look::secondary(palette), iconSize);
+    keyDetail_->setText(present ? strings.keyPresent : strings.keyDetail);
+
+    provider_->setCurrentIndex(provider_->findData(static_cast<int>(model_->provider())));
+    provider_->setAccessibleName(strings.provider);
+    getKey_->setText(link(strings.getKey, SetupStrings::providerKeyURL(model_->provider())));
+    getKey_->setAccessibleName(strings.getKey);
+
+    const bool testing = model_->keyStatus() == KeyTestStatus::testing();
+    test_->setText(testing ? strings.testing : strings.testKey);
+    test_->setEnabled(!testing);
+
+    // The first case that holds: a save error, a passed test, a failed test, else nothing.
+    const int captionIcon = QFontMetrics(statusText_->font()).height();
+    std::optional<std::pair<QString, bool>> status; // text, passed
+    if (model_->saveError())
+        status = {*model_->saveError(), false};
+    else if (model_->keyStatus() && model_->keyStatus()->kind() == KeyTestStatus::Kind::valid)
+        status = {strings.testPassed, true};
+    else if (model_->keyStatus() && model_->keyStatus()->kind() == KeyTestStatus::Kind::invalid)
+        status = {model_->keyStatus()->message(), false};
+    status_->setVisible(status.has_value());
+    if (status) {
+        const QColor color = status->second ? green : red;
+        statusIcon_->setSymbol(status->second ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
+                               color, captionIcon);
+        statusText_->setText(status->first);
+        look::setTextColor(statusText_, color);
+    }
+
+    footer_->setText(model_->isComplete() ? strings.done : strings.skip);
+    fitHeight();
+}
+
+void SetupWindow::fitHeight()
+{
+    // Wrapped texts decide the height at the fixed width; the window is exactly as tall as its content.
+    layout()->activate();
+    const int height = layout()->totalHeightForWidth(windowWidth);
+    if (height != this->height() || minimumHeight() != maximumHeight())
+        setFixedHeight(height);
+}
+
+void SetupWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (isPlainReturn(*event)) {
+        // Return in the key field saves what was typed; anywhere else it is the footer button.
+        if (focusWidget() == keyField_)
+            model_->submitKeyDraft();
+        else
+            footer_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SetupWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        applyState();
+}
+
+} // namespace ww

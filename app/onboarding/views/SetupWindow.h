@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/onboarding/SetupViewModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ww {
+
+class SymbolLabel;
+
+// The first-run setup window: the accessibility step, the API-key step and the footer button. Shows
+// the model and forwards every action to it; 460 wide, as tall as its content.
+class SetupWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // `openAccessibilitySettings` is what the permission step's button does on this desktop.
+    SetupWindow(SetupViewModel *model, std::function<void()> openAccessibilitySettings, QWidget *parent = nullptr);
+
+    SetupViewModel *model() const { return model_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build();
+    void applyTexts();
+    void applyState();
+    void fitHeight();
+
+    SetupViewModel *model_;
+    std::function<void()> openAccessibilitySettings_;
+
+    QLabel *intro_ = nullptr;
+    SymbolLabel *accessibilityIcon_ = nullptr;
+    QLabel *accessibilityTitle_ = nullptr;
+    QLabel *accessibilityGranted_ = nullptr;
+    QLabel *accessibilityDetail_ = nullptr;
+    QPushButton *openSettings_ = nullptr;
+    SymbolLabel *keyIcon_ = nullptr;
+    QLabel *keyTitle_ = nullptr;
+    QLabel *keyDetail_ = nullptr;
+    QLabel *providerLabel_ = nullptr;
+    QComboBox *provider_ = nullptr;
+    QLineEdit *keyField_ = nullptr;
+    QPushButton *test_ = nullptr;
+    QPushButton *save_ = nullptr;
+    QLabel *getKey_ = nullptr;
+    QWidget *status_ = nullptr;
+    SymbolLabel *statusIcon_ = nullptr;
+    QLabel *statusText_ = nullptr;
+    QPushButton *footer_ = nullptr;
+    std::vector<QLabel *> secondaryLabels_;
+};
+
+} // namespace ww

@@ -1,0 +1,34 @@
+#include "app/onboarding/views/SetupWindowController.h"
+
+#include "app/onboarding/views/WindowPlacement.h"
+
+#include <QEvent>
+
+namespace ww {
+
+SetupWindowController::SetupWindowController(SetupViewModel *model, std::function<void()> openAccessibilitySettings,
+                                             QObject *parent)
+    : QObject(parent), model_(model), window_(std::make_unique<SetupWindow>(model, std::move(openAccessibilitySettings)))
+{
+    window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window_->installEventFilter(this);
+    centreOnScreen(window_.get());
+}
+
+SetupWindowController::~SetupWindowController()
+{
+    window_->removeEventFilter(this);
+}
+
+bool SetupWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_.get() && event->type() == QEvent::Close) {
+        event->ignore();
+        window_->hide();
+        model_->stopPolling();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ww

@@ -1,0 +1,95 @@
+// The help window's texts and the shortcut text its model keeps fresh.
+#include "app/onboarding/HelpModel.h"
+#include "core/correction/Models.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+
+namespace {
+
+// A localizer over tables the test writes.
+Localizer localizer(const QString &language, Localizer::Tables tables)
+{
+    return Localizer(language, {}, [tables = std::move(tables)](const QString &code, const QString &key) {
+        return Localizer::find(tables, code, key);
+    });
+}
+
+TEST(HelpStrings, LooksUpInTheLanguageThenEnglishThenShowsTheKey)
+{
+    const HelpStrings strings(localizer(QStringLiteral("de"),
+                                        {{QStringLiteral("en"),
+                                          {{QStringLiteral("help.tip.text"), QStringLiteral("English tip")},
+                                           {QStringLiteral("help.tip.title"), QStringLiteral("Tip")},
+                                           {QStringLiteral("help.settings.intro"), QStringLiteral("Press %@.")}}},
+                                         {QStringLiteral("de"),
+                                          {{QStringLiteral("help.tip.title"), QStringLiteral("Tipp")},
+                                           {QStringLiteral("style.collaborative"), QStringLiteral("Kooperativ")}}}}));
+    EXPECT_EQ(strings.tipTitle, QStringLiteral("Tipp"));
+    EXPECT_EQ(strings.tipText, QStringLiteral("English tip"));
+    EXPECT_EQ(strings.troubleKeychainTitle, QStringLiteral("help.trouble.keychain.title"));
+    EXPECT_EQ(strings.styleName(WritingStyle::collaborative), QStringLiteral("Kooperativ"));
+    EXPECT_EQ(strings.styleDescription(WritingStyle::concise), QStringLiteral("help.styles.concise"));
+    EXPECT_EQ(strings.settingsIntro(QStringLiteral("Ctrl+,")), QStringLiteral("Press Ctrl+,."));
+    EXPECT_EQ(strings.globalStep2(QStringLiteral("Ctrl+Shift+]")), QStringLiteral("help.global.step2"));
+    const ModelInfo free = *Models::model(u"openrouter/free");
+    EXPECT_EQ(strings.modelDescription(free), QStringLiteral("model.desc.openrouter/free"));
+    EXPECT_EQ(HelpStrings::providerName(Provider::apple), QStringLiteral("Apple on-device"));
+}
+
+// Every text of the window is written in each language's own table, with its placeholder.
+TEST(HelpStrings, EveryLanguageHasItsOwnTexts)
+{
+    const HelpStrings english(Localizer(QStringLiteral("en"), {}));
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("tr")}) {
+        SCOPED_TRACE(language.toStdString());
+        const HelpStrings strings(Localizer(language, {}));
+        EXPECT_NE(strings.title, english.title);
+        EXPECT_NE(strings.troubleNotReplacedText, english.troubleNotReplacedText);
+        EXPECT_TRUE(strings.globalStep2(QStringLiteral("Ctrl+Shift+]")).contains(QStringLiteral("Ctrl+Shift+]")));
+        EXPECT_TRUE(strings.customizeText(QStringLiteral("Ctrl+Shift+]")).contains(QStringLiteral("Ctrl+Shift+]")));
+        EXPECT_TRUE(strings.inAppStep2(QStringLiteral("Ctrl+Return")).contains(QStringLiteral("Ctrl+Return")));
+        EXPECT_TRUE(strings.globalManual(QStringLiteral("Ctrl+V")).contains(QStringLiteral("Ctrl+V")));
+        EXPECT_TRUE(strings.settingsIntro(QStringLiteral("Ctrl+,")).contains(QStringLiteral("Ctrl+,")));
+        for (const ModelInfo &model : Models::all())
+            EXPECT_FALSE(strings.modelDescription(model).startsWith(QStringLiteral("model.desc."))) << model.id.toStdString();
+        for (const WritingStyle style : allCases<WritingStyle>())
+            EXPECT_FALSE(strings.styleDescription(style).startsWith(QStringLiteral("help.styles.")));
+    }
+}
+
+TEST(HelpModel, ShowsTheCurrentShortcutOrNotSetAndRefreshesOnRequest)
+{
+    std::optional<QString> stored = QStringLiteral("Ctrl+Shift+]");
+    HelpModel model(HelpStrings(Localizer(QStringLiteral("en"), {})), [&] { return stored; });
+    EXPECT_EQ(model.shortcut(), QStringLiteral("Ctrl+Shift+]"));
+
+    QSignalSpy shortcut(&model, &HelpModel::shortcutChanged);
+    stored = QStringLiteral("Ctrl+Alt+K");
+    EXPECT_EQ(model.shortcut(), QStringLiteral("Ctrl+Shift+]")); // read only when asked
+    model.refreshShortcut();
+    EXPECT_EQ(model.shortcut(), QStringLiteral("Ctrl+Alt+K"));
+    model.refreshShortcut(); // announced every time, changed or not
+    EXPECT_EQ(shortcut.count(), 2);
+
+    stored.reset();
+    model.refreshShortcut();
+    EXPECT_EQ(model.shortcut(), model.strings().shortcutNotSet);
+    EXPECT_EQ(model.shortcut(), QStringLiteral("not set"));
+}
+
+TEST(HelpModel, NewTextsAreAnnouncedBeforeTheShortcutIsReadAgain)
+{
+    HelpModel model(HelpStrings(Localizer(QStringLiteral("en"), {})), [] { return std::optional<QString>(); });
+    std::vector<QString> order;
+    QObject::connect(&model, &HelpModel::stringsChanged, [&] { order.push_back(QStringLiteral("strings ") + model.shortcut()); });
+    QObject::connect(&model, &HelpModel::shortcutChanged, [&](const QString &text) { order.push_back(QStringLiteral("shortcut ") + text); });
+    model.setStrings(HelpStrings(Localizer(QStringLiteral("fr"), {})));
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("strings not set"), QStringLiteral("shortcut non défini")}));
+    EXPECT_EQ(model.strings().title, QStringLiteral("Aide de Wordwarden"));
+}
+
+} // namespace

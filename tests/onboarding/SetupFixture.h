@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/flow/Localizer.h"
+#include "app/flow/keys/KeychainStore.h"
+#include "app/onboarding/SetupViewModel.h"
+#include "tests/support/fakes/ControlledCorrector.h"
+#include "tests/support/fakes/FixedAccessibilityTrust.h"
+#include "tests/support/fakes/InMemorySecretItemStore.h"
+#include "tests/support/fakes/ManualTicker.h"
+#include "tests/support/fakes/MemorySetupFlags.h"
+#include "tests/support/fakes/RecordingCorrectorFactory.h"
+
+#include <memory>
+
+namespace ww::test {
+
+// A setup model over an in-memory keyring, a trust answer and a ticker the test controls.
+struct SetupFixture {
+    std::shared_ptr<FixedAccessibilityTrust> trust = std::make_shared<FixedAccessibilityTrust>(false);
+    std::shared_ptr<InMemorySecretItemStore> items = std::make_shared<InMemorySecretItemStore>();
+    std::shared_ptr<KeychainStore> keys = std::make_shared<KeychainStore>(items);
+    std::shared_ptr<ControlledCorrector> corrector = std::make_shared<ControlledCorrector>();
+    std::shared_ptr<RecordingCorrectorFactory> correctors =
+        std::make_shared<RecordingCorrectorFactory>([this](Provider, const QString &) { return corrector; });
+    std::shared_ptr<ManualTicker> ticker = std::make_shared<ManualTicker>();
+    MemorySetupFlags flags;
+    int keysChanged = 0;
+    int closes = 0;
+
+    std::unique_ptr<SetupViewModel> makeModel(const QString &language = QStringLiteral("en"))
+    {
+        return std::make_unique<SetupViewModel>(
+            SetupStrings(Localizer(language, {})),
+            SetupViewModel::Dependencies{trust, keys, correctors, ticker, &flags, [this] { ++keysChanged; },
+                                         [this] { ++closes; }});
+    }
+
+    void storeKey(Provider provider, const QString &key) { keys->saveKeys({{provider, key}}); }
+};
+
+} // namespace ww::test

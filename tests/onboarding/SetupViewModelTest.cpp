@@ -1,0 +1,264 @@
+// The setup model: the once-a-second trust poll, saving and testing a key, completion, and Return.
+#include "core/async/RunToCompletion.h"
+#include "core/async/Spawn.h"
+#include "tests/onboarding/SetupFixture.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+TEST(SetupViewModel, PollsTheTrustUntilGrantedThenStops)
+{
+    SetupFixture f;
+    f.storeKey(Provider::openai, QStringLiteral("sk-1"));
+    auto model = f.makeModel();
+    model->refresh(std::nullopt);
+    EXPECT_TRUE(model->keyPresent());
+    EXPECT_FALSE(model->accessibilityGranted());
+    EXPECT_TRUE(model->isPolling());
+    EXPECT_EQ(f.ticker->starts, 1);
+
+    QSignalSpy granted(model.get(), &SetupViewModel::accessibilityGrantedChanged);
+    ASSERT_TRUE(f.ticker->fire());
+    EXPECT_EQ(granted.count(), 0);
+    EXPECT_FALSE(f.flags.completed);
+
+    f.trust->trusted = true;
+    ASSERT_TRUE(f.ticker->fire());
+    EXPECT_EQ(granted.count(), 1);
+    EXPECT_TRUE(model->accessibilityGranted());
+    EXPECT_TRUE(f.flags.completed); // key and trust: complete, and the window stays
+    EXPECT_FALSE(model->isPolling());
+    EXPECT_FALSE(f.ticker->isRunning());
+    EXPECT_EQ(f.closes, 0);
+}
+
+TEST(SetupViewModel, NoPollWhenTrustedAndOnlyOneWhileNot)
+{
+    SetupFixture trusted;
+    trusted.trust->trusted = true;
+    auto model = trusted.makeModel();
+    model->refresh(false);
+    EXPECT_FALSE(model->isPolling());
+    EXPECT_EQ(trusted.ticker->starts, 0);
+    EXPECT_FALSE(trusted.flags.completed);
+
+    SetupFixture untrusted;
+    auto polling = untrusted.makeModel();
+    polling->refresh(false);
+    polling->refresh(false);
+    EXPECT_EQ(untrusted.ticker->starts, 1);
+    polling->stopPolling();
+    polling->stopPolling();
+    EXPECT_EQ(untrusted.ticker->stops, 1);
+    EXPECT_FALSE(untrusted.ticker->isRunning());
+}
+
+TEST(SetupViewModel, KeyPresenceIsGivenOrReadFromTheStore)
+{
+    struct Case {
+        const char *name;
+        std::optional<bool> given;
+        const char *stored; // nullptr: nothing stored
+        bool unreadable;
+        bool present;
+    };
+    const Case cases[] = {
+        {"given true", true, nullptr, false, true},
+        {"given false despite a key", false, "sk-1", false, false},
+        {"read: stored", std::nullopt, "sk-1", false, true},
+        {"read: blanks count", std::nullopt, "  ", false, true},
+        {"read: none", std::nullopt, nullptr, false, false},
+        {"read: unreadable keyring", std::nullopt, "sk-1", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupFixture f;
+        if (c.stored)
+            f.storeKey(Provider::anthropic, QString::fromUtf8(c.stored));
+        if (c.unreadable)
+            f.items->failure = -25293;
+        auto model = f.makeModel();
+        model->refresh(c.given);
+        EXPECT_EQ(model->keyPresent(), c.present);
+    }
+}
+
+TEST(SetupViewModel, SavingAKeyKeepsTheOthersAndCompletesSetup)
+{
+    SetupFixture f;
+    f.trust->trusted = true;
+    f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-old")}, {Provider::mistral, QStringLiteral("mk-1")}});
+    auto model = f.makeModel();
+    model->refresh(false);
+    model->setProvider(Provider::openrouter);
+    model->setKeyDraft(QStringLiteral("  or-1\n"));
+
+    model->saveKey();
+
+    const APIKeys stored = f.keys->loadKeys();
+    EXPECT_EQ(stored.at(Provider::openrouter), QStringLiteral("or-1"));
+    EXPECT_EQ(stored.at(Provider::openai), QStringLiteral("sk-old"));
+    EXPECT_EQ(stored.at(Provider::mistral), QStringLiteral("mk-1"));
+    EXPECT_EQ(stored.at(Provider::anthropic), QString());
+    EXPECT_TRUE(model->keyDraft().isEmpty());
+    EXPECT_FALSE(model->keyStatus());
+    EXPECT_TRUE(model->keyPresent());
+    EXPECT_TRUE(f.flags.completed);
+    EXPECT_TRUE(model->isComplete());
+    EXPECT_EQ(f.keysChanged, 1);
+}
+
+TEST(SetupViewModel, BlankDraftOrAFailingKeyringDoesNotSave)
+{
+    SetupFixture blank;
+    auto model = blank.makeModel();
+    model->setKeyDraft(QStringLiteral(" \t "));
+    model->saveKey();
+    EXPECT_EQ(model->keyStatus(), KeyTestStatus::invalid(model->strings().keyRequired));
+    EXPECT_EQ(model->keyDraft(), QStringLiteral(" \t "));
+    EXPECT_EQ(blank.items->writes, 0);
+    EXPECT_EQ(blank.keysChanged, 0);
+
+    SetupFixture failing;
+    auto failed = failing.makeModel();
+    failed->setKeyDraft(QStringLiteral("sk-1"));
+    failing.items->failure = -25308;
+    failed->saveKey();
+    EXPECT_EQ(failed->saveError(), failed->strings().saveFailed);
+    EXPECT_EQ(failed->keyDraft(), QStringLiteral("sk-1"));
+    EXPECT_FALSE(failed->keyPresent());
+    EXPECT_EQ(failing.keysChanged, 0);
+
+    // A save error stays through edits and goes with the next attempt.
+    failed->setKeyDraft(QStringLiteral("sk-2"));
+    failed->setProvider(Provider::mistral);
+    EXPECT_TRUE(failed->saveError());
+    failing.items->failure.reset();
+    failed->saveKey();
+    EXPECT_FALSE(failed->saveError());
+    EXPECT_EQ(failing.keys->loadKeys().at(Provider::mistral), QStringLiteral("sk-2"));
+}
+
+// Return pressed in the key field saves the typed key; with nothing typed it does nothing at all.
+TEST(SetupViewModel, ReturnInTheKeyFieldSavesTheKeyAndNeverDismisses)
+{
+    SetupFixture f;
+    auto model = f.makeModel();
+    model->setKeyDraft(QStringLiteral("   "));
+    model->submitKeyDraft();
+    EXPECT_FALSE(model->keyStatus());
+    EXPECT_EQ(f.items->writes, 0);
+
+    model->setKeyDraft(QStringLiteral("sk-typed"));
+    model->submitKeyDraft();
+    EXPECT_EQ(f.keys->loadKeys().at(Provider::openai), QStringLiteral("sk-typed"));
+    EXPECT_TRUE(model->keyPresent());
+    EXPECT_FALSE(f.flags.dismissed);
+    EXPECT_EQ(f.closes, 0);
+}
+
+TEST(SetupViewModel, FinishingDismissesForGoodStopsPollingAndCloses)
+{
+    SetupFixture f;
+    auto model = f.makeModel();
+    model->refresh(false);
+    ASSERT_TRUE(model->isPolling());
+    model->finish();
+    EXPECT_TRUE(f.flags.dismissed);
+    EXPECT_FALSE(model->isPolling());
+    EXPECT_FALSE(f.ticker->isRunning());
+    EXPECT_EQ(f.closes, 1);
+}
+
+TEST(SetupViewModel, ChangingProviderOrDraftClearsTheTestStatus)
+{
+    SetupFixture f;
+    auto model = f.makeModel();
+    model->saveKey(); // blank: key-required status
+    ASSERT_TRUE(model->keyStatus());
+    model->setProvider(Provider::openai); // the same provider: no change
+    EXPECT_TRUE(model->keyStatus());
+    model->setProvider(Provider::anthropic);
+    EXPECT_FALSE(model->keyStatus());
+
+    model->saveKey();
+    ASSERT_TRUE(model->keyStatus());
+    model->setKeyDraft(QStringLiteral("x"));
+    EXPECT_FALSE(model->keyStatus());
+}
+
+// A test's late answer is shown only while the status still reads "testing".
+TEST(SetupViewModel, LateTestAnswerLosesToAnEditOrASave)
+{
+    enum class Meanwhile { nothing, editDraft, changeProvider, saveBlank, saveKey, failedSave };
+    struct Case {
+        const char *name;
+        Meanwhile meanwhile;
+        bool answerShown;
+    };
+    const Case cases[] = {
+        {"nothing", Meanwhile::nothing, true},
+        {"draft edited", Meanwhile::editDraft, false},
+        {"provider changed", Meanwhile::changeProvider, false},
+        {"blank save", Meanwhile::saveBlank, false},
+        {"successful save", Meanwhile::saveKey, false},
+        {"failed save", Meanwhile::failedSave, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupFixture f;
+        auto model = f.makeModel();
+        model->setKeyDraft(QStringLiteral(" sk-1 "));
+        auto test = spawn([m = model.get()] { return m->testKey(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.corrector->calls().empty(); }, 5000));
+        EXPECT_EQ(model->keyStatus(), KeyTestStatus::testing());
+        EXPECT_EQ(f.correctors->requests().at(0).apiKey, QStringLiteral("sk-1"));
+
+        switch (c.meanwhile) {
+        case Meanwhile::nothing: break;
+        case Meanwhile::editDraft: model->setKeyDraft(QStringLiteral("sk-2")); break;
+        case Meanwhile::changeProvider: model->setProvider(Provider::mistral); break;
+        case Meanwhile::saveBlank:
+            model->setKeyDraft(QStringLiteral("  "));
+            model->saveKey();
+            break;
+        case Meanwhile::saveKey: model->saveKey(); break;
+        case Meanwhile::failedSave:
+            f.items->failure = -25308;
+            model->saveKey();
+            break;
+        }
+        const std::optional<KeyTestStatus> before = model->keyStatus();
+        ASSERT_TRUE(f.corrector->answer(CorrectionOutput{QStringLiteral("Validation test."), {}, {}}));
+        runToCompletion(test.result());
+        if (c.answerShown)
+            EXPECT_EQ(model->keyStatus(), KeyTestStatus::valid());
+        else
+            EXPECT_EQ(model->keyStatus(), before);
+    }
+}
+
+TEST(SetupViewModel, NewTextsArePublishedAndUsedAtOnce)
+{
+    SetupFixture f;
+    auto model = f.makeModel();
+    model->setKeyDraft(QStringLiteral("sk-1"));
+    QSignalSpy changed(model.get(), &SetupViewModel::stringsChanged);
+    model->setStrings(SetupStrings(Localizer(QStringLiteral("de"), {})));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model->strings().windowTitle, QStringLiteral("Wordwarden einrichten"));
+    EXPECT_EQ(model->keyDraft(), QStringLiteral("sk-1"));
+    model->setKeyDraft(QString());
+    model->saveKey();
+    EXPECT_EQ(model->keyStatus(), KeyTestStatus::invalid(QStringLiteral("Gib zuerst einen Schlüssel ein.")));
+}
+
+} // namespace

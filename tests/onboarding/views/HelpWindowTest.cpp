@@ -1,0 +1,153 @@
+// The help window: its page, Return and closing, the shortcut read again on activation, fitting texts.
+#include "app/onboarding/views/HelpWindowController.h"
+#include "app/onboarding/views/PlatformKeys.h"
+#include "tests/onboarding/views/WindowChecks.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+struct OpenHelp {
+    std::optional<QString> stored = QStringLiteral("Ctrl+Shift+]");
+    std::unique_ptr<HelpModel> model;
+    std::unique_ptr<HelpWindowController> controller;
+
+    explicit OpenHelp(const QString &language = QStringLiteral("en"))
+        : model(std::make_unique<HelpModel>(HelpStrings(Localizer(language, {})), [this] { return stored; })),
+          controller(std::make_unique<HelpWindowController>(model.get()))
+    {
+        window()->show();
+        window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+
+    HelpView *window() const { return controller->window(); }
+
+    QStringList texts() const
+    {
+        QStringList texts;
+        for (const QLabel *label : window()->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    }
+};
+
+TEST(HelpWindow, PageShowsTheShortcutAndThisDesktopsKeys)
+{
+    OpenHelp h;
+    EXPECT_EQ(h.window()->size(), QSize(560, 640));
+    EXPECT_EQ(h.window()->windowTitle(), QStringLiteral("Wordwarden Help"));
+    const QStringList texts = h.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Press Ctrl+Shift+].")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ctrl+Shift+]"))); // the key chip
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ctrl+Return")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ctrl+,")));
+    EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("Ctrl+V")));
+    EXPECT_FALSE(texts.join('\n').contains(QChar(0x2318))); // no Command sign anywhere
+    EXPECT_EQ(texts.count(QStringLiteral("5.")), 1);        // in-app steps 1 to 5
+    EXPECT_EQ(texts.count(QStringLiteral("4.")), 2);        // global steps, and the in-app ones
+    EXPECT_EQ(texts.filter(QStringLiteral("openrouter.ai/keys")).size(), 1);
+    EXPECT_TRUE(texts.filter(QStringLiteral("openrouter.ai/keys")).first().contains(h.model->strings().getFreeKey));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ministral 3B, Ministral 8B, Mistral Small 4")));
+}
+
+TEST(HelpWindow, ActivationReadsTheShortcutAgain)
+{
+    OpenHelp h;
+    h.stored.reset();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    h.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window()));
+    EXPECT_EQ(h.model->shortcut(), QStringLiteral("not set"));
+    EXPECT_TRUE(h.texts().contains(QStringLiteral("Press not set.")));
+}
+
+TEST(HelpWindow, FocusStaysWhenTheShortcutIsUnchanged)
+{
+    OpenHelp h;
+    QWidget *link = tabChain(h.window()).at(1);
+    link->setFocus();
+    h.model->refreshShortcut();
+    EXPECT_EQ(h.window()->focusWidget(), link);
+}
+
+TEST(HelpWindow, ReturnAndClosingOnlyHide)
+{
+    OpenHelp h;
+    h.window()->move(40, 50);
+    QTest::keyClick(h.window(), Qt::Key_Return);
+    EXPECT_FALSE(h.window()->isVisible());
+    h.window()->show();
+    EXPECT_FALSE(h.window()->close());
+    EXPECT_FALSE(h.window()->isVisible());
+    h.window()->show();
+    EXPECT_EQ(h.window()->pos(), QPoint(40, 50));
+}
+
+TEST(HelpWindow, LanguageChangeRetitlesAndKeepsTheScrollPosition)
+{
+    OpenHelp h;
+    QScrollBar *bar = h.window()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int position = bar->value();
+    h.model->setStrings(HelpStrings(Localizer(QStringLiteral("de"), {})));
+    EXPECT_EQ(h.window()->windowTitle(), QStringLiteral("Wordwarden-Hilfe"));
+    EXPECT_TRUE(h.texts().contains(QStringLiteral("Drücke Ctrl+Shift+].")));
+    EXPECT_EQ(bar->value(), position);
+}
+
+// Tab goes from the page through the key links to the button, also after the page was rebuilt.
+TEST(HelpWindow, TabReadsDownThePageAndEveryControlHasAName)
+{
+    OpenHelp h;
+    h.model->refreshShortcut();
+    QStringList names;
+    for (const QWidget *control : tabChain(h.window()))
+        names << spokenName(control);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Wordwarden Help"), QStringLiteral("OpenAI: Get a key"),
+                                  QStringLiteral("Anthropic: Get a key"), QStringLiteral("Mistral: Get a key"),
+                                  QStringLiteral("OpenRouter: Get a free key"), QStringLiteral("Got It")}));
+}
+
+// At its narrowest and at its first size, in each language, light and dark, every text fits.
+TEST(HelpWindow, TextsFitInEveryLanguage)
+{
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : light);
+        for (const QString &language : Localizer::supportedLanguages()) {
+            SCOPED_TRACE(language.toStdString());
+            OpenHelp h(language);
+            for (const QSize size : {QSize(560, 640), QSize(460, 420)}) {
+                h.window()->resize(size);
+                QTest::qWait(0);
+                EXPECT_EQ(h.window()->size(), size);
+                EXPECT_THAT(cutTexts(h.window()), ::testing::IsEmpty());
+            }
+            h.window()->resize(560, 640);
+            QTest::qWait(0);
+            // The page as the user scrolls through it.
+            QScrollBar *bar = h.window()->scrollArea()->verticalScrollBar();
+            for (int part = 0; part * 500 <= bar->maximum() + 499; ++part) {
+                bar->setValue(part * 500);
+                renderIfAsked(h.window(), QStringLiteral("help-%1%2-%3").arg(language, dark ? QStringLiteral("-dark") : QString()).arg(part));
+            }
+        }
+    }
+    QApplication::setPalette(light);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The setup window over its model: what it shows in each state, Return, closing, and fitting texts.
+#include "app/onboarding/views/SetupWindowController.h"
+#include "tests/onboarding/SetupFixture.h"
+#include "tests/onboarding/views/WindowChecks.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+struct OpenSetup {
+    SetupFixture f;
+    std::unique_ptr<SetupViewModel> model;
+    std::unique_ptr<SetupWindowController> controller;
+    int settingsOpened = 0;
+
+    explicit OpenSetup(const QString &language = QStringLiteral("en"), bool trusted = false,
+                       std::optional<bool> keyPresent = false)
+    {
+        f.trust->trusted = trusted;
+        model = f.makeModel(language);
+        controller = std::make_unique<SetupWindowController>(model.get(), [this] { ++settingsOpened; });
+        model->refresh(keyPresent);
+        window()->show();
+        window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+
+    SetupWindow *window() const { return controller->window(); }
+    QLineEdit *keyField() const { return window()->findChild<QLineEdit *>(); }
+    QAbstractButton *button(const QString &text) const { return buttonTitled(window(), text); }
+};
+
+TEST(SetupWindow, ReturnInTheKeyFieldSavesTheKeyInsteadOfEndingSetup)
+{
+    OpenSetup s;
+    s.keyField()->setFocus();
+    QTest::keyClick(s.keyField(), Qt::Key_Return); // nothing typed: nothing happens
+    EXPECT_FALSE(s.f.flags.dismissed);
+    EXPECT_TRUE(s.window()->isVisible());
+    EXPECT_FALSE(s.model->keyStatus());
+
+    QTest::keyClicks(s.keyField(), QStringLiteral("sk-typed"));
+    EXPECT_EQ(s.model->keyDraft(), QStringLiteral("sk-typed"));
+    QTest::keyClick(s.keyField(), Qt::Key_Return);
+    EXPECT_EQ(s.f.keys->loadKeys().at(Provider::openai), QStringLiteral("sk-typed"));
+    EXPECT_TRUE(s.keyField()->text().isEmpty());
+    EXPECT_FALSE(s.f.flags.dismissed);
+    EXPECT_EQ(s.f.closes, 0);
+}
+
+TEST(SetupWindow, ReturnElsewhereIsTheFooterButtonUnderEitherTitle)
+{
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "done" : "skip");
+        OpenSetup s(QStringLiteral("en"), complete, complete);
+        const QString title = complete ? s.model->strings().done : s.model->strings().skip;
+        ASSERT_TRUE(s.button(title));
+        s.window()->findChild<QComboBox *>()->setFocus();
+        QTest::keyClick(s.window()->findChild<QComboBox *>(), Qt::Key_Return);
+        EXPECT_TRUE(s.f.flags.dismissed);
+        EXPECT_FALSE(s.model->isPolling());
+        EXPECT_EQ(s.f.closes, 1);
+    }
+}
+
+TEST(SetupWindow, ClosingHidesAndStopsPollingWithoutDismissing)
+{
+    OpenSetup s;
+    ASSERT_TRUE(s.model->isPolling());
+    EXPECT_FALSE(s.window()->close());
+    EXPECT_FALSE(s.window()->isVisible());
+    EXPECT_FALSE(s.model->isPolling());
+    EXPECT_FALSE(s.f.flags.dismissed);
+}
+
+TEST(SetupWindow, FollowsTheModel)
+{
+    OpenSetup s;
+    const SetupStrings &t = s.model->strings();
+    QAbstractButton *open = s.button(t.openSystemSettings);
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->isVisible());
+    open->click();
+    EXPECT_EQ(s.settingsOpened, 1);
+
+    s.f.trust->trusted = true;
+    s.f.ticker->fire();
+    EXPECT_FALSE(open->isVisible());
+    EXPECT_TRUE(s.button(t.skip));
+
+    // The status line: a save error wins over a test status.
+    s.model->saveKey(); // blank draft
+    auto shownTexts = [&] {
+        QStringList texts;
+        for (const QLabel *label : s.window()->findChildren<QLabel *>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts;
+    };
+    EXPECT_TRUE(shownTexts().contains(t.keyRequired));
+    s.model->setKeyDraft(QStringLiteral("sk-1"));
+    s.f.items->failure = -25308;
+    s.model->saveKey();
+    EXPECT_TRUE(shownTexts().contains(t.saveFailed));
+    EXPECT_FALSE(shownTexts().contains(t.keyRequired));
+
+    // The link follows the picked provider.
+    s.model->setProvider(Provider::mistral);
+    EXPECT_TRUE(shownTexts().join(' ').contains(QStringLiteral("console.mistral.ai")));
+    EXPECT_EQ(s.window()->findChild<QComboBox *>()->currentText(), QStringLiteral("Mistral"));
+    EXPECT_EQ(s.window()->findChild<QComboBox *>()->count(), 4);
+
+    // A language change renames everything and keeps what was typed.
+    s.model->setStrings(SetupStrings(Localizer(QStringLiteral("tr"), {})));
+    EXPECT_EQ(s.window()->windowTitle(), QStringLiteral("Wordwarden’ı Kur"));
+    EXPECT_EQ(s.keyField()->text(), QStringLiteral("sk-1"));
+    EXPECT_TRUE(s.button(QStringLiteral("Atla")));
+}
+
+TEST(SetupWindow, TestButtonShowsTheRunningTest)
+{
+    OpenSetup s;
+    s.model->setKeyDraft(QStringLiteral("sk-1"));
+    QAbstractButton *test = s.button(s.model->strings().testKey);
+    ASSERT_TRUE(test);
+    test->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.f.corrector->calls().empty(); }, 5000));
+    EXPECT_EQ(test->text(), s.model->strings().testing);
+    EXPECT_FALSE(test->isEnabled());
+    ASSERT_TRUE(s.f.corrector->answer(CorrectionOutput{QStringLiteral("Validation test."), {}, {}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test->isEnabled(); }, 5000));
+    EXPECT_EQ(test->text(), s.model->strings().testKey);
+    EXPECT_EQ(s.model->keyStatus(), KeyTestStatus::valid());
+}
+
+TEST(SetupWindow, TabGoesDownTheStepsAndEveryControlHasAName)
+{
+    OpenSetup s;
+    const SetupStrings &t = s.model->strings();
+    QStringList names;
+    for (const QWidget *control : tabChain(s.window()))
+        names << spokenName(control);
+    EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey, t.skip}));
+}
+
+// Each state in each language, light and dark: every text has the room it needs.
+TEST(SetupWindow, TextsFitInEveryLanguageAndState)
+{
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : light);
+        for (const QString &language : Localizer::supportedLanguages()) {
+            SCOPED_TRACE(language.toStdString());
+            OpenSetup missing(language);
+            EXPECT_THAT(cutTexts(missing.window()), ::testing::IsEmpty());
+            const QString suffix = language + (dark ? QStringLiteral("-dark") : QString());
+            renderIfAsked(missing.window(), QStringLiteral("setup-first-") + suffix);
+
+            missing.model->saveKey(); // the key-required status
+            missing.f.items->failure = -25308;
+            missing.model->setKeyDraft(QStringLiteral("sk-1"));
+            missing.model->saveKey();
+            EXPECT_THAT(cutTexts(missing.window()), ::testing::IsEmpty());
+            renderIfAsked(missing.window(), QStringLiteral("setup-error-") + suffix);
+
+            OpenSetup done(language, true, true);
+            EXPECT_THAT(cutTexts(done.window()), ::testing::IsEmpty());
+            renderIfAsked(done.window(), QStringLiteral("setup-done-") + suffix);
+        }
+    }
+    QApplication::setPalette(light);
+}
+
+} // namespace
