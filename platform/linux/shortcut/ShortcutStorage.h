@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/flow/GlobalShortcuts.h"
+
+#include <QSettings>
+
+namespace ww {
+
+// A shortcut is stored under "globalShortcut.<name>" as the JSON text
+// {"carbonKeyCode":…,"carbonModifiers":…}; a removed one as the Boolean false. Nothing stored, or
+// something unreadable, means the name's default.
+QString shortcutSettingsKey(const QString &name);
+QString encodeShortcut(const Shortcut &shortcut);
+std::optional<Shortcut> decodeShortcut(const QString &text);
+
+std::optional<Shortcut> readShortcut(const QSettings &settings, const ShortcutName &name);
+void writeShortcut(QSettings &settings, const ShortcutName &name, std::optional<Shortcut> shortcut);
+
+} // namespace ww
