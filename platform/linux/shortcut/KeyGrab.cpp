@@ -12,8 +12,6 @@
 
 namespace ww {
 
-namespace {
-
 std::vector<std::uint16_t> lockVariants()
 {
     const std::uint16_t numLock = numLockMask();
@@ -24,8 +22,6 @@ std::vector<std::uint16_t> lockVariants()
     }
     return variants;
 }
-
-} // namespace
 
 std::uint16_t xModifiersForCarbon(std::uint32_t carbonModifiers)
 {

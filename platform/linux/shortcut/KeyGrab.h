@@ -21,6 +21,9 @@ struct KeyGrab {
 std::optional<KeyGrab> grabKey(std::uint8_t keyCode, std::uint16_t modifiers);
 void ungrabKey(const KeyGrab &grab);
 
+// The CapsLock and NumLock states grabbed with each key in the current keymap.
+std::vector<std::uint16_t> lockVariants();
+
 // The modifier bit NumLock sits on in the current keymap (0 when none).
 std::uint16_t numLockMask();
 

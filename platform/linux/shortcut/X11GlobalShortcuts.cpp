@@ -128,7 +128,12 @@ void X11GlobalShortcuts::unregisterShortcut(Registration &registration)
 void X11GlobalShortcuts::registerAllAgain()
 {
     regrabQueued_ = false;
+    // Every key from another device announces a new keyboard: keep grabs (and a held key) that
+    // the change does not touch.
+    const std::vector<std::uint16_t> variants = lockVariants();
     for (Registration &registration : enabled_) {
+        if (registration.grab && registration.grab->lockVariants == variants && registration.shortcut == shortcut(registration.name))
+            continue;
         unregisterShortcut(registration);
         registerShortcut(registration);
     }
@@ -160,6 +165,7 @@ bool X11GlobalShortcuts::nativeEventFilter(const QByteArray &eventType, void *me
 
 bool X11GlobalShortcuts::handleKey(bool press, std::uint8_t keyCode, std::uint16_t state, std::uint32_t time)
 {
+
     for (Registration &registration : enabled_) {
         if (!registration.grab || registration.grab->keyCode != keyCode)
             continue;
