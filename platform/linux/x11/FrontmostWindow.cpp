@@ -59,7 +59,8 @@ QList<std::uint32_t> clientWindows()
 {
     const QByteArray value = windowProperty(rootWindow(), atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 1 << 20);
     QList<std::uint32_t> windows(value.size() / 4);
-    std::memcpy(windows.data(), value.constData(), static_cast<std::size_t>(windows.size()) * 4);
+    if (!windows.isEmpty())
+        std::memcpy(windows.data(), value.constData(), static_cast<std::size_t>(windows.size()) * 4);
     return windows;
 }
 

@@ -41,10 +41,13 @@ bool X11Clipboard::ownerAnswers() const
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (mode_ == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection())
         return true;
+    if (silentSince_ == changeCount_)
+        return false; // the same owner as before: do not wait for it again
     if (x11::selectionOwnerAnswers(mode_ == QClipboard::Clipboard ? x11::Selection::clipboard : x11::Selection::primary,
                                    ownerTimeout))
         return true;
     qCWarning(clipboardLog) << "the clipboard owner did not answer; its contents are not read";
+    silentSince_ = changeCount_;
     return false;
 }
 

@@ -9,7 +9,8 @@ namespace ww {
 
 // The clipboard (or the primary selection) through QClipboard. The change count is raised on every
 // change Qt reports. A snapshot keeps every format the owner offers with its bytes; an owner that
-// does not answer within half a second reads as empty instead of stalling the event loop.
+// does not answer within half a second reads as empty (until the clipboard changes) instead of
+// stalling the event loop.
 class X11Clipboard final : public QObject, public PasteboardAccess {
     Q_OBJECT
 
@@ -27,6 +28,7 @@ private:
 
     QClipboard::Mode mode_;
     int changeCount_ = 0;
+    mutable std::optional<int> silentSince_; // the change count at which the owner did not answer
 };
 
 } // namespace ww

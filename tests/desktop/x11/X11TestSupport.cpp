@@ -155,7 +155,7 @@ TargetProcess::~TargetProcess()
 std::optional<QString> TargetProcess::waitForLine(const QString &prefix, int timeoutMs)
 {
     std::optional<QString> found;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             pending_ += process_.readAllStandardOutput();
             for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
@@ -187,6 +187,22 @@ bool activateWindowOf(qint64 pid, int timeoutMs)
             return QTest::qWaitFor(frontmostIsIt, 200);
         },
         timeoutMs);
+}
+
+GtkEntryTarget::GtkEntryTarget(const QString &text)
+    : TargetProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORDWARDEN_X11_TARGETS "/gtk_entry.py"), text})
+{
+    EXPECT_TRUE(waitForLine(QStringLiteral("ready:")).has_value()) << "the GTK target did not start";
+    EXPECT_TRUE(activateWindowOf(pid()));
+}
+
+bool GtkEntryTarget::waitForText(const QString &text)
+{
+    for (std::optional<QString> line = waitForLine(QStringLiteral("text:")); line; line = waitForLine(QStringLiteral("text:"))) {
+        if (*line == text)
+            return true;
+    }
+    return false;
 }
 
 } // namespace ww::test

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -77,5 +78,13 @@ private:
 
 // Waits until the window manager names a window of `pid` as active; activates it first.
 bool activateWindowOf(qint64 pid, int timeoutMs = 10'000);
+
+// The GTK 3 target: one text field holding `text`, all of it selected, focused and frontmost.
+class GtkEntryTarget : public TargetProcess {
+public:
+    explicit GtkEntryTarget(const QString &text);
+    // Waits until the field reports `text` after a change.
+    bool waitForText(const QString &text);
+};
 
 } // namespace ww::test
