@@ -131,6 +131,20 @@ void OtherClient::ownClipboardWithoutAnswering()
     free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); // the owner is set
 }
 
+std::uint32_t OtherClient::showWindowWithoutPid()
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const xcb_window_t window = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const char wmClass[] = "anonymous\0Anonymous";
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass,
+                        wmClass);
+    xcb_map_window(connection_, window);
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return window;
+}
+
 TemporarySettings::TemporarySettings()
     : settings(std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.json")), jsonSettingsFormat()))
 {

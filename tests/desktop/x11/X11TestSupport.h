@@ -48,6 +48,8 @@ public:
     bool grabKey(unsigned keyCode, std::uint16_t modifiers);
     // Becomes the owner of CLIPBOARD and never answers a request for it.
     void ownClipboardWithoutAnswering();
+    // Maps a top-level window with WM_CLASS but without _NET_WM_PID; gives its id.
+    std::uint32_t showWindowWithoutPid();
 
 private:
     xcb_connection_t *connection_;
