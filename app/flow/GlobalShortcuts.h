@@ -40,7 +40,8 @@ class GlobalShortcuts : public QObject {
 public:
     using QObject::QObject;
 
-    // The stored shortcut, the name's default when the user never chose one, nothing once removed.
+    // The stored shortcut, the name's default when the user never chose one, nothing once removed
+    // or when the stored value cannot be read.
     virtual std::optional<Shortcut> shortcut(const ShortcutName &name) const = 0;
     // Stores the user's choice (nothing removes it); an enabled name is registered again at once.
     virtual void setShortcut(const ShortcutName &name, std::optional<Shortcut> shortcut) = 0;

@@ -58,8 +58,8 @@ std::optional<Shortcut> readShortcut(const QSettings &settings, const ShortcutNa
         if (const std::optional<Shortcut> shortcut = decodeShortcut(value.toString()))
             return shortcut;
     }
-    qCWarning(shortcutLog) << "the stored shortcut" << name.name << "is unreadable; using its default";
-    return name.defaultShortcut;
+    qCWarning(shortcutLog) << "the stored shortcut" << name.name << "is unreadable";
+    return std::nullopt;
 }
 
 void writeShortcut(QSettings &settings, const ShortcutName &name, std::optional<Shortcut> shortcut)

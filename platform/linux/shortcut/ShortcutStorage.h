@@ -7,8 +7,8 @@
 namespace ww {
 
 // A shortcut is stored under "globalShortcut.<name>" as the JSON text
-// {"carbonKeyCode":…,"carbonModifiers":…}; a removed one as the Boolean false. Nothing stored, or
-// something unreadable, means the name's default.
+// {"carbonKeyCode":…,"carbonModifiers":…}; a removed one as the Boolean false. Nothing stored yet
+// means the name's default; something unreadable means no shortcut (the user records a new one).
 QString shortcutSettingsKey(const QString &name);
 QString encodeShortcut(const Shortcut &shortcut);
 std::optional<Shortcut> decodeShortcut(const QString &text);

@@ -35,7 +35,7 @@ TEST(ShortcutStorageTest, DefaultUntilChosenNothingOnceRemoved)
     EXPECT_EQ(readShortcut(file.settings, correctSelection()), std::nullopt);
 }
 
-TEST(ShortcutStorageTest, UnreadableEntryMeansTheDefault)
+TEST(ShortcutStorageTest, UnreadableEntryMeansNoShortcut)
 {
     const QVariant unreadable[] = {
         QStringLiteral("not json"),
@@ -50,7 +50,7 @@ TEST(ShortcutStorageTest, UnreadableEntryMeansTheDefault)
     for (const QVariant &value : unreadable) {
         SettingsFile file;
         file.settings.setValue(shortcutSettingsKey(correctSelection().name), value);
-        EXPECT_EQ(readShortcut(file.settings, correctSelection()), (Shortcut{30, 768})) << value.toString().toStdString();
+        EXPECT_EQ(readShortcut(file.settings, correctSelection()), std::nullopt) << value.toString().toStdString();
     }
 }
 
