@@ -7,12 +7,15 @@
 #include "platform/linux/x11/CGKeyEventPoster.h"
 #include "platform/linux/x11/UnicodeKeyboardLayout.h"
 #include "platform/linux/x11/X11Clipboard.h"
+#include "platform/linux/x11/X11Connection.h"
 
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 namespace ww::test {
 namespace {
@@ -128,6 +131,46 @@ TEST_F(KeyPosterTest, KeymapWithoutLatinLettersPostsTheFallbackKey)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.presses.empty(); }, 5000));
     EXPECT_EQ(recorder.presses[0].scanCode, 55u) << "the key of V on an ANSI keyboard";
     EXPECT_EQ(recorder.presses[0].modifiers, Qt::ControlModifier);
+}
+
+TEST_F(KeyPosterTest, TerminalGetsCtrlShiftNeverCtrlC)
+{
+    KeyRecorder terminal;
+    showRecorder(terminal);
+    // This window now calls itself a terminal emulator that copies with Ctrl+Shift+C.
+    const char wmClass[] = "kitty\0kitty";
+    xcb_change_property(x11::connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(terminal.winId()), XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+    xcb_flush(x11::connection());
+
+    ASSERT_TRUE(keys.post(u'c', virtualKeyC));
+    ASSERT_TRUE(keys.post(u'v', virtualKeyV));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminal.presses.size() == 2; }, 5000));
+    EXPECT_EQ(terminal.presses[0].key, Qt::Key_C);
+    EXPECT_EQ(terminal.presses[1].key, Qt::Key_V);
+    for (const KeyRecorder::Press &press : terminal.presses)
+        EXPECT_EQ(press.modifiers, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+TEST(KeyPosterWithoutXTestTest, PostFailsAndNothingHangs)
+{
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-extension"),
+                                          QStringLiteral("XTEST"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                          QStringLiteral("-noreset")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.canReadLine(); }, 10'000));
+    const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+
+    QProcess poster;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    poster.setProcessEnvironment(environment);
+    poster.start(QStringLiteral(WORDWARDEN_POST_WITHOUT_XTEST), {});
+    EXPECT_TRUE(poster.waitForFinished(10'000));
+    EXPECT_EQ(QString::fromLatin1(poster.readAllStandardOutput()).trimmed(), "keyCode=54 posted=false")
+        << poster.readAllStandardError().toStdString();
+    server.terminate();
+    server.waitForFinished(5000);
 }
 
 } // namespace
