@@ -25,9 +25,12 @@ constexpr std::uint8_t xkbNewKeyboardNotify = 0;
 constexpr std::uint8_t xkbMapNotify = 1;
 
 // Modifiers that choose the shortcut; CapsLock and NumLock are grabbed in every state instead.
-std::uint16_t choosingModifiers(std::uint16_t numLock)
+std::uint16_t choosingModifiers(const KeyGrab &grab)
 {
-    return static_cast<std::uint16_t>(0xff & ~(XCB_MOD_MASK_LOCK | numLock));
+    std::uint16_t locks = 0;
+    for (const std::uint16_t variant : grab.lockVariants)
+        locks |= variant;
+    return static_cast<std::uint16_t>(0xff & ~locks);
 }
 
 } // namespace
@@ -107,7 +110,7 @@ void X11GlobalShortcuts::registerShortcut(Registration &registration)
 {
     registration.shortcut = shortcut(registration.name);
     registration.held = false;
-    if (paused_ || !registration.shortcut)
+    if (paused_ || !registration.shortcut || !x11::connection())
         return;
     const std::optional<unsigned> keyCode = x11::xKeyCodeForVirtualKey(registration.shortcut->carbonKeyCode);
     if (!keyCode || *keyCode > 255)
@@ -165,11 +168,9 @@ bool X11GlobalShortcuts::nativeEventFilter(const QByteArray &eventType, void *me
 
 bool X11GlobalShortcuts::handleKey(bool press, std::uint8_t keyCode, std::uint16_t state, std::uint32_t time)
 {
-
     for (Registration &registration : enabled_) {
         if (!registration.grab || registration.grab->keyCode != keyCode)
             continue;
-        const std::uint16_t numLock = registration.grab->lockVariants.size() > 2 ? registration.grab->lockVariants[2] : 0;
         if (!press) {
             if (!registration.held)
                 continue;
@@ -177,7 +178,7 @@ bool X11GlobalShortcuts::handleKey(bool press, std::uint8_t keyCode, std::uint16
             registration.lastReleaseTime = time;
             return true;
         }
-        if ((state & choosingModifiers(numLock)) != registration.grab->modifiers)
+        if ((state & choosingModifiers(*registration.grab)) != registration.grab->modifiers)
             continue;
         // Auto-repeat: either presses without releases, or a release and a press with one timestamp.
         const bool repeat = registration.held || (registration.lastReleaseTime != 0 && time == registration.lastReleaseTime);

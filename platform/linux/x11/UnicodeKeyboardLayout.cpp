@@ -75,6 +75,11 @@ std::unique_ptr<UnicodeKeyboardLayout> UnicodeKeyboardLayout::load(KeyboardLayou
     return nullptr;
 }
 
+KeyboardLayoutResolver::LayoutLoader UnicodeKeyboardLayout::loader()
+{
+    return [](KeyboardLayoutKind kind) -> std::unique_ptr<KeyboardLayout> { return load(kind); };
+}
+
 std::unique_ptr<UnicodeKeyboardLayout> UnicodeKeyboardLayout::unitedStates()
 {
     if (!context())

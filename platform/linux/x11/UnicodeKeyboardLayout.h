@@ -15,6 +15,8 @@ public:
     // `asciiCapable`: the first group that types every Latin letter a–z; `current`: the group in
     // effect. Nothing without an X server or when no group qualifies.
     static std::unique_ptr<UnicodeKeyboardLayout> load(KeyboardLayoutKind kind);
+    // `load` as the resolver's layout source.
+    static KeyboardLayoutResolver::LayoutLoader loader();
     // The U.S. layout of xkbcommon's own data, for when there is no X server to ask.
     static std::unique_ptr<UnicodeKeyboardLayout> unitedStates();
 

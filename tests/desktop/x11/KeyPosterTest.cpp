@@ -24,9 +24,7 @@ constexpr quint16 virtualKeyC = 8;
 constexpr quint16 virtualKeyV = 9;
 
 struct KeyPoster {
-    KeyboardLayoutResolver resolver{[](KeyboardLayoutKind kind) -> std::unique_ptr<KeyboardLayout> {
-        return UnicodeKeyboardLayout::load(kind);
-    }};
+    KeyboardLayoutResolver resolver{UnicodeKeyboardLayout::loader()};
     CGKeyEventPoster poster{resolver};
 
     bool post(QChar character, quint16 fallback) { return runToCompletion(poster.postCommand(character, fallback)); }

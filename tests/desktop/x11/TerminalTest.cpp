@@ -37,8 +37,7 @@ TEST(TerminalTest, XtermSelectionIsReadAndTheCorrectionPastedWithoutCtrlC)
     X11Clipboard primary(QClipboard::Selection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return primary.readString().value_or(QString()).startsWith("teh text"); }, 5000));
 
-    KeyboardLayoutResolver resolver(
-        [](KeyboardLayoutKind kind) -> std::unique_ptr<KeyboardLayout> { return UnicodeKeyboardLayout::load(kind); });
+    KeyboardLayoutResolver resolver(UnicodeKeyboardLayout::loader());
     CGKeyEventPoster poster(resolver);
     X11Clipboard clipboard;
     TaskSleeper sleeper;

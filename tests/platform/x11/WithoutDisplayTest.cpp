@@ -23,8 +23,7 @@ TEST(WithoutDisplayTest, EveryPieceGivesItsFailureValue)
 {
     ASSERT_EQ(qgetenv("QT_QPA_PLATFORM"), "offscreen");
 
-    KeyboardLayoutResolver resolver(
-        [](KeyboardLayoutKind kind) -> std::unique_ptr<KeyboardLayout> { return UnicodeKeyboardLayout::load(kind); });
+    KeyboardLayoutResolver resolver(UnicodeKeyboardLayout::loader());
     EXPECT_EQ(resolver.keyCode(u'c'), std::nullopt);
     CGKeyEventPoster poster(resolver);
     EXPECT_FALSE(runToCompletion(poster.postCommand(u'c', 8)));

@@ -12,8 +12,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
-    ww::KeyboardLayoutResolver resolver(
-        [](ww::KeyboardLayoutKind kind) -> std::unique_ptr<ww::KeyboardLayout> { return ww::UnicodeKeyboardLayout::load(kind); });
+    ww::KeyboardLayoutResolver resolver(ww::UnicodeKeyboardLayout::loader());
     ww::CGKeyEventPoster poster(resolver);
     const bool posted = ww::runToCompletion(poster.postCommand(u'c', 8));
     std::printf("keyCode=%d posted=%s\n", resolver.keyCode(u'c').value_or(0), posted ? "true" : "false");
