@@ -6,6 +6,7 @@
 #include "platform/linux/x11/VirtualKeyCodes.h"
 #include "platform/linux/x11/X11Connection.h"
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 
 #include <X11/Xlib.h>
@@ -101,7 +102,7 @@ QCoro::Task<bool> CGKeyEventPoster::postCommand(QChar character, quint16 fallbac
         co_return false;
     }
 
-    for (auto waited = std::chrono::milliseconds(0); !heldKeys(display).empty() && waited < releaseWait; waited += releasePoll)
+    for (const QDeadlineTimer deadline(releaseWait); !heldKeys(display).empty() && !deadline.hasExpired();)
         co_await sleepFor(releasePoll);
     display = x11::display();
     if (!display)
