@@ -1,9 +1,9 @@
 #include "app/flow/JsonSettingsFormat.h"
 
+#include "core/json/Json.h"
+
 #include <QIODevice>
 #include <QVariant>
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -12,8 +12,6 @@
 namespace ww {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QVariant toVariant(const Json &json)
 {
@@ -31,7 +29,7 @@ QVariant toVariant(const Json &json)
     case Json::value_t::number_float:
         return json.get<double>();
     case Json::value_t::string:
-        return QString::fromStdString(json.get<std::string>());
+        return json::text(json);
     case Json::value_t::array: {
         QVariantList list;
         for (const Json &element : json)
@@ -41,7 +39,7 @@ QVariant toVariant(const Json &json)
     case Json::value_t::object: {
         QVariantMap map;
         for (const auto &[key, value] : json.items())
-            map.insert(QString::fromStdString(key), toVariant(value));
+            map.insert(json::decodeUtf8(key), toVariant(value));
         return map;
     }
     default:
@@ -71,7 +69,7 @@ std::optional<Json> toJson(const QVariant &value)
     case QMetaType::Float:
         return Json(value.toDouble());
     case QMetaType::QString:
-        return Json(value.toString().toStdString());
+        return json::textValue(value.toString());
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         Json array = Json::array();
@@ -102,12 +100,12 @@ std::optional<Json> toJson(const QVariant &value)
 
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
-    const QByteArray bytes = device.readAll();
-    const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (!json.is_object())
+    // Refuses text nested past any sane depth, which would overflow the stack.
+    const std::optional<Json> json = json::parseObject(device.readAll());
+    if (!json)
         return false;
-    for (const auto &[key, value] : json.items())
-        map.insert(QString::fromStdString(key), toVariant(value));
+    for (const auto &[key, value] : json->items())
+        map.insert(json::decodeUtf8(key), toVariant(value));
     return true;
 }
 

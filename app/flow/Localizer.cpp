@@ -1,10 +1,10 @@
 #include "app/flow/Localizer.h"
 
+#include "core/json/Json.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-
-#include <nlohmann/json.hpp>
 
 namespace ww {
 
@@ -17,14 +17,13 @@ std::optional<QHash<QString, QString>> readTable(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (!json.is_object())
+    const std::optional<Json> object = json::parseObject(file.readAll());
+    if (!object)
         return std::nullopt;
     QHash<QString, QString> table;
-    for (const auto &[key, value] : json.items()) {
+    for (const auto &[key, value] : object->items()) {
         if (value.is_string())
-            table.insert(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
+            table.insert(json::decodeUtf8(key), json::text(value));
     }
     return table;
 }

@@ -1,6 +1,7 @@
 #include "app/flow/SettingsStore.h"
 
 #include "app/flow/JsonSettingsFormat.h"
+#include "core/correction/Models.h"
 
 #include <QStandardPaths>
 #include <QVariant>
@@ -96,14 +97,14 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
     : QObject(parent), defaults_(std::make_unique<QSettings>(filePath, jsonSettingsFormat()))
 {
     const QSettings &d = *defaults_;
-    model_ = readText(d, key::model).value_or(QStringLiteral("gpt-5.4-mini"));
+    model_ = readText(d, key::model).value_or(Models::defaultModelId.toString());
     style_ = fromRaw<WritingStyle>(readText(d, key::style).value_or(QString())).value_or(WritingStyle::grammar);
     autoPaste_ = readStrictBool(d, key::autoPaste, true);
     keepCorrectionOnClipboard_ = readStrictBool(d, key::keepCorrectionOnClipboard, true);
     soundEnabled_ = readStrictBool(d, key::soundEnabled, true);
     const QVariant volume = d.value(key::soundVolume);
     soundVolume_ = isNumber(volume) ? volume.toDouble() : 0.4;
-    indicatorStyle_ = readText(d, key::indicatorStyle) == u"card" ? IndicatorStyle::card : IndicatorStyle::pill;
+    indicatorStyle_ = fromRaw<IndicatorStyle>(readText(d, key::indicatorStyle).value_or(QString())).value_or(IndicatorStyle::pill);
     appLanguage_ = readText(d, key::appLanguage).value_or(QStringLiteral("system"));
     customRules_ = readText(d, key::customRules).value_or(QString());
     launchAtLogin_ = readLenientBool(d, key::launchAtLogin);

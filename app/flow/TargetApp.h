@@ -2,19 +2,19 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace ww {
 
-// The application a correction targets: its identifier ("" when it has none) and process id.
+// The application a correction targets: its application id ("" when it has none) and process id.
 struct TargetApp {
     QString bundleId;
-    qint32 pid = 0;
+    std::int32_t pid = 0;
 
     friend bool operator==(const TargetApp &, const TargetApp &) = default;
 };
 
-// The application the user is working in right now.
 class FrontmostAppProvider {
 public:
     virtual ~FrontmostAppProvider() = default;

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
 #include <coroutine>
 #include <exception>
@@ -38,11 +39,23 @@ public:
 private:
     using Outcome = std::variant<T, std::exception_ptr>;
 
+    // The last copy of the slot may go on a producer's thread; a QObject must die on its own.
+    struct DeleteOnOwnThread {
+        void operator()(QObject *object) const
+        {
+            if (object->thread() == QThread::currentThread())
+                delete object;
+            else
+                object->deleteLater();
+        }
+    };
+
     struct State {
         std::mutex mutex;
         std::optional<Outcome> outcome;
         std::coroutine_handle<> waiter;
-        std::unique_ptr<QObject> waiterThread; // lives on the waiter's thread; resumption is queued to it
+        // Lives on the waiter's thread; resumption is queued to it.
+        std::unique_ptr<QObject, DeleteOnOwnThread> waiterThread;
     };
 
     struct Awaiter {
@@ -60,7 +73,7 @@ private:
             if (state->outcome)
                 return false;
             state->waiter = handle;
-            state->waiterThread = std::make_unique<QObject>();
+            state->waiterThread.reset(new QObject);
             return true;
         }
 

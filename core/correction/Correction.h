@@ -44,6 +44,9 @@ public:
     {
     }
 
+    // The one failure of a correction stopped by its caller.
+    static CorrectionError cancelled() { return CorrectionError(QStringLiteral("Correction cancelled."), RetryKind::unknown); }
+
     const QString &message() const noexcept { return message_; }
     RetryKind retryKind() const noexcept { return retryKind_; }
     const char *what() const noexcept override { return what_.constData(); }

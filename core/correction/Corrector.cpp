@@ -20,8 +20,6 @@ constexpr QStringView kMarkerWarning =
 
 CorrectionError failure(QStringView message, RetryKind kind) { return CorrectionError(message.toString(), kind); }
 
-CorrectionError cancelled() { return failure(u"Correction cancelled.", RetryKind::unknown); }
-
 template <std::size_t N>
 bool isOneOf(const std::optional<QString> &reason, const std::array<QStringView, N> &reasons)
 {
@@ -40,11 +38,11 @@ QCoro::Task<ProviderResponse> ask(std::shared_ptr<CorrectionProvider> provider, 
 {
     for (int attempt = 0;; ++attempt) {
         if (cancel.isCancelled())
-            throw cancelled();
+            throw CorrectionError::cancelled();
         try {
             co_return co_await provider->correct(system, user, model, Corrector::maxOutputTokens, temperature, cancel);
         } catch (const OperationCancelled &) {
-            throw cancelled();
+            throw CorrectionError::cancelled();
         } catch (const CorrectionError &error) {
             if (attempt > 0 || error.retryKind() != RetryKind::transient)
                 throw;

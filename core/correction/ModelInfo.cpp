@@ -10,11 +10,16 @@ bool ModelInfo::supportsTemperature() const
     case Provider::apple:
         return true;
     case Provider::anthropic:
-        return id == u"claude-haiku-4-5-20251001";
+        return id == retiredClaudeModelId;
     case Provider::openai:
-        return !id.startsWith(u"gpt-5") && !id.startsWith(u"gpt-6");
+        return !isOpenAIReasoningModel(id);
     }
     return false;
+}
+
+bool isOpenAIReasoningModel(QStringView id)
+{
+    return id.startsWith(u"gpt-5") || id.startsWith(u"gpt-6");
 }
 
 } // namespace ww

@@ -3,6 +3,7 @@
 #include "core/correction/Enumerations.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -30,8 +31,14 @@ struct ModelInfo {
 
     friend bool operator==(const ModelInfo &a, const ModelInfo &b) { return a.id == b.id; }
 
-    // Reasoning models of OpenAI and most Anthropic models refuse a temperature.
+    // Reasoning models of OpenAI and every current Anthropic model refuse a temperature.
     bool supportsTemperature() const;
 };
+
+// OpenAI's reasoning models: a token limit of their own, minimal reasoning, no temperature.
+bool isOpenAIReasoningModel(QStringView id);
+
+// The retired Claude model: the one Anthropic model that takes a temperature and no effort setting.
+inline constexpr QStringView retiredClaudeModelId = u"claude-haiku-4-5-20251001";
 
 } // namespace ww

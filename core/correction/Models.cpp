@@ -6,10 +6,10 @@ namespace ww::Models {
 
 namespace {
 
-ModelInfo record(const char16_t *id, const char16_t *name, Provider provider, bool isFree, const char16_t *description,
+ModelInfo record(QStringView id, const char16_t *name, Provider provider, bool isFree, const char16_t *description,
                  std::int64_t contextWindow, std::optional<ModelCost> cost, const char16_t *badge = nullptr)
 {
-    return ModelInfo{QString::fromUtf16(id),
+    return ModelInfo{id.toString(),
                      QString::fromUtf16(name),
                      provider,
                      isFree,
@@ -21,7 +21,7 @@ ModelInfo record(const char16_t *id, const char16_t *name, Provider provider, bo
 
 const ModelInfo &retiredHaiku()
 {
-    static const ModelInfo retired = record(u"claude-haiku-4-5-20251001", u"Claude Haiku 4.5", Provider::anthropic, false,
+    static const ModelInfo retired = record(retiredClaudeModelId, u"Claude Haiku 4.5", Provider::anthropic, false,
                                             u"Replaced by Claude Haiku 5.5", 200'000, ModelCost{1.0, 5.0});
     return retired;
 }
@@ -42,7 +42,7 @@ const std::vector<ModelInfo> &all()
         record(u"gpt-5.6-luna", u"GPT-5.6 Luna", P::openai, false, u"Low-cost OpenAI option", 1'050'000, ModelCost{0.2, 1.2}),
         record(u"gpt-5.4-nano", u"GPT-5.4 Nano", P::openai, false, u"Fastest and lowest-cost OpenAI option", 400'000,
                ModelCost{0.2, 1.25}, u"Fastest"),
-        record(u"gpt-5.4-mini", u"GPT-5.4 Mini", P::openai, false, u"Higher-quality OpenAI corrections", 400'000,
+        record(defaultModelId, u"GPT-5.4 Mini", P::openai, false, u"Higher-quality OpenAI corrections", 400'000,
                ModelCost{0.75, 4.5}, u"Recommended"),
         record(u"gpt-5.4", u"GPT-5.4", P::openai, false, u"Premium OpenAI corrections for demanding writing", 1'050'000,
                ModelCost{2.5, 15.0}),

@@ -15,6 +15,9 @@ namespace Models {
 
 using EnabledProviders = std::map<Provider, bool>;
 
+// The model a new installation corrects with.
+inline constexpr QStringView defaultModelId = u"gpt-5.4-mini";
+
 // The twelve catalog records in display order.
 const std::vector<ModelInfo> &all();
 

@@ -1,7 +1,8 @@
 #include "core/correction/PromptStrategy.h"
 
-#include "core/text/OutputCleaner.h"
 #include "core/correction/Prompts.h"
+#include "core/text/OutputCleaner.h"
+#include "core/text/PromptTags.h"
 
 namespace ww {
 
@@ -11,7 +12,10 @@ const PromptStrategy &PromptStrategy::defaultStrategy()
         [](const CorrectionInput &input) { return Prompts::system(input.style, input.customRules, input.language); },
         // Nothing else is added: the protected text keeps its outer white space.
         [](const QString &protectedText) {
-            return QStringLiteral("<text_to_correct>\n") + protectedText + QStringLiteral("\n</text_to_correct>");
+            QString prompt;
+            prompt.reserve(PromptTags::open.size() + protectedText.size() + PromptTags::close.size() + 2);
+            prompt.append(PromptTags::open).append(u'\n').append(protectedText).append(u'\n').append(PromptTags::close);
+            return prompt;
         },
         [](const QString &answer, const QString &protectedInput) { return OutputCleaner::clean(answer, protectedInput); },
     };

@@ -1,10 +1,9 @@
 #include "core/providers/AnthropicProvider.h"
 
-#include "core/providers/ProviderJson.h"
+#include "core/correction/ModelInfo.h"
+#include "core/json/JsonMembers.h"
 
 namespace ww {
-
-using ProviderJson::Json;
 
 AnthropicProvider::AnthropicProvider(QUrl endpoint, QString apiKey, QNetworkAccessManager *session,
                                      RequestOptions options)
@@ -21,21 +20,21 @@ PreparedRequest AnthropicProvider::makeRequest(const QString &system, const QStr
     request.setRawHeader("Content-Type", "application/json");
 
     Json body = Json::object();
-    body["model"] = model.toStdString();
+    body["model"] = json::textValue(model);
     body["max_tokens"] = maxTokens;
-    body["system"] = system.toStdString();
-    body["messages"] = Json::array({Json{{"role", "user"}, {"content", user.toStdString()}}});
+    body["system"] = json::textValue(system);
+    body["messages"] = Json::array({Json{{"role", "user"}, {"content", json::textValue(user)}}});
     if (temperature)
         body["temperature"] = *temperature;
-    if (model != QStringView(modelWithoutEffort))
+    if (model != retiredClaudeModelId)
         body["output_config"] = Json{{"effort", "low"}};
 
-    return {std::move(request), ProviderJson::serialize(body)};
+    return {std::move(request), json::serialize(body)};
 }
 
 ProviderResponse AnthropicProvider::parseReply(const HttpResponse &response)
 {
-    const std::optional<Json> json = ProviderJson::parseObject(response.body);
+    const std::optional<Json> json = json::parseObject(response.body);
     if (!json)
         throw unreadableResponse();
     const auto content = json->find("content");
@@ -48,21 +47,21 @@ ProviderResponse AnthropicProvider::parseReply(const HttpResponse &response)
 
     ProviderResponse result;
     for (const Json &block : *content) {
-        if (ProviderJson::stringMember(block, "type") != QStringLiteral("text"))
+        if (json::stringMember(block, "type") != QStringLiteral("text"))
             continue;
-        if (const std::optional<QString> text = ProviderJson::stringMember(block, "text"))
+        if (const std::optional<QString> text = json::stringMember(block, "text"))
             result.text += *text;
     }
-    if (const Json *usage = ProviderJson::objectMember(*json, "usage")) {
-        result.inputTokens = ProviderJson::integralMember(*usage, "input_tokens");
-        result.outputTokens = ProviderJson::integralMember(*usage, "output_tokens");
+    if (const Json *usage = json::objectMember(*json, "usage")) {
+        result.inputTokens = json::integralMember(*usage, "input_tokens");
+        result.outputTokens = json::integralMember(*usage, "output_tokens");
         // A sum past the 64-bit range has no meaning; leave the total out rather than wrap.
         std::int64_t total = 0;
         if (result.inputTokens && result.outputTokens
             && !__builtin_add_overflow(*result.inputTokens, *result.outputTokens, &total))
             result.totalTokens = total;
     }
-    result.finishReason = ProviderJson::stringMember(*json, "stop_reason");
+    result.finishReason = json::stringMember(*json, "stop_reason");
     result.requestId = response.header("request-id");
     return result;
 }

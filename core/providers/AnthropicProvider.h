@@ -10,8 +10,6 @@ namespace ww {
 class AnthropicProvider final : public HttpProvider {
 public:
     static constexpr const char *protocolVersion = "2023-06-01";
-    // The retired model takes no effort setting.
-    static constexpr const char16_t *modelWithoutEffort = u"claude-haiku-4-5-20251001";
 
     AnthropicProvider(QUrl endpoint, QString apiKey, QNetworkAccessManager *session, RequestOptions options = {});
 

@@ -1,6 +1,6 @@
 #include "core/providers/ErrorClassifier.h"
 
-#include "core/providers/ProviderJson.h"
+#include "core/json/JsonMembers.h"
 #include "core/text/TextWhitespace.h"
 
 namespace ww::ErrorClassifier {
@@ -43,14 +43,14 @@ RetryKind classify(std::optional<int> status, std::optional<NetworkErrorCode> co
 
 std::optional<QString> message(const QByteArray &body)
 {
-    const std::optional<ProviderJson::Json> json = ProviderJson::parseObject(body);
+    const std::optional<Json> json = json::parseObject(body);
     if (!json)
         return std::nullopt;
     // A nested "message" that is no string hides the top-level one.
-    const ProviderJson::Json *error = ProviderJson::objectMember(*json, "error");
+    const Json *error = json::objectMember(*json, "error");
     const std::optional<QString> candidate = error && error->contains("message")
-                                                 ? ProviderJson::stringMember(*error, "message")
-                                                 : ProviderJson::stringMember(*json, "message");
+                                                 ? json::stringMember(*error, "message")
+                                                 : json::stringMember(*json, "message");
     if (!candidate)
         return std::nullopt;
     QString text = trimmedText(*candidate);

@@ -1,13 +1,15 @@
 #include "core/providers/HttpExchange.h"
 
 #include "core/async/FirstResult.h"
+#include "core/text/TextWhitespace.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QSslConfiguration>
+#include <QTextBoundaryFinder>
 #include <QThread>
 
-#include <memory>
+#include <algorithm>
 
 namespace ww {
 
@@ -43,16 +45,70 @@ std::optional<QString> HttpResponse::header(QByteArrayView name) const
 
 QString redactKey(QString text, const QString &apiKey)
 {
-    if (!apiKey.isEmpty())
-        text.replace(apiKey, QStringLiteral("[redacted]"), Qt::CaseSensitive);
+    const QString key = trimmedText(apiKey);
+    if (!key.isEmpty())
+        text.replace(key, QStringLiteral("[redacted]"), Qt::CaseSensitive);
     return text;
 }
+
+namespace {
+
+// Embeddings, overrides and isolates: they reorder what follows them on screen.
+bool isDirectionalFormatting(char16_t u)
+{
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+bool isSpaceOrControl(QChar c)
+{
+    return isWhitespaceOrNewline(c) || c.category() == QChar::Other_Control;
+}
+
+// One line: each run of white space, line breaks and control characters becomes one space,
+// directional formatting goes, and the ends are trimmed.
+QString singleLine(QStringView text)
+{
+    QString line;
+    line.reserve(text.size());
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (isDirectionalFormatting(c.unicode()))
+            continue;
+        if (isSpaceOrControl(c)) {
+            pendingSpace = !line.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            line += QLatin1Char(' ');
+        pendingSpace = false;
+        line += c;
+    }
+    return line;
+}
+
+// At most maxServiceMessageLength units, cut at a character boundary and marked with an ellipsis.
+QString shortened(QString text)
+{
+    if (text.size() <= maxServiceMessageLength)
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(maxServiceMessageLength - 1);
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    text.truncate(std::max<qsizetype>(graphemes.position(), 0));
+    return trimmedText(text) + QChar(0x2026);
+}
+
+} // namespace
 
 CorrectionError statusFailure(int status, const QByteArray &body, const QString &apiKey)
 {
     QString text = QStringLiteral("Request failed (HTTP %1)").arg(status);
-    if (const std::optional<QString> message = ErrorClassifier::message(body))
-        text += QStringLiteral(": ") + redactKey(*message, apiKey);
+    // Redacted after the clean-up, which could join a key split by a hidden character, and before the
+    // cut, which could leave part of a key.
+    const QString message = singleLine(ErrorClassifier::message(body).value_or(QString()));
+    if (!message.isEmpty())
+        text += QStringLiteral(": ") + shortened(redactKey(message, apiKey));
     else
         text += QLatin1Char('.');
     return CorrectionError(text, ErrorClassifier::classify(status, std::nullopt));
@@ -62,7 +118,7 @@ CorrectionError networkFailure(NetworkErrorCode code)
 {
     switch (code) {
     case NetworkErrorCode::cancelled:
-        return CorrectionError(QStringLiteral("Correction cancelled."), RetryKind::unknown);
+        return CorrectionError::cancelled();
     case NetworkErrorCode::timedOut:
         return CorrectionError(QStringLiteral("Correction timed out. Please try again."),
                                ErrorClassifier::classify(std::nullopt, code));
@@ -79,20 +135,34 @@ CorrectionError unreadableResponse()
 
 namespace {
 
-// Owns a reply for the length of one exchange. Should the exchange be dropped while the reply runs,
-// our handler is disconnected before the abort, so nothing resumes a coroutine that is gone.
-// The reply can be deleted at once: the exchange is resumed from the event loop, never inside one of
-// the reply's signals.
+enum class ReplyEnd { finished, tooLarge, gone };
+
+// Owns a reply for the length of one exchange and collects its body as it arrives. Every connection
+// has `receiver` as its context, so when the exchange is dropped while the reply runs our handlers go
+// before the abort and nothing resumes a coroutine that is gone. The manager deletes its replies when
+// it is destroyed itself: `reply` then reads null. The reply can be deleted here at once: the exchange
+// is resumed from the event loop, never inside one of the reply's signals.
 struct ReplyOwner {
-    QNetworkReply *reply = nullptr;
-    QMetaObject::Connection finished;
+    QPointer<QNetworkReply> reply;
+    QObject receiver;
+    QByteArray body;
+    FirstResult<ReplyEnd> done;
+
+    // False once the body has grown past the cap.
+    bool takeAvailable()
+    {
+        body += reply->read(maxReplyBytes + 1 - body.size());
+        return body.size() <= maxReplyBytes;
+    }
 
     ~ReplyOwner()
     {
-        QObject::disconnect(finished);
+        if (!reply)
+            return;
+        QObject::disconnect(reply, nullptr, &receiver, nullptr);
         if (reply->isRunning())
             reply->abort();
-        delete reply;
+        delete reply.data();
     }
 };
 
@@ -106,17 +176,34 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
     if (!session)
         throw networkFailure(NetworkErrorCode::other);
 
-    ReplyOwner owner{session->post(request.request, request.body), {}};
-    QNetworkReply *reply = owner.reply;
-    FirstResult<bool> done;
-    owner.finished = QObject::connect(reply, &QNetworkReply::finished, [done]() mutable { done.resume(true); });
+    ReplyOwner owner;
+    owner.reply = session->post(request.request, request.body);
+    QObject::connect(owner.reply, &QNetworkReply::finished, &owner.receiver,
+                     [&owner] { owner.done.resume(ReplyEnd::finished); });
+    QObject::connect(owner.reply, &QObject::destroyed, &owner.receiver, [&owner] { owner.done.resume(ReplyEnd::gone); });
+    QObject::connect(owner.reply, &QIODevice::readyRead, &owner.receiver, [&owner] {
+        if (!owner.takeAvailable() && owner.done.resume(ReplyEnd::tooLarge))
+            owner.reply->abort();
+    });
     {
-        // The callback may run on any thread; the abort runs on the reply's own. The registration ends
-        // before the reply is deleted, and a queued call to a deleted reply is dropped.
-        const CancellationRegistration registration = cancel.onCancel(
-            [reply] { QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection); });
-        co_await done.wait();
+        // The callback may run on any thread. It posts to the receiver, which outlives the
+        // registration, and the abort checks on the reply's own thread that the reply still exists.
+        const CancellationRegistration registration = cancel.onCancel([&owner] {
+            QMetaObject::invokeMethod(
+                &owner.receiver,
+                [&owner] {
+                    if (owner.reply)
+                        owner.reply->abort();
+                },
+                Qt::QueuedConnection);
+        });
+        const ReplyEnd end = co_await owner.done.wait();
+        if (end == ReplyEnd::gone || !owner.reply)
+            throw networkFailure(NetworkErrorCode::cancelled);
+        if (end == ReplyEnd::tooLarge)
+            throw networkFailure(NetworkErrorCode::other);
     }
+    QNetworkReply *reply = owner.reply;
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
@@ -131,10 +218,11 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
     if (!statusAttribute.isValid())
         throw unreadableResponse();
 
-    QByteArray body = reply->readAll();
+    if (!owner.takeAvailable())
+        throw networkFailure(NetworkErrorCode::other);
     if (status < 200 || status > 299)
-        throw statusFailure(status, body, apiKey);
-    co_return HttpResponse{status, reply->rawHeaderPairs(), std::move(body)};
+        throw statusFailure(status, owner.body, apiKey);
+    co_return HttpResponse{status, reply->rawHeaderPairs(), std::move(owner.body)};
 }
 
 } // namespace ww

@@ -53,19 +53,28 @@ struct HttpResponse {
     std::optional<QString> header(QByteArrayView name) const;
 };
 
+// The most a reply body may hold once decompressed: well above the largest real answer (100,000 UTF-16
+// units, every one escaped as \uXXXX, are 600 KB). A longer body ends the request as a network failure.
+inline constexpr qsizetype maxReplyBytes = 4 * 1024 * 1024;
+
+// The most of a service's error message that is shown and stored, in UTF-16 units.
+inline constexpr qsizetype maxServiceMessageLength = 300;
+
 // Posts `request` and gives the reply when its status is 200 to 299. Every other outcome is a
 // CorrectionError: the service's message (with the key redacted) for an HTTP status, a fixed text for
-// a network failure, "Correction cancelled." when `cancel` fired. `apiKey` is used only for redaction.
+// a network failure, "Correction cancelled." when `cancel` fired or the session was destroyed first.
+// The body is read as it arrives and never held beyond maxReplyBytes. `apiKey` is used only for redaction.
 QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessManager> session, QString apiKey,
                                CancellationToken cancel);
 
-// The failure for an unsuccessful HTTP status and its body.
+// The failure for an unsuccessful HTTP status and its body. The service's message is made one line
+// without control or directional-override characters, redacted, and cut to maxServiceMessageLength.
 CorrectionError statusFailure(int status, const QByteArray &body, const QString &apiKey);
 
 // The failure for a request that got no usable answer.
 CorrectionError networkFailure(NetworkErrorCode code);
 
-// Every occurrence of the whole key replaced by "[redacted]"; an empty key changes nothing.
+// Every occurrence of the whole key, trimmed, replaced by "[redacted]"; an empty key changes nothing.
 QString redactKey(QString text, const QString &apiKey);
 
 CorrectionError unreadableResponse();

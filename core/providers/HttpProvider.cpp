@@ -1,10 +1,14 @@
 #include "core/providers/HttpProvider.h"
 
+#include "core/text/TextWhitespace.h"
+
+#include <algorithm>
+
 namespace ww {
 
 HttpProvider::HttpProvider(QString apiKey, QNetworkAccessManager *session, RequestOptions options,
                            ReplyParser parseReply)
-    : apiKey_(std::move(apiKey)), session_(session), options_(std::move(options)), parseReply_(parseReply)
+    : apiKey_(trimmedText(apiKey)), session_(session), options_(std::move(options)), parseReply_(parseReply)
 {
 }
 
@@ -16,6 +20,13 @@ QNetworkRequest HttpProvider::newRequest(const QUrl &url) const
 }
 
 namespace {
+
+// A line break or another control character in a key would end its header line and start another.
+bool holdsControlCharacter(const QString &key)
+{
+    return std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 QCoro::Task<ProviderResponse> exchange(PreparedRequest request, QPointer<QNetworkAccessManager> session,
                                        QString apiKey, CancellationToken cancel, HttpProvider::ReplyParser parseReply)
 {
@@ -29,6 +40,9 @@ QCoro::Task<ProviderResponse> HttpProvider::correct(QString system, QString user
                                                     std::int64_t maxTokens, std::optional<double> temperature,
                                                     CancellationToken cancel)
 {
+    if (holdsControlCharacter(apiKey_))
+        throw CorrectionError(QStringLiteral("The API key contains invalid characters. Check the key and try again."),
+                              RetryKind::authentication);
     // The exchange gets copies of everything: nothing of this object is used once it suspends.
     co_return co_await exchange(makeRequest(system, user, model, maxTokens, temperature), session_, apiKey_,
                                 std::move(cancel), parseReply_);

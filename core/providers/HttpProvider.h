@@ -9,7 +9,8 @@
 namespace ww {
 
 // What the HTTP clients share: the key, the session and the request options, and one request per call
-// that the client builds and whose successful reply it reads.
+// that the client builds and whose successful reply it reads. The key is used trimmed; one that holds a
+// control character fails every call before anything is sent.
 class HttpProvider : public CorrectionProvider {
 public:
     using ReplyParser = ProviderResponse (*)(const HttpResponse &);

@@ -1,10 +1,9 @@
 #include "core/providers/OpenAICompatibleProvider.h"
 
-#include "core/providers/ProviderJson.h"
+#include "core/correction/ModelInfo.h"
+#include "core/json/JsonMembers.h"
 
 namespace ww {
-
-using ProviderJson::Json;
 
 OpenAICompatibleProvider::OpenAICompatibleProvider(Provider kind, QUrl baseUrl, QString apiKey,
                                                    QNetworkAccessManager *session, RequestOptions options)
@@ -28,15 +27,13 @@ PreparedRequest OpenAICompatibleProvider::makeRequest(const QString &system, con
     request.setRawHeader("Content-Type", "application/json");
 
     Json body = Json::object();
-    body["model"] = model.toStdString();
+    body["model"] = json::textValue(model);
     body["messages"] = Json::array({
-        Json{{"role", "system"}, {"content", system.toStdString()}},
-        Json{{"role", "user"}, {"content", user.toStdString()}},
+        Json{{"role", "system"}, {"content", json::textValue(system)}},
+        Json{{"role", "user"}, {"content", json::textValue(user)}},
     });
     // OpenAI's reasoning models take another limit member and no other than minimal reasoning.
-    const bool reasoningModel = kind_ == Provider::openai
-                                && (model.startsWith(QLatin1String("gpt-5")) || model.startsWith(QLatin1String("gpt-6")));
-    if (reasoningModel) {
+    if (kind_ == Provider::openai && isOpenAIReasoningModel(model)) {
         body["max_completion_tokens"] = maxTokens;
         body["reasoning_effort"] = "none";
     } else {
@@ -45,12 +42,12 @@ PreparedRequest OpenAICompatibleProvider::makeRequest(const QString &system, con
     if (temperature)
         body["temperature"] = *temperature;
 
-    return {std::move(request), ProviderJson::serialize(body)};
+    return {std::move(request), json::serialize(body)};
 }
 
 ProviderResponse OpenAICompatibleProvider::parseReply(const HttpResponse &response)
 {
-    const std::optional<Json> json = ProviderJson::parseObject(response.body);
+    const std::optional<Json> json = json::parseObject(response.body);
     if (!json)
         throw unreadableResponse();
     const auto choices = json->find("choices");
@@ -61,19 +58,19 @@ ProviderResponse OpenAICompatibleProvider::parseReply(const HttpResponse &respon
             throw unreadableResponse();
     }
     const Json &choice = choices->front();
-    const Json *message = ProviderJson::objectMember(choice, "message");
-    const std::optional<QString> content = message ? ProviderJson::stringMember(*message, "content") : std::nullopt;
+    const Json *message = json::objectMember(choice, "message");
+    const std::optional<QString> content = message ? json::stringMember(*message, "content") : std::nullopt;
     if (!content)
         throw unreadableResponse();
 
     ProviderResponse result;
     result.text = *content;
-    if (const Json *usage = ProviderJson::objectMember(*json, "usage")) {
-        result.inputTokens = ProviderJson::integralMember(*usage, "prompt_tokens");
-        result.outputTokens = ProviderJson::integralMember(*usage, "completion_tokens");
-        result.totalTokens = ProviderJson::integralMember(*usage, "total_tokens");
+    if (const Json *usage = json::objectMember(*json, "usage")) {
+        result.inputTokens = json::integralMember(*usage, "prompt_tokens");
+        result.outputTokens = json::integralMember(*usage, "completion_tokens");
+        result.totalTokens = json::integralMember(*usage, "total_tokens");
     }
-    result.finishReason = ProviderJson::stringMember(choice, "finish_reason");
+    result.finishReason = json::stringMember(choice, "finish_reason");
     result.requestId = response.header("x-request-id");
     return result;
 }

@@ -24,8 +24,8 @@ struct ProviderEndpoints {
 };
 
 // The provider for `kind`, sending through `session` (the application passes sharedNetworkSession()).
-// The key is used unchanged. For apple it gives a provider that always fails: the app builds the
-// on-device provider itself.
+// The key is used trimmed, and one holding a control character fails every call unsent. For apple
+// it gives a provider that always fails: the app builds the on-device provider itself.
 std::shared_ptr<CorrectionProvider> makeProvider(Provider kind, QString apiKey, QNetworkAccessManager *session);
 
 // The same with other endpoints and request options, for tests.

@@ -60,6 +60,8 @@ struct Chunk {
 
 // The tokens tile the text: no gap, no overlap, each at least one unit long.
 std::vector<Token> tokenize(QStringView text);
+// The tokens point into the text: a temporary would be gone before they are read.
+std::vector<Token> tokenize(const QString &&text) = delete;
 
 // Longest-common-subsequence diff of two token lists; originalLength is the original's length in units.
 std::vector<Chunk> diff(const std::vector<Token> &original, const std::vector<Token> &corrected, qsizetype originalLength);

@@ -3,14 +3,10 @@
 #include "core/json/JsonNumber.h"
 
 #include <cmath>
-#include <limits>
 
 namespace ww::json {
 
 namespace {
-
-// 2^63 exactly: doubles in [-2^63, 2^63) convert to int64 without overflow.
-constexpr double kInt64Bound = 9223372036854775808.0;
 
 bool isHexDigit(QChar c)
 {
@@ -62,7 +58,7 @@ QString ObjectReader::toString(const char *key, const Json &value) const
 {
     if (!value.is_string())
         fail(key, "is not a string");
-    return QString::fromStdString(value.get_ref<const std::string &>());
+    return text(value);
 }
 
 std::int64_t ObjectReader::toInteger(const char *key, const Json &value) const
@@ -126,14 +122,9 @@ QUuid ObjectReader::uuid(const char *key) const
     return QUuid::fromString(text);
 }
 
-Json stringValue(const QString &text)
-{
-    return text.toStdString();
-}
-
 Json uuidValue(const QUuid &id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    return textValue(id.toString(QUuid::WithoutBraces).toUpper());
 }
 
 Json dateValue(double millisecondsSince1970)
@@ -141,46 +132,19 @@ Json dateValue(double millisecondsSince1970)
     if (!std::isfinite(millisecondsSince1970))
         throw EncodingError("a date is not a finite number");
     // A double with no fraction would print as "1700000000000.0"; write it as the integer it is.
-    if (millisecondsSince1970 == std::trunc(millisecondsSince1970) && millisecondsSince1970 >= -kInt64Bound
-        && millisecondsSince1970 < kInt64Bound)
-        return static_cast<std::int64_t>(millisecondsSince1970);
+    if (const std::optional<std::int64_t> whole = wholeNumber(millisecondsSince1970))
+        return *whole;
     // Shortest text that reads back as the same double.
     return millisecondsSince1970;
-}
-
-QByteArray serialize(const Json &value)
-{
-    std::string text;
-    try {
-        text = value.dump();
-    } catch (const Json::exception &error) {
-        throw EncodingError(error.what());
-    }
-    // Compact output has a '/' only inside strings (numbers, literals and punctuation have none,
-    // and no escape sequence contains one), and '/' is never part of a multi-byte UTF-8 sequence,
-    // so every '/' in the text is a string character to escape.
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(text.size()));
-    std::size_t start = 0;
-    for (std::size_t slash = text.find('/'); slash != std::string::npos; slash = text.find('/', start)) {
-        bytes.append(text.data() + start, static_cast<qsizetype>(slash - start)).append("\\/");
-        start = slash + 1;
-    }
-    bytes.append(text.data() + start, static_cast<qsizetype>(text.size() - start));
-    return bytes;
 }
 
 Json parseArray(const QByteArray &data)
 {
     Json value;
     try {
-        value = Json::parse(data.begin(), data.end());
-    } catch (const Json::parse_error &error) {
-        // The library's message quotes the text it read; give the position only.
-        throw DecodingError("not valid JSON (byte " + std::to_string(error.byte) + ")");
-    } catch (const Json::out_of_range &) {
-        // A number beyond a double's range, such as 1e400; the library's message quotes it.
-        throw DecodingError("not valid JSON (a number out of range)");
+        value = parse(data);
+    } catch (const ParseError &error) {
+        throw DecodingError(error.what());
     }
     if (!value.is_array())
         throw DecodingError("not a JSON array");

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/correction/Enumerations.h"
+#include "core/json/Json.h"
 #include "core/storage/Storage.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
-
-#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,17 +17,9 @@
 
 namespace ww {
 
-using Json = nlohmann::ordered_json;
-
 // A blob that is no JSON array of the expected records. The message names the element and the
 // member, never a stored value (those may hold the user's text).
 class DecodingError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A value that has no JSON form (a date that is not a finite number).
-class EncodingError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -40,6 +31,8 @@ namespace json {
 class ObjectReader {
 public:
     ObjectReader(const Json &value, std::size_t index);
+    // The reader keeps a reference: a temporary would be gone before the first member is read.
+    ObjectReader(const Json &&value, std::size_t index) = delete;
 
     QString string(const char *key) const;
     std::optional<QString> optionalString(const char *key) const;
@@ -89,14 +82,11 @@ private:
     std::size_t index_;
 };
 
-Json stringValue(const QString &text);
 // Upper-case hexadecimal digits with hyphens.
 Json uuidValue(const QUuid &id);
 // A whole number of milliseconds stays an integer in the file; a fraction is written as read.
 Json dateValue(double millisecondsSince1970);
 
-// Compact, members in insertion order, '/' written as "\/".
-QByteArray serialize(const Json &value);
 // The bytes as a JSON array, or a DecodingError.
 Json parseArray(const QByteArray &data);
 

@@ -12,10 +12,10 @@ struct JsonCodec<Preset> {
     {
         Json object = Json::object();
         object["id"] = json::uuidValue(preset.id);
-        object["name"] = json::stringValue(preset.name);
-        object["style"] = json::stringValue(rawValue(preset.style));
-        object["customRules"] = json::stringValue(preset.customRules);
-        object["language"] = json::stringValue(rawValue(preset.language));
+        object["name"] = json::textValue(preset.name);
+        object["style"] = json::textValue(rawValue(preset.style));
+        object["customRules"] = json::textValue(preset.customRules);
+        object["language"] = json::textValue(rawValue(preset.language));
         object["createdAt"] = json::dateValue(preset.createdAt);
         object["updatedAt"] = json::dateValue(preset.updatedAt);
         return object;

@@ -5,10 +5,18 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <filesystem>
+#include <QDir>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace ww {
+
+QString Storage::blobLocation(const QString &name) const
+{
+    return QStringLiteral("storage %1/").arg(reinterpret_cast<quintptr>(this), 0, 16) + name;
+}
 
 QString FileStorage::defaultDirectory()
 {
@@ -19,6 +27,29 @@ QString FileStorage::path(const QString &name) const
 {
     return directory_ + QLatin1Char('/') + name;
 }
+
+QString FileStorage::blobLocation(const QString &name) const
+{
+    return QDir::cleanPath(QFileInfo(path(name)).absoluteFilePath());
+}
+
+namespace {
+
+// Creates the folder and every missing parent, each readable by its owner only (the history and the
+// rules are private). A folder that already exists keeps its mode.
+void makePrivateFolders(const QByteArray &folder)
+{
+    struct stat status {};
+    if (folder.isEmpty() || ::stat(folder.constData(), &status) == 0)
+        return; // a file in the way fails the write that follows, with the reason
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash > 0)
+        makePrivateFolders(folder.first(slash));
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        throw StorageError(QString::fromStdString(std::error_code(errno, std::generic_category()).message()));
+}
+
+} // namespace
 
 std::optional<QByteArray> FileStorage::read(const QString &name)
 {
@@ -37,16 +68,13 @@ std::optional<QByteArray> FileStorage::read(const QString &name)
 
 void FileStorage::write(const QByteArray &data, const QString &name)
 {
-    // std::filesystem reports why a folder could not be made; QDir::mkpath only says that it failed.
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(directory_).toStdString()), error);
-    if (error)
-        throw StorageError(QString::fromStdString(error.message()));
+    makePrivateFolders(QFile::encodeName(QDir::cleanPath(directory_)));
 
     // The bytes go to a temporary file that replaces the target on commit, so a reader sees the old
-    // blob or the new one, never part of one; no direct-write fallback.
+    // blob or the new one, never part of one; no direct-write fallback. QSaveFile would give a new file
+    // the umask's mode and an old one its former mode.
     QSaveFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw StorageError(file.errorString());
     if (file.write(data) != data.size()) {
         const QString message = file.errorString();

@@ -27,9 +27,14 @@ public:
     virtual void write(const QByteArray &data, const QString &name) = 0;
     // A missing blob is not an error.
     virtual void remove(const QString &name) = 0;
+
+    // Names the blob for the whole process: equal for every Storage object that reaches the same blob.
+    // By default the blobs are this object's own.
+    virtual QString blobLocation(const QString &name) const;
 };
 
-// One file per blob in one directory. No lock of its own: the stores serialize their
+// One file per blob in one directory, created with any missing parents on the first write; folders
+// and files are the user's alone (0700, 0600). No lock of its own: the stores serialize their
 // read-modify-write, and the atomic write keeps every file whole.
 class FileStorage : public Storage {
 public:
@@ -43,6 +48,8 @@ public:
     std::optional<QByteArray> read(const QString &name) override;
     void write(const QByteArray &data, const QString &name) override;
     void remove(const QString &name) override;
+    // The file's absolute path.
+    QString blobLocation(const QString &name) const override;
 
 private:
     QString path(const QString &name) const;

@@ -1,5 +1,6 @@
 #include "core/storage/UsageStore.h"
 
+#include "core/storage/BlobLock.h"
 #include "core/storage/JsonList.h"
 
 namespace ww {
@@ -10,8 +11,8 @@ struct JsonCodec<UsageEntry> {
     {
         Json object = Json::object();
         object["timestamp"] = json::dateValue(entry.timestamp);
-        object["provider"] = json::stringValue(rawValue(entry.provider));
-        object["model"] = json::stringValue(entry.model);
+        object["provider"] = json::textValue(rawValue(entry.provider));
+        object["model"] = json::textValue(entry.model);
         // Absent values are left out, never written as null.
         if (entry.inputTokens)
             object["inputTokens"] = *entry.inputTokens;
@@ -20,11 +21,11 @@ struct JsonCodec<UsageEntry> {
         object["durationMs"] = entry.durationMs;
         object["success"] = entry.success;
         if (entry.error)
-            object["error"] = json::stringValue(*entry.error);
+            object["error"] = json::textValue(*entry.error);
         if (entry.style)
-            object["style"] = json::stringValue(rawValue(*entry.style));
+            object["style"] = json::textValue(rawValue(*entry.style));
         if (entry.language)
-            object["language"] = json::stringValue(rawValue(*entry.language));
+            object["language"] = json::textValue(rawValue(*entry.language));
         if (entry.detectedEdits)
             object["detectedEdits"] = *entry.detectedEdits;
         if (entry.acceptedEdits)
@@ -55,15 +56,20 @@ namespace {
 const QString kBlobName = QStringLiteral("usage-history.json");
 }
 
+UsageStore::UsageStore(std::shared_ptr<Storage> storage)
+    : storage_(std::move(storage)), mutex_(blobLock(storage_->blobLocation(kBlobName)))
+{
+}
+
 std::vector<UsageEntry> UsageStore::load()
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     return loadList<UsageEntry>(*storage_, kBlobName);
 }
 
 void UsageStore::record(const UsageEntry &entry)
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     std::vector<UsageEntry> entries = loadList<UsageEntry>(*storage_, kBlobName);
     entries.push_back(entry);
     if (entries.size() > maxEntries)
@@ -73,13 +79,13 @@ void UsageStore::record(const UsageEntry &entry)
 
 void UsageStore::clear()
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     storage_->remove(kBlobName);
 }
 
 void UsageStore::reset()
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     saveList(*storage_, std::vector<UsageEntry>{}, kBlobName);
 }
 

@@ -12,12 +12,12 @@ namespace ww {
 
 // The newest entries, oldest first, as one JSON array in the blob "usage-history.json".
 // Every operation starts from the blob; one that does not decode is only replaced by reset() or
-// removed by clear().
+// removed by clear(). The program makes several stores over the same file; they share one lock.
 class UsageStore final {
 public:
     static constexpr std::size_t maxEntries = 1000;
 
-    explicit UsageStore(std::shared_ptr<Storage> storage) : storage_(std::move(storage)) {}
+    explicit UsageStore(std::shared_ptr<Storage> storage);
 
     // An empty list when there is no blob.
     std::vector<UsageEntry> load();
@@ -30,8 +30,9 @@ public:
 
 private:
     std::shared_ptr<Storage> storage_;
-    // Held for the whole of each operation, so two records on one store never lose an entry.
-    std::mutex mutex_;
+    // The blob's lock, held for the whole of each operation, so two records never lose an entry,
+    // whether they run on one store or on two over the same file.
+    std::shared_ptr<std::mutex> mutex_;
 };
 
 } // namespace ww

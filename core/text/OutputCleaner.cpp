@@ -1,7 +1,8 @@
 #include "core/text/OutputCleaner.h"
 
-#include "core/text/Utf16.h"
+#include "core/text/PromptTags.h"
 #include "core/text/TextWhitespace.h"
+#include "core/text/Utf16.h"
 
 #include <QStringView>
 #include <QTextBoundaryFinder>
@@ -12,10 +13,11 @@ namespace ww {
 
 namespace {
 
-constexpr QStringView kOpenTag = u"<text_to_correct>";
-constexpr QStringView kCloseTag = u"</text_to_correct>";
-constexpr QStringView kOpenProbe = u"<text_to_correct";
-constexpr QStringView kCloseProbe = u"</text_to_correct";
+constexpr QStringView kOpenTag = PromptTags::open;
+constexpr QStringView kCloseTag = PromptTags::close;
+// The tags without their closing angle bracket: a user text holding one keeps the tags of the answer.
+constexpr QStringView kOpenProbe = kOpenTag.chopped(1);
+constexpr QStringView kCloseProbe = kCloseTag.chopped(1);
 constexpr QStringView kFence = u"```";
 constexpr char16_t kStraightQuote = u'"';
 constexpr char16_t kLeftQuote = u'\u201C';
@@ -77,10 +79,18 @@ qsizetype firstLineFeed(QStringView text)
     return -1;
 }
 
+// Where the first line ends for the preamble rule, which also takes a CR LF pair for a line break
+// (answers and selections from other systems end their lines so).
+qsizetype firstLineBreak(QStringView text)
+{
+    const qsizetype lineFeed = text.indexOf(u'\n');
+    return lineFeed > 0 && text[lineFeed - 1] == u'\r' ? lineFeed - 1 : lineFeed;
+}
+
 QStringView firstLine(QStringView text)
 {
-    const qsizetype lineFeed = firstLineFeed(text);
-    return lineFeed < 0 ? text : text.first(lineFeed);
+    const qsizetype lineBreak = firstLineBreak(text);
+    return lineBreak < 0 ? text : text.first(lineBreak);
 }
 
 bool isPreamble(QStringView line)
@@ -116,10 +126,10 @@ std::optional<QString> removeTags(const QString &out, const QString &inp)
 
 std::optional<QString> removePreamble(const QString &out, const QString &inp)
 {
-    const qsizetype lineFeed = firstLineFeed(out);
-    if (lineFeed < 0 || !isPreamble(QStringView(out).first(lineFeed)) || isPreamble(firstLine(inp)))
+    const qsizetype lineBreak = firstLineBreak(out);
+    if (lineBreak < 0 || !isPreamble(QStringView(out).first(lineBreak)) || isPreamble(firstLine(inp)))
         return std::nullopt;
-    return nonBlankTrimmed(QStringView(out).sliced(lineFeed));
+    return nonBlankTrimmed(QStringView(out).sliced(lineBreak));
 }
 
 std::optional<QString> removeFence(const QString &out, const QString &inp)
@@ -169,10 +179,11 @@ std::optional<QString> removeQuotes(const QString &out, const QString &inp)
 
 const QRegularExpression &OutputCleaner::preamblePattern()
 {
-    // White space and the word end are spelled out, as PCRE2's \s and \b mean less: white space is tab, LF, FF,
-    // CR and the separators (not VT or NEL), and no letter, digit, mark, connector or format character may follow.
+    // White space and the word end are spelled out, as PCRE2's \s and \b mean less: white space is every
+    // Unicode White_Space character (VT and NEL included), and no letter, digit, mark, connector or format
+    // character may follow.
     static const QRegularExpression expression = [] {
-        const QString space = QStringLiteral("[\\t\\n\\f\\r\\p{Z}]");
+        const QString space = QStringLiteral("\\p{White_Space}");
         const QString wordEnd = QStringLiteral("(?![\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\p{Cf}\\p{Grapheme_Extend}\\x{200C}\\x{200D}])");
         const QString pattern = QStringLiteral("^(?:(?:sure|certainly|of course|okay|ok)[!,.]?") + space
                                 + QStringLiteral("+)?(?:here is|here's|here are)") + wordEnd

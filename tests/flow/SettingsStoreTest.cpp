@@ -176,7 +176,9 @@ TEST_F(SettingsStoreTest, EveryPropertyIsWrittenUnderItsKeyWithItsKind)
         {"soundVolume", 1.0, 1.0},
         {"indicatorStyle", QVariant::fromValue(IndicatorStyle::card), "card"},
         {"appLanguage", QStringLiteral("tr"), "tr"},
-        {"customRules", QStringLiteral("Keep \"quotes\".\nUse ß, ğ, 😀."), "Keep \"quotes\".\nUse ß, ğ, 😀."},
+        // A leading U+FEFF is a character of the text like any other.
+        {"customRules", QChar(0xFEFF) + QStringLiteral("Keep \"quotes\".\nUse ß, ğ, 😀."),
+         "\xEF\xBB\xBFKeep \"quotes\".\nUse ß, ğ, 😀."},
         {"launchAtLogin", true, true},
         {"setupDismissed", true, true},
         {"setupCompleted", true, true},
@@ -220,18 +222,21 @@ TEST_F(SettingsStoreTest, EveryAssignmentWritesAndAnnouncesEvenWhenUnchanged)
 
 TEST_F(SettingsStoreTest, UnreadableFileGivesDefaultsAndStaysUntilASettingChanges)
 {
-    const QByteArray contents[] = {"{\"autoPaste\": false", "[{\"autoPaste\": false}]", "\"autoPaste\"", "\xff\xfe\x00garbage"};
+    // Nested without end: it once overflowed the stack at every start.
+    const QByteArray deep = "{\"autoPaste\": false, \"x\": " + QByteArray(40000, '[') + QByteArray(40000, ']') + "}";
+    const QByteArray contents[] = {"{\"autoPaste\": false", "[{\"autoPaste\": false}]", "\"autoPaste\"",
+                                   "\xff\xfe\x00garbage", deep};
     for (const QByteArray &broken : contents) {
         writeFile(broken);
         {
             const auto store = open();
-            EXPECT_TRUE(store->autoPaste()) << broken.toStdString();
+            EXPECT_TRUE(store->autoPaste()) << broken.left(40).toStdString();
         }
         EXPECT_EQ(fileBytes(), broken);
 
         const auto store = open();
         store->setSoundEnabled(false);
-        EXPECT_EQ(fileJson(), Json({{"soundEnabled", false}})) << broken.toStdString();
+        EXPECT_EQ(fileJson(), Json({{"soundEnabled", false}})) << broken.left(40).toStdString();
         QFile::remove(path());
     }
 }

@@ -92,8 +92,9 @@ TEST(SourceAppResolverTest, FailuresGiveNothing)
         EXPECT_EQ(f.resolve(), std::nullopt) << c.label;
         EXPECT_EQ(f.activator.activations, c.activations) << c.label;
         EXPECT_EQ(f.sleeper.sleeps.size(), c.sleeps) << c.label;
-        if (c.sleeps == 20)
+        if (c.sleeps == 20) {
             EXPECT_EQ(f.frontmost.reads, 21) << "the first read, then 20 after activating";
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 // Turns a fuzzer's bytes into texts. Pairs of bytes become UTF-16 units as they are, so unpaired
 // surrogates and every plane reach the code under test; a 0xFFFF unit separates texts.
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ww::fuzz {
@@ -25,5 +27,12 @@ inline std::vector<QString> texts(const std::uint8_t *data, std::size_t size, st
 }
 
 inline QString text(const std::uint8_t *data, std::size_t size) { return texts(data, size, 1).front(); }
+
+// A JSON string's UTF-8 as the text it holds, every character kept (QString::fromUtf8 drops a leading U+FEFF).
+inline QString wholeText(const std::string &utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 } // namespace ww::fuzz

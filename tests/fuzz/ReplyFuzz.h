@@ -2,7 +2,9 @@
 
 // Any bytes as the body of a successful reply: the parser gives an answer or refuses the reply as
 // unreadable, and nothing else; what it gives is checked against the body read with the JSON library.
+#include "core/json/JsonDepth.h"
 #include "core/providers/HttpProvider.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +25,9 @@ inline Reply parseReplyBody(HttpProvider::ReplyParser parse, const std::uint8_t 
 {
     const QByteArray body(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const HttpResponse response{200, {{"Content-Type", "application/json"}, {"X-REQUEST-ID", "req-1"}, {"request-Id", "msg-1"}}, body};
-    Reply reply{Json::parse(body.begin(), body.end(), nullptr, false), std::nullopt};
+    // A body nested deeper than the limit is unreadable, whatever it holds.
+    Reply reply{nestsTooDeeply(body) ? Json(Json::value_t::discarded) : Json::parse(body.begin(), body.end(), nullptr, false),
+                std::nullopt};
     try {
         reply.parsed = parse(response);
     } catch (const CorrectionError &error) {
@@ -53,7 +57,7 @@ inline std::optional<QString> text(const Json *value)
 {
     if (!value || !value->is_string())
         return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
+    return wholeText(value->get<std::string>());
 }
 
 // A count read from a member: present for every integer of the signed 64-bit range, absent for

@@ -21,7 +21,7 @@ namespace ww::fuzz {
 inline void checkDecodingMessage(const char *message)
 {
     static const QRegularExpression shape(QStringLiteral(
-        "\\A(?:not valid JSON \\((?:byte \\d+|a number out of range)\\)|not a JSON array|element \\d+ is not a JSON object"
+        "\\A(?:not valid JSON \\((?:byte \\d+|a number out of range|nested too deeply)\\)|not a JSON array|element \\d+ is not a JSON object"
         "|element \\d+: member \"[A-Za-z]+\" [A-Za-z0-9 -]+)\\z"));
     if (!shape.match(QString::fromUtf8(message)).hasMatch())
         std::abort();

@@ -1,6 +1,6 @@
 #include "platform/linux/shortcut/KeyGrab.h"
 
-#include "app/flow/GlobalShortcuts.h"
+#include "app/flow/hotkey/GlobalShortcuts.h"
 #include "platform/linux/x11/X11Connection.h"
 
 #include <X11/Xlib.h>
@@ -23,16 +23,16 @@ std::vector<std::uint16_t> lockVariants()
     return variants;
 }
 
-std::uint16_t xModifiersForCarbon(std::uint32_t carbonModifiers)
+std::uint16_t xModifiers(std::uint64_t modifierFlags)
 {
     std::uint16_t mask = 0;
-    if (carbonModifiers & carbon::command)
+    if (modifierFlags & modifierFlag::command)
         mask |= XCB_MOD_MASK_CONTROL;
-    if (carbonModifiers & carbon::shift)
+    if (modifierFlags & modifierFlag::shift)
         mask |= XCB_MOD_MASK_SHIFT;
-    if (carbonModifiers & carbon::option)
+    if (modifierFlags & modifierFlag::option)
         mask |= XCB_MOD_MASK_1;
-    if (carbonModifiers & carbon::control)
+    if (modifierFlags & modifierFlag::control)
         mask |= XCB_MOD_MASK_4;
     return mask;
 }

@@ -6,8 +6,9 @@
 
 namespace ww {
 
-// The X modifier mask (Shift, Control, Mod1 = Alt, Mod4 = Super) of Carbon modifiers.
-std::uint16_t xModifiersForCarbon(std::uint32_t carbonModifiers);
+// The X modifier mask of a shortcut's modifier flags: Command is Control, Option Mod1 (Alt),
+// Control Mod4 (Super).
+std::uint16_t xModifiers(std::uint64_t modifierFlags);
 
 // A passive grab of one key with its modifiers on the root window, in every combination with
 // CapsLock and NumLock.

@@ -49,17 +49,17 @@ std::optional<Qt::Key> qtKey(unsigned virtualKey)
 
 QKeySequence shortcutKeySequence(const Shortcut &shortcut)
 {
-    const std::optional<Qt::Key> key = qtKey(shortcut.carbonKeyCode);
+    const std::optional<Qt::Key> key = qtKey(shortcut.keyCode);
     if (!key)
         return {};
     Qt::KeyboardModifiers modifiers;
-    if (shortcut.carbonModifiers & carbon::command)
+    if (shortcut.modifierFlags & modifierFlag::command)
         modifiers |= Qt::ControlModifier;
-    if (shortcut.carbonModifiers & carbon::shift)
+    if (shortcut.modifierFlags & modifierFlag::shift)
         modifiers |= Qt::ShiftModifier;
-    if (shortcut.carbonModifiers & carbon::option)
+    if (shortcut.modifierFlags & modifierFlag::option)
         modifiers |= Qt::AltModifier;
-    if (shortcut.carbonModifiers & carbon::control)
+    if (shortcut.modifierFlags & modifierFlag::control)
         modifiers |= Qt::MetaModifier;
     return QKeySequence(QKeyCombination(modifiers, *key));
 }

@@ -21,18 +21,18 @@ bool isModifierKey(int key)
            || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_AltGr;
 }
 
-quint32 carbonModifiers(Qt::KeyboardModifiers modifiers)
+std::uint64_t modifierFlags(Qt::KeyboardModifiers modifiers)
 {
-    quint32 carbonMask = 0;
+    std::uint64_t flags = 0;
     if (modifiers & Qt::ControlModifier)
-        carbonMask |= carbon::command;
+        flags |= modifierFlag::command;
     if (modifiers & Qt::ShiftModifier)
-        carbonMask |= carbon::shift;
+        flags |= modifierFlag::shift;
     if (modifiers & Qt::AltModifier)
-        carbonMask |= carbon::option;
+        flags |= modifierFlag::option;
     if (modifiers & Qt::MetaModifier)
-        carbonMask |= carbon::control;
-    return carbonMask;
+        flags |= modifierFlag::control;
+    return flags;
 }
 
 } // namespace
@@ -131,7 +131,7 @@ void ShortcutRecorder::recordKey(const QKeyEvent &event)
     if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
         return;
     if (const std::optional<unsigned> virtualKey = x11::virtualKeyForXKeyCode(event.nativeScanCode()))
-        store(Shortcut{*virtualKey, carbonModifiers(modifiers)});
+        store(Shortcut{*virtualKey, modifierFlags(modifiers)});
 }
 
 bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/GlobalShortcuts.h"
+#include "app/flow/hotkey/GlobalShortcuts.h"
 #include "app/flow/Localizer.h"
 
 #include <QWidget>

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 
 #include <limits>
+#include <utility>
 
 namespace ww {
 
@@ -23,6 +24,26 @@ std::optional<quint32> member(const QJsonObject &object, const QString &key)
     return static_cast<quint32>(number);
 }
 
+// Modifier flags ↔ the Carbon mask of the stored form.
+constexpr std::pair<std::uint64_t, quint32> carbonBits[] = {
+    {modifierFlag::command, 0x100}, {modifierFlag::shift, 0x200}, {modifierFlag::option, 0x800}, {modifierFlag::control, 0x1000}};
+
+quint32 carbonModifiers(std::uint64_t flags)
+{
+    quint32 carbon = 0;
+    for (const auto &[flag, bit] : carbonBits)
+        carbon |= (flags & flag) ? bit : 0;
+    return carbon;
+}
+
+std::uint64_t modifierFlags(quint32 carbon)
+{
+    std::uint64_t flags = 0;
+    for (const auto &[flag, bit] : carbonBits)
+        flags |= (carbon & bit) ? flag : 0;
+    return flags;
+}
+
 } // namespace
 
 QString shortcutSettingsKey(const QString &name)
@@ -32,7 +53,7 @@ QString shortcutSettingsKey(const QString &name)
 
 QString encodeShortcut(const Shortcut &shortcut)
 {
-    return QStringLiteral(R"({"carbonKeyCode":%1,"carbonModifiers":%2})").arg(shortcut.carbonKeyCode).arg(shortcut.carbonModifiers);
+    return QStringLiteral(R"({"carbonKeyCode":%1,"carbonModifiers":%2})").arg(shortcut.keyCode).arg(carbonModifiers(shortcut.modifierFlags));
 }
 
 std::optional<Shortcut> decodeShortcut(const QString &text)
@@ -44,7 +65,7 @@ std::optional<Shortcut> decodeShortcut(const QString &text)
     const std::optional<quint32> modifiers = member(document.object(), QStringLiteral("carbonModifiers"));
     if (!keyCode || !modifiers)
         return std::nullopt;
-    return Shortcut{*keyCode, *modifiers};
+    return Shortcut{*keyCode, modifierFlags(*modifiers)};
 }
 
 std::optional<Shortcut> readShortcut(const QSettings &settings, const ShortcutName &name)

@@ -35,7 +35,7 @@ std::uint16_t choosingModifiers(const KeyGrab &grab)
 
 } // namespace
 
-X11GlobalShortcuts::X11GlobalShortcuts(QSettings &settings, QObject *parent) : GlobalShortcuts(parent), settings_(settings)
+X11GlobalShortcuts::X11GlobalShortcuts(QSettings &settings, QObject *parent) : QObject(parent), settings_(settings)
 {
     xcb_connection_t *connection = x11::connection();
     if (!connection)
@@ -52,8 +52,59 @@ X11GlobalShortcuts::~X11GlobalShortcuts()
 {
     if (QCoreApplication *application = QCoreApplication::instance())
         application->removeNativeEventFilter(this);
-    for (Registration &registration : enabled_)
-        unregisterShortcut(registration);
+    for (Registration &registration : registrations_)
+        ungrab(registration);
+}
+
+class X11GlobalShortcuts::Handle final : public Subscription {
+public:
+    explicit Handle(std::shared_ptr<Listener> listener) : listener_(std::move(listener)) {}
+
+private:
+    std::shared_ptr<Listener> listener_;
+};
+
+bool X11GlobalShortcuts::registerShortcut(const ShortcutName &name)
+{
+    auto registration = registrations_.find(name.name);
+    if (registration == registrations_.end())
+        registration = registrations_.insert(name.name, Registration{name, {}, {}, false, 0});
+    if (!isRegistered(name)) {
+        ungrab(*registration);
+        grab(*registration);
+    }
+    return isRegistered(name);
+}
+
+void X11GlobalShortcuts::unregisterShortcut(const ShortcutName &name)
+{
+    if (auto registration = registrations_.find(name.name); registration != registrations_.end()) {
+        ungrab(*registration);
+        registrations_.erase(registration);
+    }
+}
+
+bool X11GlobalShortcuts::isRegistered(const ShortcutName &name) const
+{
+    const auto registration = registrations_.constFind(name.name);
+    return registration != registrations_.cend() && registration->grab && registration->shortcut == shortcut(name);
+}
+
+std::unique_ptr<GlobalShortcuts::Subscription> X11GlobalShortcuts::onKeyDown(const ShortcutName &name, std::function<void()> onPress)
+{
+    auto listener = std::make_shared<Listener>(Listener{name.name, std::move(onPress)});
+    listeners_.push_back(listener);
+    return std::make_unique<Handle>(std::move(listener));
+}
+
+void X11GlobalShortcuts::pressed(const QString &name)
+{
+    std::erase_if(listeners_, [](const std::weak_ptr<Listener> &listener) { return listener.expired(); });
+    const auto current = listeners_; // a listener may subscribe or drop others while it runs
+    for (const std::weak_ptr<Listener> &weak : current) {
+        if (const std::shared_ptr<Listener> listener = weak.lock(); listener && listener->name == name)
+            listener->onPress();
+    }
 }
 
 std::optional<Shortcut> X11GlobalShortcuts::shortcut(const ShortcutName &name) const
@@ -64,9 +115,9 @@ std::optional<Shortcut> X11GlobalShortcuts::shortcut(const ShortcutName &name) c
 void X11GlobalShortcuts::setShortcut(const ShortcutName &name, std::optional<Shortcut> shortcut)
 {
     writeShortcut(settings_, name, shortcut);
-    if (auto registration = enabled_.find(name.name); registration != enabled_.end()) {
-        unregisterShortcut(*registration);
-        registerShortcut(*registration);
+    if (auto registration = registrations_.find(name.name); registration != registrations_.end()) {
+        ungrab(*registration);
+        grab(*registration);
     }
 }
 
@@ -75,52 +126,33 @@ QString X11GlobalShortcuts::displayText(const Shortcut &shortcut) const
     return shortcutDisplayText(shortcut);
 }
 
-bool X11GlobalShortcuts::isRegistered(const ShortcutName &name) const
-{
-    const auto registration = enabled_.constFind(name.name);
-    return registration != enabled_.cend() && registration->grab && registration->shortcut == shortcut(name);
-}
-
-void X11GlobalShortcuts::enable(const QList<ShortcutName> &names)
-{
-    for (const ShortcutName &name : names) {
-        auto registration = enabled_.find(name.name);
-        if (registration == enabled_.end())
-            registration = enabled_.insert(name.name, Registration{name, {}, {}, false, 0});
-        if (!isRegistered(name)) {
-            unregisterShortcut(*registration);
-            registerShortcut(*registration);
-        }
-    }
-}
-
 void X11GlobalShortcuts::setPaused(bool paused)
 {
     if (paused == paused_)
         return;
     paused_ = paused;
-    for (Registration &registration : enabled_) {
-        unregisterShortcut(registration);
+    for (Registration &registration : registrations_) {
+        ungrab(registration);
         if (!paused_)
-            registerShortcut(registration);
+            grab(registration);
     }
 }
 
-void X11GlobalShortcuts::registerShortcut(Registration &registration)
+void X11GlobalShortcuts::grab(Registration &registration)
 {
     registration.shortcut = shortcut(registration.name);
     registration.held = false;
     if (paused_ || !registration.shortcut || !x11::connection())
         return;
-    const std::optional<unsigned> keyCode = x11::xKeyCodeForVirtualKey(registration.shortcut->carbonKeyCode);
+    const std::optional<unsigned> keyCode = x11::xKeyCodeForVirtualKey(registration.shortcut->keyCode);
     if (!keyCode || *keyCode > 255)
         return;
-    registration.grab = grabKey(static_cast<std::uint8_t>(*keyCode), xModifiersForCarbon(registration.shortcut->carbonModifiers));
+    registration.grab = grabKey(static_cast<std::uint8_t>(*keyCode), xModifiers(registration.shortcut->modifierFlags));
     if (!registration.grab)
         qCWarning(shortcutLog) << "the shortcut" << registration.name.name << "is held by another program";
 }
 
-void X11GlobalShortcuts::unregisterShortcut(Registration &registration)
+void X11GlobalShortcuts::ungrab(Registration &registration)
 {
     if (registration.grab)
         ungrabKey(*registration.grab);
@@ -128,17 +160,17 @@ void X11GlobalShortcuts::unregisterShortcut(Registration &registration)
     registration.held = false;
 }
 
-void X11GlobalShortcuts::registerAllAgain()
+void X11GlobalShortcuts::grabAllAgain()
 {
     regrabQueued_ = false;
     // Every key from another device announces a new keyboard: keep grabs (and a held key) that
     // the change does not touch.
     const std::vector<std::uint16_t> variants = lockVariants();
-    for (Registration &registration : enabled_) {
+    for (Registration &registration : registrations_) {
         if (registration.grab && registration.grab->lockVariants == variants && registration.shortcut == shortcut(registration.name))
             continue;
-        unregisterShortcut(registration);
-        registerShortcut(registration);
+        ungrab(registration);
+        grab(registration);
     }
 }
 
@@ -161,14 +193,14 @@ bool X11GlobalShortcuts::nativeEventFilter(const QByteArray &eventType, void *me
     if (keymapChanged && !regrabQueued_) {
         // After Qt has read the new keymap too; several notifications come at once.
         regrabQueued_ = true;
-        QMetaObject::invokeMethod(this, &X11GlobalShortcuts::registerAllAgain, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &X11GlobalShortcuts::grabAllAgain, Qt::QueuedConnection);
     }
     return false;
 }
 
 bool X11GlobalShortcuts::handleKey(bool press, std::uint8_t keyCode, std::uint16_t state, std::uint32_t time)
 {
-    for (Registration &registration : enabled_) {
+    for (Registration &registration : registrations_) {
         if (!registration.grab || registration.grab->keyCode != keyCode)
             continue;
         if (!press) {
@@ -185,7 +217,8 @@ bool X11GlobalShortcuts::handleKey(bool press, std::uint8_t keyCode, std::uint16
         registration.held = true;
         if (!repeat) {
             const QString name = registration.name.name;
-            QMetaObject::invokeMethod(this, [this, name] { emit keyDown(name); }, Qt::QueuedConnection);
+            // Outside the X event's handling: a listener may do anything, even ungrab.
+            QMetaObject::invokeMethod(this, [this, name] { pressed(name); }, Qt::QueuedConnection);
         }
         return true;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/HotkeyRegistrationMonitor.h"
+#include "app/flow/hotkey/HotkeyRegistrationMonitor.h"
 
 #include <QDBusConnection>
 

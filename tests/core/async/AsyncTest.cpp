@@ -4,11 +4,13 @@
 #include "core/async/Sleep.h"
 #include "core/async/Spawn.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -177,6 +179,36 @@ TEST(FirstResult, ResumesExactlyOnceWhenTwoThreadsRace)
         runToCompletion(sleepFor(0ms));
         EXPECT_EQ(resumptions, 1);
     }
+}
+
+// The offer races the waiter's own check and suspension rather than a waiter already asleep: the
+// producer spins a little longer each round, so its offer lands before, during and after the suspension.
+// The producer's copy of the slot is often the last one, so the slot also dies on the producer's thread.
+TEST(FirstResult, AnOfferLandingWhileTheWaiterSuspendsStillResumesIt)
+{
+    auto waiter = [](FirstResult<int> s) -> QCoro::Task<int> { co_return co_await s.wait(); };
+    for (int round = 0; round < 400; ++round) {
+        std::atomic<bool> ready = false;
+        std::atomic<bool> go = false;
+        std::optional<QCoro::Task<int>> task;
+        std::thread producer;
+        {
+            FirstResult<int> slot;
+            producer = std::thread([slot, round, &ready, &go]() mutable {
+                ready = true;
+                while (!go) {}
+                for (int spin = 0; spin < round % 50 * 20; ++spin)
+                    std::atomic_signal_fence(std::memory_order_seq_cst); // kept by the compiler
+                slot.resume(round);
+            });
+            while (!ready) {}
+            go = true;
+            task.emplace(waiter(slot));
+        }
+        producer.join();
+        ASSERT_EQ(runToCompletion(std::move(*task), 2s), round);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(RunToCompletion, RethrowsTheTaskExceptionAndFailsOnTimeOut)

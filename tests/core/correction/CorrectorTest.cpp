@@ -327,6 +327,17 @@ TEST_F(CorrectorTest, BadAnswersEndInTheirMessageOrAsTheCleanerLeavesThem)
         {"only quotes", QStringLiteral("fine"), QStringLiteral("\"\""), empty, {}, 1},
         {"only blank quotes", QStringLiteral("fine"), QStringLiteral("\" \""), empty, {}, 1},
         {"only the tags", QStringLiteral("fine"), QStringLiteral("<text_to_correct>\n</text_to_correct>"), empty, {}, 1},
+        {"only the two tags together", QStringLiteral("fine"), QStringLiteral("<text_to_correct></text_to_correct>"), empty, {}, 1},
+        {"only a closing tag", QStringLiteral("fine"), QStringLiteral("</text_to_correct>"), empty, {}, 1},
+        // One span, so index 1 lies just past the spans: without the bound check this reads past their end.
+        {"a marker beyond the spans", QStringLiteral("use `x`"), QStringLiteral("Use ") + CodeProtection::marker(1), lost, {}, 2},
+        // The cleaner sees the protected input, which begins with a marker, not a fence.
+        {"text starting with a fenced block, answered in a fence", QStringLiteral("```\nls -l\n```\nplese chek"),
+         QStringLiteral("```\n") + m0() + QStringLiteral("\nPlease check.\n```"), nullptr,
+         QStringLiteral("```\nls -l\n```\nPlease check."), 1},
+        // The skip rules look at the trimmed input: its own quotes after a line feed and spaces stay.
+        {"own quotes after a line feed and spaces", QStringLiteral("\n  \"helo\""), QStringLiteral("\"Hello\""), nullptr,
+         QStringLiteral("\"Hello\""), 1},
         {"only a preamble line", QStringLiteral("fine"), QStringLiteral("Here is the corrected text:\n\n"), nullptr,
          QStringLiteral("Here is the corrected text:"), 1},
     };

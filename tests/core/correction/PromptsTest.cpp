@@ -121,4 +121,8 @@ TEST(PromptStrategy, DefaultStrategyWrapsTheProtectedTextInTags)
     const CorrectionInput input{QStringLiteral("x"), WritingStyle::concise, QStringLiteral("Be brief."), DetectedLanguage::fr};
     EXPECT_EQ(strategy.system(input), Prompts::system(WritingStyle::concise, QStringLiteral("Be brief."), DetectedLanguage::fr));
     EXPECT_EQ(strategy.cleanOutput(QStringLiteral("\"Fixed.\"\n"), QStringLiteral("fixd")), QStringLiteral("Fixed."));
+
+    // The tags the text travels in are the ones the system prompt names and the cleaner removes.
+    EXPECT_TRUE(strategy.system(input).contains(u"between <text_to_correct> and </text_to_correct> tags"));
+    EXPECT_EQ(strategy.cleanOutput(strategy.user(QStringLiteral("Fixed.")), QStringLiteral("fixd")), QStringLiteral("Fixed."));
 }

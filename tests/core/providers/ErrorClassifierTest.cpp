@@ -1,9 +1,25 @@
 #include "core/providers/ErrorClassifier.h"
 #include "core/providers/HttpExchange.h"
 
+#include <QMetaEnum>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+#include <set>
 
 using namespace ww;
+using namespace std::string_view_literals;
+
+namespace {
+// The whole literal, NUL characters included.
+QString withNul(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+} // namespace
 
 TEST(ErrorClassifier, NetworkCodesWithoutStatus)
 {
@@ -29,35 +45,64 @@ TEST(ErrorClassifier, NetworkCodesWithoutStatus)
     EXPECT_EQ(ErrorClassifier::classify(429, NetworkErrorCode::other), RetryKind::capacity);
 }
 
-TEST(ErrorClassifier, QtReplyErrorsMapToNetworkCodes)
+// Every value Qt has, each with the caller's cancel seen and not seen; a value Qt adds fails the test.
+TEST(ErrorClassifier, EveryQtReplyErrorMapsToANetworkCodeOrToTheStatus)
 {
     using E = QNetworkReply::NetworkError;
+    using C = NetworkErrorCode;
     struct Case {
         E error;
-        bool cancelledByCaller;
-        std::optional<NetworkErrorCode> code;
+        std::optional<C> code;            // the caller has not cancelled
+        std::optional<C> codeAfterCancel; // the caller has cancelled
     };
     const Case cases[] = {
-        {E::OperationCanceledError, true, NetworkErrorCode::cancelled},
-        {E::OperationCanceledError, false, NetworkErrorCode::timedOut}, // Qt's transfer time-out
-        {E::TimeoutError, false, NetworkErrorCode::timedOut},
-        {E::ProxyTimeoutError, false, NetworkErrorCode::timedOut},
-        {E::TemporaryNetworkFailureError, false, NetworkErrorCode::notConnectedToInternet},
-        {E::NetworkSessionFailedError, false, NetworkErrorCode::notConnectedToInternet},
-        {E::RemoteHostClosedError, false, NetworkErrorCode::networkConnectionLost},
-        {E::ConnectionRefusedError, false, NetworkErrorCode::cannotConnectToHost},
-        {E::HostNotFoundError, false, NetworkErrorCode::cannotFindHost},
-        {E::SslHandshakeFailedError, false, NetworkErrorCode::other},
-        {E::TooManyRedirectsError, false, NetworkErrorCode::other},
-        {E::UnknownNetworkError, false, NetworkErrorCode::other},
-        // The server answered: its status decides, even when the caller has cancelled meanwhile.
-        {E::NoError, true, std::nullopt},
-        {E::AuthenticationRequiredError, false, std::nullopt},
-        {E::ServiceUnavailableError, false, std::nullopt},
-        {E::ProxyAuthenticationRequiredError, false, std::nullopt},
+        // Our own abort and Qt's transfer time-out both end in OperationCanceledError.
+        {E::OperationCanceledError, C::timedOut, C::cancelled},
+        {E::TimeoutError, C::timedOut, C::timedOut},
+        {E::ProxyTimeoutError, C::timedOut, C::timedOut},
+        {E::TemporaryNetworkFailureError, C::notConnectedToInternet, C::notConnectedToInternet},
+        {E::NetworkSessionFailedError, C::notConnectedToInternet, C::notConnectedToInternet},
+        {E::RemoteHostClosedError, C::networkConnectionLost, C::networkConnectionLost},
+        {E::ProxyConnectionClosedError, C::networkConnectionLost, C::networkConnectionLost},
+        {E::ConnectionRefusedError, C::cannotConnectToHost, C::cannotConnectToHost},
+        {E::ProxyConnectionRefusedError, C::cannotConnectToHost, C::cannotConnectToHost},
+        {E::HostNotFoundError, C::cannotFindHost, C::cannotFindHost},
+        {E::ProxyNotFoundError, C::cannotFindHost, C::cannotFindHost},
+        {E::SslHandshakeFailedError, C::other, C::other},
+        {E::BackgroundRequestNotAllowedError, C::other, C::other},
+        {E::TooManyRedirectsError, C::other, C::other},
+        {E::InsecureRedirectError, C::other, C::other},
+        {E::UnknownNetworkError, C::other, C::other},
+        {E::UnknownProxyError, C::other, C::other},
+        // The server answered (a 407 from it included): its status decides, even after a cancel.
+        {E::NoError, std::nullopt, std::nullopt},
+        {E::ProxyAuthenticationRequiredError, std::nullopt, std::nullopt},
+        {E::ContentAccessDenied, std::nullopt, std::nullopt},
+        {E::ContentOperationNotPermittedError, std::nullopt, std::nullopt},
+        {E::ContentNotFoundError, std::nullopt, std::nullopt},
+        {E::AuthenticationRequiredError, std::nullopt, std::nullopt},
+        {E::ContentReSendError, std::nullopt, std::nullopt},
+        {E::ContentConflictError, std::nullopt, std::nullopt},
+        {E::ContentGoneError, std::nullopt, std::nullopt},
+        {E::UnknownContentError, std::nullopt, std::nullopt},
+        {E::ProtocolUnknownError, std::nullopt, std::nullopt},
+        {E::ProtocolInvalidOperationError, std::nullopt, std::nullopt},
+        {E::ProtocolFailure, std::nullopt, std::nullopt},
+        {E::InternalServerError, std::nullopt, std::nullopt},
+        {E::OperationNotImplementedError, std::nullopt, std::nullopt},
+        {E::ServiceUnavailableError, std::nullopt, std::nullopt},
+        {E::UnknownServerError, std::nullopt, std::nullopt},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ErrorClassifier::networkErrorCode(c.error, c.cancelledByCaller), c.code) << static_cast<int>(c.error);
+    std::set<int> listed;
+    for (const Case &c : cases) {
+        EXPECT_TRUE(listed.insert(static_cast<int>(c.error)).second) << "listed twice: " << static_cast<int>(c.error);
+        EXPECT_EQ(ErrorClassifier::networkErrorCode(c.error, false), c.code) << static_cast<int>(c.error);
+        EXPECT_EQ(ErrorClassifier::networkErrorCode(c.error, true), c.codeAfterCancel) << static_cast<int>(c.error);
+    }
+    const QMetaEnum values = QMetaEnum::fromType<E>();
+    EXPECT_EQ(static_cast<std::size_t>(values.keyCount()), listed.size());
+    for (int i = 0; i < values.keyCount(); ++i)
+        EXPECT_TRUE(listed.contains(values.value(i))) << "not in the table: " << values.key(i);
 }
 
 TEST(ErrorClassifier, MessageIsTheNestedOrTopLevelStringTrimmed)
@@ -111,6 +156,10 @@ TEST(ErrorClassifier, StatusFailureRedactsTheWholeKeyOnly)
         // No redaction for an empty key.
         {"", R"({"error":{"message":"Missing bearer token"}})", "Request failed (HTTP 401): Missing bearer token"},
         {"sk-abc123", "not json with sk-abc123", "Request failed (HTTP 401)."},
+        // The key is redacted as it is sent: without its surrounding white space.
+        {" sk-abc123\n", R"({"message":"Key sk-abc123 is wrong"})", "Request failed (HTTP 401): Key [redacted] is wrong"},
+        // A hidden override inside the key does not hide it from the redaction.
+        {"sk-abc123", "{\"message\":\"Key sk-abc\u202e123\"}", "Request failed (HTTP 401): Key [redacted]"},
     };
     for (const Case &c : cases) {
         const CorrectionError error = statusFailure(401, QByteArray(c.body), QString::fromUtf8(c.key));
@@ -119,4 +168,43 @@ TEST(ErrorClassifier, StatusFailureRedactsTheWholeKeyOnly)
     }
     EXPECT_EQ(redactKey(QStringLiteral("aaa"), QStringLiteral("aa")), QStringLiteral("[redacted]a"));
     EXPECT_EQ(redactKey(QStringLiteral("text"), QString()), QStringLiteral("text"));
+}
+
+TEST(ErrorClassifier, StatusFailureShowsTheMessageAsOneShortLine)
+{
+    const QString limitMinusOne(maxServiceMessageLength - 1, u'a');
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char *name;
+        QString message; // as the service sends it
+        QString shown;   // nullopt-like: empty means the failure ends with "."
+    };
+    const Case cases[] = {
+        {"line breaks, tabs and controls become single spaces",
+         withNul(u"first\r\n\n\tsecond\u0007\0third\u2028fourth  fifth\u0085"sv),
+         QStringLiteral("first second third fourth fifth")},
+        {"directional formatting goes",
+         QString::fromUtf16(u"a\u202Eb\u202Ac\u2066d\u2067e\u2068f\u2069g\u202Ch"), QStringLiteral("abcdefgh")},
+        {"nothing left but formatting", QString::fromUtf16(u"\u202E\u2066 \n\u2069"), QString()},
+        {"exactly the limit", QString(maxServiceMessageLength, u'a'), QString(maxServiceMessageLength, u'a')},
+        {"one past the limit", QString(maxServiceMessageLength + 1, u'a'), limitMinusOne + ellipsis},
+        {"a cut never splits a surrogate pair", limitMinusOne.chopped(1) + QString::fromUtf16(u"\U0001F600tail"),
+         limitMinusOne.chopped(1) + ellipsis},
+        {"a cut never splits a combining sequence", limitMinusOne.chopped(1) + QString::fromUtf16(u"e\u0301tail"),
+         limitMinusOne.chopped(1) + ellipsis},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json body = {{"message", c.message.toStdString()}};
+        const CorrectionError error = statusFailure(500, QByteArray::fromStdString(body.dump()), QString());
+        const QString expected = c.shown.isEmpty() ? QStringLiteral("Request failed (HTTP 500).")
+                                                   : QStringLiteral("Request failed (HTTP 500): ") + c.shown;
+        EXPECT_EQ(error.message().toStdString(), expected.toStdString());
+    }
+
+    // A key near the cut is redacted before it, so no part of it is left.
+    const QString key = QStringLiteral("sk-abc123");
+    const nlohmann::json body = {{"message", (QString(maxServiceMessageLength - 6, u'x') + u' ' + key).toStdString()}};
+    const QString shown = statusFailure(401, QByteArray::fromStdString(body.dump()), key).message();
+    EXPECT_FALSE(shown.contains(QStringLiteral("sk-"))) << shown.toStdString();
 }

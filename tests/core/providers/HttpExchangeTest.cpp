@@ -8,13 +8,16 @@
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 
 using namespace std::chrono_literals;
 using namespace ww;
 using ww::test::LocalHttpServer;
 using ww::test::ScriptedReply;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -223,4 +226,83 @@ TEST_F(HttpExchange, RequestsShareConnectionsOfOneSession)
         runToCompletion(send(postTo(server.url("/v1/x")), sharedNetworkSession(), key, {}));
     EXPECT_EQ(server.connectionCount(), 1);
     EXPECT_EQ(sharedNetworkSession(), sharedNetworkSession());
+}
+
+TEST_F(HttpExchange, ABodyPastTheCapEndsAsANetworkFailureWhileItArrives)
+{
+    const QByteArray atCap(maxReplyBytes, 'x');
+    const QByteArray pastCap(maxReplyBytes + 1, 'x');
+    const QByteArray inflating = qCompress(pastCap).sliced(4); // a zlib stream, without Qt's length prefix
+    struct Case {
+        const char *name;
+        ScriptedReply reply;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"exactly the cap", ScriptedReply::text(200, atCap), true},
+        {"one byte more", ScriptedReply::text(200, pastCap), false},
+        {"an error body past the cap", ScriptedReply::json(500, R"({"message":")" + pastCap + R"("})"), false},
+        {"a small body that inflates past the cap",
+         ScriptedReply::text(200, inflating).withHeader("Content-Encoding", "deflate"), false},
+        // Declares 2 GiB and sends a little more than the cap, then nothing: only reading as the body
+        // arrives ends this before the transfer time-out.
+        {"a body that never ends", ScriptedReply::text(200, pastCap).withHeader("Content-Length", "2147483648"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.enqueue(c.reply);
+        QElapsedTimer clock;
+        clock.start();
+        const PreparedRequest request = postTo(server.url("/v1/x"), RequestOptions{20s, {}});
+        if (c.succeeds) {
+            EXPECT_EQ(runToCompletion(send(request, &network, key, {})).body, atCap);
+            continue;
+        }
+        EXPECT_EQ(failureOf(send(request, &network, key, {})),
+                  CorrectionError(QStringLiteral("Network error. Check your connection and try again."), RetryKind::unknown));
+        EXPECT_LT(clock.elapsed(), 10000);
+    }
+}
+
+TEST_F(HttpExchange, TheServicesMessageIsOneShortLineWithTheKeyRedacted)
+{
+    // A service that echoes the request, line breaks, controls and directional overrides included.
+    const QString echoed = QStringLiteral("Invalid body:\r\n\t{\"key\": \"%1\",\u202E \"text\": \u2066\"%2\"\u2069}\u0007")
+                               .arg(key, QString(2000, u'w'));
+    const Json body = {{"error", {{"message", echoed.toStdString()}}}};
+    server.enqueue(ScriptedReply::json(400, QByteArray::fromStdString(body.dump())));
+    const CorrectionError error = failureOf(send(postTo(server.url("/v1/x")), &network, key, {}));
+
+    const QString head = QStringLiteral("Request failed (HTTP 400): ");
+    ASSERT_TRUE(error.message().startsWith(head));
+    const QString message = error.message().sliced(head.size());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Invalid body: {\"key\": \"[redacted]\", \"text\": \"www")))
+        << message.toStdString();
+    EXPECT_EQ(message.size(), maxServiceMessageLength);
+    EXPECT_TRUE(message.endsWith(QStringLiteral("www\u2026")));
+    EXPECT_EQ(error.retryKind(), RetryKind::invalidRequest);
+}
+
+TEST_F(HttpExchange, DestroyingTheSessionEndsItsRequestAsCancelled)
+{
+    for (const bool cancelAfterwards : {false, true}) {
+        SCOPED_TRACE(cancelAfterwards ? "then cancelled" : "only destroyed");
+        auto session = std::make_unique<QNetworkAccessManager>();
+        server.enqueue(ScriptedReply::neverAnswering());
+        CancellationSource source;
+        // Both before the exchange resumes: the cancel must find nothing of the deleted reply.
+        const QMetaObject::Connection destroyer = QObject::connect(&server, &LocalHttpServer::requestReceived, &server, [&] {
+            session.reset();
+            if (cancelAfterwards)
+                source.cancel();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const CorrectionError error = failureOf(send(postTo(server.url("/v1/x")), session.get(), key, source.token()));
+        QObject::disconnect(destroyer);
+        EXPECT_EQ(error, CorrectionError(QStringLiteral("Correction cancelled."), RetryKind::unknown));
+        EXPECT_LT(clock.elapsed(), 5000);
+        source.cancel();
+        QTest::qWait(20);
+    }
 }

@@ -1,4 +1,5 @@
 #include "core/providers/AnthropicProvider.h"
+#include "core/providers/ErrorClassifier.h"
 #include "core/providers/OpenAICompatibleProvider.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +137,33 @@ TEST(ProviderReplies, RequestIdHeaderNamesAreCaseInsensitive)
     const char *anthropic = R"({"content":[]})";
     EXPECT_EQ(parsed(&AnthropicProvider::parseReply, anthropic, {{"REQUEST-ID", "b"}})->requestId, QStringLiteral("b"));
     EXPECT_EQ(parsed(&AnthropicProvider::parseReply, anthropic, {{"x-request-id", "b"}})->requestId, std::nullopt);
+}
+
+TEST(ProviderReplies, TextKeepsALeadingByteOrderMark)
+{
+    const QString expected = QChar(0xFEFF) + QStringLiteral("ok");
+    const struct {
+        Parse parse;
+        const char *body;
+    } cases[] = {
+        {&OpenAICompatibleProvider::parseReply, R"({"choices":[{"message":{"content":"\uFEFFok"}}]})"},
+        {&OpenAICompatibleProvider::parseReply, "{\"choices\":[{\"message\":{\"content\":\"\xEF\xBB\xBFok\"}}]}"},
+        {&AnthropicProvider::parseReply, R"({"content":[{"type":"text","text":"\uFEFFok"}]})"},
+        {&AnthropicProvider::parseReply, "{\"content\":[{\"type\":\"text\",\"text\":\"\xEF\xBB\xBFok\"}]}"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<ProviderResponse> response = parsed(c.parse, c.body);
+        ASSERT_TRUE(response) << c.body;
+        EXPECT_EQ(response->text, expected) << c.body;
+    }
+}
+
+TEST(ProviderReplies, AReplyNestedWithoutEndIsUnreadable)
+{
+    // Valid JSON that would overflow the stack while the library reads it: a deep member, then more.
+    const QByteArray body = R"({"choices":[{"message":{"content":"x"}}],"content":[],"usage":)" + QByteArray(40000, '[')
+                            + QByteArray(40000, ']') + R"(,"a":1,"b":2,"c":3})";
+    for (const Parse parse : {&OpenAICompatibleProvider::parseReply, &AnthropicProvider::parseReply})
+        EXPECT_EQ(parsed(parse, body.constData()), std::nullopt);
+    EXPECT_EQ(ErrorClassifier::message(body), std::nullopt);
 }

@@ -131,7 +131,7 @@ TEST_F(ProviderRequests, MessagesRequestWithAndWithoutEffort)
     }
 }
 
-TEST_F(ProviderRequests, TextTravelsAsUtf8AndKeysUnchanged)
+TEST_F(ProviderRequests, TextTravelsAsUtf8AndKeysTrimmed)
 {
     // Prompts with quotes, line breaks, non-Latin text and a character outside the BMP.
     const QString system = QStringLiteral("Say \"hi\"\n\tthen stop \\ ok");
@@ -144,14 +144,17 @@ TEST_F(ProviderRequests, TextTravelsAsUtf8AndKeysUnchanged)
     EXPECT_EQ(QString::fromStdString(body["messages"][0]["content"]), system);
     EXPECT_EQ(QString::fromStdString(body["messages"][1]["content"]), user);
 
-    // An empty or blank key goes out as it is; the service's refusal arrives as an HTTP failure.
-    for (const QString &key : {QString(), QStringLiteral("  ")}) {
+    // A key goes out without its surrounding white space; an empty or blank one goes out empty and the
+    // service's refusal arrives as an HTTP failure.
+    const std::pair<QString, QByteArray> keys[] = {
+        {QString(), ""}, {QStringLiteral("  "), ""}, {QString::fromUtf8("\u00A0 sk-x y\t\r\n"), "sk-x y"}};
+    for (const auto &[key, sent] : keys) {
         OpenAICompatibleProvider openai(Provider::openai, server.url("/v1"), key, &network);
         EXPECT_EQ(openai.makeRequest({}, {}, QStringLiteral("gpt-4o"), 1, {}).request.rawHeader("Authorization"),
-                  QByteArrayLiteral("Bearer ") + key.toUtf8());
+                  QByteArrayLiteral("Bearer ") + sent);
         AnthropicProvider anthropic(server.url("/v1/messages"), key, &network);
         EXPECT_EQ(anthropic.makeRequest({}, {}, QStringLiteral("claude-sonnet-5-5"), 1, {}).request.rawHeader("x-api-key"),
-                  key.toUtf8());
+                  sent);
     }
     server.enqueue(ScriptedReply::json(401, R"({"error":{"message":"You didn't provide an API key."}})"));
     try {
@@ -162,6 +165,43 @@ TEST_F(ProviderRequests, TextTravelsAsUtf8AndKeysUnchanged)
         EXPECT_EQ(error.message(), QStringLiteral("Request failed (HTTP 401): You didn't provide an API key."));
         EXPECT_EQ(error.retryKind(), RetryKind::authentication);
     }
+}
+
+TEST_F(ProviderRequests, AKeyWithSurroundingSpacesIsRedactedWhenTheServiceEchoesIt)
+{
+    for (const Provider kind : {Provider::openai, Provider::anthropic}) {
+        SCOPED_TRACE(rawValue(kind).toStdString());
+        server.enqueue(ScriptedReply::json(401, R"({"error":{"message":"Incorrect API key provided: sk-live-91ab."}})"));
+        try {
+            runToCompletion(makeProvider(kind, QStringLiteral("  sk-live-91ab \n"), &network, endpoints())
+                                ->correct(QStringLiteral("s"), QStringLiteral("u"), QStringLiteral("m"), 8192, {}, {}));
+            ADD_FAILURE() << "a 401 must fail";
+        } catch (const CorrectionError &error) {
+            EXPECT_EQ(error, CorrectionError(QStringLiteral("Request failed (HTTP 401): Incorrect API key provided: [redacted]."),
+                                             RetryKind::authentication));
+        }
+    }
+}
+
+TEST_F(ProviderRequests, AKeyHoldingAControlCharacterIsNeverSent)
+{
+    QStringList keys{QStringLiteral("sk-live-91ab\r\nX-Injected: 1")};
+    for (const char16_t control : {u'\n', u'\t', u'\0', u'\x1b', u'\x7f', u'\x85'})
+        keys.append(QStringLiteral("sk-live") + QChar(control) + QStringLiteral("91ab"));
+    for (const QString &key : keys) {
+        for (const Provider kind : {Provider::openai, Provider::anthropic}) {
+            SCOPED_TRACE(key.toUtf8().toPercentEncoding().toStdString() + " " + rawValue(kind).toStdString());
+            try {
+                runToCompletion(makeProvider(kind, key, &network, endpoints())
+                                    ->correct(QStringLiteral("s"), QStringLiteral("u"), QStringLiteral("m"), 8192, {}, {}));
+                ADD_FAILURE() << "the key was accepted";
+            } catch (const CorrectionError &error) {
+                EXPECT_EQ(error, CorrectionError(QStringLiteral("The API key contains invalid characters. Check the key and try again."),
+                                                 RetryKind::authentication));
+            }
+        }
+    }
+    EXPECT_FALSE(server.waitForRequests(1, 200ms));
 }
 
 TEST_F(ProviderRequests, UnreadableSuccessfulReplyFailsAfterTheExchange)

@@ -180,3 +180,9 @@ TEST(Review, MakesOneEditAboveTheCellLimit)
         EXPECT_EQ(review.finalText(), text);
     }
 }
+
+// Tokens point into the text, so a temporary text must not compile.
+template <typename Text>
+concept Tokenizable = requires(Text &&text) { Review::tokenize(std::forward<Text>(text)); };
+static_assert(Tokenizable<const QString &> && Tokenizable<QStringView>);
+static_assert(!Tokenizable<QString> && !Tokenizable<const QString>);

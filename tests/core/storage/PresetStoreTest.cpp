@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <type_traits>
 
 using namespace ww;
 
 namespace {
 
 const QString kFile = QStringLiteral("presets.json");
+
+// The reader keeps a reference to its element, so a temporary element must not compile.
+static_assert(std::is_constructible_v<json::ObjectReader, const Json &, std::size_t>);
+static_assert(!std::is_constructible_v<json::ObjectReader, Json, std::size_t>);
 
 Preset makePreset(const char *id, const QString &name, WritingStyle style = WritingStyle::formal)
 {
@@ -146,6 +151,15 @@ TEST_F(PresetStoreTest, TextOutsideAsciiSurvivesUnescaped)
     store.save(preset);
     EXPECT_TRUE(fileBytes(kFile).contains("Größe ✓ 😀"));
     EXPECT_EQ(store.load(), std::vector{preset});
+}
+
+TEST_F(PresetStoreTest, TextsStartingWithAByteOrderMarkKeepIt)
+{
+    Preset preset = makePreset("00000000-0000-0000-0000-000000000004", QChar(0xFEFF) + QStringLiteral("Mail"));
+    preset.customRules = QChar(0xFEFF) + QStringLiteral("Keep it short.");
+    store.save(preset);
+    EXPECT_EQ(store.load(), std::vector{preset});
+    EXPECT_EQ(store.load().front().customRules, preset.customRules);
 }
 
 TEST(PresetEncoding, ADateWithoutAJsonFormFailsTheSaveAndWritesNothing)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -84,6 +85,28 @@ TEST_F(StorageFolder, FirstWriteCreatesTheFolderAndItsParents)
     EXPECT_EQ(fileBytes(QStringLiteral("presets.json")), QByteArray("[]"));
     // QSaveFile leaves no temporary file behind.
     EXPECT_EQ(QDir(directory).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"presets.json"});
+}
+
+TEST_F(StorageFolder, FoldersAndFilesAreTheUsersAlone)
+{
+    // A new folder or file would get what the umask allows: none of it masked.
+    const mode_t savedMask = ::umask(0);
+    storage->write("[]", QStringLiteral("usage-history.json"));
+    ::umask(savedMask);
+    // An existing file would keep its mode.
+    putFile(QStringLiteral("presets.json"), "[]");
+    ASSERT_TRUE(QFile::setPermissions(filePath(QStringLiteral("presets.json")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    storage->write("[{}]", QStringLiteral("presets.json"));
+
+    const auto mode = [](const QString &path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0xFFFF;
+    };
+    EXPECT_EQ(mode(temp.path() + QStringLiteral("/data")), 0700u) << "a missing parent";
+    EXPECT_EQ(mode(directory), 0700u);
+    EXPECT_EQ(mode(filePath(QStringLiteral("usage-history.json"))), 0600u) << "a new file";
+    EXPECT_EQ(mode(filePath(QStringLiteral("presets.json"))), 0600u) << "a file that was readable by others";
 }
 
 TEST_F(StorageFolder, ADirectoryWhereTheFileShouldBeFailsEveryOperation)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -29,6 +30,25 @@ QByteArray historyOf(int count)
     for (int i = 0; i < count; ++i)
         array.push_back(Json{{"timestamp", i}, {"provider", "openai"}, {"model", "m"}, {"durationMs", i}, {"success", true}});
     return QByteArray::fromStdString(array.dump());
+}
+
+// Records `perThread` entries into each store from a thread of its own, the durations 0 to
+// 2 * perThread - 1, and gives the durations the first store then loads.
+std::set<std::int64_t> recordFromTwoThreads(UsageStore &first, UsageStore &second, int perThread)
+{
+    const auto recordInto = [perThread](UsageStore &target, int offset) {
+        for (int i = 0; i < perThread; ++i)
+            target.record(minimalEntry(offset + i));
+    };
+    std::thread one(recordInto, std::ref(first), 0);
+    std::thread two(recordInto, std::ref(second), perThread);
+    one.join();
+    two.join();
+
+    std::set<std::int64_t> durations;
+    for (const UsageEntry &entry : first.load())
+        durations.insert(entry.durationMs);
+    return durations;
 }
 
 class UsageStoreTest : public ww::testing::StoreFolder {
@@ -119,9 +139,11 @@ TEST_F(UsageStoreTest, AnUndecodableFileBlocksLoadAndRecordUntilReset)
         EXPECT_EQ(fileBytes(kFile), bytes);
     }
 
-    // Numbers beyond a double's range, which the JSON library refuses with its own error.
+    // Numbers beyond a double's range, which the JSON library refuses with its own error, and a nesting
+    // that would overflow the stack while it reads it.
+    const QByteArray deep = R"([{"x":)" + QByteArray(40000, '[') + QByteArray(40000, ']') + R"(,"a":1,"b":2,"c":3}])";
     for (const QByteArray &bytes : {QByteArray(R"([{"timestamp":1e400,"provider":"openai","model":"m","durationMs":2,"success":true}])"),
-                                   QByteArray("[33000000000000000000000000000E000000000001538479672705621104]")}) {
+                                   QByteArray("[33000000000000000000000000000E000000000001538479672705621104]"), deep}) {
         putFile(kFile, bytes);
         EXPECT_THROW(store.load(), DecodingError);
         EXPECT_THROW(store.record(minimalEntry(3)), DecodingError);
@@ -150,19 +172,16 @@ TEST_F(UsageStoreTest, ClearWithoutAFileSucceedsAndLoadIsEmptyAfterClear)
 TEST_F(UsageStoreTest, TwoThreadsRecordingIntoOneStoreLoseNothing)
 {
     constexpr int perThread = 500;
-    auto recordFrom = [this](int thread) {
-        for (int i = 0; i < perThread; ++i)
-            store.record(minimalEntry(thread * perThread + i));
-    };
-    std::thread first(recordFrom, 0);
-    std::thread second(recordFrom, 1);
-    first.join();
-    second.join();
-
-    std::set<std::int64_t> durations;
-    for (const UsageEntry &entry : store.load())
-        durations.insert(entry.durationMs);
+    const std::set<std::int64_t> durations = recordFromTwoThreads(store, store, perThread);
     EXPECT_EQ(durations.size(), 2u * perThread);
     EXPECT_EQ(*durations.begin(), 0);
     EXPECT_EQ(*durations.rbegin(), 2 * perThread - 1);
+}
+
+TEST_F(UsageStoreTest, TwoStoresOverOneFileShareTheirLock)
+{
+    // Each with a storage of its own, as the program makes them, and the path spelled another way.
+    UsageStore other(std::make_shared<FileStorage>(directory + QStringLiteral("/../Wordwarden")));
+    constexpr int perThread = 100;
+    EXPECT_EQ(recordFromTwoThreads(store, other, perThread).size(), 2u * perThread);
 }

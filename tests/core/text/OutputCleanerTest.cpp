@@ -69,7 +69,10 @@ TEST(OutputCleaner, RemovesAnAnnouncingFirstLine)
         {"letter outside ASCII goes on", u8("Here is\u00E9:\nHello."), kInput, u8("Here is\u00E9:\nHello.")},
         {"combining mark goes on", u8("Here is\u0301 it:\nHello."), kInput, u8("Here is\u0301 it:\nHello.")},
         {"no-break space after the opener", u8("Sure,\u00A0here is it:\nHello."), kInput, QStringLiteral("Hello.")},
-        {"next-line character is not a space", u8("Sure,\u0085here is it:\nHello."), kInput, u8("Sure,\u0085here is it:\nHello.")},
+        // Every Unicode white-space character counts after the opener, VT and NEL too.
+        {"line tabulation after the opener", QStringLiteral("Sure!\vHere is the corrected text:\nHello."), kInput, QStringLiteral("Hello.")},
+        {"next-line character after the opener", u8("Sure,\u0085here is it:\nHello."), kInput, QStringLiteral("Hello.")},
+        {"zero-width space is no white space", u8("Sure,\u200Bhere is it:\nHello."), kInput, u8("Sure,\u200Bhere is it:\nHello.")},
         {"user text starts the same way", QStringLiteral("Here is the list:\nMilk."), QStringLiteral("here is the list:\nmilk"),
          QStringLiteral("Here is the list:\nMilk.")},
         {"only the user's later line matches", QStringLiteral("Corrected text:\nHello."), QStringLiteral("hello\ncorrected text:"),
@@ -78,8 +81,14 @@ TEST(OutputCleaner, RemovesAnAnnouncingFirstLine)
         {"one-line text", QStringLiteral("Here is the plan:"), QStringLiteral("here is the plan"), QStringLiteral("Here is the plan:")},
         {"quoted one-line text", QStringLiteral("\"Here is the plan:\""), QStringLiteral("here is the plan"), QStringLiteral("Here is the plan:")},
         {"announced bare tags", QStringLiteral("Here is the corrected text:\n<text_to_correct>\n</text_to_correct>"), kInput, QString()},
-        {"CR LF is not a line feed", QStringLiteral("Here is the corrected text:\r\nHello."), kInput,
-         QStringLiteral("Here is the corrected text:\r\nHello.")},
+        // For this rule a CR LF pair ends a line too, in the answer and in the user's text.
+        {"CR LF after the line", QStringLiteral("Corrected text:\r\nHello."), kInput, QStringLiteral("Hello.")},
+        {"CR LF and a blank line", QStringLiteral("Corrected text:\r\n\nHello."), kInput, QStringLiteral("Hello.")},
+        {"CR LF lines throughout", QStringLiteral("Here is the corrected text:\r\n\r\nHello.\r\nBye."), kInput,
+         QStringLiteral("Hello.\r\nBye.")},
+        {"user text starts the same way before a CR LF", QStringLiteral("Here is the list:\nMilk."),
+         QStringLiteral("here is the list:\r\nmilk"), QStringLiteral("Here is the list:\nMilk.")},
+        {"a lone CR ends no line", QStringLiteral("Corrected text:\rHello."), kInput, QStringLiteral("Corrected text:\rHello.")},
         {"lone surrogate within the line", QStringLiteral("Here is ") + QChar(0xDC00) + QStringLiteral(" it:\nHello."), kInput, QStringLiteral("Hello.")},
     };
     for (const Case &c : cases)

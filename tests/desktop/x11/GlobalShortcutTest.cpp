@@ -6,7 +6,6 @@
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11Connection.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,7 +23,9 @@ class GlobalShortcutTest : public ::testing::Test {
 protected:
     TemporarySettings settings;
     X11GlobalShortcuts shortcuts{*settings.settings};
-    QSignalSpy presses{&shortcuts, &GlobalShortcuts::keyDown};
+    int presses = 0;
+    const std::unique_ptr<GlobalShortcuts::Subscription> listening =
+        shortcuts.onKeyDown(correctSelectionShortcut(), [this] { ++presses; });
 
     void press(const QString &keys)
     {
@@ -35,8 +36,8 @@ protected:
 
 TEST_F(GlobalShortcutTest, DefaultShortcutFiresOncePerPressAndOnlyForItsModifiers)
 {
-    shortcuts.enable({correctSelection()});
-    ASSERT_TRUE(shortcuts.isRegistered(correctSelection()));
+    shortcuts.registerShortcut(correctSelectionShortcut());
+    ASSERT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
 
     struct Case {
         const char *keys;
@@ -48,31 +49,30 @@ TEST_F(GlobalShortcutTest, DefaultShortcutFiresOncePerPressAndOnlyForItsModifier
         {"bracketright", 0},            {"ctrl+shift+alt+bracketright", 0}, {"ctrl+shift+braceright", 1},
     };
     for (const Case &c : cases) {
-        presses.clear();
+        presses = 0;
         press(QString::fromLatin1(c.keys));
-        EXPECT_EQ(presses.count(), c.events) << c.keys;
+        EXPECT_EQ(presses, c.events) << c.keys;
     }
-    presses.clear();
+    presses = 0;
     press(QStringLiteral("ctrl+shift+bracketright"));
-    ASSERT_EQ(presses.count(), 1);
-    EXPECT_EQ(presses.first().first().toString(), "correctSelection");
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(GlobalShortcutTest, FiresWithCapsLockAndNumLockOn)
 {
-    shortcuts.enable({correctSelection()});
+    shortcuts.registerShortcut(correctSelectionShortcut());
     for (const char *lock : {"Caps_Lock", "Num_Lock"}) {
-        presses.clear();
+        presses = 0;
         press(QString::fromLatin1(lock));
         press(QStringLiteral("ctrl+shift+bracketright"));
         press(QString::fromLatin1(lock));
-        EXPECT_EQ(presses.count(), 1) << lock;
+        EXPECT_EQ(presses, 1) << lock;
     }
 }
 
 TEST_F(GlobalShortcutTest, HeldShortcutFiresOnce)
 {
-    shortcuts.enable({correctSelection()});
+    shortcuts.registerShortcut(correctSelectionShortcut());
     // Fast auto-repeat, so that holding for a moment repeats the key many times.
     KeyPressCounter raw(rightBracketKey);
 
@@ -80,10 +80,10 @@ TEST_F(GlobalShortcutTest, HeldShortcutFiresOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return raw.presses() >= 4; }, 5000)) << "the server did not repeat the key";
     runTool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("bracketright+shift+ctrl")});
     handleServerEventsSoFar();
-    EXPECT_EQ(presses.count(), 1);
+    EXPECT_EQ(presses, 1);
 
     press(QStringLiteral("ctrl+shift+bracketright"));
-    EXPECT_EQ(presses.count(), 2) << "a new press after the release fires again";
+    EXPECT_EQ(presses, 2) << "a new press after the release fires again";
 }
 
 TEST_F(GlobalShortcutTest, CombinationHeldByAnotherProgramIsNotRegistered)
@@ -91,32 +91,32 @@ TEST_F(GlobalShortcutTest, CombinationHeldByAnotherProgramIsNotRegistered)
     OtherClient other;
     ASSERT_TRUE(other.grabKey(rightBracketKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
 
-    shortcuts.enable({correctSelection()});
-    EXPECT_FALSE(shortcuts.isRegistered(correctSelection()));
+    shortcuts.registerShortcut(correctSelectionShortcut());
+    EXPECT_FALSE(shortcuts.isRegistered(correctSelectionShortcut()));
     press(QStringLiteral("ctrl+shift+bracketright"));
-    EXPECT_EQ(presses.count(), 0);
+    EXPECT_EQ(presses, 0);
 
     // A free combination registers; the other program's grab stays its own.
-    shortcuts.setShortcut(correctSelection(), Shortcut{30, carbon::command | carbon::option});
-    EXPECT_TRUE(shortcuts.isRegistered(correctSelection()));
+    shortcuts.setShortcut(correctSelectionShortcut(), Shortcut{30, modifierFlag::command | modifierFlag::option});
+    EXPECT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
     press(QStringLiteral("ctrl+alt+bracketright"));
-    EXPECT_EQ(presses.count(), 1);
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(GlobalShortcutTest, RemovedOrPausedShortcutIsNotGrabbed)
 {
-    shortcuts.enable({correctSelection()});
+    shortcuts.registerShortcut(correctSelectionShortcut());
     shortcuts.setPaused(true);
     press(QStringLiteral("ctrl+shift+bracketright"));
-    EXPECT_EQ(presses.count(), 0);
+    EXPECT_EQ(presses, 0);
     shortcuts.setPaused(false);
-    EXPECT_TRUE(shortcuts.isRegistered(correctSelection()));
+    EXPECT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
 
-    shortcuts.setShortcut(correctSelection(), std::nullopt);
-    EXPECT_FALSE(shortcuts.shortcut(correctSelection()).has_value());
-    EXPECT_FALSE(shortcuts.isRegistered(correctSelection()));
+    shortcuts.setShortcut(correctSelectionShortcut(), std::nullopt);
+    EXPECT_FALSE(shortcuts.shortcut(correctSelectionShortcut()).has_value());
+    EXPECT_FALSE(shortcuts.isRegistered(correctSelectionShortcut()));
     press(QStringLiteral("ctrl+shift+bracketright"));
-    EXPECT_EQ(presses.count(), 0);
+    EXPECT_EQ(presses, 0);
     // Another program may now take the combination.
     OtherClient other;
     EXPECT_TRUE(other.grabKey(rightBracketKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
@@ -124,18 +124,18 @@ TEST_F(GlobalShortcutTest, RemovedOrPausedShortcutIsNotGrabbed)
 
 TEST_F(GlobalShortcutTest, KeymapChangeKeepsTheShortcut)
 {
-    shortcuts.enable({correctSelection()});
+    shortcuts.registerShortcut(correctSelectionShortcut());
     runTool(QStringLiteral("setxkbmap"), {QStringLiteral("ru,us")});
     handleServerEventsSoFar();
-    EXPECT_TRUE(shortcuts.isRegistered(correctSelection()));
+    EXPECT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
     press(QStringLiteral("ctrl+shift+bracketright"));
-    EXPECT_EQ(presses.count(), 1);
-    EXPECT_EQ(shortcuts.displayText(*shortcuts.shortcut(correctSelection())), "Ctrl+Shift+]");
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(shortcuts.displayText(*shortcuts.shortcut(correctSelectionShortcut())), "Ctrl+Shift+]");
 }
 
 TEST_F(GlobalShortcutTest, NumLockMovedToAnotherModifierIsGrabbedAgain)
 {
-    shortcuts.enable({correctSelection()});
+    shortcuts.registerShortcut(correctSelectionShortcut());
     Display *display = x11::display();
     const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
     XModifierKeymap *map = XGetModifierMapping(display);
@@ -155,7 +155,7 @@ TEST_F(GlobalShortcutTest, NumLockMovedToAnotherModifierIsGrabbedAgain)
     press(QStringLiteral("Num_Lock"));
     press(QStringLiteral("ctrl+shift+bracketright"));
     press(QStringLiteral("Num_Lock"));
-    EXPECT_EQ(presses.count(), 1);
+    EXPECT_EQ(presses, 1);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,10 +17,12 @@ TEST(ShortcutRecorderDesktopTest, RecordsAPressedShortcutWhileTheOldOneLetsItsKe
 {
     TemporarySettings settings;
     X11GlobalShortcuts shortcuts(*settings.settings);
-    shortcuts.enable({correctSelection()});
-    QSignalSpy presses(&shortcuts, &GlobalShortcuts::keyDown);
+    shortcuts.registerShortcut(correctSelectionShortcut());
+    int presses = 0;
+    const std::unique_ptr<GlobalShortcuts::Subscription> listening =
+        shortcuts.onKeyDown(correctSelectionShortcut(), [&presses] { ++presses; });
 
-    ShortcutRecorder recorder(shortcuts, correctSelection(), ShortcutRecorderStrings::from(Localizer("en", {})));
+    ShortcutRecorder recorder(shortcuts, correctSelectionShortcut(), ShortcutRecorderStrings::from(Localizer("en", {})));
     recorder.show();
     ASSERT_TRUE(activateWindowOf(QCoreApplication::applicationPid()));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&recorder, 5000));
@@ -30,20 +31,20 @@ TEST(ShortcutRecorderDesktopTest, RecordsAPressedShortcutWhileTheOldOneLetsItsKe
 
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+bracketright")});
     handleServerEventsSoFar();
-    EXPECT_EQ(presses.count(), 0) << "the old shortcut fired while recording";
+    EXPECT_EQ(presses, 0) << "the old shortcut fired while recording";
     EXPECT_FALSE(recorder.isRecording());
-    EXPECT_EQ(shortcuts.shortcut(correctSelection()), (Shortcut{30, carbon::command | carbon::shift}));
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{30, modifierFlag::command | modifierFlag::shift}));
 
     recorder.findChild<QPushButton *>()->click();
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+c")});
     handleServerEventsSoFar();
-    EXPECT_EQ(shortcuts.shortcut(correctSelection()), (Shortcut{8, carbon::command | carbon::option}));
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option}));
     EXPECT_EQ(recorder.findChild<QPushButton *>()->text(), "Ctrl+Alt+C");
-    EXPECT_TRUE(shortcuts.isRegistered(correctSelection()));
+    EXPECT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
 
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+c")});
     handleServerEventsSoFar();
-    EXPECT_EQ(presses.count(), 1);
+    EXPECT_EQ(presses, 1);
 }
 
 } // namespace

@@ -15,12 +15,12 @@ namespace {
 class ShortcutRecorderTest : public ::testing::Test {
 protected:
     FakeGlobalShortcuts shortcuts;
-    ShortcutRecorder recorder{shortcuts, correctSelection(), ShortcutRecorderStrings::from(Localizer("en", {}))};
+    ShortcutRecorder recorder{shortcuts, correctSelectionShortcut(), ShortcutRecorderStrings::from(Localizer("en", {}))};
     QPushButton *button = recorder.findChild<QPushButton *>();
 
     void SetUp() override
     {
-        shortcuts.enable({correctSelection()});
+        shortcuts.registerShortcut(correctSelectionShortcut());
         recorder.show();
     }
 
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(ShortcutRecorderTest, RecordsTheKeyByItsPhysicalPositionAndPausesMeanwhile)
 {
-    EXPECT_EQ(button->text(), "key 30 mods 768");
+    EXPECT_EQ(button->text(), "key 30 flags 120000");
     button->click();
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_TRUE(shortcuts.paused) << "the old shortcut must not fire while the user presses the new one";
@@ -47,7 +47,7 @@ TEST_F(ShortcutRecorderTest, RecordsTheKeyByItsPhysicalPositionAndPausesMeanwhil
     type(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, 54);
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(shortcuts.paused);
-    EXPECT_EQ(shortcuts.shortcut(correctSelection()), (Shortcut{8, carbon::command | carbon::option}));
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option}));
 }
 
 TEST_F(ShortcutRecorderTest, EscapeCancelsBackspaceAndTheClearButtonRemove)
@@ -55,20 +55,20 @@ TEST_F(ShortcutRecorderTest, EscapeCancelsBackspaceAndTheClearButtonRemove)
     button->click();
     type(Qt::Key_Escape, Qt::NoModifier, 9);
     EXPECT_FALSE(recorder.isRecording());
-    EXPECT_EQ(shortcuts.shortcut(correctSelection()), correctSelection().defaultShortcut);
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), correctSelectionShortcut().defaultShortcut);
 
     button->click();
     type(Qt::Key_Backspace, Qt::NoModifier, 22);
-    EXPECT_EQ(shortcuts.shortcut(correctSelection()), std::nullopt);
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), std::nullopt);
     EXPECT_EQ(button->text(), "Record Shortcut");
 
-    shortcuts.setShortcut(correctSelection(), Shortcut{30, 768});
+    shortcuts.setShortcut(correctSelectionShortcut(), Shortcut{30, modifierFlag::command | modifierFlag::shift});
     recorder.setStrings(ShortcutRecorderStrings::from(Localizer("en", {})));
     QToolButton *clear = recorder.findChild<QToolButton *>();
     ASSERT_TRUE(clear->isEnabled());
     EXPECT_EQ(clear->accessibleName(), "Clear shortcut");
     clear->click();
-    EXPECT_EQ(shortcuts.shortcut(correctSelection()), std::nullopt);
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), std::nullopt);
     EXPECT_FALSE(clear->isEnabled());
 }
 
@@ -76,7 +76,8 @@ TEST_F(ShortcutRecorderTest, TellsWhenAnotherProgramHoldsTheShortcut)
 {
     QLabel *warning = recorder.findChild<QLabel *>();
     EXPECT_FALSE(warning->isVisible());
-    shortcuts.taken = Shortcut{30, 768};
+    shortcuts.registered.clear(); // another program took the combination
+    shortcuts.refuseRegistration = true;
     recorder.setStrings(ShortcutRecorderStrings::from(Localizer("de", {})));
     EXPECT_TRUE(warning->isVisible());
     EXPECT_EQ(warning->text(), "Ein anderes Programm verwendet dieses Tastenkürzel. Bitte ein anderes wählen.");

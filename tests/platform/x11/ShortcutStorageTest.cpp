@@ -17,22 +17,22 @@ struct SettingsFile {
 TEST(ShortcutStorageTest, StoredAsCarbonJsonTextUnderThePrefixedName)
 {
     SettingsFile file;
-    writeShortcut(file.settings, correctSelection(), Shortcut{8, carbon::command | carbon::option});
+    writeShortcut(file.settings, correctSelectionShortcut(), Shortcut{8, modifierFlag::command | modifierFlag::option});
     const QVariant stored = file.settings.value(QStringLiteral("globalShortcut.correctSelection"));
     ASSERT_EQ(stored.typeId(), QMetaType::QString);
     EXPECT_EQ(stored.toString(), R"({"carbonKeyCode":8,"carbonModifiers":2304})");
-    EXPECT_EQ(readShortcut(file.settings, correctSelection()), (Shortcut{8, 2304}));
+    EXPECT_EQ(readShortcut(file.settings, correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option}));
 
     QSettings reread(file.settings.fileName(), jsonSettingsFormat());
-    EXPECT_EQ(readShortcut(reread, correctSelection()), (Shortcut{8, 2304})) << "written through to the file";
+    EXPECT_EQ(readShortcut(reread, correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option})) << "written through to the file";
 }
 
 TEST(ShortcutStorageTest, DefaultUntilChosenNothingOnceRemoved)
 {
     SettingsFile file;
-    EXPECT_EQ(readShortcut(file.settings, correctSelection()), (Shortcut{30, 768}));
-    writeShortcut(file.settings, correctSelection(), std::nullopt);
-    EXPECT_EQ(readShortcut(file.settings, correctSelection()), std::nullopt);
+    EXPECT_EQ(readShortcut(file.settings, correctSelectionShortcut()), (Shortcut{30, modifierFlag::command | modifierFlag::shift}));
+    writeShortcut(file.settings, correctSelectionShortcut(), std::nullopt);
+    EXPECT_EQ(readShortcut(file.settings, correctSelectionShortcut()), std::nullopt);
 }
 
 TEST(ShortcutStorageTest, UnreadableEntryMeansNoShortcut)
@@ -49,8 +49,8 @@ TEST(ShortcutStorageTest, UnreadableEntryMeansNoShortcut)
     };
     for (const QVariant &value : unreadable) {
         SettingsFile file;
-        file.settings.setValue(shortcutSettingsKey(correctSelection().name), value);
-        EXPECT_EQ(readShortcut(file.settings, correctSelection()), std::nullopt) << value.toString().toStdString();
+        file.settings.setValue(shortcutSettingsKey(correctSelectionShortcut().name), value);
+        EXPECT_EQ(readShortcut(file.settings, correctSelectionShortcut()), std::nullopt) << value.toString().toStdString();
     }
 }
 
@@ -62,13 +62,13 @@ TEST(ShortcutDisplayTextTest, NamesModifiersAndKeyAsTheDesktopWritesThem)
         const char *text;
     };
     const Case cases[] = {
-        {{30, carbon::command | carbon::shift}, "Ctrl+Shift+]"},
-        {{8, carbon::command | carbon::option}, "Ctrl+Alt+C"},
-        {{0, carbon::control}, "Meta+A"},
-        {{96, carbon::command}, "Ctrl+F5"},
-        {{49, carbon::option | carbon::shift}, "Alt+Shift+Space"},
-        {{126, carbon::command}, "Ctrl+Up"},
-        {{52, carbon::command}, ""}, // no key has this code
+        {{30, modifierFlag::command | modifierFlag::shift}, "Ctrl+Shift+]"},
+        {{8, modifierFlag::command | modifierFlag::option}, "Ctrl+Alt+C"},
+        {{0, modifierFlag::control}, "Meta+A"},
+        {{96, modifierFlag::command}, "Ctrl+F5"},
+        {{49, modifierFlag::option | modifierFlag::shift}, "Alt+Shift+Space"},
+        {{126, modifierFlag::command}, "Ctrl+Up"},
+        {{52, modifierFlag::command}, ""}, // no key has this code
     };
     for (const Case &c : cases)
         EXPECT_EQ(shortcutDisplayText(c.shortcut), c.text) << c.text;

@@ -39,9 +39,9 @@ TEST(WithoutDisplayTest, EveryPieceGivesItsFailureValue)
     QTemporaryDir folder;
     QSettings settings(folder.filePath(QStringLiteral("settings.json")), jsonSettingsFormat());
     X11GlobalShortcuts shortcuts(settings);
-    shortcuts.enable({correctSelection()});
-    EXPECT_FALSE(shortcuts.isRegistered(correctSelection()));
-    EXPECT_EQ(shortcuts.shortcut(correctSelection()), (Shortcut{30, 768}));
+    shortcuts.registerShortcut(correctSelectionShortcut());
+    EXPECT_FALSE(shortcuts.isRegistered(correctSelectionShortcut()));
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{30, modifierFlag::command | modifierFlag::shift}));
 }
 
 TEST(WithoutDisplayTest, NoSystemBusMeansNoWakeButNoFailure)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/HotkeyLogging.h"
+#include "app/flow/hotkey/HotkeyLogging.h"
 
 #include <vector>
 

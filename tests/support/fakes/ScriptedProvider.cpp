@@ -1,7 +1,7 @@
 #include "tests/support/fakes/ScriptedProvider.h"
 
-#include "core/async/FirstResult.h"
 #include "core/async/Sleep.h"
+#include "tests/support/fakes/UntilCancelled.h"
 
 #include <stdexcept>
 #include <utility>
@@ -13,12 +13,8 @@ namespace {
 // Runs without the provider object, so a provider dropped mid-request leaves nothing dangling.
 QCoro::Task<ProviderResponse> play(ScriptedProvider::Step step, CancellationToken cancel)
 {
-    if (std::holds_alternative<ScriptedProvider::Hang>(step)) {
-        FirstResult<bool> cancelled;
-        const CancellationRegistration registration = cancel.onCancel([cancelled]() mutable { cancelled.resume(true); });
-        co_await cancelled.wait();
-        throw OperationCancelled();
-    }
+    if (std::holds_alternative<ScriptedProvider::Hang>(step))
+        co_await untilCancelled(std::move(cancel));
     co_await sleepFor(std::chrono::milliseconds(0));
     if (auto *response = std::get_if<ProviderResponse>(&step))
         co_return std::move(*response);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/flow/SettingsStore.h"
+#include "app/flow/indicator/IndicatorScheduler.h"
+#include "app/flow/indicator/IndicatorState.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+// The state the indicator shows and its auto-dismiss timer. Main thread.
+class IndicatorModel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit IndicatorModel(std::shared_ptr<IndicatorScheduler> scheduler) : scheduler_(std::move(scheduler)) {}
+    ~IndicatorModel() override { cancelPending(); }
+
+    const std::optional<IndicatorState> &state() const { return state_; }
+    IndicatorStyle style() const { return style_; }
+
+    // Called once each time a showing state is closed.
+    std::function<void()> onDismiss;
+
+    // Replaces what is showing; a result closes itself after its delay, a working state stays.
+    void show(const IndicatorState &state, IndicatorStyle style);
+    // Closes the indicator; does nothing (and calls nothing) when it is closed already.
+    void dismiss();
+
+    // None for a working state; 4 s for a card result or any failure, 1.5 s for a pill result.
+    static std::optional<std::chrono::milliseconds> autoDismissDelay(const IndicatorState &state, IndicatorStyle style);
+
+private:
+    void cancelPending();
+
+    std::optional<IndicatorState> state_;
+    IndicatorStyle style_ = IndicatorStyle::pill;
+    std::shared_ptr<IndicatorScheduler> scheduler_;
+    std::unique_ptr<ScheduledWork> pending_;
+    // Counts the shows, so a timer that fired too late for its state does nothing.
+    std::int64_t generation_ = 0;
+};
+
+} // namespace ww

@@ -1,0 +1,61 @@
+#include "app/flow/indicator/IndicatorPlacement.h"
+
+#include <algorithm>
+
+namespace ww {
+
+namespace {
+
+constexpr qreal gap = 6;
+
+// Half-open, as a screen's right and bottom edges belong to its neighbour.
+bool holds(const QRectF &frame, const QPointF &point)
+{
+    return point.x() >= frame.left() && point.x() < frame.right() && point.y() >= frame.top() && point.y() < frame.bottom();
+}
+
+qreal squaredDistance(const QRectF &frame, const QPointF &point)
+{
+    const qreal dx = point.x() < frame.left() ? frame.left() - point.x() : point.x() > frame.right() ? point.x() - frame.right() : 0;
+    const qreal dy = point.y() < frame.top() ? frame.top() - point.y() : point.y() > frame.bottom() ? point.y() - frame.bottom() : 0;
+    return dx * dx + dy * dy;
+}
+
+const ScreenArea &screenFor(const QPointF &point, const std::vector<ScreenArea> &screens)
+{
+    for (const ScreenArea &screen : screens) {
+        if (holds(screen.frame, point))
+            return screen;
+    }
+    const ScreenArea *best = &screens.front();
+    qreal bestDistance = squaredDistance(best->frame, point);
+    for (const ScreenArea &screen : screens) {
+        const qreal distance = squaredDistance(screen.frame, point);
+        if (distance < bestDistance) {
+            best = &screen;
+            bestDistance = distance;
+        }
+    }
+    return *best;
+}
+
+} // namespace
+
+QRectF indicatorPlacement(const QSizeF &size, const QRectF &anchor, const std::vector<ScreenArea> &screens)
+{
+    if (screens.empty())
+        return {anchor.topLeft(), size};
+    const QRectF visible = screenFor(anchor.center(), screens).visibleFrame;
+
+    qreal top = anchor.bottom() + gap;
+    if (top + size.height() > visible.bottom())
+        top = anchor.top() - gap - size.height();
+    qreal left = anchor.left();
+
+    left = std::max(visible.left(), std::min(left, visible.right() - size.width()));
+    // Bottom edge first: a panel taller than the area keeps its bottom on the area's bottom.
+    top = std::min(visible.bottom() - size.height(), std::max(top, visible.top()));
+    return {QPointF(left, top), size};
+}
+
+} // namespace ww

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <vector>
+
+namespace ww {
+
+// One screen in the desktop's coordinates (origin at the top left of the primary screen, y down):
+// its whole rectangle and the part free of panels and docks.
+struct ScreenArea {
+    QRectF frame;
+    QRectF visibleFrame;
+
+    friend bool operator==(const ScreenArea &, const ScreenArea &) = default;
+};
+
+// Where the indicator goes for a content size next to an anchor (the selected text, or the pointer):
+// 6 points below the anchor with left edges aligned, above it when there is no room below, kept
+// inside the visible part of the anchor's screen (the left and bottom edges win when it is larger).
+// The screen is the first holding the anchor's mid-point, else the only one, else the nearest.
+QRectF indicatorPlacement(const QSizeF &size, const QRectF &anchor, const std::vector<ScreenArea> &screens);
+
+} // namespace ww

@@ -1,0 +1,152 @@
+#include "app/flow/indicator/view/IndicatorPanel.h"
+
+#include "app/flow/indicator/view/IndicatorView.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace ww {
+
+namespace {
+
+std::unique_ptr<QWidget> makeWindow()
+{
+    // Not managed by the window manager (X11BypassWindowManagerHint): a managed window sits in a frame
+    // of the manager's, which would take the clicks the window itself lets through.
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                                         Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint |
+                                                         Qt::NoDropShadowWindowHint);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setFocusPolicy(Qt::NoFocus);
+    window->setObjectName(QStringLiteral("indicator"));
+    window->setAccessibleName(QStringLiteral("Wordwarden"));
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    window->winId(); // the native window exists from the start, so its input flag can be set
+    return window;
+}
+
+} // namespace
+
+IndicatorPanel::IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds, std::shared_ptr<IndicatorScheduler> scheduler)
+    : strings_(std::move(strings)), caretBounds_(std::move(caretBounds)), model_(std::move(scheduler)), window_(makeWindow())
+{
+    setTakesClicks(false);
+    fade_.setTargetObject(window_.get());
+    fade_.setPropertyName("windowOpacity");
+    fade_.setDuration(250);
+    fade_.setEndValue(0.0);
+    connect(&fade_, &QPropertyAnimation::finished, this, [this] {
+        if (!model_.state())
+            window_->hide();
+    });
+    model_.onDismiss = [panel = QPointer(this)] {
+        if (panel)
+            panel->hide();
+    };
+}
+
+IndicatorPanel::~IndicatorPanel()
+{
+    fade_.stop();
+    model_.onDismiss = nullptr;
+}
+
+bool IndicatorPanel::takesClicks() const
+{
+    return !window_->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput);
+}
+
+void IndicatorPanel::setTakesClicks(bool takes)
+{
+    // On the window itself: changing the widget's flags would recreate (and hide) it.
+    window_->windowHandle()->setFlag(Qt::WindowTransparentForInput, !takes);
+}
+
+std::vector<ScreenArea> IndicatorPanel::screenAreas()
+{
+    std::vector<ScreenArea> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.push_back({QRectF(screen->geometry()), QRectF(screen->availableGeometry())});
+    return areas;
+}
+
+QRectF IndicatorPanel::anchorRect() const
+{
+    const std::optional<QRectF> caret = caretBounds_ ? caretBounds_() : std::nullopt;
+    if (caret && !QGuiApplication::screens().isEmpty()) {
+        // Other programs report pixels; this program's coordinates are scaled by the screen's ratio.
+        const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+        return {caret->x() / ratio, caret->y() / ratio, caret->width() / ratio, caret->height() / ratio};
+    }
+    return {QPointF(QCursor::pos()), QSizeF(0, 0)};
+}
+
+void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
+{
+    const bool wasShowing = model_.state().has_value();
+    model_.show(state, style);
+    if (std::holds_alternative<Indicator::Working>(state))
+        anchor_.reset();
+    if (!wasShowing || !anchor_)
+        anchor_ = anchorRect();
+
+    IndicatorActions actions;
+    actions.undo = [panel = QPointer(this)] {
+        if (panel)
+            panel->onUndo();
+    };
+    actions.review = [panel = QPointer(this)] {
+        if (!panel)
+            return;
+        panel->model_.dismiss();
+        panel->onReview();
+    };
+    actions.perform = [panel = QPointer(this)](IndicatorAction action) {
+        if (!panel)
+            return;
+        panel->model_.dismiss();
+        panel->onAction(action);
+    };
+    // The old view may be inside its own button's click: it goes once that has returned.
+    if (view_) {
+        view_->hide();
+        view_->deleteLater();
+    }
+    view_ = new IndicatorView(state, style, strings_, actions, window_.get());
+    window_->layout()->addWidget(view_);
+    view_->show(); // a child added to a shown window would appear only later
+    window_->layout()->activate();
+
+    const QSizeF size = view_->sizeHint();
+    const QRectF frame = indicatorPlacement(size, anchor_.value_or(QRectF()), screenAreas());
+    window_->setGeometry(QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height())));
+
+    const auto *failed = std::get_if<Indicator::Failed>(&state);
+    setTakesClicks(style == IndicatorStyle::card || (failed && failed->action));
+
+    fade_.stop();
+    window_->setWindowOpacity(1.0);
+    window_->show();
+    window_->raise();
+}
+
+void IndicatorPanel::hide()
+{
+    anchor_.reset();
+    setTakesClicks(false);
+    fade_.stop();
+    fade_.setStartValue(window_->windowOpacity());
+    fade_.start();
+    onDismiss();
+}
+
+} // namespace ww

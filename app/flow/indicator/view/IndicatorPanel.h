@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/flow/indicator/IndicatorModel.h"
+#include "app/flow/indicator/IndicatorPlacement.h"
+#include "app/flow/indicator/IndicatorPresenting.h"
+#include "app/flow/indicator/IndicatorStrings.h"
+#include "app/flow/indicator/view/IndicatorView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ww {
+
+
+
+// Puts the indicator on screen: a frameless window above all others, next to the selected text (or
+// at the pointer), that never takes focus, lets clicks through unless it has buttons, and fades out
+// when its state closes. Created once; never closed, only hidden. Main thread.
+class IndicatorPanel final : public QObject, public IndicatorPresenting {
+    Q_OBJECT
+
+public:
+    // The selected text's rectangle on screen, in the desktop's pixels (origin top left), if known.
+    using CaretBounds = std::function<std::optional<QRectF>()>;
+
+    IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds, std::shared_ptr<IndicatorScheduler> scheduler);
+    ~IndicatorPanel() override;
+
+    std::function<void()> onUndo = [] {};
+    // Called after the indicator was dismissed.
+    std::function<void()> onReview = [] {};
+    std::function<void(IndicatorAction)> onAction = [](IndicatorAction) {};
+    // Called when the indicator closes, at the start of its fade.
+    std::function<void()> onDismiss = [] {};
+
+    const std::optional<IndicatorState> &state() const override { return model_.state(); }
+    void show(const IndicatorState &state, IndicatorStyle style) override;
+    void dismiss() override { model_.dismiss(); }
+
+    // Used from the next show on.
+    void setStrings(IndicatorStrings strings) { strings_ = std::move(strings); }
+
+    QWidget *window() const { return window_.get(); }
+    IndicatorView *view() const { return view_; }
+    const std::optional<QRectF> &anchor() const { return anchor_; }
+    // False while clicks pass through to the windows below.
+    bool takesClicks() const;
+
+    // The screens in the system's order, in device-independent pixels.
+    static std::vector<ScreenArea> screenAreas();
+
+private:
+    void hide();
+    QRectF anchorRect() const;
+    void setTakesClicks(bool takes);
+
+    IndicatorStrings strings_;
+    CaretBounds caretBounds_;
+    IndicatorModel model_;
+    std::unique_ptr<QWidget> window_;
+    QPointer<IndicatorView> view_;
+    QPropertyAnimation fade_;
+    std::optional<QRectF> anchor_;
+};
+
+} // namespace ww

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/flow/keys/APIKeyReading.h"
+#include "app/flow/keys/KeyStoring.h"
+#include "app/flow/keys/SecretItemStore.h"
+
+#include <memory>
+
+namespace ww {
+
+// The API keys of the four key-based providers, kept as one JSON object in one item of the user's
+// key store. Caches nothing: several stores over the same item may exist at once. Main thread only.
+class KeychainStore final : public APIKeyReading, public KeyStoring {
+public:
+    static const QString standardService; // the application's identifier
+    static const QString standardAccount;
+
+    explicit KeychainStore(std::shared_ptr<SecretItemStore> backend, QString service = standardService,
+                           QString account = standardAccount);
+
+    // Every key-based provider, with an empty key unless the item holds one for it. Members for other
+    // names are ignored. Throws KeychainError, or KeysDecodingError for an item that does not decode.
+    APIKeys loadKeys() override;
+    // Writes all four key-based providers in order, "" for one the map lacks; other entries are not written.
+    void saveKeys(const APIKeys &keys) override;
+    void deleteKeys() override;
+
+    // found with the key as stored (not trimmed), missing for none or an empty one, unreadable when
+    // the load fails.
+    APIKeyLookup apiKey(Provider provider) override;
+
+    // The stored text for `keys`: {"openai":"…","anthropic":"…","mistral":"…","openrouter":"…"},
+    // compact, "/" written as "\/".
+    static QString encode(const APIKeys &keys);
+
+private:
+    std::shared_ptr<SecretItemStore> backend_;
+    QString service_;
+    QString account_;
+};
+
+} // namespace ww

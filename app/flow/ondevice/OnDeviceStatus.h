@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+namespace ww {
+
+// Why the on-device model cannot be used.
+enum class OnDeviceUnavailableReason { deviceNotEligible, notEnabled, modelNotReady, unsupported };
+
+// The availability of the on-device model as the program sees it.
+class OnDeviceStatus {
+public:
+    static OnDeviceStatus available() { return OnDeviceStatus(std::nullopt); }
+    static OnDeviceStatus unavailable(OnDeviceUnavailableReason reason) { return OnDeviceStatus(reason); }
+
+    bool isAvailable() const { return !reason_; }
+    // Absent when available.
+    std::optional<OnDeviceUnavailableReason> unavailableReason() const { return reason_; }
+
+    friend bool operator==(const OnDeviceStatus &, const OnDeviceStatus &) = default;
+
+private:
+    explicit OnDeviceStatus(std::optional<OnDeviceUnavailableReason> reason) : reason_(reason) {}
+    std::optional<OnDeviceUnavailableReason> reason_;
+};
+
+} // namespace ww

@@ -1,0 +1,134 @@
+#include "app/flow/indicator/IndicatorModel.h"
+
+#include "tests/support/fakes/ManualScheduler.h"
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace std::chrono_literals;
+using ww::test::ManualScheduler;
+
+namespace {
+
+const IndicatorState working = Indicator::Working{QStringLiteral("GPT-5.4 mini"), QStringLiteral("Grammar")};
+const IndicatorState replaced = Indicator::Done{DoneKind::replaced, 1200, 3, true};
+const IndicatorState failed = Indicator::Failed{QStringLiteral("Select some text first."), std::nullopt};
+
+class IndicatorModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.onDismiss = [this] { ++dismissals; };
+    }
+
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    IndicatorModel model{scheduler};
+    int dismissals = 0;
+};
+
+TEST_F(IndicatorModelTest, AResultClosesItselfAfterTheDelayOfItsStyle)
+{
+    struct Case {
+        IndicatorState state;
+        IndicatorStyle style;
+        std::chrono::milliseconds closesAt;
+    };
+    const Case cases[] = {
+        {replaced, IndicatorStyle::pill, 1500ms},
+        {replaced, IndicatorStyle::card, 4000ms},
+        {failed, IndicatorStyle::pill, 4000ms},
+        {failed, IndicatorStyle::card, 4000ms},
+    };
+    for (const Case &c : cases) {
+        dismissals = 0;
+        model.show(c.state, c.style);
+        scheduler->advanceBy(c.closesAt - 1ms);
+        EXPECT_TRUE(model.state().has_value());
+        scheduler->advanceBy(1ms);
+        EXPECT_FALSE(model.state().has_value());
+        EXPECT_EQ(dismissals, 1);
+    }
+}
+
+TEST_F(IndicatorModelTest, AWorkingStateStaysUntilTheNextShowOrDismissal)
+{
+    model.show(replaced, IndicatorStyle::pill);
+    model.show(working, IndicatorStyle::pill); // cancels the result's timer
+    EXPECT_EQ(scheduler->pendingCount(), 0u);
+    scheduler->advanceBy(60s);
+    EXPECT_EQ(model.state(), working);
+    EXPECT_EQ(dismissals, 0);
+    model.dismiss();
+    EXPECT_FALSE(model.state().has_value());
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(IndicatorModelTest, ANewerResultRestartsTheTimer)
+{
+    model.show(failed, IndicatorStyle::card);
+    scheduler->advanceTo(3s);
+    model.show(failed, IndicatorStyle::card);
+    scheduler->advanceTo(6999ms);
+    EXPECT_TRUE(model.state().has_value());
+    scheduler->advanceTo(7s);
+    EXPECT_FALSE(model.state().has_value());
+    EXPECT_EQ(dismissals, 1);
+}
+
+// A timer whose cancellation came too late finds a newer generation and does nothing.
+class LateScheduler final : public IndicatorScheduler {
+public:
+    std::unique_ptr<ScheduledWork> schedule(std::chrono::milliseconds, std::function<void()> work) override
+    {
+        works.push_back(std::move(work));
+        struct Ignored final : ScheduledWork {
+            void cancel() override {}
+        };
+        return std::make_unique<Ignored>();
+    }
+    std::vector<std::function<void()>> works;
+};
+
+TEST(IndicatorModel, AStaleTimerDoesNotCloseANewerState)
+{
+    auto scheduler = std::make_shared<LateScheduler>();
+    IndicatorModel model(scheduler);
+    model.show(replaced, IndicatorStyle::pill);
+    model.show(working, IndicatorStyle::pill);
+    scheduler->works.front()();
+    EXPECT_EQ(model.state(), working);
+}
+
+TEST_F(IndicatorModelTest, DismissingAClosedIndicatorCallsNothing)
+{
+    model.dismiss();
+    EXPECT_EQ(dismissals, 0);
+    model.show(replaced, IndicatorStyle::card);
+    model.dismiss();
+    model.dismiss();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(scheduler->pendingCount(), 0u);
+}
+
+TEST_F(IndicatorModelTest, ATimerOutlivingItsModelDoesNothing)
+{
+    auto other = std::make_unique<IndicatorModel>(scheduler);
+    other->show(replaced, IndicatorStyle::pill);
+    other.reset();
+    scheduler->advanceBy(5s);
+    SUCCEED();
+}
+
+TEST(IndicatorState, EqualityComparesCaseAndEveryPayloadValue)
+{
+    EXPECT_NE(IndicatorState(Indicator::Done{DoneKind::replaced, 900, 2, true}),
+              IndicatorState(Indicator::Done{DoneKind::replaced, 900, 2, false}));
+    EXPECT_EQ(IndicatorState(Indicator::Failed{QStringLiteral("x"), std::nullopt}),
+              IndicatorState(Indicator::Failed{QStringLiteral("x"), std::nullopt}));
+    EXPECT_NE(IndicatorState(Indicator::Failed{QStringLiteral("x"), std::nullopt}),
+              IndicatorState(Indicator::Failed{QStringLiteral("x"), IndicatorAction::openSettings}));
+    EXPECT_NE(IndicatorState(Indicator::Working{QStringLiteral("a"), QStringLiteral("b")}),
+              IndicatorState(Indicator::Working{QStringLiteral("b"), QStringLiteral("a")}));
+}
+
+} // namespace

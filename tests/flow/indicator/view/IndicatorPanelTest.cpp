@@ -1,0 +1,200 @@
+#include "app/flow/indicator/view/IndicatorPanel.h"
+
+#include "app/flow/indicator/view/IndicatorView.h"
+#include "tests/flow/indicator/view/IndicatorViewFixture.h"
+#include "tests/support/fakes/ManualScheduler.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+const IndicatorState working = Indicator::Working{QStringLiteral("GPT-5.4 mini"), QStringLiteral("Grammar")};
+const IndicatorState replaced = Indicator::Done{DoneKind::replaced, 1200, 3, true};
+const IndicatorState plainFailure = Indicator::Failed{QStringLiteral("Nothing to undo."), std::nullopt};
+const IndicatorState settingsFailure = Indicator::Failed{QStringLiteral("Add your key."), IndicatorAction::openSettings};
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 2000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+class IndicatorPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel.onDismiss = [this] { calls.push_back("dismiss"); };
+        panel.onReview = [this] { calls.push_back(panel.state() ? "review while showing" : "review"); };
+        panel.onUndo = [this] { calls.push_back(panel.state() ? "undo while showing" : "undo"); };
+        panel.onAction = [this](IndicatorAction) { calls.push_back(panel.state() ? "action while showing" : "action"); };
+    }
+
+    QPushButton *button(const QString &title) const
+    {
+        for (QPushButton *candidate : panel.window()->findChildren<QPushButton *>()) {
+            if (candidate->text() == title && candidate->isVisible())
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    IndicatorStrings strings{Localizer(QStringLiteral("en"), {})};
+    std::optional<QRectF> caret = QRectF(100, 50, 2, 18);
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    IndicatorPanel panel{strings, [this] { return caret; }, scheduler};
+    std::vector<std::string> calls;
+};
+
+TEST_F(IndicatorPanelTest, TheWindowRefusesFocusAndFloatsFramelessOnTop)
+{
+    QWidget *window = panel.window();
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(window->isVisible());
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    // That it leaves the active window alone is checked on a real X server (desktop tests).
+}
+
+TEST_F(IndicatorPanelTest, ClicksPassThroughUnlessThereIsSomethingToPress)
+{
+    struct Case {
+        const char *what;
+        IndicatorState state;
+        IndicatorStyle style;
+        bool takesClicks;
+    };
+    const Case cases[] = {
+        {"pill working", working, IndicatorStyle::pill, false},
+        {"pill done", replaced, IndicatorStyle::pill, false},
+        {"pill failed without action", plainFailure, IndicatorStyle::pill, false},
+        {"pill failed with action", settingsFailure, IndicatorStyle::pill, true},
+        {"card working", working, IndicatorStyle::card, true},
+        {"card done", replaced, IndicatorStyle::card, true},
+        {"card failed", plainFailure, IndicatorStyle::card, true},
+    };
+    for (const Case &c : cases) {
+        panel.show(c.state, c.style);
+        EXPECT_EQ(panel.takesClicks(), c.takesClicks) << c.what;
+    }
+    panel.dismiss();
+    EXPECT_FALSE(panel.takesClicks()); // already click-through while it fades
+}
+
+TEST_F(IndicatorPanelTest, PlacedBelowTheCaretAndKeptThereForTheResult)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    panel.show(working, IndicatorStyle::pill);
+    const QPoint workingAt = panel.window()->pos();
+    EXPECT_EQ(workingAt, QPoint(100, 74));
+    EXPECT_EQ(panel.window()->size(), panel.view()->sizeHint());
+
+    caret = QRectF(400, 300, 2, 18); // the caret moves: the result stays where the work was shown
+    panel.show(replaced, IndicatorStyle::card);
+    EXPECT_EQ(panel.window()->pos(), workingAt);
+
+    panel.show(working, IndicatorStyle::pill); // a new correction attaches to the caret again
+    EXPECT_EQ(panel.window()->pos(), QPoint(400, 324));
+
+    caret = QRectF(100, screen.bottom() - 10, 2, 18); // no room below: above the caret
+    panel.dismiss();
+    panel.show(working, IndicatorStyle::pill);
+    EXPECT_EQ(panel.window()->y(), screen.bottom() - 10 - 6 - panel.window()->height());
+}
+
+TEST_F(IndicatorPanelTest, WithoutACaretTheIndicatorGoesBelowThePointer)
+{
+    caret.reset();
+    QCursor::setPos(300, 200);
+    if (QCursor::pos() != QPoint(300, 200))
+        GTEST_SKIP() << "this platform cannot move the pointer";
+    panel.show(plainFailure, IndicatorStyle::pill);
+    EXPECT_EQ(panel.window()->pos(), QPoint(300, 206));
+}
+
+TEST_F(IndicatorPanelTest, DismissalCallsBackAtOnceAndHidesAfterTheFade)
+{
+    panel.show(replaced, IndicatorStyle::pill);
+    panel.dismiss();
+    EXPECT_EQ(calls, std::vector<std::string>{"dismiss"});
+    EXPECT_FALSE(panel.state().has_value());
+    EXPECT_TRUE(panel.window()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !panel.window()->isVisible(); }));
+}
+
+TEST_F(IndicatorPanelTest, AShowDuringTheFadeKeepsTheWindow)
+{
+    panel.show(replaced, IndicatorStyle::pill);
+    panel.dismiss();
+    panel.show(plainFailure, IndicatorStyle::pill);
+    QTest::qWait(400); // longer than the fade: its end must not hide the new state
+    EXPECT_TRUE(panel.window()->isVisible());
+    EXPECT_DOUBLE_EQ(panel.window()->windowOpacity(), 1.0);
+}
+
+TEST_F(IndicatorPanelTest, TheTimerClosesAResult)
+{
+    panel.show(replaced, IndicatorStyle::pill);
+    scheduler->advanceBy(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(panel.state().has_value());
+    EXPECT_EQ(calls, std::vector<std::string>{"dismiss"});
+}
+
+TEST_F(IndicatorPanelTest, ReviewAndActionsDismissFirstUndoDoesNot)
+{
+    panel.show(replaced, IndicatorStyle::card);
+    ASSERT_NE(button(strings.undo), nullptr);
+    button(strings.undo)->click();
+    EXPECT_EQ(calls, std::vector<std::string>{"undo while showing"});
+
+    calls.clear();
+    button(strings.review)->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"dismiss", "review"}));
+
+    calls.clear();
+    panel.show(settingsFailure, IndicatorStyle::pill);
+    ASSERT_NE(button(strings.openSettings), nullptr);
+    button(strings.openSettings)->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"dismiss", "action"}));
+}
+
+TEST_F(IndicatorPanelTest, ANewShowFromInsideAButtonIsSafe)
+{
+    panel.onUndo = [this] { panel.show(Indicator::Done{DoneKind::restored, 0, 0, false}, IndicatorStyle::card); };
+    panel.show(replaced, IndicatorStyle::card);
+    button(strings.undo)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel.state(), IndicatorState(Indicator::Done{DoneKind::restored, 0, 0, false}));
+    EXPECT_THAT(cutTexts(panel.window()), ::testing::IsEmpty());
+}
+
+TEST_F(IndicatorPanelTest, NewTextsApplyFromTheNextShow)
+{
+    panel.show(working, IndicatorStyle::pill);
+    panel.setStrings(IndicatorStrings(Localizer(QStringLiteral("de"), {})));
+    const auto labels = panel.view()->findChildren<QLabel *>();
+    EXPECT_EQ(labels.at(0)->text(), strings.correcting);
+    panel.show(working, IndicatorStyle::pill);
+    EXPECT_EQ(panel.view()->findChildren<QLabel *>().at(0)->text(), QStringLiteral("Wird korrigiert …"));
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/flow/ondevice/OnDeviceAvailability.h"
+
+namespace ww::test {
+
+// Answers the status the test sets.
+class FixedOnDeviceAvailability : public OnDeviceAvailability {
+public:
+    explicit FixedOnDeviceAvailability(OnDeviceStatus status) : current(status) {}
+
+    OnDeviceStatus status() const override { return current; }
+
+    OnDeviceStatus current;
+};
+
+} // namespace ww::test
