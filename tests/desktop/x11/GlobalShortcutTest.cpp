@@ -58,6 +58,21 @@ TEST_F(GlobalShortcutTest, DefaultShortcutFiresOncePerPressAndOnlyForItsModifier
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(GlobalShortcutTest, PressReachesEveryLiveListenerOnly)
+{
+    shortcuts.registerShortcut(correctSelectionShortcut());
+    int second = 0;
+    auto secondListener = shortcuts.onKeyDown(correctSelectionShortcut(), [&second] { ++second; });
+    press(QStringLiteral("ctrl+shift+bracketright"));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(second, 1);
+
+    secondListener.reset();
+    press(QStringLiteral("ctrl+shift+bracketright"));
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(second, 1) << "a dropped subscription hears nothing";
+}
+
 TEST_F(GlobalShortcutTest, FiresWithCapsLockAndNumLockOn)
 {
     shortcuts.registerShortcut(correctSelectionShortcut());
