@@ -56,7 +56,8 @@ public:
     virtual bool isRegistered(const ShortcutName &name) const = 0;
 
     // Calls `onPress` on the main thread for every key-down of the name's shortcut (never for
-    // key-ups or auto-repeat), one at a time, until the subscription is dropped.
+    // key-ups or auto-repeat), one at a time, until the subscription is dropped. Registers the
+    // shortcut first unless it is registered already.
     [[nodiscard]] virtual std::unique_ptr<Subscription> onKeyDown(const ShortcutName &name, std::function<void()> onPress) = 0;
 
     // The stored shortcut: the name's default until the user chooses one, nothing once removed or

@@ -92,6 +92,7 @@ bool X11GlobalShortcuts::isRegistered(const ShortcutName &name) const
 
 std::unique_ptr<GlobalShortcuts::Subscription> X11GlobalShortcuts::onKeyDown(const ShortcutName &name, std::function<void()> onPress)
 {
+    registerShortcut(name);
     auto listener = std::make_shared<Listener>(Listener{name.name, std::move(onPress)});
     listeners_.push_back(listener);
     return std::make_unique<Handle>(std::move(listener));

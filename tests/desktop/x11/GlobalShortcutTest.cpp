@@ -36,7 +36,6 @@ protected:
 
 TEST_F(GlobalShortcutTest, DefaultShortcutFiresOncePerPressAndOnlyForItsModifiers)
 {
-    shortcuts.registerShortcut(correctSelectionShortcut());
     ASSERT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
 
     struct Case {
@@ -60,7 +59,6 @@ TEST_F(GlobalShortcutTest, DefaultShortcutFiresOncePerPressAndOnlyForItsModifier
 
 TEST_F(GlobalShortcutTest, PressReachesEveryLiveListenerOnly)
 {
-    shortcuts.registerShortcut(correctSelectionShortcut());
     int second = 0;
     auto secondListener = shortcuts.onKeyDown(correctSelectionShortcut(), [&second] { ++second; });
     press(QStringLiteral("ctrl+shift+bracketright"));
@@ -75,7 +73,6 @@ TEST_F(GlobalShortcutTest, PressReachesEveryLiveListenerOnly)
 
 TEST_F(GlobalShortcutTest, FiresWithCapsLockAndNumLockOn)
 {
-    shortcuts.registerShortcut(correctSelectionShortcut());
     for (const char *lock : {"Caps_Lock", "Num_Lock"}) {
         presses = 0;
         press(QString::fromLatin1(lock));
@@ -87,7 +84,6 @@ TEST_F(GlobalShortcutTest, FiresWithCapsLockAndNumLockOn)
 
 TEST_F(GlobalShortcutTest, HeldShortcutFiresOnce)
 {
-    shortcuts.registerShortcut(correctSelectionShortcut());
     // Fast auto-repeat, so that holding for a moment repeats the key many times.
     KeyPressCounter raw(rightBracketKey);
 
@@ -103,10 +99,12 @@ TEST_F(GlobalShortcutTest, HeldShortcutFiresOnce)
 
 TEST_F(GlobalShortcutTest, CombinationHeldByAnotherProgramIsNotRegistered)
 {
+    EXPECT_TRUE(shortcuts.isRegistered(correctSelectionShortcut())) << "listening registers";
+    shortcuts.unregisterShortcut(correctSelectionShortcut());
     OtherClient other;
     ASSERT_TRUE(other.grabKey(rightBracketKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
 
-    shortcuts.registerShortcut(correctSelectionShortcut());
+    EXPECT_FALSE(shortcuts.registerShortcut(correctSelectionShortcut()));
     EXPECT_FALSE(shortcuts.isRegistered(correctSelectionShortcut()));
     press(QStringLiteral("ctrl+shift+bracketright"));
     EXPECT_EQ(presses, 0);
@@ -120,7 +118,6 @@ TEST_F(GlobalShortcutTest, CombinationHeldByAnotherProgramIsNotRegistered)
 
 TEST_F(GlobalShortcutTest, RemovedOrPausedShortcutIsNotGrabbed)
 {
-    shortcuts.registerShortcut(correctSelectionShortcut());
     shortcuts.setPaused(true);
     press(QStringLiteral("ctrl+shift+bracketright"));
     EXPECT_EQ(presses, 0);
@@ -139,7 +136,6 @@ TEST_F(GlobalShortcutTest, RemovedOrPausedShortcutIsNotGrabbed)
 
 TEST_F(GlobalShortcutTest, KeymapChangeKeepsTheShortcut)
 {
-    shortcuts.registerShortcut(correctSelectionShortcut());
     runTool(QStringLiteral("setxkbmap"), {QStringLiteral("ru,us")});
     handleServerEventsSoFar();
     EXPECT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
@@ -150,7 +146,6 @@ TEST_F(GlobalShortcutTest, KeymapChangeKeepsTheShortcut)
 
 TEST_F(GlobalShortcutTest, NumLockMovedToAnotherModifierIsGrabbedAgain)
 {
-    shortcuts.registerShortcut(correctSelectionShortcut());
     Display *display = x11::display();
     const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
     XModifierKeymap *map = XGetModifierMapping(display);

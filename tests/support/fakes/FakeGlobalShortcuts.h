@@ -27,6 +27,7 @@ public:
 
     std::unique_ptr<Subscription> onKeyDown(const ShortcutName &name, std::function<void()> onPress) override
     {
+        registerShortcut(name);
         auto listener = std::make_shared<Listener>(Listener{name.name, std::move(onPress)});
         listeners.push_back(listener);
         return std::make_unique<Handle>(listener);
