@@ -5,7 +5,7 @@ import sys
 import gi
 
 gi.require_version("Gtk", "3.0")
-from gi.repository import GLib, Gtk  # noqa: E402
+from gi.repository import Gio, GLib, Gtk  # noqa: E402
 
 
 def activate(application):
@@ -25,6 +25,7 @@ def activate(application):
     GLib.timeout_add(50, ready)
 
 
-application = Gtk.Application(application_id="org.wordwarden.GtkTarget")
+# Not unique: two targets of one test are two applications, not one asked twice.
+application = Gtk.Application(application_id="org.wordwarden.GtkTarget", flags=Gio.ApplicationFlags.NON_UNIQUE)
 application.connect("activate", activate)
 application.run([])
