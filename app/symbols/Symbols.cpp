@@ -1,6 +1,7 @@
 #include "app/symbols/Symbols.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -27,6 +28,26 @@ QPixmap symbolPixmap(const QString &name, QSize size, const QColor &color, qreal
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+QIcon symbolIcon(const QString &name, const QColor &color)
+{
+    // Rows of the review panel ask for the same few symbols again and again.
+    static QHash<QString, QIcon> cache;
+    const QString key = name + color.name(QColor::HexArgb);
+    if (const auto cached = cache.constFind(key); cached != cache.constEnd())
+        return *cached;
+    QIcon icon;
+    for (const int size : {16, 24, 32}) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QPixmap pixmap = symbolPixmap(name, QSize(size, size), color, ratio);
+            if (pixmap.isNull())
+                return {};
+            icon.addPixmap(pixmap);
+        }
+    }
+    cache.insert(key, icon);
+    return icon;
 }
 
 } // namespace ww

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace ww {
+
+// A span of a field's text in UTF-16 units.
+struct TextRange {
+    qsizetype location = 0;
+    qsizetype length = 0;
+
+    qsizetype end() const { return location + length; }
+    friend bool operator==(const TextRange &, const TextRange &) = default;
+};
+
+// Which element of which application: equal identities are the same element.
+struct ElementIdentity {
+    QString busName;
+    QString path;
+
+    friend bool operator==(const ElementIdentity &, const ElementIdentity &) = default;
+};
+
+// The element that was focused when a selection was read.
+struct FocusToken {
+    ElementIdentity element;
+
+    friend bool operator==(const FocusToken &, const FocusToken &) = default;
+};
+
+// Whether a field sits in a web page.
+enum class WebContentState { native, web, undecided };
+
+// How an edit of another application's text ended.
+enum class EditStatus {
+    done,
+    refused, // the field said no, or cannot be edited this way
+    noAnswer, // the call failed or timed out: the effect is unknown
+};
+
+// The focused element of another application, seen through accessibility. Every read gives
+// nothing when it fails; offsets and lengths are UTF-16 units whatever the toolkit counts.
+class AXTextField {
+public:
+    virtual ~AXTextField() = default;
+
+    virtual ElementIdentity identity() const = 0;
+    // The selected text; "" when nothing is selected.
+    virtual std::optional<QString> selectedText() const = 0;
+    // The whole text.
+    virtual std::optional<QString> value() const = 0;
+    // The selection; at the caret with length 0 when nothing is selected.
+    virtual std::optional<TextRange> selectedTextRange() const = 0;
+    // Screen rectangle of a range, origin top-left.
+    virtual std::optional<QRectF> bounds(TextRange range) const = 0;
+    virtual WebContentState webContentState() const = 0;
+    // Whether the selected text can be replaced; nothing when the question itself failed.
+    virtual std::optional<bool> isSelectedTextSettable() const = 0;
+
+    virtual EditStatus deleteText(TextRange range) = 0;
+    virtual EditStatus insertText(qsizetype location, const QString &text) = 0;
+    // Replaces the whole text.
+    virtual EditStatus setValue(const QString &text) = 0;
+    virtual bool setSelectedTextRange(TextRange range) = 0;
+};
+
+} // namespace ww

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/flow/keys/APIKeyReading.h"
+#include "app/flow/ClipboardWriting.h"
+#include "app/flow/ondevice/OnDeviceAvailability.h"
+#include "app/flow/SettingsStore.h"
+#include "app/flow/sounds/SoundEvent.h"
+#include "app/flow/correction/CorrectorMaking.h"
+#include "app/flow/UsageRecording.h"
+#include "app/shell/editor/MainStrings.h"
+#include "app/shell/editor/PresetStoring.h"
+
+#include <functional>
+#include <memory>
+
+namespace ww {
+
+// The services the editor window's model is given once and keeps.
+struct MainDependencies {
+    std::shared_ptr<CorrectorMaking> correctors;
+    std::shared_ptr<APIKeyReading> keys;
+    std::shared_ptr<MainSettings> settings;
+    std::shared_ptr<UsageRecording> usage;
+    std::shared_ptr<PresetStoring> presets;
+    std::shared_ptr<SoundPlaying> sound;
+    std::shared_ptr<ClipboardWriting> clipboard;
+    std::function<double()> now; // milliseconds since 1970
+    MainStrings strings;
+    std::shared_ptr<OnDeviceAvailability> onDevice;
+};
+
+} // namespace ww

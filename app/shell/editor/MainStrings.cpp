@@ -1,0 +1,120 @@
+#include "app/shell/editor/MainStrings.h"
+
+#include "app/flow/ProviderDisplayName.h"
+#include "app/flow/TextFormat.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace ww {
+
+namespace {
+
+QString formatNumber(QStringView format, double value, const QLocale &locale)
+{
+    const FormatArgument argument(value);
+    return TextFormat::parse(format).apply(std::span(&argument, 1), locale).value_or(QString());
+}
+
+} // namespace
+
+MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
+{
+    auto text = [&](const char *member) { return localizer_.text(QStringLiteral("main.") + QLatin1String(member)); };
+    emptyInput = text("emptyInput");
+    onDeviceUnavailable = text("onDeviceUnavailable");
+    presetSaveFailed = text("presetSaveFailed");
+    presetDeleteFailed = text("presetDeleteFailed");
+    deletePreset = text("deletePreset");
+    inputPlaceholder = text("inputPlaceholder");
+    correct = text("correct");
+    correcting = text("correcting");
+    model = text("model");
+    style = text("style");
+    language = text("language");
+    preset = text("preset");
+    customPreset = text("customPreset");
+    savePreset = text("savePreset");
+    presetNamePrompt = text("presetNamePrompt");
+    presetNameField = text("presetNameField");
+    save = localizer_.text(QStringLiteral("common.save"));
+    cancel = localizer_.text(QStringLiteral("common.cancel"));
+    paidModels = text("paidModels");
+    freeModels = text("freeModels");
+    noModels = text("noModels");
+    openSettings = localizer_.text(QStringLiteral("common.openSettings"));
+    help = localizer_.text(QStringLiteral("common.help"));
+    retryWithFreeModel = text("retryWithFreeModel");
+    dismiss = text("dismiss");
+    reviewChanges = text("reviewChanges");
+    acceptAll = text("acceptAll");
+    rejectAll = text("rejectAll");
+    clear = text("clear");
+    copyAccepted = text("copyAccepted");
+    copied = text("copied");
+    replaceInput = text("replaceInput");
+    restoreOriginal = text("restoreOriginal");
+    noChangesTitle = text("noChangesTitle");
+    noChangesBody = text("noChangesBody");
+}
+
+QString MainStrings::missingKey(const QString &providerName) const
+{
+    return localizer_.format(QStringLiteral("main.missingKey"), {providerName});
+}
+
+QString MainStrings::retryPrompt(const QString &modelName) const
+{
+    return localizer_.format(QStringLiteral("main.retryPrompt"), {modelName});
+}
+
+QString MainStrings::editsAccepted(int accepted, int total) const
+{
+    return localizer_.format(QStringLiteral("main.editsAccepted"), {accepted, total});
+}
+
+QString MainStrings::acceptEdit(int number) const
+{
+    return localizer_.format(QStringLiteral("main.acceptEdit"), {number});
+}
+
+QString MainStrings::rejectEdit(int number) const
+{
+    return localizer_.format(QStringLiteral("main.rejectEdit"), {number});
+}
+
+QString MainStrings::reviewMeta(const QString &languageName, const std::optional<QString> &modelName,
+                                std::optional<double> seconds, std::optional<double> cost) const
+{
+    const QLocale locale(localizer_.resolvedLanguage());
+    QStringList parts{languageName};
+    if (modelName)
+        parts << *modelName;
+    if (seconds)
+        parts << formatNumber(u"%.1fs", *seconds, locale);
+    if (cost)
+        parts << formatNumber(u"$%.4f", *cost, locale);
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QString MainStrings::autoLanguage(const QString &detectedLanguageName) const
+{
+    return localizer_.format(QStringLiteral("main.autoLanguage"), {detectedLanguageName});
+}
+
+QString MainStrings::providerName(Provider provider) const
+{
+    return providerDisplayName(provider);
+}
+
+QString MainStrings::styleName(WritingStyle style) const
+{
+    return localizer_.text(QStringLiteral("style.") + rawValue(style));
+}
+
+QString MainStrings::languageName(DetectedLanguage language) const
+{
+    return localizer_.text(QStringLiteral("language.") + rawValue(language));
+}
+
+} // namespace ww

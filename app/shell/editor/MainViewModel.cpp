@@ -1,0 +1,151 @@
+#include "app/shell/editor/MainViewModel.h"
+
+#include "core/correction/Models.h"
+#include "core/review/LanguageDetector.h"
+#include "core/text/TextWhitespace.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ww {
+
+MainViewModel::MainViewModel(MainDependencies deps, QObject *parent)
+    : QObject(parent),
+      modelId_(deps.settings->model()),
+      style_(deps.settings->style()),
+      strings_(deps.strings),
+      deps_(std::move(deps))
+{
+    try {
+        presets_ = deps_.presets->load();
+    } catch (...) {
+        presets_.clear();
+    }
+}
+
+MainViewModel::~MainViewModel()
+{
+    lifetime_.cancel();
+    if (copiedTask_)
+        copiedTask_->cancel();
+}
+
+void MainViewModel::setInput(const QString &input)
+{
+    publish(input_, input, &MainViewModel::inputChanged);
+}
+
+void MainViewModel::setModelId(const QString &modelId)
+{
+    publish(modelId_, modelId, &MainViewModel::modelIdChanged);
+}
+
+void MainViewModel::setStyle(WritingStyle style)
+{
+    publish(style_, style, &MainViewModel::styleChanged);
+}
+
+void MainViewModel::setLanguagePreference(LanguagePreference preference)
+{
+    publish(languagePreference_, preference, &MainViewModel::languagePreferenceChanged);
+}
+
+void MainViewModel::setFallbackModel(std::optional<ModelInfo> model)
+{
+    publish(fallbackModel_, std::move(model), &MainViewModel::fallbackModelChanged);
+}
+
+void MainViewModel::setStrings(const MainStrings &strings)
+{
+    publish(strings_, strings, &MainViewModel::stringsChanged);
+}
+
+void MainViewModel::setError(std::optional<QString> error)
+{
+    publish(error_, std::move(error), &MainViewModel::errorChanged);
+}
+
+void MainViewModel::setReview(std::optional<CorrectionReview> review)
+{
+    publish(review_, std::move(review), &MainViewModel::reviewChanged);
+}
+
+void MainViewModel::setIsLoading(bool loading)
+{
+    publish(isLoading_, loading, &MainViewModel::isLoadingChanged);
+}
+
+void MainViewModel::setLastRun(std::optional<CorrectionRun> run)
+{
+    publish(lastRun_, std::move(run), &MainViewModel::lastRunChanged);
+}
+
+void MainViewModel::setIsCopied(bool copied)
+{
+    publish(isCopied_, copied, &MainViewModel::isCopiedChanged);
+}
+
+void MainViewModel::setPresets(std::vector<Preset> presets)
+{
+    publish(presets_, std::move(presets), &MainViewModel::presetsChanged);
+}
+
+void MainViewModel::setSelectedPresetId(std::optional<QUuid> id)
+{
+    publish(selectedPresetId_, id, &MainViewModel::selectedPresetIdChanged);
+}
+
+std::vector<ModelInfo> MainViewModel::modelsWhereFree(bool free) const
+{
+    std::vector<ModelInfo> models;
+    std::copy_if(availableModels_.begin(), availableModels_.end(), std::back_inserter(models),
+                 [free](const ModelInfo &model) { return model.isFree == free; });
+    return models;
+}
+
+bool MainViewModel::canCorrect() const
+{
+    return !isLoading_ && !isBlank(input_);
+}
+
+DetectedLanguage MainViewModel::requestLanguage() const
+{
+    if (languagePreference_ == LanguagePreference::automatic)
+        return LanguageDetector::detect(input_);
+    return *fromRaw<DetectedLanguage>(rawValue(languagePreference_));
+}
+
+double MainViewModel::estimatedCost() const
+{
+    if (!lastRun_)
+        return 0;
+    const std::optional<ModelInfo> model = Models::model(lastRun_->modelId);
+    if (!model || !model->cost)
+        return 0;
+    return (model->cost->input * static_cast<double>(lastRun_->inputTokens)
+            + model->cost->output * static_cast<double>(lastRun_->outputTokens))
+        / 1'000'000;
+}
+
+void MainViewModel::reload()
+{
+    Models::EnabledProviders enabled;
+    for (Provider provider : apiKeyProviders())
+        enabled[provider] = !deps_.keys->apiKey(provider).key().isEmpty();
+    enabled[Provider::apple] = deps_.settings->onDeviceEnabled() && deps_.onDevice->status().isAvailable();
+
+    availableModels_ = Models::available(enabled);
+    emit availableModelsChanged();
+
+    QString modelId = deps_.settings->model();
+    const bool listed = std::any_of(availableModels_.begin(), availableModels_.end(),
+                                    [&](const ModelInfo &model) { return model.id == modelId; });
+    if (!listed) {
+        if (const std::optional<ModelInfo> fallback = Models::defaultModel(enabled))
+            modelId = fallback->id;
+    }
+    setModelId(modelId);
+    setStyle(deps_.settings->style());
+}
+
+} // namespace ww

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLabel>
+#include <QToolButton>
+#include <QWidget>
+
+namespace ww {
+
+// One edit of the review panel: an accept/reject toggle, the removed text struck through in red
+// and the added text in green; a rejected edit is dimmed.
+class EditRow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditRow(QWidget *parent = nullptr);
+
+    void setTexts(const QString &removed, const QString &added);
+    void setAccepted(bool accepted, const QString &toggleName);
+
+    QToolButton *toggle() const { return toggle_; }
+    QLabel *removedLabel() const { return removed_; }
+    QLabel *addedLabel() const { return added_; }
+    bool isAccepted() const { return accepted_; }
+
+signals:
+    void toggled();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateLook();
+
+    QToolButton *toggle_;
+    QLabel *removed_;
+    QLabel *added_;
+    bool accepted_ = true;
+};
+
+} // namespace ww

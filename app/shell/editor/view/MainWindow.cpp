@@ -1,0 +1,518 @@
+#include "app/shell/editor/view/MainWindow.h"
+
+#include "app/shell/editor/MainViewModel.h"
+#include "app/shell/editor/view/EditorView.h"
+#include "app/shell/editor/view/ErrorNotice.h"
+#include "app/shell/editor/view/Look.h"
+#include "app/shell/editor/view/PresetNamePrompt.h"
+#include "app/shell/editor/view/ReviewPanel.h"
+#include "app/symbols/Symbols.h"
+#include "core/async/Spawn.h"
+#include "core/review/LanguageDetector.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ww {
+
+namespace {
+
+constexpr int columnMargin = 20;
+const QKeySequence correctShortcut(Qt::CTRL | Qt::Key_Return);
+
+QCoro::Task<> runCorrection(QPointer<MainViewModel> model)
+{
+    if (model)
+        co_await model->correct();
+}
+
+QToolButton *symbolButton(QWidget *parent, Qt::ToolButtonStyle style = Qt::ToolButtonIconOnly)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(style);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QComboBox *picker(QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(1);
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return combo;
+}
+
+// A caption over its control, as wide as the row gives it.
+QWidget *captioned(QLabel *caption, QWidget *control, QLayout *controls = nullptr)
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(caption);
+    if (controls)
+        layout->addLayout(controls);
+    else
+        layout->addWidget(control);
+    caption->setBuddy(control);
+    return column;
+}
+
+// A picker never narrower than its longest choosable entry, so no choice is cut off; the window's
+// minimum width grows with it when a language needs more than 700.
+void fitToEntries(QComboBox *combo)
+{
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->model()->flags(combo->model()->index(i, 0)) & Qt::ItemIsSelectable)
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QSize contents(widest + 2, combo->fontMetrics().height());
+    combo->setMinimumWidth(combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width());
+}
+
+void selectData(QComboBox *combo, const QVariant &value)
+{
+    const int index = value.isValid() ? combo->findData(value) : -1;
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
+    : QScrollArea(parent), model_(model), column_(new QWidget), editor_(new EditorView(column_)),
+      errorNotice_(new ErrorNotice(model, column_)), reviewPanel_(new ReviewPanel(model, column_)),
+      prompt_(new PresetNamePrompt(this))
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(column_);
+    viewport()->setAutoFillBackground(false);
+    column_->setAutoFillBackground(false);
+
+    auto *layout = new QVBoxLayout(column_);
+    layout->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
+    layout->setSpacing(16);
+    layout->addWidget(makeHeader());
+    pickerRow_ = makePickerRow();
+    noModelsRow_ = makeNoModelsRow();
+    layout->addWidget(pickerRow_);
+    layout->addWidget(noModelsRow_);
+    layout->addWidget(editor_);
+    layout->addWidget(makeButtonRow());
+    layout->addWidget(errorNotice_);
+    layout->addWidget(reviewPanel_);
+    layout->addStretch(1);
+    column_->installEventFilter(this);
+    viewport()->installEventFilter(this);
+
+    connect(editor_, &EditorView::textEdited, this, [this](const QString &text) {
+        if (model_)
+            model_->setInput(text);
+    });
+    auto *shortcut = new QShortcut(correctShortcut, this, this, &MainWindow::startCorrection, Qt::WindowShortcut);
+    auto *keypadShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this, this, &MainWindow::startCorrection,
+                                         Qt::WindowShortcut);
+    Q_UNUSED(shortcut);
+    Q_UNUSED(keypadShortcut);
+    connect(prompt_, &QDialog::accepted, this, [this] {
+        presetName_ = prompt_->nameField()->text();
+        if (model_)
+            model_->savePreset(presetName_);
+    });
+
+    connect(model_, &MainViewModel::inputChanged, this, &MainWindow::showInput);
+    connect(model_, &MainViewModel::availableModelsChanged, this, &MainWindow::fillModels);
+    connect(model_, &MainViewModel::modelIdChanged, this, &MainWindow::showModelId);
+    connect(model_, &MainViewModel::styleChanged, this, &MainWindow::showStyle);
+    connect(model_, &MainViewModel::languagePreferenceChanged, this, &MainWindow::showLanguage);
+    connect(model_, &MainViewModel::presetsChanged, this, &MainWindow::fillPresets);
+    connect(model_, &MainViewModel::selectedPresetIdChanged, this, &MainWindow::showPreset);
+    connect(model_, &MainViewModel::stringsChanged, this, &MainWindow::applyStrings);
+    for (auto signal : {&MainViewModel::isLoadingChanged, &MainViewModel::errorChanged, &MainViewModel::reviewChanged})
+        connect(model_, signal, this, &MainWindow::updateStates);
+    connect(model_, &MainViewModel::reviewChanged, this, &MainWindow::updateEditorHeight);
+
+    // Tab goes down the window as it reads; the review's rows, made later, come last.
+    const QList<QWidget *> order = QList<QWidget *>{settings_, modelPicker_, stylePicker_, languagePicker_, presetPicker_,
+                                                    savePreset_, deletePreset_, openSettings_, editor_->editor(), help_,
+                                                    clear_, correct_, errorNotice_->retryButton(), errorNotice_->dismissButton()}
+        + reviewPanel_->buttons();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    updateIcons();
+    applyStrings();
+    showInput();
+    updateEditorHeight();
+}
+
+QWidget *MainWindow::makeHeader()
+{
+    auto *row = new QWidget(column_);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto *icon = new QLabel(row);
+    icon->setPixmap(QIcon(QStringLiteral(":/symbols/wordwarden.svg")).pixmap(QSize(32, 32), devicePixelRatioF()));
+    icon->setFixedSize(32, 32);
+    layout->addWidget(icon);
+    appName_ = Look::styledLabel(Look::TextStyle::title2, row);
+    appName_->setText(QStringLiteral("Wordwarden"));
+    layout->addWidget(appName_);
+    layout->addStretch(1);
+    settings_ = symbolButton(row);
+    settings_->setIconSize(QSize(20, 20));
+    connect(settings_, &QToolButton::clicked, this, [this] {
+        if (model_)
+            model_->onOpenSettings();
+    });
+    layout->addWidget(settings_);
+    return row;
+}
+
+QWidget *MainWindow::makePickerRow()
+{
+    auto *row = new QWidget(column_);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    modelCaption_ = Look::styledLabel(Look::TextStyle::caption, row);
+    styleCaption_ = Look::styledLabel(Look::TextStyle::caption, row);
+    languageCaption_ = Look::styledLabel(Look::TextStyle::caption, row);
+    presetCaption_ = Look::styledLabel(Look::TextStyle::caption, row);
+    modelPicker_ = picker(row);
+    stylePicker_ = picker(row);
+    languagePicker_ = picker(row);
+    presetPicker_ = picker(row);
+    savePreset_ = symbolButton(row);
+    deletePreset_ = symbolButton(row);
+
+    auto *presetControls = new QHBoxLayout;
+    presetControls->setSpacing(4);
+    presetControls->addWidget(presetPicker_, 1);
+    presetControls->addWidget(savePreset_);
+    presetControls->addWidget(deletePreset_);
+
+    layout->addWidget(captioned(modelCaption_, modelPicker_), 3);
+    layout->addWidget(captioned(styleCaption_, stylePicker_), 3);
+    layout->addWidget(captioned(languageCaption_, languagePicker_), 3);
+    layout->addWidget(captioned(presetCaption_, presetPicker_, presetControls), 3);
+
+    connect(modelPicker_, &QComboBox::activated, this, [this](int index) {
+        const QString id = modelPicker_->itemData(index).toString();
+        if (!model_ || id.isEmpty())
+            return;
+        model_->setModelId(id);
+        model_->deps().settings->setModel(id);
+    });
+    connect(stylePicker_, &QComboBox::activated, this, [this](int index) {
+        if (!model_)
+            return;
+        const auto style = static_cast<WritingStyle>(stylePicker_->itemData(index).toInt());
+        model_->setStyle(style);
+        model_->deps().settings->setStyle(style);
+    });
+    connect(languagePicker_, &QComboBox::activated, this, [this](int index) {
+        if (model_)
+            model_->setLanguagePreference(static_cast<LanguagePreference>(languagePicker_->itemData(index).toInt()));
+    });
+    connect(presetPicker_, &QComboBox::activated, this, [this](int index) {
+        if (!model_)
+            return;
+        const QUuid id = presetPicker_->itemData(index).toUuid();
+        model_->selectPreset(id.isNull() ? std::nullopt : std::optional(id));
+    });
+    connect(savePreset_, &QToolButton::clicked, this, &MainWindow::openPresetPrompt);
+    connect(deletePreset_, &QToolButton::clicked, this, [this] {
+        if (model_)
+            model_->deletePreset();
+    });
+    return row;
+}
+
+QWidget *MainWindow::makeNoModelsRow()
+{
+    auto *row = new QWidget(column_);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    noModels_ = new QLabel(row);
+    noModels_->setWordWrap(true);
+    openSettings_ = new QPushButton(row);
+    openSettings_->setAutoDefault(false);
+    layout->addWidget(noModels_, 1);
+    layout->addWidget(openSettings_);
+    connect(openSettings_, &QPushButton::clicked, this, [this] {
+        if (model_)
+            model_->onOpenSettings();
+    });
+    return row;
+}
+
+QWidget *MainWindow::makeButtonRow()
+{
+    auto *row = new QWidget(column_);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    help_ = symbolButton(row, Qt::ToolButtonTextBesideIcon);
+    clear_ = symbolButton(row, Qt::ToolButtonTextBesideIcon);
+    hint_ = Look::styledLabel(Look::TextStyle::caption, row);
+    hint_->setText(correctShortcut.toString(QKeySequence::NativeText));
+    correct_ = new QPushButton(row);
+    correct_->setDefault(true);
+    correct_->setToolTip(hint_->text());
+    layout->addWidget(help_);
+    layout->addWidget(clear_);
+    layout->addStretch(1);
+    layout->addWidget(hint_);
+    layout->addWidget(correct_);
+    connect(help_, &QToolButton::clicked, this, [this] {
+        if (model_)
+            model_->onOpenHelp();
+    });
+    connect(clear_, &QToolButton::clicked, this, [this] {
+        if (model_)
+            model_->clear();
+    });
+    connect(correct_, &QPushButton::clicked, this, &MainWindow::startCorrection);
+    return row;
+}
+
+int MainWindow::editorMaxHeight(std::optional<int> visibleHeight, bool hasReview)
+{
+    const double height = visibleHeight.value_or(800);
+    return std::max(static_cast<int>(std::floor(height * (hasReview ? 0.3 : 0.8))), 90);
+}
+
+void MainWindow::startCorrection()
+{
+    if (!model_ || !model_->canCorrect())
+        return;
+    spawn([model = model_] { return runCorrection(model); });
+}
+
+void MainWindow::openPresetPrompt()
+{
+    presetName_.clear();
+    prompt_->nameField()->setText(presetName_);
+    prompt_->applyStrings(model_->strings());
+    prompt_->open();
+    prompt_->nameField()->setFocus();
+}
+
+void MainWindow::applyStrings()
+{
+    const MainStrings &s = model_->strings();
+    Look::setToolTipName(settings_, s.openSettings);
+    modelCaption_->setText(s.model);
+    styleCaption_->setText(s.style);
+    languageCaption_->setText(s.language);
+    presetCaption_->setText(s.preset);
+    Look::setToolTipName(modelPicker_, s.model);
+    Look::setToolTipName(stylePicker_, s.style);
+    Look::setToolTipName(languagePicker_, s.language);
+    Look::setToolTipName(presetPicker_, s.preset);
+    Look::setToolTipName(savePreset_, s.savePreset);
+    Look::setToolTipName(deletePreset_, s.deletePreset);
+    noModels_->setText(s.noModels);
+    Look::setTitle(openSettings_, s.openSettings);
+    editor_->setPlaceholder(s.inputPlaceholder);
+    Look::setTitle(help_, s.help);
+    Look::setTitle(clear_, s.clear);
+    hint_->setAccessibleName(hint_->text());
+    prompt_->applyStrings(s);
+    fillModels();
+    fillStyles();
+    fillLanguages();
+    fillPresets();
+    updateStates();
+}
+
+void MainWindow::fillModels()
+{
+    const bool empty = model_->availableModels().empty();
+    pickerRow_->setVisible(!empty);
+    noModelsRow_->setVisible(empty);
+
+    const QSignalBlocker blocker(modelPicker_);
+    modelPicker_->clear();
+    auto *items = qobject_cast<QStandardItemModel *>(modelPicker_->model());
+    auto addSection = [&](const QString &heading, const std::vector<ModelInfo> &models) {
+        if (models.empty())
+            return;
+        modelPicker_->addItem(heading);
+        QStandardItem *headingItem = items->item(modelPicker_->count() - 1);
+        headingItem->setFlags(Qt::NoItemFlags);
+        QFont bold = modelPicker_->font();
+        bold.setWeight(QFont::DemiBold);
+        headingItem->setFont(bold);
+        for (const ModelInfo &info : models)
+            modelPicker_->addItem(info.name, info.id);
+    };
+    addSection(model_->strings().paidModels, model_->paidModels());
+    addSection(model_->strings().freeModels, model_->freeModels());
+    fitToEntries(modelPicker_);
+    showModelId();
+}
+
+void MainWindow::fillStyles()
+{
+    const QSignalBlocker blocker(stylePicker_);
+    stylePicker_->clear();
+    for (WritingStyle style : allCases<WritingStyle>())
+        stylePicker_->addItem(model_->strings().styleName(style), static_cast<int>(style));
+    fitToEntries(stylePicker_);
+    showStyle();
+}
+
+void MainWindow::fillLanguages()
+{
+    const QSignalBlocker blocker(languagePicker_);
+    const MainStrings &s = model_->strings();
+    const QString automatic = s.autoLanguage(s.languageName(LanguageDetector::detect(model_->input())));
+    if (languagePicker_->count() == 0) {
+        languagePicker_->addItem(automatic, static_cast<int>(LanguagePreference::automatic));
+        for (DetectedLanguage language : {DetectedLanguage::en, DetectedLanguage::tr, DetectedLanguage::de, DetectedLanguage::fr,
+                                          DetectedLanguage::mixed}) {
+            const auto preference = *fromRaw<LanguagePreference>(rawValue(language));
+            languagePicker_->addItem(s.languageName(language), static_cast<int>(preference));
+        }
+    } else {
+        languagePicker_->setItemText(0, automatic);
+        for (int i = 1; i < languagePicker_->count(); ++i) {
+            const auto preference = static_cast<LanguagePreference>(languagePicker_->itemData(i).toInt());
+            languagePicker_->setItemText(i, s.languageName(*fromRaw<DetectedLanguage>(rawValue(preference))));
+        }
+    }
+    fitToEntries(languagePicker_);
+    showLanguage();
+}
+
+void MainWindow::fillPresets()
+{
+    const QSignalBlocker blocker(presetPicker_);
+    presetPicker_->clear();
+    presetPicker_->addItem(model_->strings().customPreset, QUuid());
+    for (const Preset &preset : model_->presets())
+        presetPicker_->addItem(preset.name, preset.id);
+    fitToEntries(presetPicker_);
+    showPreset();
+}
+
+void MainWindow::showModelId() { selectData(modelPicker_, model_->modelId()); }
+void MainWindow::showStyle() { selectData(stylePicker_, static_cast<int>(model_->style())); }
+void MainWindow::showLanguage() { selectData(languagePicker_, static_cast<int>(model_->languagePreference())); }
+
+void MainWindow::showPreset()
+{
+    const std::optional<QUuid> &id = model_->selectedPresetId();
+    selectData(presetPicker_, id ? QVariant(*id) : QVariant(QUuid()));
+    deletePreset_->setEnabled(id.has_value());
+}
+
+void MainWindow::showInput()
+{
+    editor_->setText(model_->input());
+    // The automatic entry names the detector's verdict on the text as typed.
+    const MainStrings &s = model_->strings();
+    if (languagePicker_->count() > 0) {
+        languagePicker_->setItemText(0, s.autoLanguage(s.languageName(LanguageDetector::detect(model_->input()))));
+        fitToEntries(languagePicker_);
+    }
+    updateStates();
+}
+
+void MainWindow::updateStates()
+{
+    const bool loading = model_->isLoading();
+    correct_->setText(loading ? model_->strings().correcting : model_->strings().correct);
+    correct_->setAccessibleName(correct_->text());
+    correct_->setEnabled(model_->canCorrect());
+    clear_->setEnabled(!loading && (!model_->input().isEmpty() || model_->review() || model_->error()));
+    languagePicker_->setEnabled(!loading);
+    scheduleHeightReport();
+}
+
+void MainWindow::updateEditorHeight()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    editor_->setMaxHeight(editorMaxHeight(screen ? std::optional(screen->availableGeometry().height()) : std::nullopt,
+                                          model_->review().has_value()));
+}
+
+void MainWindow::updateIcons()
+{
+    const QColor text = palette().color(QPalette::ButtonText);
+    settings_->setIcon(symbolIcon(QStringLiteral("gearshape"), text));
+    savePreset_->setIcon(symbolIcon(QStringLiteral("plus"), text));
+    deletePreset_->setIcon(symbolIcon(QStringLiteral("minus"), text));
+    help_->setIcon(symbolIcon(QStringLiteral("questionmark.circle"), text));
+    clear_->setIcon(symbolIcon(QStringLiteral("xmark.circle"), text));
+    const QColor secondary = Look::secondaryText(palette());
+    for (QLabel *caption : {modelCaption_, styleCaption_, languageCaption_, presetCaption_, hint_, noModels_})
+        Look::setTextColor(caption, secondary);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateIcons();
+}
+
+int MainWindow::contentHeight() const
+{
+    QLayout *layout = column_->layout();
+    const int width = viewport()->width();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == column_ && event->type() == QEvent::LayoutRequest) || (watched == viewport() && event->type() == QEvent::Resize))
+        scheduleHeightReport();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void MainWindow::scheduleHeightReport()
+{
+    // Reported after the layout pass that produced it, once per turn of the event loop.
+    if (reportQueued_)
+        return;
+    reportQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            reportQueued_ = false;
+            const int height = contentHeight();
+            if (height != reportedHeight_) {
+                reportedHeight_ = height;
+                emit contentHeightChanged(height);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace ww

@@ -1,0 +1,37 @@
+#include "app/shell/editor/view/PresetNamePrompt.h"
+
+#include "app/shell/editor/MainStrings.h"
+#include "app/shell/editor/view/Look.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ww {
+
+PresetNamePrompt::PresetNamePrompt(QWidget *parent)
+    : QDialog(parent), title_(Look::styledLabel(Look::TextStyle::headline, this)), name_(new QLineEdit(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this))
+{
+    setWindowModality(Qt::WindowModal);
+    auto *column = new QVBoxLayout(this);
+    column->setSpacing(12);
+    title_->setWordWrap(true);
+    column->addWidget(title_);
+    column->addWidget(name_);
+    column->addWidget(buttons_);
+    title_->setBuddy(name_);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void PresetNamePrompt::applyStrings(const MainStrings &strings)
+{
+    setWindowTitle(strings.presetNamePrompt);
+    title_->setText(strings.presetNamePrompt);
+    name_->setPlaceholderText(strings.presetNameField);
+    name_->setAccessibleName(strings.presetNameField);
+    saveButton()->setText(strings.save);
+    cancelButton()->setText(strings.cancel);
+}
+
+} // namespace ww

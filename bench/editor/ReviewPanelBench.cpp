@@ -1,0 +1,84 @@
+// From a correction's answer to the painted review panel: the review is made, handed to the view
+// model, the panel builds its rows, the window lays itself out and paints, offscreen.
+#include "app/shell/editor/MainViewModel.h"
+#include "app/shell/editor/view/MainWindowController.h"
+#include "tests/support/fakes/FakeAPIKeys.h"
+#include "tests/support/fakes/FakeCorrectors.h"
+#include "tests/support/fakes/FakeEditorServices.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+// An email of about 2,000 characters and its correction with `edits` changed words.
+std::pair<QString, QString> email(int edits)
+{
+    const QString paragraph = QStringLiteral(
+        "Hello team, thank you for the quick reply about the quarterly report. I have looked at the figures "
+        "and I think we should move the meeting to Thursday afternoon so that everyone can join. ");
+    QString original;
+    while (original.size() < 2000)
+        original += paragraph;
+    QStringList words = original.split(u' ');
+    QStringList corrected = words;
+    const qsizetype step = words.size() / edits;
+    for (int i = 0; i < edits; ++i)
+        corrected[i * step + 1] += QStringLiteral("ly");
+    return {words.join(u' '), corrected.join(u' ')};
+}
+
+void BM_ReviewPanelFromAnswerToPaint(benchmark::State &state)
+{
+    auto keys = std::make_shared<FakeAPIKeys>();
+    keys->keys = {{Provider::openai, "sk"}};
+    MainViewModel model(MainDependencies{std::make_shared<FakeCorrectors>(), keys, std::make_shared<FakeMainSettings>(),
+                                         std::make_shared<FakeUsage>(), std::make_shared<FakePresets>(),
+                                         std::make_shared<FakeSound>(), std::make_shared<FakeClipboard>(), [] { return 0.0; },
+                                         MainStrings(Localizer("en", {})), std::make_shared<FakeOnDevice>()});
+    model.reload();
+    MainWindowController controller(&model);
+    QWidget *window = controller.window();
+    window->show();
+    QApplication::processEvents();
+    const auto [original, corrected] = email(20);
+    const QString otherCorrected = email(19).second;
+    model.setInput(original); // typed before the run; the answer leaves the text alone
+    QImage canvas(window->size() * window->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    bool flip = false;
+    for (auto _ : state) {
+        // Alternate two answers so that every round builds its rows anew.
+        flip = !flip;
+        model.showReview(Review::make(original, flip ? corrected : otherCorrected));
+        QApplication::sendPostedEvents(); // layout requests
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        window->render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    state.counters["edits"] = static_cast<double>(Review::make(original, corrected).edits.size());
+    state.counters["characters"] = static_cast<double>(original.size());
+}
+BENCHMARK(BM_ReviewPanelFromAnswerToPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+
+namespace ww {
+
+// Every accessibility call waits at most this long for the other application.
+inline constexpr std::chrono::milliseconds accessibilityCallTimeout{1000};
+// What libatspi is told: its wait loop checks the time only between dispatches, so an unanswered
+// call runs up to twice its timeout.
+inline constexpr std::chrono::milliseconds libatspiTimeout = accessibilityCallTimeout / 2;
+
+// Connects this process to the accessibility bus once, with the call timeout set; false when
+// there is no accessibility bus to talk to.
+bool ensureAccessibilitySession();
+
+} // namespace ww

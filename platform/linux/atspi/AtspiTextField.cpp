@@ -1,0 +1,385 @@
+#include "platform/linux/atspi/AtspiTextField.h"
+
+#include "app/flow/WebContentWalk.h"
+#include "platform/linux/atspi/AtspiSession.h"
+#include "platform/linux/atspi/ToolkitOffsets.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <atspi/atspi.h>
+
+#include <type_traits>
+
+namespace ww {
+
+std::shared_ptr<AtspiAccessible> adoptAccessible(AtspiAccessible *element)
+{
+    if (!element)
+        return nullptr;
+    return std::shared_ptr<AtspiAccessible>(element, [](AtspiAccessible *e) { g_object_unref(e); });
+}
+
+namespace {
+
+// A call that failed only after most of the timeout was the application not answering.
+constexpr qint64 unansweredAfterMs = libatspiTimeout.count() * 8 / 10;
+
+template <typename T>
+std::shared_ptr<T> adoptInterface(T *iface)
+{
+    return std::shared_ptr<T>(iface, [](T *i) { g_object_unref(i); });
+}
+
+// Whether the process has a Qt core library mapped.
+bool processLoadsQt(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = maps.readAll();
+    return content.contains("/libQt6Core.so") || content.contains("/libQt5Core.so");
+}
+
+QString takeText(gchar *text)
+{
+    QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+} // namespace
+
+struct AtspiTextField::Calls {
+    bool unresponsive = false;
+    std::optional<bool> qt;
+
+    // Runs one call taking a GError**; nothing when it failed or took so long that the application
+    // is taken as not answering.
+    template <typename Call>
+    std::optional<std::invoke_result_t<Call, GError **>> run(Call &&call)
+    {
+        if (unresponsive)
+            return std::nullopt;
+        QElapsedTimer timer;
+        timer.start();
+        GError *error = nullptr;
+        auto result = call(&error);
+        note(timer); // some calls report a timeout as an answer: -1, no error
+        if (error)
+            g_error_free(error);
+        if (error || unresponsive)
+            return std::nullopt;
+        return result;
+    }
+
+    // Interface getters report no error, only nothing.
+    template <typename T>
+    std::shared_ptr<T> interface(T *(*getter)(AtspiAccessible *), AtspiAccessible *element)
+    {
+        if (unresponsive)
+            return nullptr;
+        QElapsedTimer timer;
+        timer.start();
+        T *found = getter(element);
+        std::shared_ptr<T> iface = found ? adoptInterface(found) : nullptr;
+        note(timer); // a getter that waited out a call answers from a stale cache
+        return unresponsive ? nullptr : iface;
+    }
+
+    void note(const QElapsedTimer &timer)
+    {
+        if (timer.elapsed() >= unansweredAfterMs)
+            unresponsive = true;
+    }
+
+    // Qt applications may answer an empty toolkit name: their process then tells.
+    std::optional<bool> isQt(AtspiAccessible *element)
+    {
+        if (!qt) {
+            const std::optional<QString> name
+                = run([&](GError **e) { return takeText(atspi_accessible_get_toolkit_name(element, e)); });
+            if (name && !name->isEmpty()) {
+                qt = name->startsWith(QLatin1String("qt"), Qt::CaseInsensitive);
+            } else if (name) {
+                const std::optional<guint> pid
+                    = run([&](GError **e) { return atspi_accessible_get_process_id(element, e); });
+                if (pid)
+                    qt = processLoadsQt(static_cast<qint64>(*pid));
+            }
+        }
+        return qt;
+    }
+};
+
+struct AtspiTextField::Text {
+    QString content;
+    std::optional<OffsetUnit> unit;
+    bool qt = false;
+    std::shared_ptr<AtspiText> iface;
+
+    std::optional<qsizetype> fromToolkit(qsizetype offset) const
+    {
+        return unit ? toUtf16Offset(content, offset, *unit) : std::nullopt;
+    }
+    std::optional<qsizetype> toToolkit(qsizetype offset) const
+    {
+        return unit ? fromUtf16Offset(content, offset, *unit) : std::nullopt;
+    }
+};
+
+namespace {
+
+class AtspiAncestor final : public AccessibleAncestor {
+public:
+    AtspiAncestor(std::shared_ptr<AtspiAccessible> element, std::shared_ptr<AtspiTextField::Calls> calls)
+        : element_(std::move(element))
+        , calls_(std::move(calls))
+    {
+    }
+
+    Role role() const override
+    {
+        const std::optional<AtspiRole> role
+            = calls_->run([&](GError **e) { return atspi_accessible_get_role(element_.get(), e); });
+        if (!role)
+            return Role::unreadable;
+        if (*role == ATSPI_ROLE_DOCUMENT_WEB)
+            return Role::webArea;
+        if (*role == ATSPI_ROLE_APPLICATION)
+            return Role::application;
+        return Role::other;
+    }
+
+    Parent parent() const override
+    {
+        std::optional<std::shared_ptr<AtspiAccessible>> parent = calls_->run(
+            [&](GError **e) { return adoptAccessible(atspi_accessible_get_parent(element_.get(), e)); });
+        if (!parent)
+            return {ParentKind::unreadable, nullptr};
+        if (!*parent)
+            return {ParentKind::top, nullptr};
+        return {ParentKind::element, std::make_unique<AtspiAncestor>(std::move(*parent), calls_)};
+    }
+
+private:
+    std::shared_ptr<AtspiAccessible> element_;
+    std::shared_ptr<AtspiTextField::Calls> calls_;
+};
+
+} // namespace
+
+AtspiTextField::AtspiTextField(std::shared_ptr<AtspiAccessible> element)
+    : element_(std::move(element))
+    , calls_(std::make_shared<Calls>())
+{
+}
+
+AtspiTextField::~AtspiTextField() = default;
+
+ElementIdentity AtspiTextField::identity() const
+{
+    const AtspiObject *object = ATSPI_OBJECT(element_.get());
+    return {object->app ? QString::fromUtf8(object->app->bus_name) : QString(), QString::fromUtf8(object->path)};
+}
+
+std::optional<AtspiTextField::Text> AtspiTextField::readText() const
+{
+    std::shared_ptr<AtspiText> iface = calls_->interface(atspi_accessible_get_text_iface, element_.get());
+    if (!iface)
+        return std::nullopt;
+    const std::optional<gint> count
+        = calls_->run([&](GError **e) { return atspi_text_get_character_count(iface.get(), e); });
+    if (!count || *count < 0)
+        return std::nullopt;
+    std::optional<QString> content
+        = calls_->run([&](GError **e) { return takeText(atspi_text_get_text(iface.get(), 0, *count, e)); });
+    const std::optional<bool> qt = calls_->isQt(element_.get());
+    if (!content || !qt)
+        return std::nullopt;
+    const std::optional<OffsetUnit> unit = offsetUnitOf(*content, *count, *qt);
+    return Text{std::move(*content), unit, *qt, std::move(iface)};
+}
+
+std::optional<TextRange> AtspiTextField::toolkitSelection(const Text &text) const
+{
+    const std::optional<gint> selections
+        = calls_->run([&](GError **e) { return atspi_text_get_n_selections(text.iface.get(), e); });
+    if (!selections)
+        return std::nullopt;
+    if (*selections <= 0) {
+        const std::optional<gint> caret
+            = calls_->run([&](GError **e) { return atspi_text_get_caret_offset(text.iface.get(), e); });
+        return caret ? std::optional(TextRange{*caret, 0}) : std::nullopt;
+    }
+    const std::optional<std::pair<gint, gint>> range = calls_->run([&](GError **e) {
+        AtspiRange *r = atspi_text_get_selection(text.iface.get(), 0, e);
+        const std::pair<gint, gint> offsets = r ? std::pair(r->start_offset, r->end_offset) : std::pair(-1, -1);
+        g_free(r);
+        return offsets;
+    });
+    if (!range)
+        return std::nullopt;
+    const auto [start, end] = std::minmax(range->first, range->second);
+    return TextRange{start, end - start};
+}
+
+std::optional<TextRange> AtspiTextField::utf16Selection(const Text &text) const
+{
+    const std::optional<TextRange> selection = toolkitSelection(text);
+    if (!selection)
+        return std::nullopt;
+    const std::optional<qsizetype> start = text.fromToolkit(selection->location);
+    const std::optional<qsizetype> end = text.fromToolkit(selection->end());
+    if (!start || !end)
+        return std::nullopt;
+    return TextRange{*start, *end - *start};
+}
+
+std::optional<TextRange> AtspiTextField::selectedTextRange() const
+{
+    const std::optional<Text> text = readText();
+    return text ? utf16Selection(*text) : std::nullopt;
+}
+
+std::optional<QString> AtspiTextField::selectedText() const
+{
+    const std::optional<Text> text = readText();
+    const std::optional<TextRange> range = text ? utf16Selection(*text) : std::nullopt;
+    return range ? std::optional(text->content.sliced(range->location, range->length)) : std::nullopt;
+}
+
+std::optional<QString> AtspiTextField::value() const
+{
+    std::optional<Text> text = readText();
+    return text ? std::optional(std::move(text->content)) : std::nullopt;
+}
+
+std::optional<QRectF> AtspiTextField::bounds(TextRange range) const
+{
+    const std::optional<Text> text = readText();
+    if (!text)
+        return std::nullopt;
+    const std::optional<qsizetype> start = text->toToolkit(range.location);
+    const std::optional<qsizetype> end = text->toToolkit(range.end());
+    if (!start || !end || range.length < 0)
+        return std::nullopt;
+    return calls_->run([&](GError **e) -> std::optional<QRectF> {
+        AtspiRect *rect = atspi_text_get_range_extents(text->iface.get(), *start, *end, ATSPI_COORD_TYPE_SCREEN, e);
+        if (!rect)
+            return std::nullopt;
+        const QRectF result(rect->x, rect->y, rect->width, rect->height);
+        g_free(rect);
+        return result;
+    }).value_or(std::nullopt);
+}
+
+WebContentState AtspiTextField::webContentState() const
+{
+    return walkForWebContent(std::make_unique<AtspiAncestor>(element_, calls_));
+}
+
+std::optional<bool> AtspiTextField::isSelectedTextSettable() const
+{
+    const std::shared_ptr<AtspiEditableText> editable
+        = calls_->interface(atspi_accessible_get_editable_text_iface, element_.get());
+    if (!editable)
+        return calls_->unresponsive ? std::nullopt : std::optional(false);
+    if (calls_->unresponsive)
+        return std::nullopt;
+    QElapsedTimer timer;
+    timer.start();
+    AtspiStateSet *states = atspi_accessible_get_state_set(element_.get());
+    calls_->note(timer);
+    if (!states || calls_->unresponsive) {
+        if (states)
+            g_object_unref(states);
+        return std::nullopt;
+    }
+    const bool settable = atspi_state_set_contains(states, ATSPI_STATE_EDITABLE)
+                          && !atspi_state_set_contains(states, ATSPI_STATE_READ_ONLY)
+                          && !atspi_state_set_contains(states, ATSPI_STATE_DEFUNCT);
+    g_object_unref(states);
+    return settable;
+}
+
+namespace {
+
+EditStatus editStatus(std::optional<gboolean> answer)
+{
+    if (!answer)
+        return EditStatus::noAnswer;
+    return *answer ? EditStatus::done : EditStatus::refused;
+}
+
+} // namespace
+
+EditStatus AtspiTextField::deleteText(TextRange range)
+{
+    const std::optional<Text> text = readText();
+    if (!text)
+        return EditStatus::noAnswer;
+    const std::optional<qsizetype> start = text->toToolkit(range.location);
+    const std::optional<qsizetype> end = text->toToolkit(range.end());
+    const std::shared_ptr<AtspiEditableText> editable
+        = calls_->interface(atspi_accessible_get_editable_text_iface, element_.get());
+    if (!start || !end || range.length < 0 || !editable)
+        return EditStatus::refused;
+    return editStatus(
+        calls_->run([&](GError **e) { return atspi_editable_text_delete_text(editable.get(), *start, *end, e); }));
+}
+
+EditStatus AtspiTextField::insertText(qsizetype location, const QString &inserted)
+{
+    const std::optional<Text> text = readText();
+    if (!text)
+        return EditStatus::noAnswer;
+    const std::optional<qsizetype> position = text->toToolkit(location);
+    const std::shared_ptr<AtspiEditableText> editable
+        = calls_->interface(atspi_accessible_get_editable_text_iface, element_.get());
+    if (!position || !editable)
+        return EditStatus::refused;
+    const QByteArray utf8 = inserted.toUtf8();
+    const gint length = static_cast<gint>(insertLength(inserted, text->qt));
+    return editStatus(calls_->run([&](GError **e) {
+        return atspi_editable_text_insert_text(editable.get(), *position, utf8.constData(), length, e);
+    }));
+}
+
+EditStatus AtspiTextField::setValue(const QString &text)
+{
+    const std::shared_ptr<AtspiEditableText> editable
+        = calls_->interface(atspi_accessible_get_editable_text_iface, element_.get());
+    if (!editable)
+        return calls_->unresponsive ? EditStatus::noAnswer : EditStatus::refused;
+    const QByteArray utf8 = text.toUtf8();
+    return editStatus(calls_->run(
+        [&](GError **e) { return atspi_editable_text_set_text_contents(editable.get(), utf8.constData(), e); }));
+}
+
+bool AtspiTextField::setSelectedTextRange(TextRange range)
+{
+    const std::optional<Text> text = readText();
+    if (!text || range.length < 0)
+        return false;
+    const std::optional<qsizetype> start = text->toToolkit(range.location);
+    const std::optional<qsizetype> end = text->toToolkit(range.end());
+    const std::optional<gint> selections
+        = calls_->run([&](GError **e) { return atspi_text_get_n_selections(text->iface.get(), e); });
+    if (!start || !end || !selections)
+        return false;
+    AtspiText *iface = text->iface.get();
+    std::optional<gboolean> done;
+    if (range.length == 0) {
+        if (*selections > 0)
+            calls_->run([&](GError **e) { return atspi_text_remove_selection(iface, 0, e); });
+        done = calls_->run([&](GError **e) { return atspi_text_set_caret_offset(iface, *start, e); });
+    } else if (*selections > 0) {
+        done = calls_->run([&](GError **e) { return atspi_text_set_selection(iface, 0, *start, *end, e); });
+    } else {
+        done = calls_->run([&](GError **e) { return atspi_text_add_selection(iface, *start, *end, e); });
+    }
+    return done.value_or(false);
+}
+
+} // namespace ww

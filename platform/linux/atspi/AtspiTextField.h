@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/flow/AXTextField.h"
+
+#include <memory>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace ww {
+
+// A focused element of another application over libatspi, in UTF-16 units at this boundary.
+// A call that fails after waiting out the timeout marks the application unresponsive: every later
+// call through this object fails at once, so one operation costs at most one timeout.
+class AtspiTextField final : public AXTextField {
+public:
+    explicit AtspiTextField(std::shared_ptr<AtspiAccessible> element);
+    ~AtspiTextField() override;
+
+    ElementIdentity identity() const override;
+    std::optional<QString> selectedText() const override;
+    std::optional<QString> value() const override;
+    std::optional<TextRange> selectedTextRange() const override;
+    std::optional<QRectF> bounds(TextRange range) const override;
+    WebContentState webContentState() const override;
+    std::optional<bool> isSelectedTextSettable() const override;
+    EditStatus deleteText(TextRange range) override;
+    EditStatus insertText(qsizetype location, const QString &text) override;
+    EditStatus setValue(const QString &text) override;
+    bool setSelectedTextRange(TextRange range) override;
+
+    struct Calls;
+
+private:
+    struct Text;
+    std::optional<Text> readText() const;
+    std::optional<TextRange> toolkitSelection(const Text &text) const;
+    std::optional<TextRange> utf16Selection(const Text &text) const;
+
+    std::shared_ptr<AtspiAccessible> element_;
+    std::shared_ptr<Calls> calls_;
+};
+
+// Takes over one reference of `element`.
+std::shared_ptr<AtspiAccessible> adoptAccessible(AtspiAccessible *element);
+
+} // namespace ww

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace ww {
+
+// Electron applications keep their text from accessibility until asked: recognised by the
+// Electron archive next to their executable (resources/electron.asar or resources/app.asar).
+bool isElectronInstallation(const QString &executableFolder);
+bool isElectronApp(std::int32_t pid);
+
+} // namespace ww

@@ -1,0 +1,184 @@
+#include "platform/linux/atspi/FocusTracker.h"
+
+#include "platform/linux/atspi/AtspiSession.h"
+#include "platform/linux/atspi/AtspiTextField.h"
+
+#include <QElapsedTimer>
+
+#include <atspi/atspi.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ww {
+
+namespace {
+
+constexpr const char *focusEvent = "object:state-changed:focused";
+// Bounds the search of an application's tree: elements looked at, and time.
+constexpr int searchElementLimit = 4000;
+constexpr qint64 searchTimeLimitMs = accessibilityCallTimeout.count();
+
+QString busNameOf(AtspiAccessible *element)
+{
+    const AtspiObject *object = ATSPI_OBJECT(element);
+    return object->app && object->app->bus_name ? QString::fromUtf8(object->app->bus_name) : QString();
+}
+
+QString pathOf(AtspiAccessible *element)
+{
+    return QString::fromUtf8(ATSPI_OBJECT(element)->path);
+}
+
+std::shared_ptr<AtspiAccessible> retain(AtspiAccessible *element)
+{
+    return adoptAccessible(static_cast<AtspiAccessible *>(g_object_ref(element)));
+}
+
+bool hasFocus(AtspiAccessible *element)
+{
+    AtspiStateSet *states = atspi_accessible_get_state_set(element);
+    if (!states)
+        return false;
+    const bool focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+    g_object_unref(states);
+    return focused;
+}
+
+} // namespace
+
+FocusTracker::FocusTracker()
+    : ownPid_(static_cast<std::int32_t>(getpid()))
+{
+    if (!ensureAccessibilitySession())
+        return;
+    AtspiEventListener *listener = atspi_event_listener_new(&FocusTracker::onFocusChanged, this, nullptr);
+    GError *error = nullptr;
+    if (!atspi_event_listener_register(listener, focusEvent, &error)) {
+        g_clear_error(&error);
+        g_object_unref(listener);
+        return;
+    }
+    listener_ = listener;
+}
+
+FocusTracker::~FocusTracker()
+{
+    if (!listener_)
+        return;
+    atspi_event_listener_deregister(listener_, focusEvent, nullptr);
+    g_object_unref(listener_);
+}
+
+void FocusTracker::onFocusChanged(AtspiEvent *event, void *tracker)
+{
+    auto *self = static_cast<FocusTracker *>(tracker);
+    // Only recorded here: a call from inside the event dispatch could wait on the sender.
+    if (event->source) {
+        const QString busName = busNameOf(event->source);
+        Focus &focus = self->byApplication_[busName];
+        if (event->detail1) {
+            focus = {retain(event->source), true, ++self->events_};
+        } else if (focus.element && pathOf(focus.element.get()) == pathOf(event->source)) {
+            focus.focused = false;
+        }
+    }
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+std::optional<std::int32_t> FocusTracker::pidOf(const QString &busName, AtspiAccessible *element) const
+{
+    if (const auto known = pids_.constFind(busName); known != pids_.constEnd())
+        return *known;
+    GError *error = nullptr;
+    const guint pid = atspi_accessible_get_process_id(element, &error);
+    if (error) {
+        g_error_free(error);
+        return std::nullopt;
+    }
+    pids_.insert(busName, static_cast<std::int32_t>(pid));
+    return static_cast<std::int32_t>(pid);
+}
+
+std::vector<std::pair<QString, FocusTracker::Focus>> FocusTracker::focusedByRecency() const
+{
+    std::vector<std::pair<QString, Focus>> focused;
+    for (auto it = byApplication_.constBegin(); it != byApplication_.constEnd(); ++it) {
+        if (it->focused)
+            focused.emplace_back(it.key(), *it);
+    }
+    std::sort(focused.begin(), focused.end(),
+              [](const auto &a, const auto &b) { return a.second.order > b.second.order; });
+    return focused;
+}
+
+std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
+{
+    if (!listener_ || pid == ownPid_ || pid <= 0)
+        return nullptr;
+    // A copy: the calls below let libatspi deliver events, which change the map.
+    for (const auto &[busName, focus] : focusedByRecency()) {
+        if (pidOf(busName, focus.element.get()) == pid)
+            return std::make_shared<AtspiTextField>(focus.element);
+    }
+    std::shared_ptr<AtspiAccessible> found = searchFocused(pid);
+    if (!found)
+        return nullptr;
+    byApplication_[busNameOf(found.get())] = {found, true, ++events_};
+    return std::make_shared<AtspiTextField>(std::move(found));
+}
+
+std::optional<std::int32_t> FocusTracker::focusedApplicationPID() const
+{
+    const std::vector<std::pair<QString, Focus>> focused = focusedByRecency();
+    return focused.empty() ? std::nullopt : pidOf(focused.front().first, focused.front().second.element.get());
+}
+
+std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) const
+{
+    const std::shared_ptr<AtspiAccessible> desktop = adoptAccessible(atspi_get_desktop(0));
+    if (!desktop)
+        return nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    GError *error = nullptr;
+    const gint applications = atspi_accessible_get_child_count(desktop.get(), &error);
+    if (error) {
+        g_error_free(error);
+        return nullptr;
+    }
+    std::shared_ptr<AtspiAccessible> application;
+    for (gint i = 0; i < applications && !application; ++i) {
+        std::shared_ptr<AtspiAccessible> candidate
+            = adoptAccessible(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
+        g_clear_error(&error);
+        if (candidate && pidOf(busNameOf(candidate.get()), candidate.get()) == pid)
+            application = std::move(candidate);
+    }
+    if (!application)
+        return nullptr;
+    std::vector<std::shared_ptr<AtspiAccessible>> pending{application};
+    for (int examined = 0; !pending.empty() && examined < searchElementLimit; ++examined) {
+        if (timer.elapsed() > searchTimeLimitMs)
+            return nullptr;
+        std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
+        pending.pop_back();
+        if (element != application && hasFocus(element.get()))
+            return element;
+        const gint children = atspi_accessible_get_child_count(element.get(), &error);
+        if (error) {
+            g_clear_error(&error);
+            continue;
+        }
+        for (gint i = children - 1; i >= 0; --i) {
+            if (std::shared_ptr<AtspiAccessible> child
+                = adoptAccessible(atspi_accessible_get_child_at_index(element.get(), i, &error)))
+                pending.push_back(std::move(child));
+            g_clear_error(&error);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace ww

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/flow/AXTextField.h"
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+typedef struct _AtspiEvent AtspiEvent;
+typedef struct _AtspiEventListener AtspiEventListener;
+
+namespace ww {
+
+// Follows focus changes on the accessibility bus from its construction on, in place of a
+// system-wide focused element: the focused element of an application is the last object of it
+// that gained focus. Events arrive through the GLib main loop that Qt's event dispatcher runs.
+// This process is never queried: it would wait on itself.
+class FocusTracker {
+public:
+    FocusTracker();
+    ~FocusTracker();
+    FocusTracker(const FocusTracker &) = delete;
+    FocusTracker &operator=(const FocusTracker &) = delete;
+
+    // False when there is no accessibility bus: every answer is then nothing.
+    bool isListening() const { return listener_ != nullptr; }
+
+    // The focused element of the process `pid`; an application whose focus the tracker has not
+    // seen is searched for its focused element instead.
+    std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid);
+    // The process whose object gained focus last and still has it.
+    std::optional<std::int32_t> focusedApplicationPID() const;
+
+private:
+    struct Focus {
+        std::shared_ptr<AtspiAccessible> element;
+        bool focused = false;
+        quint64 order = 0;
+    };
+
+    static void onFocusChanged(AtspiEvent *event, void *tracker);
+    std::vector<std::pair<QString, Focus>> focusedByRecency() const;
+    std::optional<std::int32_t> pidOf(const QString &busName, AtspiAccessible *element) const;
+    std::shared_ptr<AtspiAccessible> searchFocused(std::int32_t pid) const;
+
+    AtspiEventListener *listener_ = nullptr;
+    QHash<QString, Focus> byApplication_;
+    mutable QHash<QString, std::int32_t> pids_;
+    quint64 events_ = 0;
+    std::int32_t ownPid_ = 0;
+};
+
+} // namespace ww

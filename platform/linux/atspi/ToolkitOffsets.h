@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace ww {
+
+// What a toolkit counts text offsets in: the AT-SPI standard and GTK count code points, Qt counts
+// UTF-16 units.
+enum class OffsetUnit { codePoints, utf16 };
+
+qsizetype codePointCount(QStringView text);
+
+// The unit a field counts in, told by its reported character count; when the text has no
+// characters outside the Basic Multilingual Plane both agree and the toolkit decides. Nothing when
+// the count fits neither.
+std::optional<OffsetUnit> offsetUnitOf(QStringView text, qsizetype reportedCount, bool qtToolkit);
+
+// A toolkit offset into `text` as UTF-16 units; nothing when negative or past the end.
+std::optional<qsizetype> toUtf16Offset(QStringView text, qsizetype offset, OffsetUnit unit);
+
+// A UTF-16 offset into `text` as the toolkit counts; nothing when negative, past the end or inside
+// a surrogate pair.
+std::optional<qsizetype> fromUtf16Offset(QStringView text, qsizetype offset, OffsetUnit unit);
+
+// The length argument of an insert: Qt takes UTF-16 units, the ATK bridge (GTK and others) bytes.
+qsizetype insertLength(const QString &text, bool qtToolkit);
+
+} // namespace ww

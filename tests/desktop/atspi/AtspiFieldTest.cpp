@@ -1,0 +1,349 @@
+// Other applications' text fields over AT-SPI, against a real Qt and a real GTK 3 application.
+#include "app/flow/Accessibility.h"
+#include "app/flow/CorrectionUndo.h"
+#include "core/async/RunToCompletion.h"
+#include "platform/linux/atspi/AtspiSession.h"
+#include "platform/linux/atspi/ElectronApp.h"
+#include "platform/linux/atspi/FocusTracker.h"
+#include "platform/linux/atspi/FrontmostProcess.h"
+#include "platform/linux/atspi/SystemAccessibilityTrust.h"
+#include "tests/desktop/atspi/TextTarget.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace ww;
+using namespace ww::test;
+using Toolkit = TextTarget::Toolkit;
+
+// libdbus has no frame pointers: without the slow unwinder a leak inside it has no stack to match.
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace {
+
+constexpr int focusDeadlineMs = 10'000;
+
+// Writes in place only, as the paste service's first stage does.
+class InPlaceReplacer : public SelectionReplacing {
+public:
+    explicit InPlaceReplacer(SystemAccessibility &accessibility) : accessibility_(accessibility) {}
+
+    QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
+                                                 std::optional<FocusToken> focus, QString newText,
+                                                 std::shared_ptr<const PasteboardSnapshot>) override
+    {
+        switch (accessibility_.replaceSelectedText(app, original, source, focus, newText)) {
+        case AXReplaceResult::applied:
+            co_return ReplaceOutcome::applied;
+        case AXReplaceResult::unchanged:
+            co_return ReplaceOutcome::unchanged;
+        case AXReplaceResult::unverified:
+            co_return ReplaceOutcome::unverified;
+        default:
+            throw std::runtime_error("not written in place");
+        }
+    }
+
+private:
+    SystemAccessibility &accessibility_;
+};
+
+struct X11FrontmostApp : FrontmostAppProvider {
+    X11FrontmostProcess x11;
+    std::optional<TargetApp> frontmostApp() const override
+    {
+        const std::optional<WindowProcess> process = x11.frontmostProcess();
+        return process ? std::optional(TargetApp{process->windowClass, process->pid}) : std::nullopt;
+    }
+};
+
+class AtspiFieldTest : public ::testing::Test {
+protected:
+    FocusTracker tracker;
+    SystemAccessibility accessibility{[this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
+                                      [this] { return tracker.focusedApplicationPID(); }, &isElectronApp};
+
+    // Starts a target, shows `text` in `field` with `selected` selected, and waits until the
+    // tracker sees that field focused with that selection.
+    std::shared_ptr<AXTextField> focus(TextTarget &target, const QString &field, const QString &text,
+                                       const QString &selected)
+    {
+        if (!target.start() || !target.show(field, text, selected))
+            return nullptr;
+        std::shared_ptr<AXTextField> found;
+        const bool seen = QTest::qWaitFor([&] {
+            found = tracker.focusedTextField(target.pid());
+            return found && found->selectedText() == selected;
+        }, focusDeadlineMs);
+        return seen ? found : nullptr;
+    }
+};
+
+struct FieldCase {
+    const char *name;
+    Toolkit toolkit;
+    const char *field;
+    QString text;
+};
+
+void PrintTo(const FieldCase &c, std::ostream *out) { *out << c.name; }
+
+const QString singleLine = QStringLiteral("Grüße 👋🏽 und e\u0301 — wrold ok 🎉");
+const QString multiLine = QStringLiteral("Zeile 👋🏽 eins\r\nzwei e\u0301 wrold\r\ndrei 🎉");
+
+class AtspiFields : public AtspiFieldTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(AtspiFields, ReadSelectionRangeValueAndBoundsInUtf16Units)
+{
+    const FieldCase &c = GetParam();
+    TextTarget target(c.toolkit);
+    const std::shared_ptr<AXTextField> field = focus(target, c.field, c.text, "wrold");
+    ASSERT_TRUE(field) << c.name;
+    const TextTarget::State own = target.state(c.field);
+
+    EXPECT_EQ(field->value(), own.text);
+    EXPECT_EQ(field->selectedTextRange(), (TextRange{own.start, own.end - own.start}));
+    EXPECT_EQ(field->webContentState(), WebContentState::native);
+    EXPECT_EQ(field->isSelectedTextSettable(), true);
+    const std::optional<QRectF> bounds = field->bounds(*field->selectedTextRange());
+    ASSERT_TRUE(bounds);
+    EXPECT_GT(bounds->height(), 0);
+    EXPECT_GT(bounds->width(), 0);
+    EXPECT_FALSE(field->identity().busName.isEmpty());
+    EXPECT_EQ(tracker.focusedApplicationPID(), target.pid());
+}
+
+TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
+{
+    const FieldCase &c = GetParam();
+    TextTarget target(c.toolkit);
+    const std::shared_ptr<AXTextField> field = focus(target, c.field, c.text, "wrold");
+    ASSERT_TRUE(field) << c.name;
+    const TargetApp app{QString(), target.pid()};
+    const QString original = target.state(c.field).text;
+    const qsizetype start = original.indexOf("wrold");
+    const QString correction = QStringLiteral("world 🌍 e\u0301");
+
+    ASSERT_EQ(accessibility.replaceSelectedText(app, "wrold", SelectionSource::accessibility,
+                                                FocusToken{field->identity()}, correction),
+              AXReplaceResult::applied);
+    QString corrected = original;
+    corrected.replace(start, 5, correction);
+    EXPECT_EQ(target.state(c.field).text, corrected);
+
+    auto frontmost = std::make_shared<X11FrontmostApp>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontmost->frontmostApp() && frontmost->frontmostApp()->pid == app.pid; }, focusDeadlineMs));
+    CorrectionUndo undo(std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return tracker.focusedTextField(pid); }),
+                        frontmost, std::make_shared<InPlaceReplacer>(accessibility));
+    undo.context = CorrectionUndo::Context{app, "wrold", correction, {start, correction.size()}};
+    EXPECT_TRUE(undo.checkAvailability());
+    EXPECT_EQ(runToCompletion(undo.undo()), UndoOutcome::restored);
+    EXPECT_EQ(target.state(c.field).text, original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, AtspiFields,
+                         ::testing::Values(FieldCase{"QLineEdit", Toolkit::qt, "line", singleLine},
+                                           FieldCase{"QTextEdit", Toolkit::qt, "text", multiLine},
+                                           FieldCase{"GtkEntry", Toolkit::gtk, "entry", singleLine},
+                                           FieldCase{"GtkTextView", Toolkit::gtk, "view", multiLine}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct NamedField {
+    Toolkit toolkit;
+    const char *field;
+};
+
+TEST_F(AtspiFieldTest, ReadOnlyFieldsAnswerNotSettableAndAreNotWritten)
+{
+    for (const NamedField &c : {NamedField{Toolkit::qt, "readonly"}, NamedField{Toolkit::gtk, "readonly"}}) {
+        TextTarget target(c.toolkit);
+        const std::shared_ptr<AXTextField> field = focus(target, c.field, singleLine, "wrold");
+        ASSERT_TRUE(field) << c.field;
+        EXPECT_EQ(field->isSelectedTextSettable(), false);
+        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "world"),
+                  AXReplaceResult::unsupported);
+        EXPECT_EQ(target.state(c.field).text, singleLine);
+    }
+}
+
+TEST_F(AtspiFieldTest, AFieldThatRefusesTheInsertKeepsTheUsersTextAndSelection)
+{
+    struct Case {
+        NamedField target;
+        AXReplaceResult result;
+    } cases[] = {
+        {{Toolkit::gtk, "refusing"}, AXReplaceResult::unsupported}, // every insert stopped
+        {{Toolkit::qt, "limited"}, AXReplaceResult::unverified}, // full: Qt cuts the text after the insert
+    };
+    for (const Case &c : cases) {
+        TextTarget target(c.target.toolkit);
+        ASSERT_TRUE(focus(target, c.target.field, singleLine, "wrold")) << c.target.field;
+        const TextTarget::State before = target.state(c.target.field);
+        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "a much longer correction"),
+                  c.result)
+            << c.target.field;
+        const TextTarget::State after = target.state(c.target.field);
+        EXPECT_EQ(after.text, singleLine) << c.target.field;
+        EXPECT_EQ(after.start, before.start) << c.target.field;
+        EXPECT_EQ(after.end, before.end) << c.target.field;
+    }
+}
+
+TEST_F(AtspiFieldTest, AStoppedTargetCostsAtMostTheTimeoutPerCallAndIsNotWritten)
+{
+    const qint64 limit = accessibilityCallTimeout.count() + 700;
+    for (const NamedField &c : {NamedField{Toolkit::qt, "line"}, NamedField{Toolkit::gtk, "entry"}}) {
+        TextTarget target(c.toolkit);
+        const std::shared_ptr<AXTextField> field = focus(target, c.field, singleLine, "wrold");
+        ASSERT_TRUE(field) << c.field;
+        target.stop();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(field->selectedText()) << c.field;
+        EXPECT_LT(timer.restart(), limit) << c.field;
+        EXPECT_FALSE(field->value()) << c.field; // the same field: answered at once
+        EXPECT_LT(timer.restart(), 100) << c.field;
+        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "world"),
+                  AXReplaceResult::unsupported)
+            << c.field;
+        EXPECT_LT(timer.restart(), limit) << c.field;
+        AXTextFieldInspector inspector([this](std::int32_t pid) { return tracker.focusedTextField(pid); });
+        EXPECT_FALSE(inspector.selectedTextBounds(target.pid())) << c.field;
+        EXPECT_LT(timer.restart(), limit) << c.field;
+        target.resume();
+        EXPECT_EQ(target.state(c.field).text, singleLine) << c.field;
+    }
+}
+
+TEST_F(AtspiFieldTest, AFieldThatVanishedAnswersNothing)
+{
+    TextTarget target(Toolkit::gtk);
+    const std::shared_ptr<AXTextField> field = focus(target, "entry", singleLine, "wrold");
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(target.remove("entry"));
+    EXPECT_FALSE(field->value());
+    EXPECT_FALSE(field->selectedTextRange());
+    EXPECT_NE(field->isSelectedTextSettable(), true);
+    EXPECT_NE(field->insertText(0, "x"), EditStatus::done);
+    SystemAccessibility stale([&](const TargetApp &) { return field; }, [] { return std::nullopt; }, &isElectronApp);
+    EXPECT_EQ(stale.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility, std::nullopt,
+                                        "world"),
+              AXReplaceResult::unsupported);
+}
+
+TEST_F(AtspiFieldTest, OffsetsPastTheEndOrInsideAnEmojiAreRefused)
+{
+    for (const NamedField &c : {NamedField{Toolkit::qt, "line"}, NamedField{Toolkit::gtk, "entry"}}) {
+        TextTarget target(c.toolkit);
+        const std::shared_ptr<AXTextField> field = focus(target, c.field, singleLine, "wrold");
+        ASSERT_TRUE(field) << c.field;
+        const qsizetype size = singleLine.size();
+        const qsizetype insideEmoji = singleLine.indexOf(QStringLiteral("👋")) + 1;
+        EXPECT_FALSE(field->setSelectedTextRange({size, 3})) << c.field;
+        EXPECT_FALSE(field->setSelectedTextRange({insideEmoji, 2})) << c.field;
+        EXPECT_FALSE(field->bounds({size + 1, 1})) << c.field;
+        EXPECT_EQ(field->deleteText({size - 1, 5}), EditStatus::refused) << c.field;
+        EXPECT_EQ(field->insertText(size + 4, "x"), EditStatus::refused) << c.field;
+        EXPECT_EQ(field->insertText(insideEmoji, "x"), EditStatus::refused) << c.field;
+        EXPECT_EQ(target.state(c.field).text, singleLine) << c.field;
+    }
+}
+
+bool setAccessibilityEnabled(bool enabled)
+{
+    QProcess gdbus;
+    gdbus.start("gdbus", {"call", "--session", "-d", "org.a11y.Bus", "-o", "/org/a11y/bus", "-m",
+                          "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled",
+                          enabled ? "<true>" : "<false>"});
+    return gdbus.waitForFinished(10'000) && gdbus.exitCode() == 0;
+}
+
+TEST(SystemAccessibilityTrust, FollowsIsEnabledAndTheSettingsLinkSwitchesItOn)
+{
+    SystemAccessibilityTrust trust;
+    EXPECT_TRUE(trust.isTrusted());
+    ASSERT_TRUE(setAccessibilityEnabled(false));
+    EXPECT_FALSE(trust.isTrusted());
+    EXPECT_TRUE(openAccessibilitySettings());
+    EXPECT_TRUE(trust.isTrusted());
+}
+
+TEST(FocusTracker, ANewQtApplicationIsSeenOnlyOnceAccessibilityIsOn)
+{
+    ASSERT_TRUE(setAccessibilityEnabled(false));
+    FocusTracker tracker;
+    {
+        TextTarget target(Toolkit::qt);
+        ASSERT_TRUE(target.start());
+        ASSERT_TRUE(target.show("line", singleLine, "wrold"));
+        EXPECT_FALSE(QTest::qWaitFor([&] { return tracker.focusedTextField(target.pid()) != nullptr; }, 1500));
+    }
+    ASSERT_TRUE(openAccessibilitySettings());
+    TextTarget target(Toolkit::qt);
+    ASSERT_TRUE(target.start());
+    ASSERT_TRUE(target.show("line", singleLine, "wrold"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::shared_ptr<AXTextField> field = tracker.focusedTextField(target.pid());
+        return field && field->selectedText() == "wrold";
+    }, focusDeadlineMs));
+}
+
+// Runs this test program again without any session bus or display: no accessibility at all.
+TEST(NoAccessibilityBus, EveryAnswerIsTheFailureValue)
+{
+    if (qEnvironmentVariableIsSet("WORDWARDEN_NO_BUS_CHILD")) {
+        FocusTracker tracker;
+        EXPECT_FALSE(tracker.isListening());
+        EXPECT_FALSE(tracker.focusedTextField(1));
+        EXPECT_FALSE(tracker.focusedApplicationPID());
+        EXPECT_FALSE(SystemAccessibilityTrust().isTrusted());
+        EXPECT_FALSE(openAccessibilitySettings());
+        EXPECT_FALSE(X11FrontmostProcess().frontmostProcess());
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WORDWARDEN_NO_BUS_CHILD", "1");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("DISPLAY");
+    environment.remove("AT_SPI_BUS_ADDRESS");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=NoAccessibilityBus.*"});
+    ASSERT_TRUE(child.waitForFinished(30'000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+}
+
+TEST(ElectronApp, IsRecognisedByTheArchiveNextToItsExecutable)
+{
+    EXPECT_FALSE(isElectronApp(static_cast<std::int32_t>(QCoreApplication::applicationPid())));
+    EXPECT_FALSE(isElectronApp(-1));
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("resources"));
+    EXPECT_FALSE(isElectronInstallation(folder.path()));
+    QFile archive(folder.filePath("resources/app.asar"));
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.close();
+    EXPECT_TRUE(isElectronInstallation(folder.path()));
+}
+
+} // namespace

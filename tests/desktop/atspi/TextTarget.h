@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+#include <cstdint>
+
+namespace ww::test {
+
+// A target application with text fields (the Qt or the GTK target), started for one test and
+// driven over its standard input, one JSON command a line.
+class TextTarget {
+public:
+    enum class Toolkit { qt, gtk };
+
+    explicit TextTarget(Toolkit toolkit);
+    ~TextTarget();
+
+    // Started and ready for commands, within a deadline.
+    bool start();
+    std::int32_t pid() const { return static_cast<std::int32_t>(process_.processId()); }
+
+    // Sets the field's text, focuses it and selects the first `selected` in it.
+    bool show(const QString &field, const QString &text, const QString &selected);
+    // The field's own text and selection, as the target reads them.
+    struct State {
+        QString text;
+        qsizetype start = -1;
+        qsizetype end = -1;
+    };
+    State state(const QString &field);
+    bool remove(const QString &field);
+
+    void stop(); // SIGSTOP: the target stops answering
+    void resume();
+
+private:
+    QJsonObject send(const QJsonObject &command);
+    QJsonObject readLine();
+
+    Toolkit toolkit_;
+    QProcess process_;
+    bool stopped_ = false;
+};
+
+} // namespace ww::test

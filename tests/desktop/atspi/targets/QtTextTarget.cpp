@@ -1,0 +1,128 @@
+// A Qt target for the accessibility tests: text fields driven over stdin, one JSON command a line,
+// one JSON answer a line. Offsets are UTF-16 units.
+//   {"op":"show","field":F,"text":T,"select":P}   sets the text, focuses the field and selects the
+//                                                 first P in the text as the field keeps it
+//   {"op":"get","field":F}                               {"text":T,"start":S,"end":E}
+//   {"op":"remove","field":F}                            destroys the field
+// Fields: line (QLineEdit), text (QTextEdit, plain), readonly (read-only QLineEdit), limited
+// (QLineEdit that takes no more characters than it was shown with).
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+std::map<QString, QPointer<QWidget>> fields;
+
+QJsonObject show(QWidget *widget, const QJsonObject &command)
+{
+    const QString text = command["text"].toString();
+    const QString selected = command["select"].toString();
+    if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+        line->setMaxLength(32767);
+        line->setText(text);
+        if (line->objectName() == "limited")
+            line->setMaxLength(text.size());
+        line->setSelection(int(line->text().indexOf(selected)), int(selected.size()));
+    } else if (auto *edit = qobject_cast<QTextEdit *>(widget)) {
+        edit->setPlainText(text);
+        const int start = int(edit->toPlainText().indexOf(selected));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + int(selected.size()), QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+    }
+    widget->window()->activateWindow();
+    widget->window()->raise();
+    widget->setFocus(Qt::OtherFocusReason);
+    return {{"ok", true}};
+}
+
+QJsonObject get(QWidget *widget)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+        const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        return {{"text", line->text()}, {"start", start}, {"end", start + int(line->selectedText().size())}};
+    }
+    auto *edit = qobject_cast<QTextEdit *>(widget);
+    const QTextCursor cursor = edit->textCursor();
+    return {{"text", edit->toPlainText()}, {"start", cursor.selectionStart()}, {"end", cursor.selectionEnd()}};
+}
+
+QJsonObject answer(const QJsonObject &command)
+{
+    const auto found = fields.find(command["field"].toString());
+    if (found == fields.end() || !found->second)
+        return {{"error", "no such field"}};
+    const QString op = command["op"].toString();
+    if (op == "show")
+        return show(found->second, command);
+    if (op == "get")
+        return get(found->second);
+    if (op == "remove") {
+        delete found->second.data();
+        return {{"ok", true}};
+    }
+    return {{"error", "unknown op"}};
+}
+
+void reply(const QJsonObject &object)
+{
+    std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Qt text target");
+    auto *layout = new QVBoxLayout(&window);
+    const auto add = [&](QWidget *field, const char *name) {
+        field->setObjectName(name);
+        field->setAccessibleName(name);
+        layout->addWidget(field);
+        fields[name] = field;
+    };
+    add(new QLineEdit, "line");
+    auto *text = new QTextEdit;
+    text->setAcceptRichText(false);
+    add(text, "text");
+    auto *readOnly = new QLineEdit;
+    readOnly->setReadOnly(true);
+    add(readOnly, "readonly");
+    add(new QLineEdit, "limited");
+    window.resize(500, 400);
+    window.show();
+
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            app.quit();
+            return;
+        }
+        pending.append(buffer, count);
+        for (qsizetype newline; (newline = pending.indexOf('\n')) >= 0;) {
+            const QJsonObject command = QJsonDocument::fromJson(pending.first(newline)).object();
+            pending.remove(0, newline + 1);
+            reply(answer(command));
+        }
+    });
+    reply({{"ready", true}});
+    return app.exec();
+}

@@ -1,0 +1,54 @@
+#include "platform/linux/atspi/ToolkitOffsets.h"
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+
+namespace {
+
+// a, a waving hand with a skin-tone modifier (two code points of two UTF-16 units each), e with a
+// combining acute, b.
+const QString text = QStringLiteral("a👋🏽e\u0301b");
+
+TEST(ToolkitOffsets, TellsTheUnitByTheReportedCount)
+{
+    EXPECT_EQ(codePointCount(text), 6);
+    EXPECT_EQ(offsetUnitOf(text, 8, false), OffsetUnit::utf16);
+    EXPECT_EQ(offsetUnitOf(text, 6, true), OffsetUnit::codePoints);
+    EXPECT_FALSE(offsetUnitOf(text, 7, true));
+    EXPECT_EQ(offsetUnitOf(QStringLiteral("plain é"), 7, true), OffsetUnit::utf16);
+    EXPECT_EQ(offsetUnitOf(QStringLiteral("plain é"), 7, false), OffsetUnit::codePoints);
+    EXPECT_FALSE(offsetUnitOf(QStringLiteral("plain"), 9, false));
+}
+
+TEST(ToolkitOffsets, ConvertsBothWaysAndRefusesOffsetsOutsideTheText)
+{
+    struct Case {
+        qsizetype toolkit;
+        OffsetUnit unit;
+        std::optional<qsizetype> utf16;
+    } toUtf16[] = {
+        {0, OffsetUnit::codePoints, 0}, {2, OffsetUnit::codePoints, 3}, {3, OffsetUnit::codePoints, 5},
+        {6, OffsetUnit::codePoints, 8}, {7, OffsetUnit::codePoints, std::nullopt}, {-1, OffsetUnit::codePoints, std::nullopt},
+        {3, OffsetUnit::utf16, 3},      {8, OffsetUnit::utf16, 8},      {9, OffsetUnit::utf16, std::nullopt},
+    };
+    for (const Case &c : toUtf16)
+        EXPECT_EQ(toUtf16Offset(text, c.toolkit, c.unit), c.utf16) << c.toolkit;
+
+    EXPECT_EQ(fromUtf16Offset(text, 5, OffsetUnit::codePoints), 3);
+    EXPECT_EQ(fromUtf16Offset(text, 8, OffsetUnit::codePoints), 6);
+    EXPECT_EQ(fromUtf16Offset(text, 5, OffsetUnit::utf16), 5);
+    EXPECT_FALSE(fromUtf16Offset(text, 2, OffsetUnit::codePoints)); // inside the first emoji
+    EXPECT_FALSE(fromUtf16Offset(text, 2, OffsetUnit::utf16));
+    EXPECT_FALSE(fromUtf16Offset(text, 9, OffsetUnit::utf16));
+    EXPECT_FALSE(fromUtf16Offset(text, -1, OffsetUnit::codePoints));
+}
+
+TEST(ToolkitOffsets, InsertLengthIsUtf16ForQtAndBytesOtherwise)
+{
+    EXPECT_EQ(insertLength(text, true), 8);
+    EXPECT_EQ(insertLength(text, false), text.toUtf8().size());
+    EXPECT_EQ(insertLength(QStringLiteral("\r\n"), false), 2);
+}
+
+} // namespace

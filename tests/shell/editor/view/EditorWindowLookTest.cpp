@@ -1,0 +1,170 @@
+// The editor window in its main states, in every language at the minimum width: no text is cut
+// off. With WORDWARDEN_SCREENSHOTS set to a folder, each state is also written there as a PNG.
+#include "tests/shell/editor/view/EditorWindowFixture.h"
+
+#include "app/shell/editor/view/EditRow.h"
+#include "core/async/RunToCompletion.h"
+#include "core/correction/Models.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+enum class State { empty, textEntered, loading, errorWithOffer, review };
+
+const char *name(State state)
+{
+    switch (state) {
+    case State::empty: return "empty";
+    case State::textEntered: return "text";
+    case State::loading: return "loading";
+    case State::errorWithOffer: return "error";
+    case State::review: return "review";
+    }
+    return "";
+}
+
+const QString sampleText = QStringLiteral(
+    "Hi Anna,\n\nthank you for you're message. I has attached the report we discussed yesterday, "
+    "please let me know if their is anything missing.\n\nBest regards\nTom");
+
+void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
+{
+    if (state == State::empty)
+        return;
+    f.model->setInput(sampleText);
+    switch (state) {
+    case State::loading:
+        f.correctors->then(gate);
+        spawn([model = f.model.get()] { return model->correct(); });
+        break;
+    case State::errorWithOffer:
+        f.settings->storedModel = "gpt-5.4";
+        f.model->reload();
+        f.correctors->thenFail("The model is overloaded right now. Please try again in a moment.", RetryKind::capacity);
+        runToCompletion(f.model->correct());
+        break;
+    case State::review: {
+        f.correctors->thenAnswer(
+            "Hi Anna,\n\nthank you for your message. I have attached the report we discussed yesterday; "
+            "please let me know if there is anything missing.\n\nBest regards,\nTom",
+            412, 96);
+        f.clock = 0;
+        QCoro::Task<> run = f.model->correct();
+        f.clock = 1840;
+        runToCompletion(std::move(run));
+        f.model->toggleEdit(f.model->review()->edits[1].id);
+        break;
+    }
+    default: break;
+    }
+    f.settle();
+}
+
+// Every text a control or label shows in one line fits its widget.
+std::vector<std::string> cutTexts(QWidget *window)
+{
+    std::vector<std::string> cut;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->wordWrap() && !label->text().isEmpty()) {
+            if (label->width() < label->sizeHint().width())
+                cut.push_back("label " + label->text().toStdString());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+            if (button->width() < button->sizeHint().width())
+                cut.push_back("button " + button->text().toStdString());
+        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            for (int i = 0; i < combo->count(); ++i) {
+                if (combo->model()->flags(combo->model()->index(i, 0)) & Qt::ItemIsSelectable
+                    && combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > field.width())
+                    cut.push_back("picker entry " + combo->itemText(i).toStdString());
+            }
+        }
+    }
+    return cut;
+}
+
+// A dark desktop theme, as a dark platform palette hands it over.
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
+    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x36));
+    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0xf0));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    p.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3e));
+    p.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x55));
+    p.setColor(QPalette::Mid, QColor(0x44, 0x44, 0x48));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    return p;
+}
+
+class EditorWindowLook : public ::testing::TestWithParam<std::tuple<QString, State, bool>> {};
+
+TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
+{
+    const auto &[language, state, dark] = GetParam();
+    const QPalette platform = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    EditorWindowFixture f(language);
+    f.presets->stored = {Preset{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1}};
+    f.model = std::make_unique<MainViewModel>(f.deps());
+    f.model->setStrings(MainStrings(Localizer(language, {})));
+    f.model->reload();
+    f.controller = std::make_unique<MainWindowController>(f.model.get());
+    f.window()->resize(MainWindowController::minimumContentWidth, 400);
+    f.show();
+    FakeCorrectors::Gate gate;
+    enter(f, state, gate);
+    f.settle();
+
+    EXPECT_EQ(cutTexts(f.window()), std::vector<std::string>{});
+    RecordProperty("minimumWidth", f.window()->minimumSizeHint().width());
+    EXPECT_LE(f.window()->width(), 740) << "the pickers widen the window only a little beyond its minimum";
+
+    const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        f.window()->grab().save(
+            QStringLiteral("%1/editor-%2-%3%4.png").arg(folder, name(state), language, dark ? QStringLiteral("-dark") : QString()));
+    }
+    gate.resume(CorrectionOutput{sampleText, {}, {}});
+    f.settle();
+    QApplication::setPalette(platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
+                         ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
+                                            ::testing::Values(State::empty, State::textEntered, State::loading,
+                                                              State::errorWithOffer, State::review),
+                                            ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
+                                 + (std::get<2>(info.param) ? "_dark" : "");
+                         });
+
+} // namespace

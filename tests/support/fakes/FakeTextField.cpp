@@ -1,0 +1,99 @@
+#include "tests/support/fakes/FakeTextField.h"
+
+#include <stdexcept>
+
+namespace ww::test {
+
+std::optional<QString> FakeTextField::selectedText() const
+{
+    if (selectionUnreadable)
+        return std::nullopt;
+    return text.mid(selection.location, selection.length);
+}
+
+std::optional<QString> FakeTextField::value() const
+{
+    if (valueReadsLeft == 0)
+        return std::nullopt;
+    if (valueReadsLeft > 0)
+        --const_cast<FakeTextField *>(this)->valueReadsLeft;
+    return text;
+}
+
+std::optional<TextRange> FakeTextField::selectedTextRange() const
+{
+    if (selectionUnreadable)
+        return std::nullopt;
+    return selection;
+}
+
+std::optional<QRectF> FakeTextField::bounds(TextRange range) const
+{
+    if (range.location < 0 || range.end() > text.size())
+        return std::nullopt;
+    return rect;
+}
+
+EditStatus FakeTextField::deleteText(TextRange range)
+{
+    edits << QStringLiteral("delete %1+%2").arg(range.location).arg(range.length);
+    if (!deletes || range.location < 0 || range.end() > text.size())
+        return EditStatus::refused;
+    text.remove(range.location, range.length + deleteOverrun);
+    selection = {range.location, 0}; // the selection goes with an edit, as in GTK
+    return EditStatus::done;
+}
+
+EditStatus FakeTextField::insertText(qsizetype location, const QString &inserted)
+{
+    edits << QStringLiteral("insert %1:%2").arg(location).arg(inserted);
+    if (inserts == Inserts::never || location < 0 || location > text.size())
+        return EditStatus::refused;
+    if (inserts == Inserts::replacingSelection) {
+        text.replace(selection.location, selection.length, inserted);
+    } else {
+        QString kept = inserted;
+        if (maxLength >= 0)
+            kept.truncate(std::max<qsizetype>(0, maxLength - text.size()));
+        text.insert(location, kept);
+        if (losesTailOnInsert)
+            text.truncate(location + kept.size());
+    }
+    selection = {location, 0};
+    return EditStatus::done;
+}
+
+EditStatus FakeTextField::setValue(const QString &whole)
+{
+    edits << QStringLiteral("set %1").arg(whole);
+    if (!replacesWhole)
+        return EditStatus::refused;
+    text = whole;
+    selection = {text.size(), 0};
+    return EditStatus::done;
+}
+
+bool FakeTextField::setSelectedTextRange(TextRange range)
+{
+    edits << QStringLiteral("select %1+%2").arg(range.location).arg(range.length);
+    if (!selects || range.location < 0 || range.end() > text.size())
+        return false;
+    selection = range;
+    return true;
+}
+
+QCoro::Task<ReplaceOutcome> ScriptedReplacer::replaceSelection(TargetApp app, QString original, SelectionSource source,
+                                                               std::optional<FocusToken> focus, QString newText,
+                                                               std::shared_ptr<const PasteboardSnapshot>)
+{
+    calls.push_back({app, original, source, focus, newText});
+    if (answers.empty())
+        throw std::logic_error("write-back beyond the script");
+    auto answer = answers.front();
+    answers.pop_front();
+    if (auto *error = std::get_if<std::exception_ptr>(&answer))
+        std::rethrow_exception(*error);
+    co_return std::get<ReplaceOutcome>(answer);
+}
+
+} // namespace ww::test

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/flow/AXTextField.h"
+#include "app/flow/CorrectionUndo.h"
+#include "app/flow/SelectionReplacing.h"
+#include "app/flow/TargetApp.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <exception>
+#include <variant>
+
+namespace ww::test {
+
+// An in-memory text field that edits its text as a toolkit would, with switches for the ways real
+// fields misbehave. Every edit is logged.
+class FakeTextField : public AXTextField {
+public:
+    enum class Inserts { normally, never, replacingSelection };
+
+    FakeTextField(QString text, TextRange selection) : text(std::move(text)), selection(selection) {}
+
+    QString text;
+    TextRange selection;
+    ElementIdentity id{QStringLiteral(":1.7"), QStringLiteral("/org/a11y/atspi/accessible/7")};
+    WebContentState web = WebContentState::native;
+    std::optional<bool> settable = true;
+    std::optional<QRectF> rect;
+    Inserts inserts = Inserts::normally;
+    qsizetype maxLength = -1; // a field that cuts what it is given to this length
+    bool deletes = true;
+    qsizetype deleteOverrun = 0; // a field that deletes this many units more than asked
+    bool replacesWhole = true;
+    bool losesTailOnInsert = false; // a field that keeps only up to the inserted text
+    bool selects = true;
+    int valueReadsLeft = -1; // reads of the whole text that succeed before it becomes unreadable
+    bool selectionUnreadable = false;
+    QStringList edits;
+
+    ElementIdentity identity() const override { return id; }
+    std::optional<QString> selectedText() const override;
+    std::optional<QString> value() const override;
+    std::optional<TextRange> selectedTextRange() const override;
+    std::optional<QRectF> bounds(TextRange range) const override;
+    WebContentState webContentState() const override { return web; }
+    std::optional<bool> isSelectedTextSettable() const override { return settable; }
+    EditStatus deleteText(TextRange range) override;
+    EditStatus insertText(qsizetype location, const QString &inserted) override;
+    EditStatus setValue(const QString &whole) override;
+    bool setSelectedTextRange(TextRange range) override;
+};
+
+struct FixedFrontmostApp : FrontmostAppProvider {
+    std::optional<TargetApp> app;
+    std::optional<TargetApp> frontmostApp() const override { return app; }
+};
+
+// Answers each write-back with the next scripted outcome or exception and records the calls.
+class ScriptedReplacer : public SelectionReplacing {
+public:
+    struct Call {
+        TargetApp app;
+        QString original;
+        SelectionSource source;
+        std::optional<FocusToken> focus;
+        QString newText;
+    };
+    std::deque<std::variant<ReplaceOutcome, std::exception_ptr>> answers;
+    std::vector<Call> calls;
+
+    QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
+                                                 std::optional<FocusToken> focus, QString newText,
+                                                 std::shared_ptr<const PasteboardSnapshot> snapshot) override;
+};
+
+} // namespace ww::test
