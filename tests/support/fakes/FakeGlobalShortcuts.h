@@ -12,24 +12,43 @@
 
 namespace ww::test {
 
-// The global-shortcut package in memory: press() and release() stand in for the key events.
+// The global-shortcut package in memory: press() and release() stand in for the key events;
+// `refuseRegistration` stands for another program holding the combination.
 class FakeGlobalShortcuts final : public GlobalShortcuts {
 public:
     bool registerShortcut(const ShortcutName &name) override
     {
-        if (!refuseRegistration)
+        if (!refuseRegistration && shortcut(name))
             registered.insert(name.name);
         return isRegistered(name);
     }
     void unregisterShortcut(const ShortcutName &name) override { registered.erase(name.name); }
-    bool isRegistered(const ShortcutName &name) const override { return registered.contains(name.name); }
+    bool isRegistered(const ShortcutName &name) const override { return registered.contains(name.name) && !paused; }
 
     std::unique_ptr<Subscription> onKeyDown(const ShortcutName &name, std::function<void()> onPress) override
     {
+        registerShortcut(name);
         auto listener = std::make_shared<Listener>(Listener{name.name, std::move(onPress)});
         listeners.push_back(listener);
         return std::make_unique<Handle>(listener);
     }
+
+    std::optional<Shortcut> shortcut(const ShortcutName &name) const override
+    {
+        const auto found = stored.find(name.name);
+        return found == stored.end() ? name.defaultShortcut : found->second;
+    }
+    void setShortcut(const ShortcutName &name, std::optional<Shortcut> shortcut) override
+    {
+        stored[name.name] = shortcut;
+        if (registered.contains(name.name) && !shortcut)
+            registered.erase(name.name);
+    }
+    QString displayText(const Shortcut &shortcut) const override
+    {
+        return QStringLiteral("key %1 flags %2").arg(shortcut.keyCode).arg(shortcut.modifierFlags, 0, 16);
+    }
+    void setPaused(bool pause) override { paused = pause; }
 
     // A key-down of the named shortcut: every live listener of that name hears it.
     void press(const QString &name)
@@ -52,7 +71,9 @@ public:
     }
 
     std::set<QString> registered;
+    std::map<QString, std::optional<Shortcut>> stored;
     bool refuseRegistration = false;
+    bool paused = false;
 
 private:
     struct Listener {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QChar>
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+// Which of the user's keyboard layouts to look a character up on.
+enum class KeyboardLayoutKind { asciiCapable, current };
+
+// One keyboard layout: the key code that types a character, if any key does.
+class KeyboardLayout {
+public:
+    virtual ~KeyboardLayout() = default;
+    virtual std::optional<quint16> keyCode(QChar character) const = 0;
+};
+
+class KeyCodeResolver {
+public:
+    virtual ~KeyCodeResolver() = default;
+    virtual std::optional<quint16> keyCode(QChar character) const = 0;
+};
+
+// Looks the character up on the ASCII-capable layout first, then on the current one. The layouts are
+// loaded anew on every call, so a layout change takes effect at the next post.
+class KeyboardLayoutResolver final : public KeyCodeResolver {
+public:
+    using LayoutLoader = std::function<std::unique_ptr<KeyboardLayout>(KeyboardLayoutKind)>;
+    explicit KeyboardLayoutResolver(LayoutLoader layout) : layout_(std::move(layout)) {}
+    std::optional<quint16> keyCode(QChar character) const override;
+
+private:
+    LayoutLoader layout_;
+};
+
+// Presses the copy or paste shortcut (Command plus the key of `character`) in the frontmost
+// application. `fallbackVirtualKey` is the key's macOS virtual key code on an ANSI keyboard (8 for
+// "c", 9 for "v"), posted when no layout maps the character. False when the key events cannot be
+// made; the caller judges the effect by the clipboard.
+class KeyEventPoster {
+public:
+    virtual ~KeyEventPoster() = default;
+    virtual QCoro::Task<bool> postCommand(QChar character, quint16 fallbackVirtualKey) = 0;
+};
+
+} // namespace ww

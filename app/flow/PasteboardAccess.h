@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ww {
+
+// A full copy of the clipboard: every item with every representation's bytes, in offered order.
+struct PasteboardSnapshot {
+    struct Entry {
+        QString type;
+        QByteArray data;
+        friend bool operator==(const Entry &, const Entry &) = default;
+    };
+    QList<QList<Entry>> items;
+    friend bool operator==(const PasteboardSnapshot &, const PasteboardSnapshot &) = default;
+};
+
+// The type by which clipboard managers and history tools skip an entry.
+inline const QString transientPasteboardType = QStringLiteral("org.nspasteboard.TransientType");
+
+// The narrow view of the clipboard that the simulated copy and paste borrow.
+class PasteboardAccess {
+public:
+    virtual ~PasteboardAccess() = default;
+    // Moves on every change of owner or contents.
+    virtual int changeCount() const = 0;
+    virtual std::optional<QString> readString() const = 0;
+    // Replaces the contents with `text`, marked so that clipboard managers skip it.
+    virtual void writeTransient(const QString &text) = 0;
+    virtual PasteboardSnapshot snapshot() const = 0;
+    // Clears the clipboard, then puts back the snapshot's non-empty items.
+    virtual void restore(const PasteboardSnapshot &snapshot) = 0;
+};
+
+} // namespace ww

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ww {
+
+// The X modifier mask of a shortcut's modifier flags: Command is Control, Option Mod1 (Alt),
+// Control Mod4 (Super).
+std::uint16_t xModifiers(std::uint64_t modifierFlags);
+
+// A passive grab of one key with its modifiers on the root window, in every combination with
+// CapsLock and NumLock.
+struct KeyGrab {
+    std::uint8_t keyCode = 0;
+    std::uint16_t modifiers = 0;
+    std::vector<std::uint16_t> lockVariants;
+};
+
+// Nothing when another client holds any of the combinations (BadAccess); then none stays grabbed.
+std::optional<KeyGrab> grabKey(std::uint8_t keyCode, std::uint16_t modifiers);
+void ungrabKey(const KeyGrab &grab);
+
+// The CapsLock and NumLock states grabbed with each key in the current keymap.
+std::vector<std::uint16_t> lockVariants();
+
+// The modifier bit NumLock sits on in the current keymap (0 when none).
+std::uint16_t numLockMask();
+
+} // namespace ww

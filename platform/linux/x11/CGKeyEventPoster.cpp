@@ -1,0 +1,123 @@
+#include "platform/linux/x11/CGKeyEventPoster.h"
+
+#include "core/async/Sleep.h"
+#include "platform/linux/x11/FrontmostWindow.h"
+#include "platform/linux/x11/TerminalKind.h"
+#include "platform/linux/x11/VirtualKeyCodes.h"
+#include "platform/linux/x11/X11Connection.h"
+
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <vector>
+
+namespace ww {
+
+namespace {
+
+Q_LOGGING_CATEGORY(keysLog, "wordwarden.keys")
+
+constexpr std::chrono::milliseconds releaseWait{1000};
+constexpr std::chrono::milliseconds releasePoll{10};
+
+// Return and keypad Enter: a layout that claims to type the character there is never believed.
+bool isReserved(unsigned keyCode)
+{
+    return keyCode == x11::xKeyCodeForVirtualKey(36) || keyCode == x11::xKeyCodeForVirtualKey(76);
+}
+
+std::vector<unsigned> heldKeys(Display *display)
+{
+    std::array<char, 32> keys{};
+    XQueryKeymap(display, keys.data());
+    std::vector<unsigned> held;
+    for (unsigned code = 0; code < 256; ++code) {
+        if (keys[code / 8] & (1 << (code % 8)))
+            held.push_back(code);
+    }
+    return held;
+}
+
+bool hasXTest(Display *display)
+{
+    int event = 0, error = 0, major = 0, minor = 0;
+    return XTestQueryExtension(display, &event, &error, &major, &minor);
+}
+
+} // namespace
+
+CGKeyEventPoster::CGKeyEventPoster(const KeyCodeResolver &resolver) : resolver_(resolver) {}
+
+std::optional<unsigned> CGKeyEventPoster::keyCodeFor(QChar character, quint16 fallbackVirtualKey) const
+{
+    const std::optional<quint16> resolved = resolver_.keyCode(character);
+    if (resolved && !isReserved(*resolved))
+        return *resolved;
+    return x11::xKeyCodeForVirtualKey(fallbackVirtualKey);
+}
+
+QCoro::Task<bool> CGKeyEventPoster::postCommand(QChar character, quint16 fallbackVirtualKey)
+{
+    Display *display = x11::display();
+    if (!display || !hasXTest(display)) {
+        qCWarning(keysLog) << "no X server with the XTest extension: no key events can be posted";
+        co_return false;
+    }
+
+    const std::optional<x11::WindowOwner> target = x11::frontmostWindow();
+    const x11::TerminalKind terminal =
+        target ? x11::terminalKind(target->wmInstance, target->wmClass) : x11::TerminalKind::none;
+
+    std::vector<KeySym> modifiers{XK_Control_L};
+    std::optional<unsigned> key;
+    if (terminal == x11::TerminalKind::primaryOnly && character == u'c') {
+        // Its selection already is the copy: hand it to the clipboard, where the caller looks.
+        if (const std::optional<QString> selected = primary_.readString(); selected && !selected->isEmpty())
+            clipboard_.writeTransient(*selected);
+        co_return true;
+    }
+    if (terminal == x11::TerminalKind::primaryOnly && character == u'v') {
+        if (const std::optional<QString> text = clipboard_.readString())
+            primary_.writeTransient(*text);
+        modifiers = {XK_Shift_L};
+        key = XKeysymToKeycode(display, XK_Insert);
+    } else {
+        if (terminal != x11::TerminalKind::none)
+            modifiers.push_back(XK_Shift_L);
+        key = keyCodeFor(character, fallbackVirtualKey);
+    }
+
+    std::vector<unsigned> modifierCodes;
+    for (const KeySym modifier : modifiers)
+        modifierCodes.push_back(XKeysymToKeycode(display, modifier));
+    if (!key || *key == 0 || std::find(modifierCodes.begin(), modifierCodes.end(), 0u) != modifierCodes.end()) {
+        qCWarning(keysLog) << "the keymap has no key for the shortcut's keys";
+        co_return false;
+    }
+
+    for (const QDeadlineTimer deadline(releaseWait); !heldKeys(display).empty() && !deadline.hasExpired();)
+        co_await sleepFor(releasePoll);
+    display = x11::display();
+    if (!display)
+        co_return false;
+    for (const unsigned held : heldKeys(display))
+        XTestFakeKeyEvent(display, held, False, CurrentTime);
+
+    for (const unsigned code : modifierCodes)
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, *key, True, CurrentTime);
+    XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    for (auto code = modifierCodes.rbegin(); code != modifierCodes.rend(); ++code)
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    XFlush(display);
+    co_return true;
+}
+
+} // namespace ww

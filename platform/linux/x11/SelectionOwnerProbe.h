@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+
+namespace ww::x11 {
+
+enum class Selection { clipboard, primary };
+
+// Whether the owner of `selection` answers a request for its list of formats within `timeout`.
+// Qt waits up to five seconds per format for an owner that never answers; asking first, on a
+// connection of our own, keeps a hung owner from stalling the event loop that long. True when
+// there is no owner or this process owns it.
+bool selectionOwnerAnswers(Selection selection, std::chrono::milliseconds timeout);
+
+} // namespace ww::x11

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/flow/PasteboardAccess.h"
+
+#include <QClipboard>
+#include <QObject>
+
+namespace ww {
+
+// The clipboard (or the primary selection) through QClipboard. The change count is raised on every
+// change Qt reports. A snapshot keeps every format the owner offers with its bytes; an owner that
+// does not answer within half a second reads as empty (until the clipboard changes) instead of
+// stalling the event loop.
+class X11Clipboard final : public QObject, public PasteboardAccess {
+    Q_OBJECT
+
+public:
+    explicit X11Clipboard(QClipboard::Mode mode = QClipboard::Clipboard, QObject *parent = nullptr);
+
+    int changeCount() const override { return changeCount_; }
+    std::optional<QString> readString() const override;
+    void writeTransient(const QString &text) override;
+    PasteboardSnapshot snapshot() const override;
+    void restore(const PasteboardSnapshot &snapshot) override;
+
+private:
+    bool ownerAnswers() const;
+
+    QClipboard::Mode mode_;
+    int changeCount_ = 0;
+    mutable std::optional<int> silentSince_; // the change count at which the owner did not answer
+};
+
+} // namespace ww

@@ -1,0 +1,133 @@
+// The clipboard on a real X server, owned by another application: every format copied and put
+// back byte for byte, the transient write marked for clipboard managers, and an owner that never
+// answers read as empty within the wait instead of stalling.
+#include "X11TestSupport.h"
+
+#include "platform/linux/x11/X11Clipboard.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ww::test {
+namespace {
+
+using Formats = std::map<QString, QString>; // type → "<size> <sha1>"
+
+QString fingerprint(const QByteArray &bytes)
+{
+    return QString::number(bytes.size()) + ' ' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+// What another application reads from the clipboard now.
+Formats formatsSeenByAnotherApplication()
+{
+    TargetProcess peer(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("dump")});
+    Formats formats;
+    for (std::optional<QString> line = peer.waitForLine(QString()); line && *line != "end"; line = peer.waitForLine(QString())) {
+        if (line->startsWith("format:")) {
+            const QString entry = line->mid(7);
+            formats[entry.section(' ', 0, 0)] = entry.section(' ', 1);
+        }
+    }
+    return formats;
+}
+
+// A noisy picture, so that its PNG is large enough to travel in pieces.
+QByteArray noisePng()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate());
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+TEST(ClipboardTest, SnapshotOfTextHtmlAndImageIsRestoredByteForByte)
+{
+    const QByteArray png = noisePng();
+    ASSERT_GT(png.size(), 300'000);
+    TemporarySettings folder; // a temporary folder for the picture
+    const QString pngPath = folder.folder.filePath(QStringLiteral("noise.png"));
+    QFile file(pngPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+
+    X11Clipboard clipboard;
+    const int before = clipboard.changeCount();
+    TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                        {QStringLiteral("own"), QStringLiteral("plain words"), QStringLiteral("<b>bold</b> words"), pngPath});
+    ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, 5000)) << "another owner is a change";
+    const Formats original = formatsSeenByAnotherApplication();
+    ASSERT_EQ(original.count(QStringLiteral("image/png")), 1u);
+    EXPECT_EQ(original.at(QStringLiteral("image/png")), fingerprint(png));
+
+    const PasteboardSnapshot snapshot = clipboard.snapshot();
+    ASSERT_EQ(snapshot.items.size(), 1);
+    std::map<QString, QByteArray> entries;
+    for (const PasteboardSnapshot::Entry &entry : snapshot.items[0])
+        entries[entry.type] = entry.data;
+    EXPECT_EQ(entries[QStringLiteral("text/plain")], "plain words");
+    EXPECT_EQ(entries[QStringLiteral("text/html")], "<b>bold</b> words");
+    EXPECT_EQ(entries[QStringLiteral("image/png")], png);
+    EXPECT_EQ(entries.count(QStringLiteral("TARGETS")), 0u);
+
+    const int beforeWrite = clipboard.changeCount();
+    clipboard.writeTransient(QStringLiteral("borrowed"));
+    EXPECT_NE(clipboard.changeCount(), beforeWrite);
+    EXPECT_EQ(clipboard.readString(), "borrowed");
+    const Formats borrowed = formatsSeenByAnotherApplication();
+    EXPECT_EQ(borrowed.count(QStringLiteral("image/png")), 0u) << "the borrowed clipboard holds only the text";
+    EXPECT_EQ(borrowed.count(transientPasteboardType), 1u);
+    EXPECT_EQ(borrowed.count(QStringLiteral("x-kde-passwordManagerHint")), 1u);
+    EXPECT_EQ(borrowed.at(QStringLiteral("x-kde-passwordManagerHint")), fingerprint("secret"));
+
+    clipboard.restore(snapshot);
+    const Formats restored = formatsSeenByAnotherApplication();
+    for (const auto &[type, print] : original) {
+        if (type == "TIMESTAMP")
+            continue; // when the owner took the clipboard
+        ASSERT_EQ(restored.count(type), 1u) << type.toStdString();
+        EXPECT_EQ(restored.at(type), print) << type.toStdString();
+    }
+}
+
+TEST(ClipboardTest, EmptySnapshotClearsTheClipboard)
+{
+    X11Clipboard clipboard;
+    clipboard.writeTransient(QStringLiteral("borrowed"));
+    clipboard.restore(PasteboardSnapshot{});
+    EXPECT_EQ(clipboard.readString(), std::nullopt);
+    EXPECT_TRUE(clipboard.snapshot().items.isEmpty());
+}
+
+TEST(ClipboardTest, OwnerThatNeverAnswersReadsAsEmptyWithinTheWait)
+{
+    OtherClient hung;
+    hung.ownClipboardWithoutAnswering();
+    X11Clipboard clipboard;
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(clipboard.snapshot().items.isEmpty());
+    EXPECT_EQ(clipboard.readString(), std::nullopt);
+    EXPECT_LT(timer.elapsed(), 1500) << "half a second for the owner to answer, once";
+}
+
+} // namespace
+} // namespace ww::test

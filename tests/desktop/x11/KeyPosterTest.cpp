@@ -1,0 +1,175 @@
+// Synthetic copy and paste keys on a real X server: into a GTK field, on a Russian-first keymap,
+// with Shift still held, and on a keymap without Latin letters.
+#include "X11TestSupport.h"
+
+#include "app/flow/PasteboardChange.h"
+#include "core/async/RunToCompletion.h"
+#include "platform/linux/x11/CGKeyEventPoster.h"
+#include "platform/linux/x11/UnicodeKeyboardLayout.h"
+#include "platform/linux/x11/X11Clipboard.h"
+#include "platform/linux/x11/X11Connection.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+namespace ww::test {
+namespace {
+
+constexpr quint16 virtualKeyC = 8;
+constexpr quint16 virtualKeyV = 9;
+
+struct KeyPoster {
+    KeyboardLayoutResolver resolver{UnicodeKeyboardLayout::loader()};
+    CGKeyEventPoster poster{resolver};
+
+    bool post(QChar character, quint16 fallback) { return runToCompletion(poster.postCommand(character, fallback)); }
+};
+
+// The copy as the selection service makes it: post, wait for the clipboard to move, read it, put
+// the user's clipboard back.
+std::optional<QString> copyFromFrontmost(KeyPoster &keys, X11Clipboard &clipboard)
+{
+    TaskSleeper sleeper;
+    const PasteboardSnapshot saved = clipboard.snapshot();
+    const int before = clipboard.changeCount();
+    if (!keys.post(u'c', virtualKeyC))
+        return std::nullopt;
+    const bool changed = runToCompletion(waitForPasteboardChange(clipboard, before, 600, 20, sleeper));
+    std::optional<QString> text = changed ? clipboard.readString() : std::nullopt;
+    if (clipboard.changeCount() != before)
+        clipboard.restore(saved);
+    return text;
+}
+
+// A window of this process that records the key presses it receives.
+class KeyRecorder final : public QWidget {
+public:
+    struct Press {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+    };
+    std::vector<Press> presses;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() != Qt::Key_Control && event->key() != Qt::Key_Shift)
+            presses.push_back({event->key(), event->modifiers(), event->nativeScanCode()});
+    }
+};
+
+class KeyPosterTest : public ::testing::Test {
+protected:
+    KeyPoster keys;
+    X11Clipboard clipboard;
+
+    void showRecorder(KeyRecorder &recorder)
+    {
+        recorder.resize(200, 100);
+        recorder.show();
+        ASSERT_TRUE(activateWindowOf(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&recorder, 5000));
+    }
+};
+
+TEST_F(KeyPosterTest, CopiesAndPastesInAGtkField)
+{
+    GtkEntryTarget target(QStringLiteral("teh quick fox"));
+    clipboard.writeTransient(QStringLiteral("the user's clipboard"));
+
+    EXPECT_EQ(copyFromFrontmost(keys, clipboard), "teh quick fox");
+    EXPECT_EQ(clipboard.readString(), "the user's clipboard");
+
+    clipboard.writeTransient(QStringLiteral("the quick fox"));
+    ASSERT_TRUE(keys.post(u'v', virtualKeyV));
+    EXPECT_TRUE(target.waitForText(QStringLiteral("the quick fox")));
+}
+
+TEST_F(KeyPosterTest, RussianFirstKeymapStillPostsTheKeyOfC)
+{
+    runTool(QStringLiteral("setxkbmap"), {QStringLiteral("ru,us")});
+    const std::unique_ptr<KeyboardLayout> current = UnicodeKeyboardLayout::load(KeyboardLayoutKind::current);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->keyCode(u'c'), std::nullopt) << "Russian is the group in effect";
+    EXPECT_EQ(keys.resolver.keyCode(u'c'), 54);
+    EXPECT_EQ(keys.resolver.keyCode(u'v'), 55);
+
+    GtkEntryTarget target(QStringLiteral("Привет, мир"));
+    EXPECT_EQ(copyFromFrontmost(keys, clipboard), "Привет, мир");
+}
+
+TEST_F(KeyPosterTest, HeldShiftDoesNotReachTheShortcut)
+{
+    KeyRecorder recorder;
+    showRecorder(recorder);
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("shift")});
+
+    ASSERT_TRUE(keys.post(u'c', virtualKeyC));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.presses.empty(); }, 5000));
+    ASSERT_EQ(recorder.presses.size(), 1u);
+    EXPECT_EQ(recorder.presses[0].key, Qt::Key_C);
+    EXPECT_EQ(recorder.presses[0].modifiers, Qt::ControlModifier);
+}
+
+TEST_F(KeyPosterTest, KeymapWithoutLatinLettersPostsTheFallbackKey)
+{
+    runTool(QStringLiteral("setxkbmap"), {QStringLiteral("ru")});
+    EXPECT_EQ(UnicodeKeyboardLayout::load(KeyboardLayoutKind::asciiCapable), nullptr);
+    EXPECT_EQ(keys.resolver.keyCode(u'v'), std::nullopt);
+
+    KeyRecorder recorder;
+    showRecorder(recorder);
+    ASSERT_TRUE(keys.post(u'v', virtualKeyV));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.presses.empty(); }, 5000));
+    EXPECT_EQ(recorder.presses[0].scanCode, 55u) << "the key of V on an ANSI keyboard";
+    EXPECT_EQ(recorder.presses[0].modifiers, Qt::ControlModifier);
+}
+
+TEST_F(KeyPosterTest, TerminalGetsCtrlShiftNeverCtrlC)
+{
+    KeyRecorder terminal;
+    showRecorder(terminal);
+    // This window now calls itself a terminal emulator that copies with Ctrl+Shift+C.
+    const char wmClass[] = "kitty\0kitty";
+    xcb_change_property(x11::connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(terminal.winId()), XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+    xcb_flush(x11::connection());
+
+    ASSERT_TRUE(keys.post(u'c', virtualKeyC));
+    ASSERT_TRUE(keys.post(u'v', virtualKeyV));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminal.presses.size() == 2; }, 5000));
+    EXPECT_EQ(terminal.presses[0].key, Qt::Key_C);
+    EXPECT_EQ(terminal.presses[1].key, Qt::Key_V);
+    for (const KeyRecorder::Press &press : terminal.presses)
+        EXPECT_EQ(press.modifiers, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+TEST(KeyPosterWithoutXTestTest, PostFailsAndNothingHangs)
+{
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-extension"),
+                                          QStringLiteral("XTEST"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                          QStringLiteral("-noreset")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.canReadLine(); }, 10'000));
+    const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+
+    QProcess poster;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    poster.setProcessEnvironment(environment);
+    poster.start(QStringLiteral(WORDWARDEN_POST_WITHOUT_XTEST), {});
+    EXPECT_TRUE(poster.waitForFinished(10'000));
+    EXPECT_EQ(QString::fromLatin1(poster.readAllStandardOutput()).trimmed(), "keyCode=54 posted=false")
+        << poster.readAllStandardError().toStdString();
+    server.terminate();
+    server.waitForFinished(5000);
+}
+
+} // namespace
+} // namespace ww::test

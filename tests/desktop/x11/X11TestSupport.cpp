@@ -1,0 +1,222 @@
+#include "X11TestSupport.h"
+
+#include "app/flow/JsonSettingsFormat.h"
+#include "platform/linux/x11/FrontmostWindow.h"
+#include "platform/linux/x11/WorkspaceAppActivator.h"
+#include "platform/linux/x11/X11Connection.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ww::test {
+
+namespace {
+
+std::uint32_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const std::uint32_t atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+
+class MarkWatcher final : public QAbstractNativeEventFilter {
+public:
+    explicit MarkWatcher(std::uint32_t atom) : atom_(atom) { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~MarkWatcher() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool seen = false;
+
+private:
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE
+            && static_cast<const xcb_client_message_event_t *>(message)->type == atom_) {
+            seen = true;
+            return true;
+        }
+        return false;
+    }
+    std::uint32_t atom_;
+};
+
+} // namespace
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(10'000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
+                                     << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void handleServerEventsSoFar()
+{
+    xcb_connection_t *connection = x11::connection();
+    ASSERT_NE(connection, nullptr);
+    const std::uint32_t atom = x11::atom("WORDWARDEN_TEST_MARK");
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, x11::rootWindow(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    MarkWatcher watcher(atom);
+    xcb_client_message_event_t mark{};
+    mark.response_type = XCB_CLIENT_MESSAGE;
+    mark.format = 32;
+    mark.window = window;
+    mark.type = atom;
+    xcb_send_event(connection, 0, window, 0, reinterpret_cast<const char *>(&mark));
+    xcb_flush(connection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.seen; }, 5000));
+    xcb_destroy_window(connection, window);
+    xcb_flush(connection);
+    QCoreApplication::processEvents(); // what the events queued
+}
+
+KeyPressCounter::KeyPressCounter(unsigned keyCode) : keyCode_(keyCode)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+KeyPressCounter::~KeyPressCounter()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool KeyPressCounter::nativeEventFilter(const QByteArray &, void *message, qintptr *)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & ~0x80) == XCB_KEY_PRESS && static_cast<const xcb_key_press_event_t *>(message)->detail == keyCode_)
+        ++presses_;
+    return false;
+}
+
+OtherClient::OtherClient() : connection_(xcb_connect(nullptr, nullptr))
+{
+    EXPECT_EQ(xcb_connection_has_error(connection_), 0);
+}
+
+OtherClient::~OtherClient()
+{
+    xcb_disconnect(connection_);
+}
+
+bool OtherClient::grabKey(unsigned keyCode, std::uint16_t modifiers)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    xcb_generic_error_t *error = xcb_request_check(
+        connection_, xcb_grab_key_checked(connection_, 0, screen->root, modifiers, static_cast<xcb_keycode_t>(keyCode),
+                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const bool grabbed = error == nullptr;
+    std::free(error);
+    return grabbed;
+}
+
+void OtherClient::ownClipboardWithoutAnswering()
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    window_ = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(connection_, window_, internAtom(connection_, "CLIPBOARD"), XCB_CURRENT_TIME);
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); // the owner is set
+}
+
+std::uint32_t OtherClient::showWindowWithoutPid()
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const xcb_window_t window = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const char wmClass[] = "anonymous\0Anonymous";
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass,
+                        wmClass);
+    xcb_map_window(connection_, window);
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return window;
+}
+
+TemporarySettings::TemporarySettings()
+    : settings(std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.json")), jsonSettingsFormat()))
+{
+}
+
+TargetProcess::TargetProcess(const QString &program, const QStringList &arguments)
+{
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(program, arguments);
+    EXPECT_TRUE(process_.waitForStarted(10'000)) << program.toStdString();
+}
+
+TargetProcess::~TargetProcess()
+{
+    process_.terminate();
+    if (!process_.waitForFinished(3000)) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+std::optional<QString> TargetProcess::waitForLine(const QString &prefix, int timeoutMs)
+{
+    std::optional<QString> found;
+    (void)QTest::qWaitFor(
+        [&] {
+            pending_ += process_.readAllStandardOutput();
+            for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+                const QString line = QString::fromUtf8(pending_.left(end));
+                pending_.remove(0, end + 1);
+                if (line.startsWith(prefix)) {
+                    found = line.mid(prefix.size());
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool activateWindowOf(qint64 pid, int timeoutMs)
+{
+    WorkspaceAppActivator activator;
+    const auto frontmostIsIt = [pid] {
+        const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
+        return window && window->pid == pid;
+    };
+    return QTest::qWaitFor(
+        [&] {
+            if (frontmostIsIt())
+                return true;
+            activator.activate(static_cast<qint32>(pid));
+            return QTest::qWaitFor(frontmostIsIt, 200);
+        },
+        timeoutMs);
+}
+
+GtkEntryTarget::GtkEntryTarget(const QString &text)
+    : TargetProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORDWARDEN_X11_TARGETS "/gtk_entry.py"), text})
+{
+    EXPECT_TRUE(waitForLine(QStringLiteral("ready:")).has_value()) << "the GTK target did not start";
+    EXPECT_TRUE(activateWindowOf(pid()));
+}
+
+bool GtkEntryTarget::waitForText(const QString &text)
+{
+    for (std::optional<QString> line = waitForLine(QStringLiteral("text:")); line; line = waitForLine(QStringLiteral("text:"))) {
+        if (*line == text)
+            return true;
+    }
+    return false;
+}
+
+} // namespace ww::test

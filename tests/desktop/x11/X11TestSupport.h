@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QProcess>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+struct xcb_connection_t;
+
+namespace ww::test {
+
+// Runs a desktop tool (xdotool, setxkbmap, …) to its end and expects it to succeed.
+QString runTool(const QString &program, const QStringList &arguments);
+
+// Returns once Qt has handled every X event the server sent this client before the call, and the
+// work those events queued: a client message to ourselves marks the end of the stream.
+void handleServerEventsSoFar();
+
+// Counts the key presses of one X key code that reach this client, before any other filter.
+class KeyPressCounter final : public QAbstractNativeEventFilter {
+public:
+    explicit KeyPressCounter(unsigned keyCode);
+    ~KeyPressCounter() override;
+    int presses() const { return presses_; }
+
+private:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+    unsigned keyCode_;
+    int presses_ = 0;
+};
+
+// Another X client of the same server, for holding keys and selections against ours.
+class OtherClient {
+public:
+    OtherClient();
+    ~OtherClient();
+    OtherClient(const OtherClient &) = delete;
+    OtherClient &operator=(const OtherClient &) = delete;
+
+    // Grabs the key with the modifiers on the root window; false if the server refused.
+    bool grabKey(unsigned keyCode, std::uint16_t modifiers);
+    // Becomes the owner of CLIPBOARD and never answers a request for it.
+    void ownClipboardWithoutAnswering();
+    // Maps a top-level window with WM_CLASS but without _NET_WM_PID; gives its id.
+    std::uint32_t showWindowWithoutPid();
+
+private:
+    xcb_connection_t *connection_;
+    std::uint32_t window_ = 0;
+};
+
+// A settings file of the program's own JSON format in a temporary folder.
+struct TemporarySettings {
+    QTemporaryDir folder;
+    std::unique_ptr<QSettings> settings;
+    TemporarySettings();
+};
+
+// A process started by a test and stopped by it.
+class TargetProcess {
+public:
+    TargetProcess(const QString &program, const QStringList &arguments);
+    ~TargetProcess();
+    QProcess &process() { return process_; }
+    qint64 pid() const { return process_.processId(); }
+    // Waits for a line of its standard output that starts with `prefix`; gives the rest of it.
+    std::optional<QString> waitForLine(const QString &prefix, int timeoutMs = 10'000);
+
+private:
+    QProcess process_;
+    QByteArray pending_;
+};
+
+// Waits until the window manager names a window of `pid` as active; activates it first.
+bool activateWindowOf(qint64 pid, int timeoutMs = 10'000);
+
+// The GTK 3 target: one text field holding `text`, all of it selected, focused and frontmost.
+class GtkEntryTarget : public TargetProcess {
+public:
+    explicit GtkEntryTarget(const QString &text);
+    // Waits until the field reports `text` after a change.
+    bool waitForText(const QString &text);
+};
+
+} // namespace ww::test
