@@ -83,8 +83,8 @@ std::vector<Chunk> diff(const std::vector<Token> &original, const std::vector<To
         return {Chunk{joined(original), joined(corrected), 0, originalLength}};
 
     // Equal tokens get equal numbers, so the table compares integers; a corrected token that the
-    // original lacks gets -1, which no original token has.
-    // The standard map hashes these short views about ten times faster than QHash does.
+    // original lacks gets -1, which no original token has. The standard map hashes these short views
+    // about ten times faster than QHash does.
     const auto key = [](QStringView value) { return std::u16string_view(value.utf16(), static_cast<std::size_t>(value.size())); };
     std::vector<int> originalIds(n);
     std::vector<int> correctedIds(m);

@@ -17,8 +17,6 @@ public:
     // Negative numbers match nothing, not even each other.
     SuffixLcsTable(std::span<const int> outer, std::span<const int> inner);
 
-    std::size_t bytes() const noexcept { return rows_.size() * sizeof(Word); }
-
     // Walks the table with o and k only ever growing, holding L over the block o..o+1 x k..k+1.
     class Cursor {
     public:

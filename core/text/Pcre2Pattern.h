@@ -32,7 +32,8 @@ public:
         qsizetype end = 0;
     };
 
-    // The non-overlapping matches in a text, left to right. The text must outlive the search.
+    // The non-overlapping matches in a text, left to right. The text must outlive the search. A match
+    // error ends it like the last match; the engine's patterns, without nesting or back-references, raise none.
     class Matches {
     public:
         Matches(const Pcre2Pattern &pattern, QStringView text);

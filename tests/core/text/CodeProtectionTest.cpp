@@ -149,4 +149,14 @@ TEST(CodeProtection, AgreesWithTheRegexReference)
         }
         ASSERT_EQ(CodeProtection::restore(answer, result.spans), test::regexRestore(answer, reference.codes)) << answer.toStdString();
     }
+
+    // The longest shapes a correction can hold: one fence, one left open, one inline span.
+    const QString lines = QStringLiteral("a\nb`c").repeated(20'000);
+    for (const QString &text : {QStringLiteral("```") + lines + QStringLiteral("```"), QStringLiteral("```") + lines,
+                                QStringLiteral("`") + QStringLiteral("x").repeated(100'000) + QStringLiteral("`")}) {
+        const ProtectedText result = CodeProtection::protect(text);
+        const test::RegexProtectedText reference = test::regexProtect(text);
+        EXPECT_EQ(result.text, reference.text);
+        EXPECT_EQ(codesOf(result), reference.codes);
+    }
 }
