@@ -1,14 +1,19 @@
 // Language detection and the word-level review at the largest inputs they take.
 #include "bench/HeapCounter.h"
 #include "bench/Prose.h"
+#include "bench/ReviewFirstCall.h"
 #include "core/review/Review.h"
 #include "core/review/LanguageDetector.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace ww;
@@ -59,8 +64,9 @@ void reviewPair(benchmark::State &state, const QString &original, const QString 
     state.counters["tokens_original"] = static_cast<double>(n);
     state.counters["tokens_corrected"] = static_cast<double>(m);
     state.counters["edits"] = static_cast<double>(edits);
-    // 16-bit cells; no table at all above the limit.
-    state.counters["table_bytes"] = cells > Review::maxTableCells ? 0.0 : static_cast<double>(cells * 2);
+    // One bit a cell, a row of 64-bit words for each token of the shorter text; no table above the limit.
+    const std::int64_t tableBytes = std::min(n, m) * ((std::max(n, m) + 63) / 64) * 8;
+    state.counters["table_bytes"] = cells > Review::maxTableCells ? 0.0 : static_cast<double>(tableBytes);
 }
 
 void BM_DetectMixedProse(benchmark::State &state)
@@ -81,12 +87,47 @@ void BM_ReviewSimilarTexts(benchmark::State &state)
 BENCHMARK(BM_ReviewSimilarTexts)->Arg(1413)->Arg(1414)->Unit(benchmark::kMillisecond);
 
 // Exactly 2,000,000 cells: 999 original tokens against 1,999 corrected ones.
-void BM_ReviewExactLimit(benchmark::State &state)
+std::pair<QString, QString> exactLimitPair()
 {
     const QStringList tokens = proseTokens(1999);
-    reviewPair(state, tokens.mid(0, 999).join(QString()), withEdits(tokens, 40).join(QString()));
+    return {tokens.mid(0, 999).join(QString()), withEdits(tokens, 40).join(QString())};
+}
+
+void BM_ReviewExactLimit(benchmark::State &state)
+{
+    const auto [original, corrected] = exactLimitPair();
+    reviewPair(state, original, corrected);
 }
 BENCHMARK(BM_ReviewExactLimit)->Unit(benchmark::kMillisecond);
+
+// The same pair as the first review of a process: each iteration starts this program afresh, which
+// times its first call (compiling the patterns, touching every page it takes for the first time)
+// and a second one.
+void BM_ReviewExactLimitFirstCall(benchmark::State &state)
+{
+    const auto [original, corrected] = exactLimitPair();
+    QTemporaryFile input;
+    if (!input.open() || input.write(original.toUtf8() + '\0' + corrected.toUtf8()) < 0 || !input.flush()) {
+        state.SkipWithError("cannot write the texts");
+        return;
+    }
+    double secondCalls = 0;
+    for (auto _ : state) {
+        QProcess run;
+        run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(reviewFirstCallFlag), input.fileName()});
+        const QList<QByteArray> times = run.waitForFinished(60'000) && run.exitCode() == 0
+                                            ? run.readAllStandardOutput().trimmed().split(' ')
+                                            : QList<QByteArray>();
+        if (times.size() != 3) {
+            state.SkipWithError("the fresh run failed");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(times[0].toLongLong()) / 1e9);
+        secondCalls += static_cast<double>(times[1].toLongLong()) / 1e6;
+    }
+    state.counters["second_call_ms"] = secondCalls / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReviewExactLimitFirstCall)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A typical email: about 2,000 characters with 20 edits.
 void BM_ReviewEmail(benchmark::State &state)

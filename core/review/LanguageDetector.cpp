@@ -1,5 +1,6 @@
 #include "core/review/LanguageDetector.h"
 
+#include "core/text/Pcre2Pattern.h"
 #include "core/text/Utf16.h"
 
 #include <QLocale>
@@ -7,13 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <utility>
-
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
 
 namespace ww::LanguageDetector {
 
@@ -43,50 +40,9 @@ constexpr int accentWeight = 3;
 
 // PCRE2 itself rather than QRegularExpression: counting reuses one match block instead of
 // allocating a match object per hit, which on 100,000 units of prose is most of the time.
-class Pattern {
-public:
-    explicit Pattern(const std::u16string &source)
-    {
-        int error = 0;
-        PCRE2_SIZE errorOffset = 0;
-        code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), PCRE2_UTF, &error,
-                              &errorOffset, nullptr);
-        if (!code_)
-            qFatal("language detector: invalid pattern (error %d at %zu)", error, static_cast<std::size_t>(errorOffset));
-        pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE); // without JIT, matching is slower but the same
-    }
-    Pattern(const Pattern &) = delete;
-    Pattern &operator=(const Pattern &) = delete;
-    ~Pattern() { pcre2_code_free(code_); }
-
-    // Non-overlapping matches over the whole text, which must be well-formed UTF-16.
-    int count(QStringView text) const
-    {
-        const std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
-            pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
-        if (!data)
-            throw std::bad_alloc();
-        const auto subject = reinterpret_cast<PCRE2_SPTR>(text.utf16());
-        const auto length = static_cast<PCRE2_SIZE>(text.size());
-        int matches = 0;
-        for (PCRE2_SIZE offset = 0;;) {
-            if (pcre2_match(code_, subject, length, offset, PCRE2_NO_UTF_CHECK, data.get(), nullptr) < 0)
-                return matches;
-            const PCRE2_SIZE *range = pcre2_get_ovector_pointer(data.get());
-            if (range[1] == range[0]) // none of the patterns matches empty; never loop on one that would
-                return matches;
-            ++matches;
-            offset = range[1];
-        }
-    }
-
-private:
-    pcre2_code *code_ = nullptr;
-};
-
 struct Patterns {
-    std::array<std::unique_ptr<Pattern>, languages.size()> accents; // null where a language has none
-    std::array<std::unique_ptr<Pattern>, languages.size()> words;
+    std::array<std::unique_ptr<Pcre2Pattern>, languages.size()> accents; // null where a language has none
+    std::array<std::unique_ptr<Pcre2Pattern>, languages.size()> words;
 };
 
 // Compiled once per process; the compiled code is only read afterwards, from any thread.
@@ -96,8 +52,9 @@ const Patterns &patterns()
         Patterns made;
         for (std::size_t i = 0; i < languages.size(); ++i) {
             if (languages[i].accents)
-                made.accents[i] = std::make_unique<Pattern>(languages[i].accents);
-            made.words[i] = std::make_unique<Pattern>(std::u16string(boundary) + u"(?:" + languages[i].words + u")" + boundary);
+                made.accents[i] = std::make_unique<Pcre2Pattern>(languages[i].accents, Pcre2Pattern::Mode::utf);
+            made.words[i] = std::make_unique<Pcre2Pattern>(std::u16string(boundary) + u"(?:" + languages[i].words + u")" + boundary,
+                                                          Pcre2Pattern::Mode::utf);
         }
         return made;
     }();
@@ -135,9 +92,9 @@ DetectedLanguage detect(const QString &text)
     };
     std::array<Score, languages.size()> scores{};
     for (std::size_t i = 0; i < languages.size(); ++i) {
-        int value = compiledPatterns.words[i]->count(lowered);
+        auto value = static_cast<int>(compiledPatterns.words[i]->count(lowered));
         if (compiledPatterns.accents[i])
-            value += accentWeight * compiledPatterns.accents[i]->count(lowered);
+            value += accentWeight * static_cast<int>(compiledPatterns.accents[i]->count(lowered));
         scores[i] = {languages[i].language, value};
     }
     std::stable_sort(scores.begin(), scores.end(), [](const Score &a, const Score &b) { return a.value > b.value; });

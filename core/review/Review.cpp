@@ -1,15 +1,16 @@
 #include "core/review/Review.h"
 
 #include "core/review/LanguageDetector.h"
+#include "core/review/SuffixLcsTable.h"
 #include "core/text/Utf16.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace ww {
 
@@ -82,39 +83,30 @@ std::vector<Chunk> diff(const std::vector<Token> &original, const std::vector<To
         return {Chunk{joined(original), joined(corrected), 0, originalLength}};
 
     // Equal tokens get equal numbers, so the table compares integers; a corrected token that the
-    // original lacks gets -1, which no original token has.
+    // original lacks gets -1, which no original token has. The standard map hashes these short views
+    // about ten times faster than QHash does.
+    const auto key = [](QStringView value) { return std::u16string_view(value.utf16(), static_cast<std::size_t>(value.size())); };
     std::vector<int> originalIds(n);
     std::vector<int> correctedIds(m);
-    QHash<QStringView, int> ids;
-    ids.reserve(static_cast<qsizetype>(n));
-    for (std::size_t i = 0; i < n; ++i) {
-        auto known = ids.constFind(original[i].value);
-        if (known == ids.cend())
-            known = ids.insert(original[i].value, static_cast<int>(ids.size()));
-        originalIds[i] = *known;
+    std::unordered_map<std::u16string_view, int> ids;
+    ids.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        originalIds[i] = ids.try_emplace(key(original[i].value), static_cast<int>(ids.size())).first->second;
+    for (std::size_t j = 0; j < m; ++j) {
+        const auto known = ids.find(key(corrected[j].value));
+        correctedIds[j] = known == ids.end() ? -1 : known->second;
     }
-    for (std::size_t j = 0; j < m; ++j)
-        correctedIds[j] = ids.value(corrected[j].value, -1);
 
-    // T[i][j]: length of the longest common subsequence of original[i..] and corrected[j..].
-    // Under the cell limit min(n, m) <= 1413 (1414^2 < 2,000,000 < 1415^2), and no cell exceeds
-    // min(n, m), so 16 bits hold every count.
-    const std::size_t width = m + 1;
-    const auto table = std::make_unique_for_overwrite<std::uint16_t[]>((n + 1) * width);
-    std::fill_n(table.get() + n * width, width, std::uint16_t{0});
-    for (std::size_t i = n; i-- > 0;) {
-        std::uint16_t *row = table.get() + i * width;
-        const std::uint16_t *below = row + width;
-        const int id = originalIds[i];
-        // The cell to the right stays in a register rather than being read back from the row.
-        std::uint16_t right = 0;
-        row[m] = right;
-        for (std::size_t j = m; j-- > 0;) {
-            right = id == correctedIds[j] ? static_cast<std::uint16_t>(below[j + 1] + 1) : std::max(below[j], right);
-            row[j] = right;
-        }
-    }
-    const auto at = [&](std::size_t i, std::size_t j) { return table[i * width + j]; };
+    // T[i][j]: length of the longest common subsequence of original[i..] and corrected[j..], one bit
+    // a cell with the shorter list outside, so the table stays under 300 kB at the cell limit.
+    const bool originalOutside = n <= m;
+    const SuffixLcsTable table = originalOutside ? SuffixLcsTable(originalIds, correctedIds) : SuffixLcsTable(correctedIds, originalIds);
+    SuffixLcsTable::Cursor cursor(table);
+    // T[oi][ci + 1] and T[oi + 1][ci].
+    const auto nextCorrected = [&] { return cursor.at(!originalOutside, originalOutside); };
+    const auto nextOriginal = [&] { return cursor.at(originalOutside, !originalOutside); };
+    const auto advanceOriginal = [&] { originalOutside ? cursor.advanceOuter() : cursor.advanceInner(); };
+    const auto advanceCorrected = [&] { originalOutside ? cursor.advanceInner() : cursor.advanceOuter(); };
 
     std::vector<Chunk> chunks;
     std::optional<Chunk> open;
@@ -130,6 +122,8 @@ std::vector<Chunk> diff(const std::vector<Token> &original, const std::vector<To
             close();
             ++oi;
             ++ci;
+            advanceOriginal();
+            advanceCorrected();
             continue;
         }
         if (oi == n && ci == m) {
@@ -141,13 +135,15 @@ std::vector<Chunk> diff(const std::vector<Token> &original, const std::vector<To
             open = Chunk{{}, {}, start, start};
         }
         // When both steps keep the same common length, the insertion goes first.
-        if (oi < n && (ci == m || at(oi, ci + 1) < at(oi + 1, ci))) {
+        if (oi < n && (ci == m || nextCorrected() < nextOriginal())) {
             open->removed += original[oi].value;
             open->end = original[oi].end;
             ++oi;
+            advanceOriginal();
         } else {
             open->added += corrected[ci].value;
             ++ci;
+            advanceCorrected();
         }
     }
 }

@@ -1,14 +1,48 @@
 #include "core/text/CodeProtection.h"
 
-#include "core/text/Utf16.h"
-
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <utility>
 
 namespace ww {
 
 namespace {
 
+using CodeProtection::markerPrefix;
+
 constexpr QStringView kMarkerSuffix = u"_DO_NOT_EDIT]]";
+
+using Range = CodeSpans::Range;
+
+// Fenced blocks first, then inline spans. Matched unit by unit: neither a back-quote nor a line feed
+// is ever part of a surrogate pair, so the spans are those of the code points, in any text.
+const Pcre2Pattern &pattern()
+{
+    static const Pcre2Pattern compiled(u"```[\\s\\S]*?```|`[^`\\n]*`", Pcre2Pattern::Mode::codeUnits);
+    return compiled;
+}
+
+qsizetype decimalLength(std::size_t index)
+{
+    qsizetype digits = 1;
+    for (; index >= 10; index /= 10)
+        ++digits;
+    return digits;
+}
+
+qsizetype markerLength(std::size_t index) { return markerPrefix.size() + decimalLength(index) + kMarkerSuffix.size(); }
+
+QChar *copied(QStringView text, QChar *out) { return std::copy(text.begin(), text.end(), out); }
+
+QChar *writtenMarker(std::size_t index, QChar *out)
+{
+    char digits[20];
+    char *end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    out = copied(markerPrefix, out);
+    out = std::transform(digits, end, out, [](char digit) { return QChar(static_cast<char16_t>(digit)); });
+    return copied(kMarkerSuffix, out);
+}
 
 qsizetype countOccurrences(QStringView text, QStringView needle)
 {
@@ -18,100 +52,111 @@ qsizetype countOccurrences(QStringView text, QStringView needle)
     return count;
 }
 
+std::vector<Range> codeRanges(QStringView text)
+{
+    std::vector<Range> ranges;
+    for (Pcre2Pattern::Matches found = pattern().matches(text); const std::optional<Range> range = found.next();)
+        ranges.push_back(*range);
+    return ranges;
+}
+
 } // namespace
+
+bool operator==(const CodeSpans &a, const CodeSpans &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a.code(i) != b.code(i))
+            return false;
+    }
+    return true;
+}
 
 QString CodeProtection::marker(qsizetype index)
 {
-    // Sized once: a text may hold tens of thousands of spans, each with its own marker.
-    const QString number = QString::number(index);
-    QString marker;
-    marker.reserve(markerPrefix.size() + number.size() + kMarkerSuffix.size());
-    marker += markerPrefix;
-    marker += number;
-    marker += kMarkerSuffix;
+    const auto k = static_cast<std::size_t>(index);
+    QString marker(markerLength(k), Qt::Uninitialized);
+    writtenMarker(k, marker.data());
     return marker;
-}
-
-const QRegularExpression &CodeProtection::pattern()
-{
-    static const QRegularExpression expression = [] {
-        QRegularExpression compiled(QStringLiteral("```[\\s\\S]*?```|`[^`\\n]*`"));
-        compiled.optimize();
-        return compiled;
-    }();
-    return expression;
 }
 
 ProtectedText CodeProtection::protect(const QString &text)
 {
-    ProtectedText result;
-    qsizetype copied = 0;
-    QRegularExpressionMatchIterator matches = pattern().globalMatch(Utf16::regexSubject(text));
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const qsizetype start = match.capturedStart();
-        QString marker = CodeProtection::marker(static_cast<qsizetype>(result.spans.size()));
-        result.text += QStringView(text).sliced(copied, start - copied);
-        result.text += marker;
-        result.spans.push_back({std::move(marker), text.sliced(start, match.capturedLength())});
-        copied = match.capturedEnd();
+    std::vector<Range> ranges = codeRanges(text);
+    if (ranges.empty())
+        return {text, {}};
+    // Sized once and written in place: a text may hold tens of thousands of spans, each with its own marker.
+    qsizetype length = text.size();
+    for (std::size_t k = 0; k < ranges.size(); ++k)
+        length += markerLength(k) - (ranges[k].end - ranges[k].start);
+    QString hidden(length, Qt::Uninitialized);
+    QChar *out = hidden.data();
+    qsizetype copiedUpTo = 0;
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        out = copied(QStringView(text).sliced(copiedUpTo, ranges[k].start - copiedUpTo), out);
+        out = writtenMarker(k, out);
+        copiedUpTo = ranges[k].end;
     }
-    if (result.spans.empty()) {
-        result.text = text;
-        return result;
-    }
-    result.text += QStringView(text).sliced(copied);
-    return result;
+    copied(QStringView(text).sliced(copiedUpTo), out);
+    return {std::move(hidden), CodeSpans(text, std::move(ranges))};
 }
 
-std::optional<QString> CodeProtection::restore(const QString &answer, const std::vector<CodeSpan> &spans)
+std::optional<QString> CodeProtection::restore(const QString &answer, const CodeSpans &spans)
 {
     // Each marker is looked up in the answer itself, never inside code already put back: code must
     // come back byte for byte even when it quotes a marker. Span k carries the marker of index k.
-    std::vector<std::pair<qsizetype, std::size_t>> placements; // position in the answer, span index; in text order
+    struct Placement {
+        qsizetype position; // of the marker in the answer
+        std::size_t index;
+    };
+    std::vector<Placement> placements; // in text order
     placements.reserve(spans.size());
     std::vector<bool> placed(spans.size(), false);
     const QStringView view(answer);
+    qsizetype length = answer.size();
     for (qsizetype at = spans.empty() ? -1 : view.indexOf(markerPrefix); at >= 0;
          at = view.indexOf(markerPrefix, at + markerPrefix.size())) {
         std::size_t index = 0;
-        qsizetype digit = at + markerPrefix.size();
+        const qsizetype digits = at + markerPrefix.size();
+        qsizetype digit = digits;
         for (; digit < view.size() && view[digit] >= u'0' && view[digit] <= u'9' && index < spans.size(); ++digit)
             index = index * 10 + static_cast<std::size_t>(view[digit].unicode() - u'0');
-        if (index >= spans.size() || placed[index] || !view.sliced(at).startsWith(spans[index].marker))
+        // The marker of k spells k without leading zeros.
+        if (index >= spans.size() || placed[index] || digit - digits != decimalLength(index)
+            || !view.sliced(digit).startsWith(kMarkerSuffix))
             continue;
         placed[index] = true;
-        placements.emplace_back(at, index);
+        placements.push_back({at, index});
+        length += spans.code(index).size() - markerLength(index);
     }
     if (placements.size() != spans.size())
         return std::nullopt;
-    QString restored;
-    qsizetype copied = 0;
+    QString restored(length, Qt::Uninitialized);
+    QChar *out = restored.data();
+    qsizetype copiedUpTo = 0;
     for (const auto &[position, index] : placements) {
-        if (position < copied)
+        if (position < copiedUpTo)
             return std::nullopt;
-        restored += view.sliced(copied, position - copied);
-        restored += spans[index].code;
-        copied = position + spans[index].marker.size();
+        out = copied(view.sliced(copiedUpTo, position - copiedUpTo), out);
+        out = copied(spans.code(index), out);
+        copiedUpTo = position + markerLength(index);
     }
-    restored += view.sliced(copied);
+    copied(view.sliced(copiedUpTo), out);
 
     // 2, 3. The code spans of the result must be exactly the protected ones, in their order.
     std::size_t index = 0;
-    QRegularExpressionMatchIterator matches = pattern().globalMatch(Utf16::regexSubject(restored));
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        if (index >= spans.size() || QStringView(restored).sliced(match.capturedStart(), match.capturedLength()) != spans[index].code)
+    for (Pcre2Pattern::Matches found = pattern().matches(restored); const std::optional<Range> range = found.next(); ++index) {
+        if (index >= spans.size() || QStringView(restored).sliced(range->start, range->end - range->start) != spans.code(index))
             return std::nullopt;
-        ++index;
     }
     if (index != spans.size())
         return std::nullopt;
 
     // 4. No marker may be left over: every prefix in the result must come from the code itself.
     qsizetype inCode = 0;
-    for (const CodeSpan &span : spans)
-        inCode += countOccurrences(span.code, markerPrefix);
+    for (std::size_t k = 0; k < spans.size(); ++k)
+        inCode += countOccurrences(spans.code(k), markerPrefix);
     if (countOccurrences(restored, markerPrefix) != inCode)
         return std::nullopt;
     return restored;

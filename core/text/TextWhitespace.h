@@ -40,6 +40,13 @@ inline QStringView trimmedView(QStringView text) noexcept
 
 inline QString trimmedText(QStringView text) { return trimmedView(text).toString(); }
 
+// Shared rather than copied when there is nothing to trim: answers run to megabytes.
+inline QString trimmedText(const QString &text)
+{
+    const QStringView trimmed = trimmedView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
 inline bool isBlank(QStringView text) noexcept { return trimmedView(text).isEmpty(); }
 
 } // namespace ww

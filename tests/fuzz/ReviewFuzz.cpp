@@ -1,10 +1,12 @@
 // The review of any two texts: the tokens tile each text as maximal runs of one class; the edits are
 // ordered, separated by at least one matched token and inside the original; accepting every edit gives
 // the corrected text, none the original, and any choice what applying the chosen edits front to back
-// gives. A long third text repeats both texts, to reach the diff's cell limit.
+// gives; the diff is the one the whole table of common-subsequence lengths gives. A long third text
+// repeats both texts, to reach the diff's cell limit.
 #include "core/review/Review.h"
 #include "core/review/LanguageDetector.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/oracles/TableDiff.h"
 
 #include <QChar>
 
@@ -128,9 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         previousEnd = edit.end;
     }
+    const std::vector<Review::Token> originalTokens = Review::tokenize(original);
+    const std::vector<Review::Token> correctedTokens = Review::tokenize(corrected);
+    if (Review::diff(originalTokens, correctedTokens, original.size()) != test::tableDiff(originalTokens, correctedTokens, original.size()))
+        std::abort();
     // Equal texts within the cell limit give no edits; above it, one edit over the whole original.
-    const std::size_t n = Review::tokenize(original).size();
-    const std::size_t m = Review::tokenize(corrected).size();
+    const std::size_t n = originalTokens.size();
+    const std::size_t m = correctedTokens.size();
     const bool diffed = (static_cast<std::int64_t>(n) + 1) * (static_cast<std::int64_t>(m) + 1) <= Review::maxTableCells;
     if (!diffed && (review.edits.size() != 1 || review.edits[0].start != 0 || review.edits[0].end != length))
         std::abort();

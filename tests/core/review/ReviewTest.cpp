@@ -1,4 +1,7 @@
 #include "core/review/Review.h"
+#include "tests/support/oracles/TableDiff.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,15 @@ void PrintTo(const ReviewEdit &edit, std::ostream *out)
     *out << edit.id.toStdString() << " '" << edit.original.toStdString() << "' -> '" << edit.corrected.toStdString()
          << "' " << edit.start << ".." << edit.end << (edit.accepted ? "" : " rejected");
 }
+
+namespace Review {
+
+void PrintTo(const Chunk &chunk, std::ostream *out)
+{
+    *out << "'" << chunk.removed.toStdString() << "' -> '" << chunk.added.toStdString() << "' " << chunk.start << ".." << chunk.end;
+}
+
+} // namespace Review
 
 } // namespace ww
 
@@ -186,3 +198,68 @@ template <typename Text>
 concept Tokenizable = requires(Text &&text) { Review::tokenize(std::forward<Text>(text)); };
 static_assert(Tokenizable<const QString &> && Tokenizable<QStringView>);
 static_assert(!Tokenizable<QString> && !Tokenizable<const QString>);
+
+TEST(Review, DiffAgreesWithTheWholeTable)
+{
+    // Proofreading in each language, alone, repeated past several 64-cell words and up to the cell
+    // limit, in both directions (the shorter list decides how the table is laid out).
+    const QStringList originals{
+        QStringLiteral("Their going to the meeting tomorow, but they has not read the report yet. "),
+        QString::fromUtf8("Ich habe gestern mit dem Kunde gesprochen und er war sehr zufrieden mit die Ergebnisse. "),
+        QString::fromUtf8("Je vous envoie le rapport demain, mais les chiffre ne sont pas encore vérifier. "),
+        QString::fromUtf8("Toplantı yarın saat onda başlıcak, lütfen raporu getirmeyi unutmayınız. "),
+    };
+    const QStringList corrections{
+        QStringLiteral("They're going to the meeting tomorrow, but they have not read the report yet. "),
+        QString::fromUtf8("Ich habe gestern mit dem Kunden gesprochen, und er war sehr zufrieden mit den Ergebnissen. "),
+        QString::fromUtf8("Je vous enverrai le rapport demain, mais les chiffres ne sont pas encore vérifiés. "),
+        QString::fromUtf8("Toplantı yarın saat onda başlayacak; lütfen raporu getirmeyi unutmayın. "),
+    };
+    struct Case {
+        QString original;
+        QString corrected;
+    };
+    std::vector<Case> cases;
+    for (qsizetype i = 0; i < originals.size(); ++i)
+        cases.push_back({originals[i], corrections[i]});
+    for (const int copies : {2, 3, 5, 8}) {
+        QString original;
+        QString corrected;
+        for (int copy = 0; copy < copies; ++copy) {
+            for (qsizetype i = 0; i < originals.size(); ++i) {
+                original += originals[i];
+                corrected += (copy + i) % 3 == 0 ? originals[i] : corrections[i];
+            }
+        }
+        cases.push_back({original, corrected});
+        cases.push_back({original, corrected.left(corrected.size() / 2)});
+    }
+    // Exactly 2,000,000 cells: 999 tokens against 1,999.
+    QString longText;
+    while (Review::tokenize(longText).size() < 1999)
+        longText += originals.join(QString());
+    const std::vector<Review::Token> tokens = Review::tokenize(longText);
+    QString first999;
+    QString first1999;
+    for (std::size_t i = 0; i < 1999; ++i) {
+        if (i < 999)
+            first999 += tokens[i].value;
+        first1999 += tokens[i].value;
+    }
+    first1999.replace(QStringLiteral("report"), QStringLiteral("Report"));
+    cases.push_back({first999, first1999});
+    cases.push_back({QStringLiteral("a a a a a a"), QStringLiteral("a b a b a")});
+    cases.push_back({repeated(u" ", 70), repeated(u"  ", 40)});
+    cases.push_back({QString(), QStringLiteral("abc")});
+
+    for (const Case &c : cases) {
+        for (const auto &[original, corrected] : {std::pair(c.original, c.corrected), std::pair(c.corrected, c.original)}) {
+            SCOPED_TRACE(original.left(40).toStdString() + " -> " + corrected.left(40).toStdString());
+            const std::vector<Review::Token> originalTokens = Review::tokenize(original);
+            const std::vector<Review::Token> correctedTokens = Review::tokenize(corrected);
+            ASSERT_LE((originalTokens.size() + 1) * (correctedTokens.size() + 1), std::size_t{2'000'000});
+            EXPECT_EQ(Review::diff(originalTokens, correctedTokens, original.size()),
+                      test::tableDiff(originalTokens, correctedTokens, original.size()));
+        }
+    }
+}

@@ -1,8 +1,12 @@
 #include "core/text/CodeProtection.h"
+#include "tests/support/oracles/RegexCodeProtection.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <random>
 
 using namespace ww;
 
@@ -13,8 +17,8 @@ QString m(qsizetype index) { return CodeProtection::marker(index); }
 QStringList codesOf(const ProtectedText &protectedText)
 {
     QStringList codes;
-    for (const CodeSpan &span : protectedText.spans)
-        codes << span.code;
+    for (std::size_t i = 0; i < protectedText.spans.size(); ++i)
+        codes << protectedText.spans.code(i).toString();
     return codes;
 }
 
@@ -60,8 +64,6 @@ TEST(CodeProtection, ProtectReplacesEachSpanByItsMarker)
         const ProtectedText result = CodeProtection::protect(c.text);
         EXPECT_EQ(result.text, c.protectedText);
         EXPECT_EQ(codesOf(result), c.codes);
-        for (std::size_t i = 0; i < result.spans.size(); ++i)
-            EXPECT_EQ(result.spans[i].marker, m(static_cast<qsizetype>(i)));
         EXPECT_EQ(CodeProtection::restore(result.text, result.spans), c.text);
     }
 }
@@ -116,4 +118,45 @@ TEST(CodeProtection, LargestInputsRoundTrip)
     const ProtectedText one = CodeProtection::protect(QStringLiteral("use `x`"));
     EXPECT_EQ(CodeProtection::restore(m(0).repeated(1'000'000 / m(0).size()), one.spans), std::nullopt);
     EXPECT_EQ(CodeProtection::restore(QStringLiteral("`").repeated(1'000'000), one.spans), std::nullopt);
+}
+
+TEST(CodeProtection, AgreesWithTheRegexReference)
+{
+    // Random texts of the pieces that steer the pattern and the marker check, and answers made from
+    // their protected form by random edits: lost, doubled, swapped, retyped or half-typed markers.
+    const std::array<QString, 11> pieces{QStringLiteral("`"), QStringLiteral("```"), QStringLiteral("\n"), QStringLiteral("ab "),
+                                         QStringLiteral("\U0001F600"), QString(QChar(0xD800)), QString(QChar(0xDC00)),
+                                         CodeProtection::markerPrefix.toString(), QStringLiteral("0"), QStringLiteral("12"),
+                                         QStringLiteral("_DO_NOT_EDIT]]")};
+    std::mt19937 random(11);
+    const auto below = [&](qsizetype bound) { return std::uniform_int_distribution<qsizetype>(0, bound - 1)(random); };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (qsizetype n = below(24); n > 0; --n)
+            text += pieces[static_cast<std::size_t>(below(pieces.size()))];
+        const ProtectedText result = CodeProtection::protect(text);
+        const test::RegexProtectedText reference = test::regexProtect(text);
+        ASSERT_EQ(result.text, reference.text) << text.toStdString();
+        ASSERT_EQ(codesOf(result), reference.codes) << text.toStdString();
+
+        QString answer = result.text;
+        for (qsizetype edits = below(4); edits > 0; --edits) {
+            const qsizetype at = below(answer.size() + 1);
+            if (below(3) == 0)
+                answer.remove(at, below(answer.size() - at + 1));
+            else
+                answer.insert(at, below(2) ? m(below(result.spans.size() + 2)) : pieces[static_cast<std::size_t>(below(pieces.size()))]);
+        }
+        ASSERT_EQ(CodeProtection::restore(answer, result.spans), test::regexRestore(answer, reference.codes)) << answer.toStdString();
+    }
+
+    // The longest shapes a correction can hold: one fence, one left open, one inline span.
+    const QString lines = QStringLiteral("a\nb`c").repeated(20'000);
+    for (const QString &text : {QStringLiteral("```") + lines + QStringLiteral("```"), QStringLiteral("```") + lines,
+                                QStringLiteral("`") + QStringLiteral("x").repeated(100'000) + QStringLiteral("`")}) {
+        const ProtectedText result = CodeProtection::protect(text);
+        const test::RegexProtectedText reference = test::regexProtect(text);
+        EXPECT_EQ(result.text, reference.text);
+        EXPECT_EQ(codesOf(result), reference.codes);
+    }
 }
