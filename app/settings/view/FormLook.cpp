@@ -3,6 +3,7 @@
 #include "app/symbols/Symbols.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -30,14 +31,20 @@ QGroupBox *section(const QString &title, QBoxLayout **layout, QWidget *parent)
 
 QColor toneColor(const QWidget &widget, Tone tone)
 {
-    const QPalette &palette = widget.palette();
+    // From the surroundings: the widget's own text colour may be a tone set earlier.
+    const QPalette &palette = widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette();
     const bool dark = isDark(palette);
     switch (tone) {
     case Tone::primary:
-        return widget.parentWidget() ? widget.parentWidget()->palette().color(QPalette::WindowText)
-                                     : QApplication::palette().color(QPalette::WindowText);
-    case Tone::secondary:
-        return palette.color(QPalette::PlaceholderText);
+        return palette.color(QPalette::WindowText);
+    case Tone::secondary: {
+        // The text colour two thirds of the way from the background: quieter, still readable.
+        const QColor text = palette.color(QPalette::WindowText);
+        const QColor back = palette.color(QPalette::Window);
+        return QColor::fromRgbF(back.redF() + (text.redF() - back.redF()) * 0.66,
+                                back.greenF() + (text.greenF() - back.greenF()) * 0.66,
+                                back.blueF() + (text.blueF() - back.blueF()) * 0.66);
+    }
     case Tone::red:
         return dark ? QColor(0xff, 0x7b, 0x63) : QColor(0xc0, 0x1c, 0x28);
     case Tone::green:
@@ -46,22 +53,55 @@ QColor toneColor(const QWidget &widget, Tone tone)
     return palette.color(QPalette::WindowText);
 }
 
-void setTone(QWidget *widget, Tone tone)
+TonedLabel::TonedLabel(const QString &text, Tone tone, QWidget *parent) : QLabel(text, parent), tone_(tone)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, toneColor(*widget, tone));
-    widget->setPalette(palette);
+    applyTone();
 }
 
-QLabel *caption(const QString &text, Tone tone, QWidget *parent)
+void TonedLabel::setTone(Tone tone)
 {
-    auto *label = new QLabel(text, parent);
+    tone_ = tone;
+    applyTone();
+}
+
+void TonedLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && !applying_)
+        applyTone();
+    QLabel::changeEvent(event);
+}
+
+void TonedLabel::applyTone()
+{
+    const QColor color = toneColor(*this, tone_);
+    if (palette().color(QPalette::WindowText) == color && palette().isBrushSet(QPalette::Active, QPalette::WindowText))
+        return;
+    applying_ = true;
+    QPalette own = palette();
+    own.setColor(QPalette::WindowText, color);
+    setPalette(own);
+    applying_ = false;
+}
+
+void setTone(QLabel *label, Tone tone)
+{
+    if (auto *toned = dynamic_cast<TonedLabel *>(label)) {
+        toned->setTone(tone);
+        return;
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, toneColor(*label, tone));
+    label->setPalette(palette);
+}
+
+TonedLabel *caption(const QString &text, Tone tone, QWidget *parent)
+{
+    auto *label = new TonedLabel(text, tone, parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
-    setTone(label, tone);
     return label;
 }
 

@@ -35,7 +35,7 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
       onDeviceToggle_(new QCheckBox),
       onDeviceHint_(formLook::caption(QString())),
       onDeviceReason_(formLook::caption(QString())),
-      message_(new QLabel(this)),
+      message_(new formLook::TonedLabel(QString(), formLook::Tone::secondary, this)),
       revert_(new QPushButton(this)),
       save_(new QPushButton(this))
 {
@@ -54,7 +54,8 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(20, 12, 20, 12);

@@ -24,4 +24,11 @@ void SettingsWindow::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
+void SettingsWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        emit paletteChanged();
+    QWidget::changeEvent(event);
+}
+
 } // namespace ww

@@ -19,8 +19,13 @@ public:
 
     QTabWidget *tabs() const { return tabs_; }
 
+signals:
+    // Light to dark or back: the tab symbols are drawn again in the new text colour.
+    void paletteChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QTabWidget *tabs_;

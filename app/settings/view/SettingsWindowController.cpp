@@ -42,6 +42,7 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d,
                          static_cast<QWidget *>(usageTab_)})
         tabs->addTab(tab, QString());
     setTabLabels();
+    QObject::connect(window_.get(), &SettingsWindow::paletteChanged, window_.get(), [this] { setTabLabels(); });
 
     // Centred once, here: later shows keep where the user left it.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -58,7 +59,8 @@ void SettingsWindowController::setTabLabels()
     const SettingsStrings &strings = localization_->strings();
     const QString labels[] = {strings.tabGeneral, strings.tabProviders, strings.tabCorrection, strings.tabSound, strings.tabUsage};
     QTabWidget *tabs = window_->tabs();
-    const QColor color = tabs->palette().color(QPalette::WindowText);
+    // The window's own palette: on a change it is new before its children's are.
+    const QColor color = window_->palette().color(QPalette::WindowText);
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setTabText(i, labels[i]);
         tabs->setTabIcon(i, formLook::symbolIcon(QString::fromLatin1(kTabSymbols[i]), color));

@@ -5,7 +5,6 @@
 
 #include <QScrollArea>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,9 +34,8 @@ SoundTab::SoundTab(SettingsStore &settings, std::shared_ptr<SoundPlaying> sound,
     slider_->setRange(0, 100);
     slider_->setPageStep(10);
     volumeLabel_->setBuddy(slider_);
-    // Digits of equal width, so the figure does not jitter while the thumb moves.
-    percent_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    percent_->setMinimumWidth(std::max(44, percent_->fontMetrics().horizontalAdvance(QStringLiteral("%100 %"))));
+    // Wide enough for the widest figure, so the slider does not move while the figure changes.
+    percent_->setMinimumWidth(std::max(44, percent_->fontMetrics().horizontalAdvance(QStringLiteral("%100\u00a0%"))));
     percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(volumeLabel_);
     row->addWidget(slider_, 1);

@@ -69,8 +69,10 @@ QWidget *figureCell(QLabel **label, QLabel **value, QWidget *parent)
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide(); // gone at once, not only once the deferred delete runs
             widget->deleteLater();
+        }
         if (QLayout *inner = item->layout())
             clearLayout(inner);
         delete item;
@@ -104,9 +106,8 @@ UsageTab::UsageTab(UsageViewModel &model, ProviderName providerName, QWidget *pa
     // A: the unreadable history.
     QBoxLayout *unreadableLayout = nullptr;
     unreadable_ = formLook::section(QString(), &unreadableLayout, content);
-    unreadableText_ = new QLabel(unreadable_);
+    unreadableText_ = new formLook::TonedLabel(QString(), formLook::Tone::red, unreadable_);
     unreadableText_->setWordWrap(true);
-    formLook::setTone(unreadableText_, formLook::Tone::red);
     reset_ = new QPushButton(unreadable_);
     unreadableLayout->addWidget(unreadableText_);
     unreadableLayout->addWidget(reset_, 0, Qt::AlignLeft);
@@ -206,10 +207,8 @@ void UsageTab::showEvent(QShowEvent *event)
 
 void UsageTab::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange) {
-        formLook::setTone(unreadableText_, formLook::Tone::red);
-        showRecent();
-    }
+    if (event->type() == QEvent::PaletteChange)
+        showRecent(); // its eliding labels take their colours when made
     QWidget::changeEvent(event);
 }
 
@@ -277,8 +276,8 @@ void UsageTab::showProviders()
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
-        auto *count = new QLabel(QString::number(row.usage.requests) + u' ' + strings.requests, entry);
-        formLook::setTone(count, formLook::Tone::secondary);
+        auto *count = new formLook::TonedLabel(QString::number(row.usage.requests) + u' ' + strings.requests,
+                                               formLook::Tone::secondary, entry);
         first->addWidget(name);
         first->addStretch(1);
         first->addWidget(count);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -36,6 +37,11 @@ QPalette darkPalette()
     p.setColor(QPalette::AlternateBase, window);
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x4a));
+    p.setColor(QPalette::Midlight, QColor(0x3e, 0x3e, 0x3e));
+    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    p.setColor(QPalette::Shadow, QColor(0x0a, 0x0a, 0x0a));
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
     p.setColor(QPalette::HighlightedText, Qt::white);
@@ -62,11 +68,11 @@ void fill(SettingsWindowFixture &f)
         std::int64_t tokens;
         const char *error;
     } rows[] = {
-        {50, Provider::anthropic, "claude-sonnet-4-5", true, 2100, 1450, nullptr},
+        {50, Provider::anthropic, "claude-sonnet-5-5", true, 2100, 1450, nullptr},
         {30, Provider::openai, "gpt-5.4-mini", true, 1200, 830, nullptr},
-        {20, Provider::openrouter, "openrouter/free-model", false, 800, 0, "Rate limit reached for the free model; try again in a minute."},
+        {20, Provider::openrouter, "openrouter/free", false, 800, 0, "Rate limit reached for the free model; try again in a minute."},
         {5, Provider::openai, "gpt-5.4-mini", true, 950, 612, nullptr},
-        {1, Provider::anthropic, "claude-sonnet-4-5", true, 1750, 2210, nullptr},
+        {1, Provider::anthropic, "claude-sonnet-5-5", true, 1750, 2210, nullptr},
     };
     for (const auto &row : rows) {
         UsageEntry entry;
@@ -147,6 +153,13 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
                                               dark ? QStringLiteral("-dark") : QString(),
                                               window.devicePixelRatioF() > 1 ? QStringLiteral("@2x") : QString());
                 EXPECT_TRUE(window.grab().save(name));
+                // And scrolled to its end, for the parts below the fold.
+                if (auto *scroll = window.tabs()->widget(i)->findChild<QScrollArea *>(); scroll && scroll->verticalScrollBar()->maximum() > 0) {
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                    QApplication::processEvents();
+                    EXPECT_TRUE(window.grab().save(QString(name).replace(QStringLiteral(".png"), QStringLiteral("-end.png"))));
+                    scroll->verticalScrollBar()->setValue(0);
+                }
             }
         }
     }
@@ -173,6 +186,45 @@ TEST(SettingsLookAccessibility, EveryFocusableControlHasAName)
             EXPECT_TRUE(named) << kTabNames[i] << ": " << widget->metaObject()->className();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The desktop switching from light to dark mid-run recolours hints and tab symbols.
+TEST(SettingsLookPalette, SwitchingToDarkRecoloursHintsAndSymbols)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+    QApplication::setPalette(light);
+    SettingsWindowFixture f;
+    f.controller->show();
+    QLabel *hint = nullptr;
+    for (QLabel *label : f.controller->window().findChildren<QLabel *>()) {
+        if (label->text() == f.controller->localization().strings().autoPasteHint)
+            hint = label;
+    }
+    ASSERT_TRUE(hint);
+    EXPECT_LT(hint->palette().color(QPalette::WindowText).lightness(), 128);
+    // The symbol's ink: the colour of its most opaque pixel.
+    auto ink = [&f] {
+        const QImage image = f.controller->window().tabs()->tabIcon(0).pixmap(QSize(16, 16), 1.0).toImage();
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > strongest.alpha())
+                    strongest = image.pixelColor(x, y);
+        return strongest;
+    };
+    ASSERT_GT(ink().alpha(), 200);
+    EXPECT_LT(ink().lightness(), 128);
+
+    QApplication::setPalette(darkPalette());
+    QApplication::processEvents();
+    EXPECT_GT(hint->palette().color(QPalette::WindowText).lightness(), 128);
+    EXPECT_GT(ink().lightness(), 128);
+    QApplication::setPalette(light);
 }
 
 } // namespace
