@@ -34,10 +34,7 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
       model_(model),
       onDeviceToggle_(new QCheckBox),
       onDeviceHint_(formLook::caption(QString())),
-      onDeviceReason_(formLook::caption(QString())),
-      message_(new formLook::TonedLabel(QString(), formLook::Tone::secondary, this)),
-      revert_(new QPushButton(this)),
-      save_(new QPushButton(this))
+      onDeviceReason_(formLook::caption(QString()))
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -51,12 +48,17 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     onDeviceLayout->addWidget(onDeviceReason_);
     column->addWidget(onDeviceSection_);
     column->addStretch(1);
+    QScrollArea *form = formLook::scrollingPage(content, this);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
 
+    // Made after the form, so that the keyboard reaches the footer last.
+    message_ = new formLook::TonedLabel(QString(), formLook::Tone::secondary, this);
+    revert_ = new QPushButton(this);
+    save_ = new QPushButton(this);
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(20, 12, 20, 12);
     message_->setWordWrap(true);
@@ -69,7 +71,7 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(formLook::scrollingPage(content, this), 1);
+    page->addWidget(form, 1);
     page->addWidget(divider);
     page->addLayout(footer);
 

@@ -228,3 +228,37 @@ TEST(SettingsLookPalette, SwitchingToDarkRecoloursHintsAndSymbols)
 }
 
 } // namespace
+
+namespace {
+
+// Tab walks each tab as it reads: top to bottom, and left to right within a row.
+TEST(SettingsLookKeyboard, TabGoesDownEachTabAsItReads)
+{
+    SettingsWindowFixture f;
+    fill(f);
+    f.controller->providers().setDraft(Provider::openrouter, QStringLiteral("sk-or")); // Revert and Save take focus
+    SettingsWindow &window = f.controller->window();
+    for (int i = 0; i < window.tabs()->count(); ++i) {
+        SCOPED_TRACE(kTabNames[i]);
+        window.tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget *tab = window.tabs()->widget(i);
+        std::vector<QWidget *> chain;
+        for (QWidget *w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain()) {
+            if (tab->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+                && !qobject_cast<QScrollArea *>(w) && !qobject_cast<QScrollBar *>(w))
+                chain.push_back(w);
+        }
+        ASSERT_FALSE(chain.empty());
+        for (std::size_t k = 1; k < chain.size(); ++k) {
+            const QRect before(chain[k - 1]->mapTo(tab, QPoint()), chain[k - 1]->size());
+            const QRect after(chain[k]->mapTo(tab, QPoint()), chain[k]->size());
+            const bool sameRow = after.top() < before.bottom() && before.top() < after.bottom();
+            EXPECT_TRUE(sameRow ? after.left() >= before.right() : after.top() >= before.bottom())
+                << chain[k - 1]->metaObject()->className() << " '" << (chain[k - 1]->accessibleName() + chain[k - 1]->property("text").toString()).toStdString()
+                << "' then " << chain[k]->metaObject()->className() << " '" << chain[k]->accessibleName().toStdString() << "'";
+        }
+    }
+}
+
+} // namespace
