@@ -59,6 +59,7 @@ struct Fixture {
     std::shared_ptr<FixedOnDeviceAvailability> onDevice =
         std::make_shared<FixedOnDeviceAvailability>(OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible));
     int keysChanged = 0;
+    std::optional<QCoro::Task<>> pending; // a second test the case started
     SettingsStrings strings = stringsIn(QStringLiteral("en"));
     ProvidersViewModel model{{keys, factory, onDevice, *settings.store, [this] { ++keysChanged; }}, strings};
 
@@ -233,7 +234,7 @@ TEST(ProvidersViewModel, StaleTestAnswersAreDropped)
         {"edited and tested again",
          [](Fixture &f) {
              f.model.setDraft(Provider::openai, QStringLiteral("sk-2"));
-             (void)f.model.testKey(Provider::openai);
+             f.pending = f.model.testKey(Provider::openai);
          },
          KeyTestStatus::testing()},
     };
@@ -246,6 +247,11 @@ TEST(ProvidersViewModel, StaleTestAnswersAreDropped)
         f.correctors[0]->fail(std::make_exception_ptr(CorrectionError(QStringLiteral("Invalid key sk-1"), RetryKind::authentication)));
         runToCompletion(std::move(first));
         EXPECT_EQ(f.model.status(Provider::openai), c.after);
+        if (f.pending) {
+            f.correctors.back()->answer({QStringLiteral("ok"), 1, 1});
+            runToCompletion(std::move(*f.pending));
+            EXPECT_EQ(f.model.status(Provider::openai), KeyTestStatus::valid()); // the newer test's answer lands
+        }
     }
 }
 
