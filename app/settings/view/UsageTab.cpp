@@ -247,7 +247,7 @@ void UsageTab::showFigures()
     if (QAbstractButton *segment = periods_->button(model_.period()))
         segment->setChecked(true);
     const UsageStats &stats = model_.stats();
-    // The total never takes a grouping separator; the other figures use a point, as the Part's formats do.
+    // The total never takes a grouping separator, and the figures a point for decimals, whatever the locale.
     figureValues_[0]->setText(QString::number(stats.totalRequests));
     figureValues_[1]->setText(QString::number(model_.successRate()) + u'%');
     figureValues_[2]->setText(seconds(model_.averageDurationSeconds()));
