@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace ww {
@@ -157,7 +158,8 @@ void SettingsStore::setSoundVolume(double volume)
 
 void SettingsStore::setSoundVolumePercent(double percent)
 {
-    setSoundVolume(std::clamp(percent, 0.0, 100.0) / 100);
+    // Clamped before dividing; not a number counts as 0, which std::clamp would pass through.
+    setSoundVolume(std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 100.0) / 100);
 }
 
 void SettingsStore::setIndicatorStyle(IndicatorStyle style)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/storage/Storage.h"
+#include "core/storage/UsageHistoryStoring.h"
 #include "core/storage/UsageEntry.h"
 
 #include <cstddef>
@@ -13,20 +14,20 @@ namespace ww {
 // The newest entries, oldest first, as one JSON array in the blob "usage-history.json".
 // Every operation starts from the blob; one that does not decode is only replaced by reset() or
 // removed by clear(). The program makes several stores over the same file; they share one lock.
-class UsageStore final {
+class UsageStore final : public UsageHistoryStoring {
 public:
     static constexpr std::size_t maxEntries = 1000;
 
     explicit UsageStore(std::shared_ptr<Storage> storage);
 
     // An empty list when there is no blob.
-    std::vector<UsageEntry> load();
+    std::vector<UsageEntry> load() override;
     // Appends, then drops the oldest beyond maxEntries.
     void record(const UsageEntry &entry);
     // Removes the blob.
-    void clear();
+    void clear() override;
     // Writes an empty list without reading the old blob.
-    void reset();
+    void reset() override;
 
 private:
     std::shared_ptr<Storage> storage_;

@@ -4,6 +4,7 @@
 #include "app/flow/keys/KeychainError.h"
 #include "app/flow/keys/KeychainStore.h"
 #include "platform/linux/secret/SystemKeychain.h"
+#include "tests/desktop/keyring/KeyringDaemon.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,10 +23,9 @@
 #include <csignal>
 
 using namespace ww;
+using namespace ww::test;
 
 namespace {
-
-const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
 
 struct Output {
     int exitCode = -1;
@@ -49,42 +49,6 @@ QString itemsAsSecretToolSeesThem()
     return run(QStringLiteral("secret-tool"),
                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("service"), KeychainStore::standardService})
         .text;
-}
-
-// A plain method call: no introspection, whose cached meta-objects Qt never frees.
-QDBusMessage call(const QString &service, const QString &path, const QString &interface, const QString &method,
-                  const QVariantList &arguments)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message);
-}
-
-// Stands in for a session service on this desktop's bus: a .service file in the user's data folder
-// takes precedence over the system's, and the bus reads it on reload.
-void overrideBusService(const QString &name, const QString &exec)
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/dbus-1/services";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile file(folder + "/" + name + ".service");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(name, exec).toUtf8());
-    file.close();
-    const QDBusMessage reload = call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig"), {});
-    ASSERT_NE(reload.type(), QDBusMessage::ErrorMessage) << reload.errorMessage().toStdString();
-}
-
-bool secretsOnBus() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kSecrets); }
-
-// Stops the keyring daemon, and keeps the bus from starting a new one on the next call.
-void stopKeyringDaemon()
-{
-    overrideBusService(kSecrets, QStringLiteral("/bin/false"));
-    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kSecrets);
-    ASSERT_TRUE(pid.isValid()) << pid.error().message().toStdString();
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid.value()), SIGTERM), 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !secretsOnBus(); }, 10'000));
 }
 
 APIKeys sampleKeys()

@@ -1,0 +1,210 @@
+#include "app/settings/ProvidersViewModel.h"
+
+#include "core/correction/Models.h"
+#include "core/text/TextWhitespace.h"
+
+namespace ww {
+
+namespace {
+
+std::optional<QString> entry(const APIKeys &keys, Provider provider)
+{
+    const auto found = keys.find(provider);
+    if (found == keys.end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace
+
+ProvidersViewModel::ProvidersViewModel(Dependencies dependencies, SettingsStrings strings, QObject *parent)
+    : QObject(parent),
+      drafts_(emptyKeys()),
+      onDeviceStatus_(dependencies.onDevice->status()),
+      onDeviceEnabled_(dependencies.onDeviceSetting.onDeviceEnabled()),
+      strings_(std::move(strings)),
+      keys_(std::move(dependencies.keys)),
+      correctors_(std::move(dependencies.correctors)),
+      onDevice_(std::move(dependencies.onDevice)),
+      onDeviceSetting_(dependencies.onDeviceSetting),
+      onKeysChanged_(std::move(dependencies.onKeysChanged)),
+      stored_(emptyKeys())
+{
+}
+
+const APIKeys &ProvidersViewModel::emptyKeys()
+{
+    static const APIKeys empty = [] {
+        APIKeys keys;
+        for (Provider provider : apiKeyProviders())
+            keys.emplace(provider, QString());
+        return keys;
+    }();
+    return empty;
+}
+
+void ProvidersViewModel::setDraft(Provider provider, const QString &text)
+{
+    APIKeys drafts = drafts_;
+    drafts[provider] = text;
+    assignDrafts(std::move(drafts));
+}
+
+void ProvidersViewModel::assignDrafts(APIKeys drafts)
+{
+    const APIKeys previous = std::exchange(drafts_, std::move(drafts));
+    emit draftsChanged();
+    resetStatuses(previous);
+}
+
+void ProvidersViewModel::resetStatuses(const APIKeys &previous)
+{
+    bool changed = false;
+    for (Provider provider : apiKeyProviders()) {
+        if (entry(drafts_, provider) == entry(previous, provider))
+            continue;
+        changed = changed || statuses_.status(provider).has_value();
+        statuses_.clear(provider); // also drops the answer of a test still running
+    }
+    if (changed)
+        emit statusChanged();
+}
+
+void ProvidersViewModel::setSaveError(std::optional<QString> error)
+{
+    saveError_ = std::move(error);
+    emit saveErrorChanged();
+}
+
+void ProvidersViewModel::setJustSaved(bool saved)
+{
+    justSaved_ = saved;
+    emit justSavedChanged();
+}
+
+void ProvidersViewModel::setOnDeviceStatus(OnDeviceStatus status)
+{
+    onDeviceStatus_ = status;
+    emit onDeviceStatusChanged();
+}
+
+void ProvidersViewModel::setOnDeviceEnabled(bool enabled)
+{
+    const bool previous = std::exchange(onDeviceEnabled_, enabled);
+    emit onDeviceEnabledChanged(enabled);
+    if (previous == enabled)
+        return;
+    onDeviceSetting_.setOnDeviceEnabled(enabled);
+    refreshModels();
+    if (onKeysChanged_)
+        onKeysChanged_();
+}
+
+void ProvidersViewModel::setStrings(SettingsStrings strings)
+{
+    strings_ = std::move(strings);
+    emit stringsChanged();
+}
+
+QString ProvidersViewModel::trimmedDraft(Provider provider) const
+{
+    return trimmedText(entry(drafts_, provider).value_or(QString()));
+}
+
+bool ProvidersViewModel::hasUnsavedChanges() const
+{
+    for (Provider provider : apiKeyProviders()) {
+        if (std::optional<QString>(trimmedDraft(provider)) != entry(stored_, provider))
+            return true;
+    }
+    return false;
+}
+
+void ProvidersViewModel::reload()
+{
+    try {
+        stored_ = keys_->loadKeys();
+        setSaveError(std::nullopt);
+    } catch (...) {
+        // A read that failed is said as such; the store's error itself is never shown.
+        stored_ = emptyKeys();
+        setSaveError(strings_.loadFailed);
+    }
+    assignDrafts(stored_);
+    statuses_.clearAll();
+    emit statusChanged();
+    setJustSaved(false);
+    setOnDeviceStatus(onDevice_->status());
+    refreshModels();
+}
+
+void ProvidersViewModel::revert()
+{
+    assignDrafts(stored_);
+    setSaveError(std::nullopt);
+    setJustSaved(false);
+}
+
+void ProvidersViewModel::save()
+{
+    setSaveError(std::nullopt);
+    bool savedAny = false;
+    for (Provider provider : apiKeyProviders()) {
+        const QString key = trimmedDraft(provider);
+        if (std::optional<QString>(key) == entry(stored_, provider))
+            continue;
+        try {
+            // Each provider reads and writes the whole set, so a key another window wrote meanwhile survives.
+            APIKeys keys = keys_->loadKeys();
+            keys[provider] = key;
+            keys_->saveKeys(keys);
+            stored_[provider] = key;
+            savedAny = true;
+        } catch (...) {
+            setSaveError(strings_.saveFailed);
+        }
+    }
+    APIKeys cleaned = drafts_;
+    bool draftsCleaned = false;
+    for (Provider provider : apiKeyProviders()) {
+        const std::optional<QString> storedKey = entry(stored_, provider);
+        if (storedKey && trimmedDraft(provider) == *storedKey && entry(drafts_, provider) != storedKey) {
+            cleaned[provider] = *storedKey;
+            draftsCleaned = true;
+        }
+    }
+    if (draftsCleaned)
+        assignDrafts(std::move(cleaned));
+    refreshModels();
+    setJustSaved(savedAny && !saveError_);
+    if (savedAny && onKeysChanged_)
+        onKeysChanged_();
+}
+
+void ProvidersViewModel::refreshModels()
+{
+    Models::EnabledProviders enabled;
+    for (const auto &[provider, key] : stored_)
+        enabled[provider] = !key.isEmpty();
+    enabled[Provider::apple] = onDeviceEnabled_ && onDevice_->status().isAvailable();
+    availableModels_ = Models::available(enabled);
+    emit availableModelsChanged();
+}
+
+QCoro::Task<> ProvidersViewModel::testKey(Provider provider)
+{
+    const QString key = trimmedDraft(provider);
+    const KeyTestStatuses::Ticket ticket = statuses_.begin(provider);
+    emit statusChanged();
+    return finishTest(QPointer(this), ticket, key, {correctors_, strings_.keyRequired, strings_.testFailedGeneric});
+}
+
+QCoro::Task<> ProvidersViewModel::finishTest(QPointer<ProvidersViewModel> self, KeyTestStatuses::Ticket ticket, QString key,
+                                             KeyTestContext context)
+{
+    const KeyTestStatus answer = co_await KeyTester::test(ticket.provider, std::move(key), std::move(context));
+    if (self && self->statuses_.finish(ticket, answer))
+        emit self->statusChanged();
+}
+
+} // namespace ww

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/flow/SettingsStore.h"
+#include "app/flow/correction/CorrectorMaking.h"
+#include "app/flow/keys/KeyStoring.h"
+#include "app/flow/keys/KeyTestStatuses.h"
+#include "app/flow/keys/KeyTester.h"
+#include "app/flow/ondevice/OnDeviceAvailability.h"
+#include "app/settings/SettingsStrings.h"
+#include "core/correction/ModelInfo.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ww {
+
+// The Providers tab: a typed draft per key-based provider, the keys as last read or written, a
+// test per key, saving, the on-device switch, and the models the Correction tab offers. Keys are
+// never logged, and no error text of the key store is ever shown.
+class ProvidersViewModel final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Dependencies {
+        std::shared_ptr<KeyStoring> keys;
+        std::shared_ptr<CorrectorMaking> correctors;
+        std::shared_ptr<OnDeviceAvailability> onDevice;
+        OnDeviceSetting &onDeviceSetting;
+        std::function<void()> onKeysChanged; // after keys were saved or the switch changed
+    };
+
+    // Reads nothing from the key store: drafts and stored keys start empty until reload().
+    ProvidersViewModel(Dependencies dependencies, SettingsStrings strings, QObject *parent = nullptr);
+
+    // Each key-based provider with the empty text.
+    static const APIKeys &emptyKeys();
+
+    const APIKeys &drafts() const { return drafts_; }
+    std::optional<KeyTestStatus> status(Provider provider) const { return statuses_.status(provider); }
+    const std::optional<QString> &saveError() const { return saveError_; }
+    bool justSaved() const { return justSaved_; }
+    const std::vector<ModelInfo> &availableModels() const { return availableModels_; }
+    const OnDeviceStatus &onDeviceStatus() const { return onDeviceStatus_; }
+    bool onDeviceEnabled() const { return onDeviceEnabled_; }
+    const SettingsStrings &strings() const { return strings_; }
+    const APIKeys &stored() const { return stored_; }
+
+    // The key field's edit: the text as typed. A changed draft drops the provider's test status.
+    void setDraft(Provider provider, const QString &text);
+    void setOnDeviceStatus(OnDeviceStatus status);
+    void setOnDeviceEnabled(bool enabled);
+    void setStrings(SettingsStrings strings);
+
+    void reload();
+    void revert();
+    void save();
+    bool hasUnsavedChanges() const;
+    QString trimmedDraft(Provider provider) const;
+    void refreshModels();
+
+    // Starts the provider's test at once; the answer is stored only while this test is still the
+    // provider's newest and its status still reads testing.
+    QCoro::Task<> testKey(Provider provider);
+
+signals:
+    void draftsChanged();
+    void statusChanged();
+    void saveErrorChanged();
+    void justSavedChanged();
+    void availableModelsChanged();
+    void onDeviceStatusChanged();
+    void onDeviceEnabledChanged(bool enabled);
+    void stringsChanged();
+
+private:
+    static QCoro::Task<> finishTest(QPointer<ProvidersViewModel> self, KeyTestStatuses::Ticket ticket, QString key,
+                                    KeyTestContext context);
+    void assignDrafts(APIKeys drafts);
+    void resetStatuses(const APIKeys &previous);
+    void setSaveError(std::optional<QString> error);
+    void setJustSaved(bool saved);
+
+    APIKeys drafts_;
+    KeyTestStatuses statuses_;
+    std::optional<QString> saveError_;
+    bool justSaved_ = false;
+    std::vector<ModelInfo> availableModels_;
+    OnDeviceStatus onDeviceStatus_;
+    bool onDeviceEnabled_;
+    SettingsStrings strings_;
+    std::shared_ptr<KeyStoring> keys_;
+    std::shared_ptr<CorrectorMaking> correctors_;
+    std::shared_ptr<OnDeviceAvailability> onDevice_;
+    OnDeviceSetting &onDeviceSetting_;
+    std::function<void()> onKeysChanged_;
+    APIKeys stored_;
+};
+
+} // namespace ww

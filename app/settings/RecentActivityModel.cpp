@@ -1,0 +1,54 @@
+#include "app/settings/RecentActivityModel.h"
+
+#include <QDateTime>
+
+namespace ww {
+
+RecentActivityModel::RecentActivityModel(UsageViewModel &usage, QLocale locale, QObject *parent)
+    : QAbstractListModel(parent), usage_(usage), locale_(std::move(locale)), rows_(usage.recent())
+{
+    auto follow = [this] {
+        beginResetModel();
+        rows_ = usage_.recent();
+        endResetModel();
+    };
+    connect(&usage_, &UsageViewModel::recentChanged, this, follow);
+    // The texts of failed and completed rows are the model's, in the app language.
+    connect(&usage_, &UsageViewModel::stringsChanged, this, follow);
+}
+
+int RecentActivityModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant RecentActivityModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const UsageEntry &entry = rows_[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(entry.timestamp));
+        return locale_.toString(when, QLocale::ShortFormat) + QStringLiteral(" · ") + entry.model;
+    }
+    case SucceededRole:
+        return entry.success;
+    case StatusRole:
+        if (entry.success)
+            return usage_.strings().completed;
+        return entry.error.value_or(usage_.strings().failed);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> RecentActivityModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(SucceededRole, "succeeded");
+    names.insert(StatusRole, "status");
+    return names;
+}
+
+} // namespace ww

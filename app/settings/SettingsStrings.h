@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/flow/Localizer.h"
+#include "app/flow/SettingsStore.h"
+#include "app/flow/ondevice/OnDeviceStatus.h"
+#include "app/settings/UpdateStrings.h"
+#include "core/correction/Enumerations.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace ww {
+
+// Every text of the settings window in one app language. The plain texts are looked up once; the
+// functions look their key up at each call through the localizer they were built from, so a value
+// keeps speaking its language until a new one replaces it.
+class SettingsStrings {
+public:
+    explicit SettingsStrings(const Localizer &localizer);
+
+    QString windowTitle;
+    QString tabGeneral;
+    QString tabProviders;
+    QString tabCorrection;
+    QString tabSound;
+    QString tabUsage;
+    QString shortcut;
+    QString autoPaste;
+    QString autoPasteHint;
+    QString keepOnClipboard;
+    QString keepOnClipboardHint;
+    QString launchAtLogin;
+    QString launchAtLoginFailed;
+    QString appLanguage;
+    QString indicatorStyle;
+    QString keyPlaceholder;
+    QString getKey;
+    QString testKey;
+    QString testing;
+    QString testPassed;
+    QString testFailedGeneric;
+    QString keyRequired;
+    QString saveKeys;
+    QString revert;
+    QString saveFailed;
+    QString loadFailed; // the key store could not be read: not a failed save
+    QString keysSaved;
+    QString onDeviceTitle;
+    QString onDeviceToggle;
+    QString onDeviceHint;
+    QString defaultModel;
+    QString defaultStyle;
+    QString noModels;
+    QString customRules;
+    QString customRulesHint;
+    QString soundEnabled;
+    QString volume;
+    QString totalRequests;
+    QString successRate;
+    QString averageDuration;
+    QString estimatedCost;
+    QString byProvider;
+    QString requests;
+    QString tokens;
+    QString averageTime;
+    QString cost;
+    QString costNote;
+    QString recentActivity;
+    QString noActivity;
+    QString completed;
+    QString failed;
+    QString exportCSV;
+    QString clearHistory;
+    QString clearConfirmTitle;
+    QString clearConfirmBody;
+    QString clearConfirmAction;
+    QString cancel;
+    QString exportFailed;
+    QString clearFailed;
+    QString historyUnreadable;
+    QString resetHistory;
+    QString resetFailed;
+    QString csvFileType; // the save dialog's file-type filter
+    UpdateStrings update;
+
+    // "en", "de", "fr" and "tr" (exactly) by their names; anything else, "system" included, as the system choice.
+    QString languageName(const QString &code) const;
+    QString indicatorStyleName(IndicatorStyle style) const;
+    QString providerLabel(Provider provider) const;
+    QString providerKeyHint(Provider provider) const;
+    QUrl providerKeyURL(Provider provider) const;
+    QString onDeviceUnavailable(OnDeviceUnavailableReason reason) const;
+    QString styleName(WritingStyle style) const;
+    QString volumePercent(int percent) const;
+    QString lastDays(int days) const;
+
+private:
+    Localizer localizer_;
+};
+
+} // namespace ww

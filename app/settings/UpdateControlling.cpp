@@ -1,0 +1,2 @@
+// The abstract controller's signals are generated with its source.
+#include "app/settings/UpdateControlling.h"

@@ -1,0 +1,20 @@
+#include "app/settings/UpdateStrings.h"
+
+namespace ww {
+
+UpdateStrings::UpdateStrings(const Localizer &localizer)
+    : sectionTitle(localizer.text(QStringLiteral("update.section"))),
+      automaticChecks(localizer.text(QStringLiteral("update.automatic"))),
+      automaticInstall(localizer.text(QStringLiteral("update.automaticInstall"))),
+      checkNow(localizer.text(QStringLiteral("update.checkNow"))),
+      never(localizer.text(QStringLiteral("update.never"))),
+      localizer_(localizer)
+{
+}
+
+QString UpdateStrings::lastChecked(const QString &dateText) const
+{
+    return localizer_.format(QStringLiteral("update.lastChecked"), {dateText});
+}
+
+} // namespace ww

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/flow/Localizer.h"
+
+#include <QString>
+
+namespace ww {
+
+// The texts of the update section, in one app language.
+class UpdateStrings {
+public:
+    explicit UpdateStrings(const Localizer &localizer);
+
+    QString sectionTitle;
+    QString automaticChecks;
+    QString automaticInstall;
+    QString checkNow;
+    QString never;
+
+    // The last-check row's label around a date text (or `never`).
+    QString lastChecked(const QString &dateText) const;
+
+private:
+    Localizer localizer_;
+};
+
+} // namespace ww

@@ -1,0 +1,128 @@
+#include "app/settings/view/FormLook.h"
+
+#include "app/symbols/Symbols.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ww::formLook {
+
+namespace {
+
+bool isDark(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+} // namespace
+
+QGroupBox *section(const QString &title, QBoxLayout **layout, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *inner = new QVBoxLayout(box);
+    inner->setSpacing(6);
+    *layout = inner;
+    return box;
+}
+
+QColor toneColor(const QWidget &widget, Tone tone)
+{
+    // From the surroundings: the widget's own text colour may be a tone set earlier.
+    const QPalette &palette = widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette();
+    const bool dark = isDark(palette);
+    switch (tone) {
+    case Tone::primary:
+        return palette.color(QPalette::WindowText);
+    case Tone::secondary: {
+        // The text colour two thirds of the way from the background: quieter, still readable.
+        const QColor text = palette.color(QPalette::WindowText);
+        const QColor back = palette.color(QPalette::Window);
+        return QColor::fromRgbF(back.redF() + (text.redF() - back.redF()) * 0.66,
+                                back.greenF() + (text.greenF() - back.greenF()) * 0.66,
+                                back.blueF() + (text.blueF() - back.blueF()) * 0.66);
+    }
+    case Tone::red:
+        return dark ? QColor(0xff, 0x7b, 0x63) : QColor(0xc0, 0x1c, 0x28);
+    case Tone::green:
+        return dark ? QColor(0x57, 0xe3, 0x89) : QColor(0x1a, 0x7f, 0x37);
+    }
+    return palette.color(QPalette::WindowText);
+}
+
+TonedLabel::TonedLabel(const QString &text, Tone tone, QWidget *parent) : QLabel(text, parent), tone_(tone)
+{
+    applyTone();
+}
+
+void TonedLabel::setTone(Tone tone)
+{
+    tone_ = tone;
+    applyTone();
+}
+
+void TonedLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && !applying_)
+        applyTone();
+    QLabel::changeEvent(event);
+}
+
+void TonedLabel::applyTone()
+{
+    const QColor color = toneColor(*this, tone_);
+    if (palette().color(QPalette::WindowText) == color && palette().isBrushSet(QPalette::Active, QPalette::WindowText))
+        return;
+    applying_ = true;
+    QPalette own = palette();
+    own.setColor(QPalette::WindowText, color);
+    setPalette(own);
+    applying_ = false;
+}
+
+void setTone(QLabel *label, Tone tone)
+{
+    if (auto *toned = dynamic_cast<TonedLabel *>(label)) {
+        toned->setTone(tone);
+        return;
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, toneColor(*label, tone));
+    label->setPalette(palette);
+}
+
+TonedLabel *caption(const QString &text, Tone tone, QWidget *parent)
+{
+    auto *label = new TonedLabel(text, tone, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    return label;
+}
+
+QScrollArea *scrollingPage(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
+QIcon symbolIcon(const QString &name, const QColor &color, int size)
+{
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0, 3.0})
+        icon.addPixmap(symbolPixmap(name, QSize(size, size), color, ratio));
+    return icon;
+}
+
+} // namespace ww::formLook

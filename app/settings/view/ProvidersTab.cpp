@@ -1,0 +1,246 @@
+#include "app/settings/view/ProvidersTab.h"
+
+#include "app/settings/view/FormLook.h"
+#include "core/async/Spawn.h"
+
+#include <QScrollArea>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace ww {
+
+namespace {
+
+QCoro::Task<> testIfAlive(QPointer<ProvidersViewModel> model, Provider provider)
+{
+    if (model)
+        co_await model->testKey(provider);
+}
+
+} // namespace
+
+ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
+    : QWidget(parent),
+      model_(model),
+      onDeviceToggle_(new QCheckBox),
+      onDeviceHint_(formLook::caption(QString())),
+      onDeviceReason_(formLook::caption(QString()))
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    for (Provider provider : apiKeyProviders())
+        buildRow(provider, content, column);
+
+    QBoxLayout *onDeviceLayout = nullptr;
+    onDeviceSection_ = formLook::section(QString(), &onDeviceLayout, content);
+    onDeviceLayout->addWidget(onDeviceToggle_);
+    onDeviceLayout->addWidget(onDeviceHint_);
+    onDeviceLayout->addWidget(onDeviceReason_);
+    column->addWidget(onDeviceSection_);
+    column->addStretch(1);
+    QScrollArea *form = formLook::scrollingPage(content, this);
+
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+
+    // Made after the form, so that the keyboard reaches the footer last.
+    message_ = new formLook::TonedLabel(QString(), formLook::Tone::secondary, this);
+    revert_ = new QPushButton(this);
+    save_ = new QPushButton(this);
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 12, 20, 12);
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    footer->addWidget(message_, 1);
+    footer->addWidget(revert_);
+    footer->addWidget(save_);
+    save_->setDefault(true);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(form, 1);
+    page->addWidget(divider);
+    page->addLayout(footer);
+
+    // Return saves, but only while there is something to save.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &ProvidersTab::saveIfChanged);
+    }
+    connect(save_, &QPushButton::clicked, this, &ProvidersTab::saveIfChanged);
+    connect(revert_, &QPushButton::clicked, &model_, &ProvidersViewModel::revert);
+    connect(onDeviceToggle_, &QCheckBox::toggled, &model_, &ProvidersViewModel::setOnDeviceEnabled);
+
+    connect(&model_, &ProvidersViewModel::draftsChanged, this, &ProvidersTab::showDrafts);
+    connect(&model_, &ProvidersViewModel::statusChanged, this, &ProvidersTab::showStatuses);
+    connect(&model_, &ProvidersViewModel::saveErrorChanged, this, &ProvidersTab::showFooter);
+    connect(&model_, &ProvidersViewModel::justSavedChanged, this, &ProvidersTab::showFooter);
+    connect(&model_, &ProvidersViewModel::onDeviceStatusChanged, this, &ProvidersTab::showOnDevice);
+    connect(&model_, &ProvidersViewModel::onDeviceEnabledChanged, this, &ProvidersTab::showOnDevice);
+    connect(&model_, &ProvidersViewModel::stringsChanged, this, &ProvidersTab::applyStrings);
+
+    applyStrings();
+    showDrafts();
+}
+
+void ProvidersTab::buildRow(Provider provider, QWidget *parent, QBoxLayout *column)
+{
+    QBoxLayout *layout = nullptr;
+    Row row{};
+    row.section = formLook::section(QString(), &layout, parent);
+    row.field = new QLineEdit(row.section);
+    // Masked, and kept from input methods that would learn or suggest it.
+    row.field->setEchoMode(QLineEdit::Password);
+    row.field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    row.field->setContextMenuPolicy(Qt::NoContextMenu);
+    row.test = new QPushButton(row.section);
+    auto *keyRow = new QHBoxLayout;
+    keyRow->addWidget(row.field, 1);
+    keyRow->addWidget(row.test);
+    layout->addLayout(keyRow);
+
+    row.statusRow = new QWidget(row.section);
+    auto *statusLayout = new QHBoxLayout(row.statusRow);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(4);
+    row.statusIcon = new QLabel(row.statusRow);
+    row.status = formLook::caption(QString(), formLook::Tone::secondary, row.statusRow);
+    statusLayout->addWidget(row.statusIcon, 0, Qt::AlignTop);
+    statusLayout->addWidget(row.status, 1);
+    layout->addWidget(row.statusRow);
+
+    row.hint = formLook::caption(QString(), formLook::Tone::secondary, row.section);
+    row.link = formLook::caption(QString(), formLook::Tone::secondary, row.section);
+    row.link->setTextFormat(Qt::RichText);
+    row.link->setWordWrap(false);
+    row.link->setOpenExternalLinks(true);
+    row.link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    auto *hintRow = new QHBoxLayout;
+    hintRow->setSpacing(4);
+    hintRow->addWidget(row.hint, 1);
+    hintRow->addWidget(row.link, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addLayout(hintRow);
+    column->addWidget(row.section);
+
+    connect(row.field, &QLineEdit::textEdited, this, [this, provider](const QString &text) { model_.setDraft(provider, text); });
+    connect(row.test, &QPushButton::clicked, this, [this, provider] {
+        // Not cancelled: an answer that arrives after the key changed is dropped by the model.
+        spawn([model = QPointer<ProvidersViewModel>(&model_), provider] { return testIfAlive(model, provider); });
+    });
+    rows_.emplace(provider, row);
+}
+
+void ProvidersTab::saveIfChanged()
+{
+    if (model_.hasUnsavedChanges())
+        model_.save();
+}
+
+void ProvidersTab::applyStrings()
+{
+    const SettingsStrings &strings = model_.strings();
+    for (auto &[provider, row] : rows_) {
+        row.section->setTitle(strings.providerLabel(provider));
+        row.field->setAccessibleName(strings.providerLabel(provider));
+        row.field->setPlaceholderText(strings.keyPlaceholder);
+        row.hint->setText(strings.providerKeyHint(provider));
+        row.link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                              .arg(strings.providerKeyURL(provider).toString(QUrl::FullyEncoded),
+                                   strings.getKey.toHtmlEscaped()));
+        row.link->setAccessibleName(strings.getKey);
+    }
+    onDeviceSection_->setTitle(strings.onDeviceTitle);
+    onDeviceToggle_->setText(strings.onDeviceToggle);
+    onDeviceHint_->setText(strings.onDeviceHint);
+    revert_->setText(strings.revert);
+    save_->setText(strings.saveKeys);
+    showStatuses();
+    showFooter();
+    showOnDevice();
+}
+
+void ProvidersTab::showDrafts()
+{
+    for (auto &[provider, row] : rows_) {
+        const QString draft = model_.drafts().count(provider) ? model_.drafts().at(provider) : QString();
+        if (row.field->text() != draft)
+            row.field->setText(draft);
+    }
+    showFooter();
+}
+
+void ProvidersTab::showStatuses()
+{
+    const SettingsStrings &strings = model_.strings();
+    for (auto &[provider, row] : rows_) {
+        const std::optional<KeyTestStatus> status = model_.status(provider);
+        const bool testing = status && status->kind() == KeyTestStatus::Kind::testing;
+        row.test->setText(testing ? strings.testing : strings.testKey);
+        row.test->setEnabled(!testing);
+        row.test->setAccessibleName(strings.testKey + QStringLiteral(" – ") + strings.providerLabel(provider));
+        const bool shown = status && !testing;
+        row.statusRow->setVisible(shown);
+        if (!shown)
+            continue;
+        const bool valid = status->kind() == KeyTestStatus::Kind::valid;
+        const formLook::Tone tone = valid ? formLook::Tone::green : formLook::Tone::red;
+        formLook::setTone(row.status, tone);
+        row.status->setText(valid ? strings.testPassed : status->message());
+        const int size = row.status->fontMetrics().height();
+        const QString symbol = valid ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill");
+        row.statusIcon->setPixmap(formLook::symbolIcon(symbol, formLook::toneColor(*row.status, tone), size)
+                                      .pixmap(QSize(size, size), devicePixelRatioF()));
+    }
+    showFooter();
+}
+
+void ProvidersTab::showFooter()
+{
+    const SettingsStrings &strings = model_.strings();
+    if (model_.saveError()) {
+        message_->setText(*model_.saveError());
+        formLook::setTone(message_, formLook::Tone::red);
+    } else if (model_.justSaved()) {
+        message_->setText(strings.keysSaved);
+        formLook::setTone(message_, formLook::Tone::secondary);
+    } else {
+        message_->clear();
+    }
+    const bool unsaved = model_.hasUnsavedChanges();
+    revert_->setEnabled(unsaved);
+    save_->setEnabled(unsaved);
+}
+
+void ProvidersTab::showOnDevice()
+{
+    const OnDeviceStatus &status = model_.onDeviceStatus();
+    onDeviceToggle_->setVisible(status.isAvailable());
+    onDeviceHint_->setVisible(status.isAvailable());
+    onDeviceReason_->setVisible(!status.isAvailable());
+    if (const auto reason = status.unavailableReason())
+        onDeviceReason_->setText(model_.strings().onDeviceUnavailable(*reason));
+    const QSignalBlocker block(onDeviceToggle_);
+    onDeviceToggle_->setChecked(model_.onDeviceEnabled());
+}
+
+void ProvidersTab::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        showStatuses();
+    QWidget::changeEvent(event);
+}
+
+} // namespace ww

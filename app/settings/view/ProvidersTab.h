@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/settings/ProvidersViewModel.h"
+
+#include <QWidget>
+
+#include <map>
+
+class QBoxLayout;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ww {
+
+// A masked key field with a Test button, a status line and a key link per key-based provider, the
+// on-device switch (or why it cannot be used), and Save and Revert. A view of its model only.
+class ProvidersTab final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProvidersTab(ProvidersViewModel &model, QWidget *parent = nullptr);
+
+    QLineEdit *keyField(Provider provider) const { return rows_.at(provider).field; }
+    QPushButton *testButton(Provider provider) const { return rows_.at(provider).test; }
+    // The status text; its row is hidden while there is no status to show.
+    QLabel *statusLine(Provider provider) const { return rows_.at(provider).status; }
+    bool statusShown(Provider provider) const { return !rows_.at(provider).statusRow->isHidden(); }
+    QPushButton *saveButton() const { return save_; }
+    QPushButton *revertButton() const { return revert_; }
+    QLabel *footerMessage() const { return message_; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Row {
+        QGroupBox *section;
+        QLineEdit *field;
+        QPushButton *test;
+        QWidget *statusRow;
+        QLabel *statusIcon;
+        QLabel *status;
+        QLabel *hint;
+        QLabel *link;
+    };
+
+    void buildRow(Provider provider, QWidget *parent, QBoxLayout *column);
+    void showDrafts();
+    void showStatuses();
+    void showFooter();
+    void showOnDevice();
+    void applyStrings();
+    void saveIfChanged();
+
+    ProvidersViewModel &model_;
+    std::map<Provider, Row> rows_;
+    QGroupBox *onDeviceSection_;
+    QCheckBox *onDeviceToggle_;
+    QLabel *onDeviceHint_;
+    QLabel *onDeviceReason_;
+    QLabel *message_;
+    QPushButton *revert_;
+    QPushButton *save_;
+};
+
+} // namespace ww

@@ -1,0 +1,97 @@
+#include "app/settings/view/SettingsWindowController.h"
+
+#include "app/settings/view/CorrectionTab.h"
+#include "app/settings/view/FormLook.h"
+#include "app/settings/view/GeneralTab.h"
+#include "app/settings/view/ProvidersTab.h"
+#include "app/settings/view/SettingsWindow.h"
+#include "app/settings/view/SoundTab.h"
+#include "app/settings/view/UsageTab.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace ww {
+
+namespace {
+
+const char *const kTabSymbols[] = {"gearshape", "key", "text.badge.checkmark", "speaker.wave.2", "chart.bar"};
+
+} // namespace
+
+SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d, SettingsStrings strings)
+    : onDevice_(d.onDevice)
+{
+    general_ = std::make_unique<GeneralViewModel>(d.launch, d.settings, strings);
+    providers_ = std::make_unique<ProvidersViewModel>(
+        ProvidersViewModel::Dependencies{d.keys, d.correctors, d.onDevice, d.settings, d.onKeysChanged}, strings);
+    usage_ = std::make_unique<UsageViewModel>(d.usage, d.savePanel, strings, d.now);
+    localization_ = std::make_unique<SettingsLocalization>(strings);
+
+    window_ = std::make_unique<SettingsWindow>();
+    window_->setWindowTitle(strings.windowTitle);
+    QTabWidget *tabs = window_->tabs();
+    generalTab_ = new GeneralTab(d.settings, *general_, d.updates, *localization_, d.shortcutRecorder);
+    providersTab_ = new ProvidersTab(*providers_);
+    correctionTab_ = new CorrectionTab(d.settings, *providers_, *localization_);
+    soundTab_ = new SoundTab(d.settings, d.sound, *localization_);
+    usageTab_ = new UsageTab(*usage_, d.providerName);
+    for (QWidget *tab : {static_cast<QWidget *>(generalTab_), static_cast<QWidget *>(providersTab_),
+                         static_cast<QWidget *>(correctionTab_), static_cast<QWidget *>(soundTab_),
+                         static_cast<QWidget *>(usageTab_)})
+        tabs->addTab(tab, QString());
+    setTabLabels();
+    QObject::connect(window_.get(), &SettingsWindow::paletteChanged, window_.get(), [this] { setTabLabels(); });
+
+    // Centred once, here: later shows keep where the user left it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), SettingsWindow::contentSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        window_->move(frame.topLeft());
+    }
+}
+
+SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::setTabLabels()
+{
+    const SettingsStrings &strings = localization_->strings();
+    const QString labels[] = {strings.tabGeneral, strings.tabProviders, strings.tabCorrection, strings.tabSound, strings.tabUsage};
+    QTabWidget *tabs = window_->tabs();
+    // The window's own palette: on a change it is new before its children's are.
+    const QColor color = window_->palette().color(QPalette::WindowText);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setTabText(i, labels[i]);
+        tabs->setTabIcon(i, formLook::symbolIcon(QString::fromLatin1(kTabSymbols[i]), color));
+        tabs->widget(i)->setAccessibleName(labels[i]);
+    }
+}
+
+void SettingsWindowController::show()
+{
+    if (window_->isVisible()) {
+        providers_->setOnDeviceStatus(onDevice_->status());
+        providers_->refreshModels();
+    } else {
+        providers_->reload();
+    }
+    general_->setLaunchError(std::nullopt);
+    general_->refresh();
+    usage_->reload();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void SettingsWindowController::apply(SettingsStrings strings)
+{
+    localization_->setStrings(strings);
+    general_->setStrings(strings);
+    providers_->setStrings(strings);
+    usage_->setStrings(strings);
+    window_->setWindowTitle(strings.windowTitle);
+    setTabLabels();
+}
+
+} // namespace ww

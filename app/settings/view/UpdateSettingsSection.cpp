@@ -1,0 +1,74 @@
+#include "app/settings/view/UpdateSettingsSection.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ww {
+
+UpdateSettingsSection::UpdateSettingsSection(UpdateControlling &updates, UpdateStrings strings, QLocale locale,
+                                             QWidget *parent)
+    : QGroupBox(parent),
+      updates_(updates),
+      strings_(std::move(strings)),
+      locale_(std::move(locale)),
+      automaticChecks_(new QCheckBox(this)),
+      automaticInstall_(new QCheckBox(this)),
+      lastChecked_(new QLabel(this)),
+      checkNow_(new QPushButton(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+    layout->addWidget(automaticChecks_);
+    layout->addWidget(automaticInstall_);
+    auto *row = new QHBoxLayout;
+    lastChecked_->setWordWrap(true);
+    row->addWidget(lastChecked_, 1);
+    row->addWidget(checkNow_);
+    layout->addLayout(row);
+
+    automaticChecks_->setChecked(updates_.automaticallyChecks());
+    automaticInstall_->setChecked(updates_.automaticallyDownloads());
+    // Only the user's own moves reach the updater.
+    connect(automaticChecks_, &QCheckBox::clicked, this, [this](bool on) {
+        updates_.setAutomaticallyChecks(on);
+        automaticInstall_->setEnabled(on);
+    });
+    connect(automaticInstall_, &QCheckBox::clicked, this, [this](bool on) { updates_.setAutomaticallyDownloads(on); });
+    connect(checkNow_, &QPushButton::clicked, this, [this] { updates_.checkForUpdates(); });
+    connect(&updates_, &UpdateControlling::canCheckChanged, this, &UpdateSettingsSection::refresh);
+    refresh();
+}
+
+void UpdateSettingsSection::setStrings(UpdateStrings strings)
+{
+    strings_ = std::move(strings);
+    refresh();
+}
+
+QString UpdateSettingsSection::lastCheckedText() const
+{
+    const std::optional<QDateTime> last = updates_.lastCheckDate();
+    return strings_.lastChecked(last ? locale_.toString(*last, QLocale::ShortFormat) : strings_.never);
+}
+
+void UpdateSettingsSection::showEvent(QShowEvent *event)
+{
+    refresh(); // a check may have finished while the section was hidden
+    QGroupBox::showEvent(event);
+}
+
+void UpdateSettingsSection::refresh()
+{
+    setTitle(strings_.sectionTitle);
+    automaticChecks_->setText(strings_.automaticChecks);
+    automaticInstall_->setText(strings_.automaticInstall);
+    automaticInstall_->setEnabled(automaticChecks_->isChecked());
+    lastChecked_->setText(lastCheckedText());
+    checkNow_->setText(strings_.checkNow);
+    checkNow_->setEnabled(updates_.canCheck());
+}
+
+} // namespace ww

@@ -1,0 +1,326 @@
+// The Providers tab's model: drafts against stored keys, saving provider by provider, key tests
+// whose late answers are dropped, the on-device switch and the model list.
+#include "app/settings/ProvidersViewModel.h"
+#include "app/flow/keys/KeychainError.h"
+#include "app/flow/keys/KeychainStore.h"
+#include "core/async/RunToCompletion.h"
+#include "core/correction/Models.h"
+#include "tests/settings/SettingsFixture.h"
+#include "tests/support/fakes/ControlledCorrector.h"
+#include "tests/support/fakes/FixedOnDeviceAvailability.h"
+#include "tests/support/fakes/InMemorySecretItemStore.h"
+#include "tests/support/fakes/RecordingCorrectorFactory.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+// A key store that refuses to write a changed key for the providers in `refuse`.
+class RefusingKeys : public KeyStoring {
+public:
+    APIKeys keys = ProvidersViewModel::emptyKeys();
+    std::set<Provider> refuse;
+    bool loadFails = false;
+    int saves = 0;
+
+    APIKeys loadKeys() override
+    {
+        if (loadFails)
+            throw KeychainError(KeychainError::lockedStatus);
+        return keys;
+    }
+    void saveKeys(const APIKeys &next) override
+    {
+        for (Provider provider : refuse) {
+            if (next.at(provider) != keys.at(provider))
+                throw KeychainError(-25308);
+        }
+        ++saves;
+        keys = next;
+    }
+    void deleteKeys() override { keys = ProvidersViewModel::emptyKeys(); }
+};
+
+struct Fixture {
+    SettingsFile settings;
+    std::shared_ptr<RefusingKeys> keys = std::make_shared<RefusingKeys>();
+    std::vector<std::shared_ptr<ControlledCorrector>> correctors;
+    std::shared_ptr<RecordingCorrectorFactory> factory = std::make_shared<RecordingCorrectorFactory>([this](Provider, const QString &) {
+        correctors.push_back(std::make_shared<ControlledCorrector>());
+        return correctors.back();
+    });
+    std::shared_ptr<FixedOnDeviceAvailability> onDevice =
+        std::make_shared<FixedOnDeviceAvailability>(OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible));
+    int keysChanged = 0;
+    std::optional<QCoro::Task<>> pending; // a second test the case started
+    SettingsStrings strings = stringsIn(QStringLiteral("en"));
+    ProvidersViewModel model{{keys, factory, onDevice, *settings.store, [this] { ++keysChanged; }}, strings};
+
+    std::vector<Provider> modelProviders() const
+    {
+        std::vector<Provider> providers;
+        for (const ModelInfo &info : model.availableModels()) {
+            if (providers.empty() || providers.back() != info.provider)
+                providers.push_back(info.provider);
+        }
+        return providers;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+TEST(ProvidersViewModel, StartsEmptyAndReloadReadsTheStore)
+{
+    Fixture f;
+    EXPECT_EQ(f.model.drafts(), ProvidersViewModel::emptyKeys());
+    EXPECT_TRUE(f.model.availableModels().empty());
+    EXPECT_FALSE(f.model.hasUnsavedChanges());
+
+    f.keys->keys[Provider::anthropic] = QStringLiteral("sk-ant");
+    f.model.reload();
+    EXPECT_EQ(f.model.drafts().at(Provider::anthropic), QStringLiteral("sk-ant"));
+    EXPECT_EQ(f.model.stored(), f.keys->keys);
+    EXPECT_EQ(f.modelProviders(), std::vector<Provider>{Provider::anthropic});
+    EXPECT_FALSE(f.model.saveError());
+}
+
+// A keyring that cannot be read is said to be unreadable: saying the save failed would be untrue.
+TEST(ProvidersViewModel, UnreadableStoreIsWordedAsAReadFailure)
+{
+    Fixture f;
+    f.keys->keys[Provider::openai] = QStringLiteral("sk-1");
+    f.keys->loadFails = true;
+    f.settings.store->setOnDeviceEnabled(true);
+    f.onDevice->current = OnDeviceStatus::available();
+    ProvidersViewModel model({f.keys, f.factory, f.onDevice, *f.settings.store, [] {}}, f.strings);
+    model.reload();
+    EXPECT_EQ(model.saveError(), f.strings.loadFailed);
+    EXPECT_NE(f.strings.loadFailed, f.strings.saveFailed);
+    EXPECT_EQ(model.stored(), ProvidersViewModel::emptyKeys());
+    ASSERT_EQ(model.availableModels().size(), 1u); // only the on-device model
+    EXPECT_EQ(model.availableModels()[0].provider, Provider::apple);
+
+    f.keys->loadFails = false;
+    model.reload();
+    EXPECT_FALSE(model.saveError());
+}
+
+TEST(ProvidersViewModel, UnsavedChangesCompareTrimmedDrafts)
+{
+    Fixture f;
+    f.keys->keys[Provider::openai] = QStringLiteral("sk-1");
+    f.model.reload();
+    const struct {
+        const char *draft;
+        bool unsaved;
+    } cases[] = {{"sk-1", false}, {" sk-1\n", false}, {"sk-1\u3000", false}, {"sk-2", true}, {"", true}, {"s k-1", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.draft);
+        f.model.setDraft(Provider::openai, QString::fromUtf8(c.draft));
+        EXPECT_EQ(f.model.hasUnsavedChanges(), c.unsaved);
+    }
+}
+
+TEST(ProvidersViewModel, SaveStoresEachChangedProviderTrimmed)
+{
+    Fixture f;
+    f.keys->keys[Provider::mistral] = QStringLiteral("old");
+    f.model.reload();
+    f.model.setDraft(Provider::openai, QStringLiteral("  sk-new \n"));
+    f.model.setDraft(Provider::mistral, QStringLiteral(" \t "));
+    f.model.save();
+    EXPECT_EQ(f.keys->keys.at(Provider::openai), QStringLiteral("sk-new"));
+    EXPECT_EQ(f.keys->keys.at(Provider::mistral), QString()); // a blank draft stores the empty text
+    EXPECT_EQ(f.keys->saves, 2);
+    // The drafts now read as stored: the padding is gone and nothing is left to save.
+    EXPECT_EQ(f.model.drafts().at(Provider::openai), QStringLiteral("sk-new"));
+    EXPECT_FALSE(f.model.hasUnsavedChanges());
+    EXPECT_TRUE(f.model.justSaved());
+    EXPECT_EQ(f.keysChanged, 1);
+    EXPECT_EQ(f.modelProviders(), std::vector<Provider>{Provider::openai});
+}
+
+TEST(ProvidersViewModel, ASaveThatFailsForOneProviderStillSavesTheOthers)
+{
+    Fixture f;
+    f.model.reload();
+    f.keys->refuse = {Provider::openai};
+    f.model.setDraft(Provider::openai, QStringLiteral("sk-refused"));
+    f.model.setDraft(Provider::anthropic, QStringLiteral("sk-ant"));
+    f.model.save();
+    EXPECT_EQ(f.model.saveError(), f.strings.saveFailed);
+    EXPECT_FALSE(f.model.justSaved());
+    EXPECT_EQ(f.keysChanged, 1);
+    EXPECT_EQ(f.keys->keys.at(Provider::anthropic), QStringLiteral("sk-ant"));
+    EXPECT_EQ(f.keys->keys.at(Provider::openai), QString());
+    EXPECT_EQ(f.model.drafts().at(Provider::openai), QStringLiteral("sk-refused")); // kept for another try
+    EXPECT_TRUE(f.model.hasUnsavedChanges());
+
+    f.keys->refuse.clear();
+    f.model.save();
+    EXPECT_FALSE(f.model.saveError());
+    EXPECT_TRUE(f.model.justSaved());
+}
+
+TEST(ProvidersViewModel, SaveWithNothingChangedTellsNobody)
+{
+    Fixture f;
+    f.model.reload();
+    f.model.save();
+    EXPECT_FALSE(f.model.justSaved());
+    EXPECT_FALSE(f.model.saveError());
+    EXPECT_EQ(f.keysChanged, 0);
+    EXPECT_EQ(f.keys->saves, 0);
+}
+
+// Each provider's save reads the set first, so a key written meanwhile by another window survives.
+TEST(ProvidersViewModel, SaveKeepsAKeyAnotherWindowWroteMeanwhile)
+{
+    Fixture f;
+    f.model.reload();
+    f.keys->keys[Provider::openrouter] = QStringLiteral("sk-or-from-setup");
+    f.model.setDraft(Provider::openai, QStringLiteral("sk-1"));
+    f.model.save();
+    EXPECT_EQ(f.keys->keys.at(Provider::openrouter), QStringLiteral("sk-or-from-setup"));
+}
+
+TEST(ProvidersViewModel, TestAnswerLandsWhileItsStatusStillReadsTesting)
+{
+    Fixture f;
+    f.model.reload();
+    f.model.setDraft(Provider::openai, QStringLiteral(" sk-1 "));
+    QCoro::Task<> test = f.model.testKey(Provider::openai);
+    EXPECT_EQ(f.model.status(Provider::openai), KeyTestStatus::testing());
+    ASSERT_EQ(f.factory->requests().size(), 1u);
+    EXPECT_EQ(f.factory->requests()[0].apiKey, QStringLiteral("sk-1")); // tested trimmed
+    f.correctors[0]->answer({QStringLiteral("Validation test."), 1, 1});
+    runToCompletion(std::move(test));
+    EXPECT_EQ(f.model.status(Provider::openai), KeyTestStatus::valid());
+}
+
+TEST(ProvidersViewModel, BlankKeyTestsAsKeyRequiredWithoutARequest)
+{
+    Fixture f;
+    f.model.setDraft(Provider::mistral, QStringLiteral("  \n"));
+    runToCompletion(f.model.testKey(Provider::mistral));
+    EXPECT_EQ(f.model.status(Provider::mistral), KeyTestStatus::invalid(f.strings.keyRequired));
+    EXPECT_TRUE(f.factory->requests().empty());
+}
+
+// Tests are never cancelled, so an old answer can arrive after the key changed; it must not land.
+TEST(ProvidersViewModel, StaleTestAnswersAreDropped)
+{
+    struct Case {
+        const char *what;
+        void (*between)(Fixture &);
+        std::optional<KeyTestStatus> after;
+    };
+    const Case cases[] = {
+        {"draft edited", [](Fixture &f) { f.model.setDraft(Provider::openai, QStringLiteral("sk-2")); }, std::nullopt},
+        {"reloaded", [](Fixture &f) { f.model.reload(); }, std::nullopt},
+        {"reverted to another draft", [](Fixture &f) { f.model.revert(); }, std::nullopt},
+        // Edited and tested again: the first answer arrives while the second test runs.
+        {"edited and tested again",
+         [](Fixture &f) {
+             f.model.setDraft(Provider::openai, QStringLiteral("sk-2"));
+             f.pending = f.model.testKey(Provider::openai);
+         },
+         KeyTestStatus::testing()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.model.setDraft(Provider::openai, QStringLiteral("sk-1"));
+        QCoro::Task<> first = f.model.testKey(Provider::openai);
+        c.between(f);
+        f.correctors[0]->fail(std::make_exception_ptr(CorrectionError(QStringLiteral("Invalid key sk-1"), RetryKind::authentication)));
+        runToCompletion(std::move(first));
+        EXPECT_EQ(f.model.status(Provider::openai), c.after);
+        if (f.pending) {
+            f.correctors.back()->answer({QStringLiteral("ok"), 1, 1});
+            runToCompletion(std::move(*f.pending));
+            EXPECT_EQ(f.model.status(Provider::openai), KeyTestStatus::valid()); // the newer test's answer lands
+        }
+    }
+}
+
+TEST(ProvidersViewModel, FailedTestShowsTheMessageWithTheKeyMasked)
+{
+    Fixture f;
+    f.model.setDraft(Provider::anthropic, QStringLiteral("sk-secret"));
+    QCoro::Task<> test = f.model.testKey(Provider::anthropic);
+    f.correctors[0]->fail(std::make_exception_ptr(
+        CorrectionError(QStringLiteral("Key sk-secret was refused."), RetryKind::authentication)));
+    runToCompletion(std::move(test));
+    EXPECT_EQ(f.model.status(Provider::anthropic), KeyTestStatus::invalid(QStringLiteral("Key *** was refused.")));
+}
+
+TEST(ProvidersViewModel, RevertClearsOnlyTheStatusesOfChangedDrafts)
+{
+    Fixture f;
+    f.keys->keys[Provider::openai] = QStringLiteral("sk-1");
+    f.model.reload();
+    f.model.setDraft(Provider::anthropic, QString());
+    QCoro::Task<> test = f.model.testKey(Provider::anthropic); // blank: answers at once
+    runToCompletion(std::move(test));
+    f.model.setDraft(Provider::openai, QStringLiteral("sk-typed"));
+    QCoro::Task<> second = f.model.testKey(Provider::openai);
+    f.correctors[0]->answer({QStringLiteral("ok"), 1, 1});
+    runToCompletion(std::move(second));
+    ASSERT_TRUE(f.model.status(Provider::openai));
+
+    f.model.revert();
+    EXPECT_FALSE(f.model.status(Provider::openai));
+    EXPECT_EQ(f.model.status(Provider::anthropic), KeyTestStatus::invalid(f.strings.keyRequired));
+    EXPECT_EQ(f.model.drafts().at(Provider::openai), QStringLiteral("sk-1"));
+}
+
+TEST(ProvidersViewModel, OnDeviceSwitchStoresRefreshesAndTells)
+{
+    Fixture f;
+    f.model.reload();
+    f.model.setOnDeviceEnabled(false); // unchanged: nothing happens
+    EXPECT_EQ(f.keysChanged, 0);
+
+    f.model.setOnDeviceEnabled(true); // on, but the system says unavailable
+    EXPECT_TRUE(f.settings.store->onDeviceEnabled());
+    EXPECT_EQ(f.keysChanged, 1);
+    EXPECT_TRUE(f.model.availableModels().empty());
+
+    f.onDevice->current = OnDeviceStatus::available();
+    f.model.refreshModels();
+    ASSERT_EQ(f.model.availableModels().size(), 1u);
+    EXPECT_EQ(f.model.availableModels()[0].id, Models::onDeviceModel().id);
+
+    f.model.setOnDeviceEnabled(false);
+    EXPECT_FALSE(f.settings.store->onDeviceEnabled());
+    EXPECT_TRUE(f.model.availableModels().empty());
+    EXPECT_EQ(f.keysChanged, 2);
+}
+
+// The model outlives nothing it awaits: a test still running when the model goes away ends quietly.
+TEST(ProvidersViewModel, TestOutlivingItsModelEndsQuietly)
+{
+    auto f = std::make_unique<Fixture>();
+    f->model.setDraft(Provider::openai, QStringLiteral("sk-1"));
+    QCoro::Task<> test = f->model.testKey(Provider::openai);
+    std::shared_ptr<ControlledCorrector> corrector = f->correctors[0];
+    auto keys = f->keys;
+    f.reset();
+    corrector->answer({QStringLiteral("ok"), 1, 1});
+    runToCompletion(std::move(test));
+    settle();
+}
+
+} // namespace

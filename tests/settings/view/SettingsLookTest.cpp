@@ -1,0 +1,264 @@
+// The look in every language and palette: no control narrower than its text needs, accessible
+// names on the controls without a visible label, and, when WORDWARDEN_SCREENSHOTS names a folder,
+// a picture of each tab in it.
+#include "app/settings/view/ProvidersTab.h"
+#include "app/settings/view/SettingsWindow.h"
+#include "tests/settings/view/SettingsWindowFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+const char *const kTabNames[] = {"general", "providers", "correction", "sound", "usage"};
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x24, 0x24, 0x24), base(0x1e, 0x1e, 0x1e), text(0xee, 0xee, 0xee);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x4a));
+    p.setColor(QPalette::Midlight, QColor(0x3e, 0x3e, 0x3e));
+    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    p.setColor(QPalette::Shadow, QColor(0x0a, 0x0a, 0x0a));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+    p.setColor(QPalette::Link, QColor(0x78, 0xae, 0xed));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x77, 0x77, 0x77));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x77, 0x77, 0x77));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x77, 0x77, 0x77));
+    return p;
+}
+
+// A window with something in every part: keys, a passed and a failed test, a saved message, usage.
+void fill(SettingsWindowFixture &f)
+{
+    f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-proj-123456")}, {Provider::anthropic, QStringLiteral("sk-ant-1")}});
+    f.settings.store->setCustomRules(QStringLiteral("Keep product names in English."));
+    f.updates.lastCheck = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
+    const struct {
+        double hoursAgo;
+        Provider provider;
+        const char *model;
+        bool success;
+        int ms;
+        std::int64_t tokens;
+        const char *error;
+    } rows[] = {
+        {50, Provider::anthropic, "claude-sonnet-5-5", true, 2100, 1450, nullptr},
+        {30, Provider::openai, "gpt-5.4-mini", true, 1200, 830, nullptr},
+        {20, Provider::openrouter, "openrouter/free", false, 800, 0, "Rate limit reached for the free model; try again in a minute."},
+        {5, Provider::openai, "gpt-5.4-mini", true, 950, 612, nullptr},
+        {1, Provider::anthropic, "claude-sonnet-5-5", true, 1750, 2210, nullptr},
+    };
+    for (const auto &row : rows) {
+        UsageEntry entry;
+        entry.timestamp = kUsageNow - row.hoursAgo * 3600'000;
+        entry.provider = row.provider;
+        entry.model = QString::fromLatin1(row.model);
+        entry.success = row.success;
+        entry.durationMs = row.ms;
+        entry.inputTokens = row.tokens * 2 / 3;
+        entry.outputTokens = row.tokens - row.tokens * 2 / 3;
+        if (row.error)
+            entry.error = QString::fromLatin1(row.error);
+        f.history->entries.push_back(entry);
+    }
+    f.controller->show();
+    ProvidersViewModel &providers = f.controller->providers();
+    providers.setDraft(Provider::mistral, QString());
+    (void)providers.testKey(Provider::openai);
+    f.made.back()->answer({QStringLiteral("ok"), 1, 1});
+    (void)providers.testKey(Provider::mistral);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+}
+
+// Controls whose text does not fit, by name; empty when every text is whole.
+QStringList cutTexts(QWidget &tab)
+{
+    QStringList cut;
+    for (QAbstractButton *button : tab.findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(&tab) && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+            cut << button->text();
+    }
+    for (QLabel *label : tab.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&tab) || label->text().isEmpty() || label->wordWrap() || label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+            continue;
+        if (label->width() < label->minimumSizeHint().width())
+            cut << label->text();
+        if (label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+            cut << label->text();
+    }
+    for (QLabel *label : tab.findChildren<QLabel *>()) {
+        if (label->isVisibleTo(&tab) && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+            cut << label->text();
+    }
+    for (QComboBox *combo : tab.findChildren<QComboBox *>()) {
+        if (combo->isVisibleTo(&tab) && combo->width() < combo->minimumSizeHint().width())
+            cut << combo->currentText();
+    }
+    return cut;
+}
+
+class SettingsLook : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? darkPalette() : light);
+        SettingsWindowFixture f(language);
+        fill(f);
+        SettingsWindow &window = f.controller->window();
+        QTabBar *bar = window.tabs()->tabBar();
+        for (int i = 0; i < window.tabs()->count(); ++i) {
+            SCOPED_TRACE(kTabNames[i]);
+            window.tabs()->setCurrentIndex(i);
+            for (int turn = 0; turn < 5; ++turn)
+                QApplication::processEvents();
+            EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+            EXPECT_TRUE(cutTexts(*window.tabs()->widget(i)).isEmpty()) << cutTexts(*window.tabs()->widget(i)).join(u'|').toStdString();
+            if (!folder.isEmpty()) {
+                QDir().mkpath(folder);
+                const QString name = QStringLiteral("%1/settings-%2-%3%4%5.png")
+                                         .arg(folder, QString::fromLatin1(kTabNames[i]), language,
+                                              dark ? QStringLiteral("-dark") : QString(),
+                                              window.devicePixelRatioF() > 1 ? QStringLiteral("@2x") : QString());
+                EXPECT_TRUE(window.grab().save(name));
+                // And scrolled to its end, for the parts below the fold.
+                if (auto *scroll = window.tabs()->widget(i)->findChild<QScrollArea *>(); scroll && scroll->verticalScrollBar()->maximum() > 0) {
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                    QApplication::processEvents();
+                    EXPECT_TRUE(window.grab().save(QString(name).replace(QStringLiteral(".png"), QStringLiteral("-end.png"))));
+                    scroll->verticalScrollBar()->setValue(0);
+                }
+            }
+        }
+    }
+    QApplication::setPalette(light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsLook, ::testing::Values("en", "de", "fr", "tr"));
+
+// Every control the keyboard reaches is named for screen readers, by its own text or an accessible name.
+TEST(SettingsLookAccessibility, EveryFocusableControlHasAName)
+{
+    SettingsWindowFixture f;
+    fill(f);
+    SettingsWindow &window = f.controller->window();
+    for (int i = 0; i < window.tabs()->count(); ++i) {
+        window.tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget *tab = window.tabs()->widget(i);
+        for (QWidget *widget : tab->findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(tab) || widget->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollArea *>(widget))
+                continue;
+            const auto *button = qobject_cast<QAbstractButton *>(widget);
+            const bool named = !widget->accessibleName().isEmpty() || (button && !button->text().isEmpty());
+            EXPECT_TRUE(named) << kTabNames[i] << ": " << widget->metaObject()->className();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The desktop switching from light to dark mid-run recolours hints and tab symbols.
+TEST(SettingsLookPalette, SwitchingToDarkRecoloursHintsAndSymbols)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+    QApplication::setPalette(light);
+    SettingsWindowFixture f;
+    f.controller->show();
+    QLabel *hint = nullptr;
+    for (QLabel *label : f.controller->window().findChildren<QLabel *>()) {
+        if (label->text() == f.controller->localization().strings().autoPasteHint)
+            hint = label;
+    }
+    ASSERT_TRUE(hint);
+    EXPECT_LT(hint->palette().color(QPalette::WindowText).lightness(), 128);
+    // The symbol's ink: the colour of its most opaque pixel.
+    auto ink = [&f] {
+        const QImage image = f.controller->window().tabs()->tabIcon(0).pixmap(QSize(16, 16), 1.0).toImage();
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > strongest.alpha())
+                    strongest = image.pixelColor(x, y);
+        return strongest;
+    };
+    ASSERT_GT(ink().alpha(), 200);
+    EXPECT_LT(ink().lightness(), 128);
+
+    QApplication::setPalette(darkPalette());
+    QApplication::processEvents();
+    EXPECT_GT(hint->palette().color(QPalette::WindowText).lightness(), 128);
+    EXPECT_GT(ink().lightness(), 128);
+    QApplication::setPalette(light);
+}
+
+} // namespace
+
+namespace {
+
+// Tab walks each tab as it reads: top to bottom, and left to right within a row.
+TEST(SettingsLookKeyboard, TabGoesDownEachTabAsItReads)
+{
+    SettingsWindowFixture f;
+    fill(f);
+    f.controller->providers().setDraft(Provider::openrouter, QStringLiteral("sk-or")); // Revert and Save take focus
+    SettingsWindow &window = f.controller->window();
+    for (int i = 0; i < window.tabs()->count(); ++i) {
+        SCOPED_TRACE(kTabNames[i]);
+        window.tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget *tab = window.tabs()->widget(i);
+        std::vector<QWidget *> chain;
+        for (QWidget *w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain()) {
+            if (tab->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+                && !qobject_cast<QScrollArea *>(w) && !qobject_cast<QScrollBar *>(w))
+                chain.push_back(w);
+        }
+        ASSERT_FALSE(chain.empty());
+        for (std::size_t k = 1; k < chain.size(); ++k) {
+            const QRect before(chain[k - 1]->mapTo(tab, QPoint()), chain[k - 1]->size());
+            const QRect after(chain[k]->mapTo(tab, QPoint()), chain[k]->size());
+            const bool sameRow = after.top() < before.bottom() && before.top() < after.bottom();
+            EXPECT_TRUE(sameRow ? after.left() >= before.right() : after.top() >= before.bottom())
+                << chain[k - 1]->metaObject()->className() << " '" << (chain[k - 1]->accessibleName() + chain[k - 1]->property("text").toString()).toStdString()
+                << "' then " << chain[k]->metaObject()->className() << " '" << chain[k]->accessibleName().toStdString() << "'";
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,332 @@
+// The five tabs as the user meets them: enabled states and texts that follow their models.
+#include "app/settings/view/CorrectionTab.h"
+#include "app/settings/view/GeneralTab.h"
+#include "app/settings/view/ProvidersTab.h"
+#include "app/settings/view/SettingsWindow.h"
+#include "app/settings/view/SoundTab.h"
+#include "app/settings/view/UpdateSettingsSection.h"
+#include "app/settings/view/UsageTab.h"
+#include "core/correction/Models.h"
+#include "tests/settings/view/SettingsWindowFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+template <typename T>
+T *findByText(QWidget &root, const QString &text)
+{
+    for (T *widget : root.findChildren<T *>()) {
+        if (widget->text() == text)
+            return widget;
+    }
+    return nullptr;
+}
+
+void showTab(SettingsWindowFixture &f, int index)
+{
+    f.controller->show();
+    f.controller->window().tabs()->setCurrentIndex(index);
+    QApplication::processEvents();
+}
+
+TEST(ProvidersTab, TypingClearsTheStatusAndEnablesSaving)
+{
+    SettingsWindowFixture f;
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    EXPECT_FALSE(tab.saveButton()->isEnabled());
+    EXPECT_FALSE(tab.revertButton()->isEnabled());
+    EXPECT_EQ(tab.keyField(Provider::openai)->echoMode(), QLineEdit::Password);
+
+    tab.testButton(Provider::openai)->click(); // blank: answers with the key-required text
+    QTRY_VERIFY(tab.statusShown(Provider::openai));
+    EXPECT_EQ(tab.statusLine(Provider::openai)->text(), f.controller->providers().strings().keyRequired);
+
+    QTest::keyClicks(tab.keyField(Provider::openai), QStringLiteral("s"));
+    EXPECT_FALSE(tab.statusShown(Provider::openai));
+    EXPECT_TRUE(tab.saveButton()->isEnabled());
+    EXPECT_TRUE(tab.revertButton()->isEnabled());
+}
+
+TEST(ProvidersTab, RunningTestDisablesOnlyItsOwnButton)
+{
+    SettingsWindowFixture f;
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    const SettingsStrings &strings = f.controller->providers().strings();
+    QTest::keyClicks(tab.keyField(Provider::mistral), QStringLiteral("sk-m"));
+    tab.testButton(Provider::mistral)->click();
+    QTRY_COMPARE(tab.testButton(Provider::mistral)->text(), strings.testing);
+    EXPECT_FALSE(tab.testButton(Provider::mistral)->isEnabled());
+    EXPECT_TRUE(tab.testButton(Provider::openai)->isEnabled());
+    ASSERT_EQ(f.made.size(), 1u);
+    f.made[0]->answer({QStringLiteral("ok"), 1, 1});
+    QTRY_VERIFY(tab.statusShown(Provider::mistral));
+    EXPECT_EQ(tab.statusLine(Provider::mistral)->text(), strings.testPassed);
+    EXPECT_EQ(tab.testButton(Provider::mistral)->text(), strings.testKey);
+    EXPECT_TRUE(tab.testButton(Provider::mistral)->isEnabled());
+}
+
+TEST(ProvidersTab, ReturnSavesOnlyWhileThereIsSomethingToSave)
+{
+    SettingsWindowFixture f;
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    QLineEdit *field = tab.keyField(Provider::anthropic);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(f.secrets->writes, 0);
+
+    QTest::keyClicks(field, QStringLiteral("sk-ant"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(f.secrets->writes, 1);
+    EXPECT_EQ(tab.footerMessage()->text(), f.controller->providers().strings().keysSaved);
+    EXPECT_FALSE(tab.saveButton()->isEnabled());
+    EXPECT_EQ(f.keysChanged, 1);
+}
+
+TEST(ProvidersTab, FailedSaveLeavesTheErrorAndSaveEnabled)
+{
+    SettingsWindowFixture f;
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    f.secrets->failure = -25308;
+    QTest::keyClicks(tab.keyField(Provider::openai), QStringLiteral("sk-1"));
+    tab.saveButton()->click();
+    EXPECT_EQ(tab.footerMessage()->text(), f.controller->providers().strings().saveFailed);
+    EXPECT_TRUE(tab.saveButton()->isEnabled());
+    EXPECT_EQ(tab.keyField(Provider::openai)->text(), QStringLiteral("sk-1"));
+}
+
+TEST(ProvidersTab, UnavailableOnDeviceModelShowsOnlyTheReason)
+{
+    SettingsWindowFixture f;
+    f.controller->providers().setOnDeviceEnabled(true);
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    const SettingsStrings &strings = f.controller->providers().strings();
+    QCheckBox *toggle = findByText<QCheckBox>(tab, strings.onDeviceToggle);
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isVisible());
+    QLabel *reason = findByText<QLabel>(tab, strings.onDeviceUnavailable(OnDeviceUnavailableReason::deviceNotEligible));
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->isVisible());
+
+    f.onDevice->current = OnDeviceStatus::available();
+    f.controller->show(); // already visible: the availability is read again
+    EXPECT_TRUE(toggle->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_FALSE(reason->isVisible());
+}
+
+TEST(GeneralTab, FailedLaunchChangeShowsTheTextAndTheRealState)
+{
+    SettingsWindowFixture f;
+    showTab(f, 0);
+    GeneralTab &tab = f.controller->generalTab();
+    const SettingsStrings &strings = f.controller->localization().strings();
+    QCheckBox *toggle = findByText<QCheckBox>(tab, strings.launchAtLogin);
+    ASSERT_TRUE(toggle);
+    f.launch->failNext = true;
+    toggle->click();
+    EXPECT_FALSE(toggle->isChecked());
+    QLabel *error = findByText<QLabel>(tab, strings.launchAtLoginFailed);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+
+    f.controller->window().hide();
+    f.controller->show(); // showing again clears the text
+    EXPECT_FALSE(error->isVisible());
+    toggle->click();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(f.settings.store->launchAtLogin());
+}
+
+TEST(GeneralTab, PickersFollowTheStore)
+{
+    SettingsWindowFixture f;
+    f.settings.store->setAppLanguage(QStringLiteral("es"));
+    showTab(f, 0);
+    GeneralTab &tab = f.controller->generalTab();
+    const QList<QComboBox *> pickers = tab.findChildren<QComboBox *>();
+    ASSERT_EQ(pickers.size(), 2);
+    QComboBox *language = pickers[0];
+    EXPECT_EQ(language->count(), 5);
+    EXPECT_EQ(language->currentIndex(), -1); // a code outside the five selects no row
+    language->setCurrentIndex(3);
+    emit language->activated(3);
+    EXPECT_EQ(f.settings.store->appLanguage(), QStringLiteral("fr"));
+    f.settings.store->setIndicatorStyle(IndicatorStyle::card);
+    EXPECT_EQ(pickers[1]->currentText(), f.controller->localization().strings().indicatorStyleName(IndicatorStyle::card));
+}
+
+TEST(UpdateSettingsSection, TogglesWriteOnlyWhenMovedAndTheButtonFollowsCanCheck)
+{
+    SettingsWindowFixture f;
+    f.updates.lastCheck = std::nullopt;
+    showTab(f, 0);
+    auto *section = f.controller->generalTab().findChild<UpdateSettingsSection *>();
+    ASSERT_TRUE(section);
+    const UpdateStrings &strings = f.controller->localization().strings().update;
+    EXPECT_EQ(f.updates.settingWrites, 0); // showing writes nothing
+    EXPECT_EQ(section->lastCheckedText(), strings.lastChecked(strings.never));
+
+    QCheckBox *checks = findByText<QCheckBox>(*section, strings.automaticChecks);
+    QCheckBox *install = findByText<QCheckBox>(*section, strings.automaticInstall);
+    QPushButton *now = findByText<QPushButton>(*section, strings.checkNow);
+    ASSERT_TRUE(checks && install && now);
+    checks->click();
+    EXPECT_FALSE(f.updates.checks);
+    EXPECT_FALSE(install->isEnabled());
+    EXPECT_FALSE(f.updates.downloads); // left as it was
+    checks->click();
+    EXPECT_TRUE(install->isEnabled());
+
+    f.updates.setCheckable(false);
+    EXPECT_FALSE(now->isEnabled());
+    f.updates.setCheckable(true);
+    now->click();
+    EXPECT_EQ(f.updates.checkRequests, 1);
+}
+
+TEST(CorrectionTab, ModelPickerShowsTheUsableModels)
+{
+    SettingsWindowFixture f;
+    showTab(f, 2);
+    CorrectionTab &tab = f.controller->correctionTab();
+    EXPECT_TRUE(tab.noModelsText()->isVisible());
+    EXPECT_FALSE(tab.modelPicker()->isVisible());
+
+    f.settings.store->setModel(QStringLiteral("gpt-5.4-mini"));
+    f.controller->providers().setDraft(Provider::anthropic, QStringLiteral("sk-ant"));
+    f.controller->providers().save(); // Anthropic only: the stored OpenAI model is not usable
+    EXPECT_FALSE(tab.noModelsText()->isVisible());
+    const std::vector<ModelInfo> models = Models::available({{Provider::anthropic, true}});
+    ASSERT_EQ(tab.modelPicker()->count(), int(models.size()));
+    EXPECT_EQ(tab.modelPicker()->currentData().toString(), models[0].id);
+    EXPECT_EQ(f.settings.store->model(), QStringLiteral("gpt-5.4-mini")); // shown, not stored
+
+    tab.modelPicker()->setCurrentIndex(1);
+    emit tab.modelPicker()->activated(1);
+    EXPECT_EQ(f.settings.store->model(), models[1].id);
+}
+
+TEST(SoundTab, VolumeRowFollowsTheSwitchAndReleasePlaysOnce)
+{
+    SettingsWindowFixture f;
+    showTab(f, 3);
+    SoundTab &tab = f.controller->soundTab();
+    EXPECT_EQ(tab.volumeSlider()->value(), 40);
+    EXPECT_EQ(tab.percentText()->text(), QStringLiteral("40%"));
+
+    QSlider *slider = tab.volumeSlider();
+    slider->setSliderDown(true);
+    slider->setValue(70);
+    EXPECT_DOUBLE_EQ(f.settings.store->soundVolume(), 0.7);
+    EXPECT_EQ(tab.percentText()->text(), QStringLiteral("70%"));
+    EXPECT_TRUE(f.sounds->played.empty()); // nothing while the thumb moves
+    slider->setSliderDown(false); // the release
+    EXPECT_EQ(f.sounds->played, std::vector<SoundEvent>{SoundEvent::completed});
+
+    tab.soundToggle()->click();
+    EXPECT_FALSE(f.settings.store->soundEnabled());
+    EXPECT_FALSE(slider->isEnabled());
+    EXPECT_FALSE(tab.percentText()->isEnabled());
+    EXPECT_DOUBLE_EQ(f.settings.store->soundVolume(), 0.7);
+}
+
+TEST(SoundTab, AnyStoredVolumeDrawsWithinTheScale)
+{
+    SettingsWindowFixture f;
+    f.settings.store->setSoundVolume(std::numeric_limits<double>::quiet_NaN());
+    showTab(f, 3);
+    EXPECT_EQ(f.controller->soundTab().volumeSlider()->value(), 0);
+    f.settings.store->setSoundVolume(1e300);
+    EXPECT_EQ(f.controller->soundTab().volumeSlider()->value(), 100);
+    EXPECT_EQ(f.controller->soundTab().percentText()->text(), QStringLiteral("100%"));
+}
+
+TEST(UsageTab, UnreadableHistoryShowsOnlyTheWarning)
+{
+    SettingsWindowFixture f;
+    f.history->loadFails = true;
+    showTab(f, 4);
+    UsageTab &tab = f.controller->usageTab();
+    EXPECT_TRUE(tab.unreadable()->isVisible());
+    EXPECT_FALSE(tab.figures()->isVisible());
+    EXPECT_FALSE(tab.exportButton()->isEnabled());
+    EXPECT_FALSE(tab.clearButton()->isEnabled());
+
+    f.history->resetFails = true;
+    tab.resetButton()->click();
+    EXPECT_TRUE(tab.messageText()->isVisible());
+    EXPECT_EQ(tab.messageText()->text(), f.controller->usage().strings().resetFailed);
+    f.history->resetFails = false;
+    tab.resetButton()->click();
+    EXPECT_FALSE(tab.unreadable()->isVisible());
+    EXPECT_TRUE(tab.exportButton()->isEnabled());
+}
+
+TEST(UsageTab, ProviderSectionOnlyWithRequestsAndClearAsksFirst)
+{
+    SettingsWindowFixture f;
+    showTab(f, 4);
+    UsageTab &tab = f.controller->usageTab();
+    EXPECT_FALSE(tab.providerSection()->isVisible());
+    EXPECT_TRUE(findByText<QLabel>(tab, f.controller->usage().strings().noActivity));
+
+    UsageEntry entry;
+    entry.timestamp = kUsageNow - 3600'000;
+    entry.provider = Provider::mistral;
+    entry.model = QStringLiteral("mistral-small-latest");
+    entry.success = true;
+    entry.inputTokens = 1200;
+    f.history->entries = {entry};
+    f.controller->usage().reload();
+    EXPECT_TRUE(tab.providerSection()->isVisible());
+    EXPECT_TRUE(findByText<QLabel>(tab, QStringLiteral("Mistral")));
+    EXPECT_TRUE(findByText<QLabel>(tab, QLocale::system().toString(1200)));
+
+    tab.clearButton()->click();
+    ASSERT_TRUE(tab.clearConfirmation());
+    QPushButton *cancel = findByText<QPushButton>(*tab.clearConfirmation(), f.controller->usage().strings().cancel);
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    QTRY_VERIFY(!tab.clearConfirmation());
+    EXPECT_FALSE(f.controller->usage().confirmingClear());
+    EXPECT_EQ(f.history->entries.size(), 1u);
+
+    tab.clearButton()->click();
+    ASSERT_TRUE(tab.clearConfirmation());
+    findByText<QPushButton>(*tab.clearConfirmation(), f.controller->usage().strings().clearConfirmAction)->click();
+    QTRY_VERIFY(!tab.clearConfirmation());
+    EXPECT_TRUE(f.history->entries.empty());
+    EXPECT_FALSE(tab.providerSection()->isVisible());
+}
+
+TEST(UsageTab, ExportFailureIsShownInRed)
+{
+    SettingsWindowFixture f;
+    showTab(f, 4);
+    f.panel->answer = QStringLiteral("/proc/no-such-folder/wordwarden-activity.csv");
+    f.controller->usageTab().exportButton()->click();
+    EXPECT_EQ(f.controller->usageTab().messageText()->text(), f.controller->usage().strings().exportFailed);
+    EXPECT_TRUE(f.controller->usageTab().messageText()->isVisible());
+}
+
+} // namespace
