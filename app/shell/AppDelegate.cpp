@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace ww {
@@ -182,6 +183,7 @@ void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)
         if (!seams_.makeMainWindowController)
             return;
         mainWindowController_ = seams_.makeMainWindowController(*this);
+        adopt(mainWindowController_->window());
         hideWhenClosed(mainWindowController_->window());
     }
     if (review)
@@ -201,6 +203,7 @@ void AppDelegate::showSettingsWindow()
         if (!seams_.makeSettingsWindowController)
             return;
         settingsWindowController_ = seams_.makeSettingsWindowController(*this);
+        adopt(settingsWindowController_->window());
         hideWhenClosed(settingsWindowController_->window());
     }
     settingsWindowController_->show();
@@ -212,6 +215,7 @@ void AppDelegate::showHelpWindow()
         if (!seams_.makeHelpWindowController)
             return;
         helpWindowController_ = seams_.makeHelpWindowController(*this);
+        adopt(helpWindowController_->window());
     }
     helpWindowController_->refreshShortcut();
     bringToFront(helpWindowController_->window());
@@ -226,8 +230,10 @@ void AppDelegate::reloadEditorModels()
 void AppDelegate::setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller)
 {
     setupWindowController_ = std::move(controller);
-    if (setupWindowController_)
-        bringToFront(setupWindowController_->window());
+    if (!setupWindowController_)
+        return;
+    adopt(setupWindowController_->window());
+    bringToFront(setupWindowController_->window());
 }
 
 void AppDelegate::hideSetupWindow()
@@ -236,6 +242,12 @@ void AppDelegate::hideSetupWindow()
         return;
     setupWindowController_->window()->hide();
     setupWindowController_->stopPolling();
+}
+
+void AppDelegate::adopt(QWidget *window)
+{
+    auto *command = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window);
+    connect(command, &QShortcut::activated, this, &AppDelegate::showSettingsWindow);
 }
 
 void AppDelegate::hideWhenClosed(QWidget *window)

@@ -97,6 +97,8 @@ private:
     void scheduleSetupCheck();
     void subscribeToLanguage();
     std::optional<QString> currentShortcutText() const;
+    // Gives a window of the program the settings command, Ctrl+,.
+    void adopt(QWidget *window);
     void hideWhenClosed(QWidget *window);
 
     Seams seams_;

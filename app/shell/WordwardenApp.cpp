@@ -5,14 +5,7 @@
 
 namespace ww {
 
-WordwardenApp::WordwardenApp(AppDelegate::Seams seams)
-    : appDelegate_(std::make_unique<AppDelegate>(std::move(seams))), commandHolder_(std::make_unique<QWidget>()),
-      settingsCommand_(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), commandHolder_.get()))
-{
-    settingsCommand_->setContext(Qt::ApplicationShortcut);
-    QObject::connect(settingsCommand_, &QShortcut::activated, appDelegate_.get(),
-                     [delegate = appDelegate_.get()] { delegate->showSettingsWindow(); });
-}
+WordwardenApp::WordwardenApp(AppDelegate::Seams seams) : appDelegate_(std::make_unique<AppDelegate>(std::move(seams))) {}
 
 WordwardenApp::~WordwardenApp() = default;
 

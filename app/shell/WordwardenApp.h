@@ -2,22 +2,18 @@
 
 #include "app/shell/AppDelegate.h"
 
-#include <QShortcut>
-#include <QWidget>
-
 #include <memory>
 
 namespace ww {
 
-// The application: one AppDelegate, launched once the event loop runs, and the settings command
-// (Ctrl+,), which opens the settings window from any window of the program.
+// The application: one AppDelegate, launched once the event loop runs. The settings command (Ctrl+,)
+// has no menu bar to live in here: the delegate gives it to each window it builds.
 class WordwardenApp final {
 public:
     explicit WordwardenApp(AppDelegate::Seams seams);
     ~WordwardenApp();
 
     AppDelegate &appDelegate() const { return *appDelegate_; }
-    QShortcut &settingsCommand() const { return *settingsCommand_; }
 
     // Queues the launch sequence, then runs the event loop until the program quits.
     int run();
@@ -26,8 +22,6 @@ public:
 
 private:
     std::unique_ptr<AppDelegate> appDelegate_;
-    std::unique_ptr<QWidget> commandHolder_; // never shown: it only carries the application-wide command
-    QShortcut *settingsCommand_;
 };
 
 } // namespace ww

@@ -1,6 +1,7 @@
 #include "app/shell/ActivityKeeper.h"
 #include "app/shell/AppUpdates.h"
 #include "app/shell/CorrectionServiceProvider.h"
+#include "tests/support/fakes/FakeUpdaterController.h"
 
 #include <gtest/gtest.h>
 
@@ -76,25 +77,6 @@ TEST(CorrectionServiceProvider, HandsOverOnlyAStyleNamedExactly)
     EXPECT_EQ(handed.back().text, QString()) << "no text hands over the empty text";
 }
 
-class FakeUpdater final : public UpdaterController {
-public:
-    void startUpdater() override
-    {
-        ++starts;
-        emit canCheckForUpdatesChanged(true);
-    }
-    void checkForUpdates() override { ++checks; }
-    bool canCheckForUpdates() const override { return starts > 0; }
-    bool automaticallyChecksForUpdates() const override { return true; }
-    void setAutomaticallyChecksForUpdates(bool) override {}
-    bool automaticallyDownloadsUpdates() const override { return false; }
-    void setAutomaticallyDownloadsUpdates(bool) override {}
-    std::optional<QDateTime> lastUpdateCheckDate() const override { return std::nullopt; }
-
-    int starts = 0;
-    int checks = 0;
-};
-
 struct EnvironmentCase {
     const char *name;
     std::vector<std::pair<QString, QString>> variables;
@@ -105,8 +87,8 @@ class AppUpdatesStart : public testing::TestWithParam<EnvironmentCase> {};
 
 TEST_P(AppUpdatesStart, StartsTheUpdaterExceptUnderTheTestHarness)
 {
-    auto controller = std::make_unique<FakeUpdater>();
-    FakeUpdater &fake = *controller;
+    auto controller = std::make_unique<test::FakeUpdaterController>();
+    test::FakeUpdaterController &fake = *controller;
     AppUpdates updates(std::move(controller));
     EXPECT_FALSE(updates.canCheck()) << "the unstarted updater's answer";
 
