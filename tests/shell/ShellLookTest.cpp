@@ -32,6 +32,7 @@ QPalette darkPalette()
     dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
     dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    dark.setColor(QPalette::Disabled, QPalette::Light, QColor(0x2a, 0x2e, 0x32));
     return dark;
 }
 
@@ -58,6 +59,7 @@ TEST_P(ShellLook, EveryMenuTitleFitsItsItem)
 TEST_P(ShellLook, TheUpdateDialogShowsItsWholeMessage)
 {
     const Localizer localizer(QString::fromLatin1(GetParam()), {});
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.wordwarden.Wordwarden.svg")));
     UpdateDialog dialog(QVersionNumber(0, 1, 0));
     const UpdateRelease release{QVersionNumber(0, 2, 0), QUrl("https://w.example/n"), QUrl("https://w.example/d.deb"), {}};
     dialog.showOutcome(localizer, {UpdateCheckOutcome::Kind::newer, release});
