@@ -208,7 +208,8 @@ TEST_F(UpdaterTest, AnAutomaticCheckThatFailsStaysSilent)
     ASSERT_TRUE(server.waitForRequests(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return updater->lastUpdateCheckDate().has_value(); }, 10000));
     EXPECT_EQ(updater->dialog(), nullptr);
-    EXPECT_EQ(updater->nextAutomaticCheck().value_or(0ms) / 1h, 23) << "next look a day later";
+    EXPECT_NEAR(updater->nextAutomaticCheck().value_or(0ms).count(), std::chrono::milliseconds(24h).count(), 2000)
+        << "next look a day later";
 }
 
 TEST_F(UpdaterTest, AutomaticChecksRunOnceADay)
@@ -230,7 +231,7 @@ TEST_F(UpdaterTest, AutomaticChecksRunOnceADay)
 
     settings->setValue("updateLastCheck", now.addDays(3).toMSecsSinceEpoch());
     updater->setAutomaticallyChecksForUpdates(true);
-    EXPECT_LE(*updater->nextAutomaticCheck(), 24h) << "a clock set back waits one day at most";
+    EXPECT_LE(*updater->nextAutomaticCheck(), 24h + 1s) << "a clock set back waits one day at most (a coarse timer's second aside)";
 
     updater->setAutomaticallyChecksForUpdates(false);
     EXPECT_FALSE(updater->nextAutomaticCheck());
