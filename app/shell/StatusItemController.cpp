@@ -6,12 +6,22 @@
 
 namespace ww {
 
+namespace {
+
+QIcon trayIconForThisDesktop()
+{
+    return StatusItemController::trayIcon(
+        StatusItemController::panelIsDark(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QApplication::palette()));
+}
+
+} // namespace
+
 StatusItemController::StatusItemController(MenuStrings strings, std::optional<QString> shortcut, QObject *parent)
     : QObject(parent), shortcut(std::move(shortcut)), strings(std::move(strings)), warningItem_(new QAction(&menu_)),
       shortcutItem_(new QAction(&menu_)), openItem_(new QAction(&menu_)), settingsItem_(new QAction(&menu_)),
       helpItem_(new QAction(&menu_)), updateItem_(new QAction(&menu_)), quitItem_(new QAction(&menu_))
 {
-    statusItem_.setIcon(trayIcon(QApplication::palette().color(QPalette::WindowText)));
+    statusItem_.setIcon(trayIconForThisDesktop());
     statusItem_.setToolTip(QStringLiteral("Wordwarden"));
     connect(&statusItem_, &QSystemTrayIcon::activated, this, &StatusItemController::buttonClicked);
     buildMenu();
@@ -27,16 +37,26 @@ StatusItemController::~StatusItemController()
     statusItem_.setContextMenu(nullptr);
 }
 
-QIcon StatusItemController::trayIcon(const QColor &panelText)
+QIcon StatusItemController::trayIcon(bool darkPanel)
 {
-    return QIcon(panelText.lightness() > 128 ? QStringLiteral(":/TrayIcon-light.svg") : QStringLiteral(":/TrayIcon.svg"));
+    return QIcon(darkPanel ? QStringLiteral(":/TrayIcon-light.svg") : QStringLiteral(":/TrayIcon.svg"));
+}
+
+bool StatusItemController::panelIsDark(const QString &currentDesktop, const QPalette &palette)
+{
+    static const QStringList darkBars{"GNOME", "Unity", "Pantheon", "X-Cinnamon", "Budgie"};
+    for (const QString &desktop : currentDesktop.split(':')) {
+        if (darkBars.contains(desktop, Qt::CaseInsensitive))
+            return true;
+    }
+    return palette.color(QPalette::WindowText).lightness() > 128;
 }
 
 bool StatusItemController::eventFilter(QObject *watched, QEvent *event)
 {
     // A desktop switching between light and dark gives the application a new palette.
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
-        statusItem_.setIcon(trayIcon(QApplication::palette().color(QPalette::WindowText)));
+        statusItem_.setIcon(trayIconForThisDesktop());
     return QObject::eventFilter(watched, event);
 }
 

@@ -38,8 +38,11 @@ public:
     QSystemTrayIcon &statusItem() { return statusItem_; }
     QMenu &menu() { return menu_; }
 
-    // The tray image for a panel of this text colour: dark strokes on light panels, light on dark.
-    static QIcon trayIcon(const QColor &panelText);
+    // The tray image: dark strokes on a light panel, light ones on a dark panel.
+    static QIcon trayIcon(bool darkPanel);
+    // GNOME's top bar, and those of the desktops built like it, is dark whatever the application
+    // theme; elsewhere the panel follows the desktop's palette, which the application shares.
+    static bool panelIsDark(const QString &currentDesktop, const QPalette &palette);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

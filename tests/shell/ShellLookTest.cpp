@@ -90,8 +90,8 @@ TEST(ShellLookDark, TheMenuAndTheTrayImageFollowADarkDesktop)
     QPainter painter(&panels);
     painter.fillRect(0, 0, 88, 88, QColor(0xef, 0xf0, 0xf1));
     painter.fillRect(88, 0, 88, 88, QColor(0x23, 0x26, 0x29));
-    const QPixmap onLight = StatusItemController::trayIcon(Qt::black).pixmap(66, 66);
-    const QPixmap onDark = StatusItemController::trayIcon(Qt::white).pixmap(66, 66);
+    const QPixmap onLight = StatusItemController::trayIcon(false).pixmap(66, 66);
+    const QPixmap onDark = StatusItemController::trayIcon(true).pixmap(66, 66);
     painter.drawPixmap(11, 11, onLight);
     painter.drawPixmap(99, 11, onDark);
     painter.end();
@@ -100,6 +100,19 @@ TEST(ShellLookDark, TheMenuAndTheTrayImageFollowADarkDesktop)
     if (const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS"); !folder.isEmpty())
         panels.save(QDir(folder).filePath("tray-icon.png"));
     QApplication::setPalette(original);
+}
+
+TEST(TrayImage, TakesTheShadeOfThePanel)
+{
+    QPalette light;
+    light.setColor(QPalette::WindowText, QColor(0x23, 0x26, 0x29));
+    QPalette dark = darkPalette();
+    EXPECT_FALSE(StatusItemController::panelIsDark(QString(), light));
+    EXPECT_TRUE(StatusItemController::panelIsDark(QString(), dark));
+    EXPECT_FALSE(StatusItemController::panelIsDark(QStringLiteral("KDE"), light)) << "Plasma's panel follows the palette";
+    EXPECT_TRUE(StatusItemController::panelIsDark(QStringLiteral("ubuntu:GNOME"), light)) << "GNOME's top bar is always dark";
+    EXPECT_TRUE(StatusItemController::panelIsDark(QStringLiteral("X-Cinnamon"), light));
+    EXPECT_FALSE(StatusItemController::panelIsDark(QStringLiteral("XFCE"), light));
 }
 
 } // namespace

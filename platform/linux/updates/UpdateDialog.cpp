@@ -16,7 +16,7 @@ UpdateDialog::UpdateDialog(QVersionNumber current, QWidget *parent)
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->setMinimumWidth(360);
+    message_->setMinimumWidth(420);
 
     auto *icon = new QLabel(this);
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
