@@ -301,7 +301,19 @@ TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 
     log.clear();
     delegate->reloadEditorModels();
-    EXPECT_THAT(log, ElementsAre("editor.reload"));
+    window->hide();
+    EXPECT_FALSE(delegate->applicationShouldHandleReopen());
+    EXPECT_TRUE(window->isVisible()) << "opening the program again shows the editor";
+    EXPECT_THAT(log, ElementsAre("editor.reload", "editor.reload"));
+}
+
+TEST_F(AppDelegateTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)
+{
+    AppDelegate delegate(seams());
+    EXPECT_TRUE(log.empty()) << "not at construction";
+    OtherInstanceChecking *first = delegate.otherInstances();
+    EXPECT_EQ(delegate.otherInstances(), first);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "otherInstances.make"), 1);
 }
 
 TEST_F(AppDelegateTest, ABuildWithoutAWindowLeavesItOut)
