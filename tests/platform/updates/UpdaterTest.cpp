@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -210,6 +211,33 @@ TEST_F(UpdaterTest, AnAutomaticCheckThatFailsStaysSilent)
     EXPECT_EQ(updater->dialog(), nullptr);
     EXPECT_NEAR(updater->nextAutomaticCheck().value_or(0ms).count(), std::chrono::milliseconds(24h).count(), 2000)
         << "next look a day later";
+}
+
+TEST_F(UpdaterTest, AFeedOverHttpsLeadsToAnHttpsDownloadOnly)
+{
+    LocalHttpServer tls(LocalHttpServer::Scheme::Https);
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    const QSslConfiguration original = trusting;
+    trusting.addCaCertificate(tls.certificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    const QByteArray plainDownload = "{\"version\":\"1.3.0\",\"releaseNotes\":\"" + tls.url("/notes").toEncoded() +
+                                     "\",\"download\":\"" + server.url("/w.deb").toEncoded() + "\",\"sha256\":\"" +
+                                     packageHash().toHex() + "\"}";
+    tls.enqueue("/feed.json", ScriptedReply::json(200, plainDownload));
+    QByteArray secure = plainDownload;
+    secure.replace(server.url("/w.deb").toEncoded(), tls.url("/w.deb").toEncoded());
+    tls.enqueue("/feed.json", ScriptedReply::json(200, secure));
+    tls.enqueue("/w.deb", ScriptedReply::text(200, package));
+
+    auto updater = makeUpdater(tls.url("/feed.json"));
+    updater->startUpdater();
+    EXPECT_EQ(userCheck(*updater), text("updateCheck.invalidFeed")) << "an https feed may not send the user to http";
+    userCheck(*updater);
+    emit updater->dialog()->downloadRequested();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return downloadedFiles() == QStringList{"w.deb"}; }, 10000));
+    EXPECT_TRUE(server.requests().isEmpty());
+    QSslConfiguration::setDefaultConfiguration(original);
 }
 
 TEST_F(UpdaterTest, AutomaticChecksRunOnceADay)
