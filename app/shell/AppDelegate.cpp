@@ -1,0 +1,270 @@
+#include "app/shell/AppDelegate.h"
+
+#include "core/async/Spawn.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+
+namespace ww {
+
+namespace {
+
+QCoro::Task<> runServiceRequest(std::weak_ptr<CorrectionGraph> graph, QString text, WritingStyle style)
+{
+    const std::shared_ptr<CorrectionGraph> coordinator = graph.lock();
+    if (!coordinator)
+        co_return;
+    co_await coordinator->handleService(std::move(text), style);
+}
+
+// Shows a window of this accessory program in front of the other applications.
+void bringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void centre(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Seams seams, QObject *parent)
+    : QObject(parent), seams_(std::move(seams)), settings_(std::make_unique<SettingsStore>(seams_.settingsFile)),
+      localizer_(QStringLiteral("system"), seams_.preferredLanguages())
+{
+    updates_ = std::make_unique<AppUpdates>(seams_.makeUpdaterController(*this));
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1. An accessory program: no window at start, and closing windows never ends it.
+    QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    // 2.
+    seams_.activity->start();
+    // 3. – 5.
+    localizer_ = Localizer(settings_->appLanguage(), seams_.preferredLanguages());
+    MenuStrings menu(localizer_);
+    std::optional<QString> shortcut = currentShortcutText();
+    // 6.
+    statusItemController_ = std::make_unique<StatusItemController>(std::move(menu), std::move(shortcut));
+    // Each callback holds the delegate weakly: once it is gone, the click does nothing.
+    const auto weakly = [self = QPointer<AppDelegate>(this)](void (AppDelegate::*action)()) {
+        return [self, action] {
+            if (self)
+                (self.data()->*action)();
+        };
+    };
+    statusItemController_->onOpenWindow = weakly(&AppDelegate::showEditorWindow);
+    statusItemController_->onOpenSettings = weakly(&AppDelegate::showSettingsWindow);
+    statusItemController_->onOpenHelp = weakly(&AppDelegate::showHelpWindow);
+    statusItemController_->onQuit = seams_.terminate;
+    statusItemController_->onCheckForUpdates = weakly(&AppDelegate::checkForUpdates);
+    statusItemController_->onMenuWillOpen = weakly(&AppDelegate::menuWillOpen);
+    // 7.
+    if (OtherInstanceChecking *others = otherInstances())
+        statusItemController_->showsOtherInstanceWarning = others->check();
+    statusItemController_->refreshTitles();
+    // 8. – 11.
+    buildCorrectionServices();
+    updates_->start();
+    subscribeToLanguage();
+    scheduleSetupCheck();
+}
+
+void AppDelegate::showEditorWindow()
+{
+    showMainWindow();
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    showMainWindow();
+    return false;
+}
+
+std::optional<QString> AppDelegate::currentShortcutText() const
+{
+    return seams_.currentShortcutText ? seams_.currentShortcutText() : std::nullopt;
+}
+
+OtherInstanceChecking *AppDelegate::otherInstances()
+{
+    if (!otherInstances_ && seams_.makeOtherInstances)
+        otherInstances_ = seams_.makeOtherInstances(*this);
+    return otherInstances_.get();
+}
+
+void AppDelegate::menuWillOpen()
+{
+    if (!statusItemController_)
+        return;
+    statusItemController_->shortcut = currentShortcutText();
+    statusItemController_->refreshTitles();
+    if (OtherInstanceChecking *others = otherInstances()) {
+        statusItemController_->showsOtherInstanceWarning = others->check();
+        statusItemController_->refreshTitles();
+    }
+}
+
+void AppDelegate::buildCorrectionServices()
+{
+    if (!seams_.buildCorrectionGraph)
+        return;
+    graph_ = seams_.buildCorrectionGraph(*this);
+    std::weak_ptr<CorrectionGraph> coordinator = graph_;
+    serviceProvider_ = std::make_unique<CorrectionServiceProvider>([coordinator](QString text, WritingStyle style) {
+        spawn([coordinator, text = std::move(text), style] { return runServiceRequest(coordinator, text, style); });
+    });
+    servicesRegistration_ =
+        seams_.registerServices ? seams_.registerServices(*serviceProvider_) : ServicesRegistration::busUnavailable;
+    graph_->startRegistrationMonitor();
+}
+
+void AppDelegate::subscribeToLanguage()
+{
+    // The value present now is not a change, nor is an assignment of the value already set.
+    lastLanguage_ = settings_->appLanguage();
+    languageObserver_ = connect(settings_.get(), &SettingsStore::appLanguageChanged, this, [this](const QString &language) {
+        if (language == lastLanguage_)
+            return;
+        lastLanguage_ = language;
+        applyLanguage(language);
+    });
+}
+
+void AppDelegate::scheduleSetupCheck()
+{
+    if (!seams_.setupCheck)
+        return;
+    QPointer<AppDelegate> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->seams_.setupCheck(*self);
+    });
+}
+
+void AppDelegate::applyLanguage(const QString &language)
+{
+    localizer_ = Localizer(language, seams_.preferredLanguages());
+    if (statusItemController_) {
+        statusItemController_->strings = MenuStrings(localizer_);
+        statusItemController_->refreshTitles();
+    }
+    if (graph_)
+        graph_->applyLanguage(localizer_);
+    if (mainWindowController_)
+        mainWindowController_->applyLanguage(localizer_);
+    if (settingsWindowController_)
+        settingsWindowController_->applyLanguage(localizer_);
+    if (helpWindowController_)
+        helpWindowController_->applyLanguage(localizer_);
+    if (setupWindowController_)
+        setupWindowController_->applyLanguage(localizer_);
+}
+
+void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)
+{
+    if (!mainWindowController_) {
+        if (!seams_.makeMainWindowController)
+            return;
+        mainWindowController_ = seams_.makeMainWindowController(*this);
+        adopt(mainWindowController_->window());
+        hideWhenClosed(mainWindowController_->window());
+    }
+    if (review)
+        mainWindowController_->showReview(*review);
+    mainWindowController_->reload();
+    QWidget *window = mainWindowController_->window();
+    if (!mainWindowController_->didCenter) {
+        centre(window);
+        mainWindowController_->didCenter = true;
+    }
+    bringToFront(window);
+}
+
+void AppDelegate::showSettingsWindow()
+{
+    if (!settingsWindowController_) {
+        if (!seams_.makeSettingsWindowController)
+            return;
+        settingsWindowController_ = seams_.makeSettingsWindowController(*this);
+        adopt(settingsWindowController_->window());
+        hideWhenClosed(settingsWindowController_->window());
+    }
+    settingsWindowController_->show();
+}
+
+void AppDelegate::showHelpWindow()
+{
+    if (!helpWindowController_) {
+        if (!seams_.makeHelpWindowController)
+            return;
+        helpWindowController_ = seams_.makeHelpWindowController(*this);
+        adopt(helpWindowController_->window());
+    }
+    helpWindowController_->refreshShortcut();
+    bringToFront(helpWindowController_->window());
+}
+
+void AppDelegate::reloadEditorModels()
+{
+    if (mainWindowController_)
+        mainWindowController_->reload();
+}
+
+void AppDelegate::setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller)
+{
+    setupWindowController_ = std::move(controller);
+    if (!setupWindowController_)
+        return;
+    adopt(setupWindowController_->window());
+    bringToFront(setupWindowController_->window());
+}
+
+void AppDelegate::hideSetupWindow()
+{
+    if (!setupWindowController_)
+        return;
+    setupWindowController_->window()->hide();
+    setupWindowController_->stopPolling();
+}
+
+void AppDelegate::adopt(QWidget *window)
+{
+    auto *command = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window);
+    connect(command, &QShortcut::activated, this, &AppDelegate::showSettingsWindow);
+}
+
+void AppDelegate::hideWhenClosed(QWidget *window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->installEventFilter(this);
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        auto *window = static_cast<QWidget *>(watched);
+        event->ignore();
+        window->hide();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ww

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/flow/Localizer.h"
+#include "core/correction/Enumerations.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace ww {
+
+// The hotkey correction graph as the application delegate keeps it: the coordinator with the
+// indicator panel, the selection and paste services, the hotkey listener and the registration
+// monitor, built once at launch by the flow's builder (AppDelegate::Seams::buildCorrectionGraph).
+class CorrectionGraph {
+public:
+    virtual ~CorrectionGraph() = default;
+
+    // HotkeyCoordinator::handleService(text, style): the Services entry of the flow.
+    virtual QCoro::Task<> handleService(QString text, WritingStyle style) = 0;
+    // The indicator panel's and the coordinator's texts for a new app language, in that order.
+    virtual void applyLanguage(const Localizer &localizer) = 0;
+    // The hotkey-registration monitor's start, after the Services provider was registered.
+    virtual void startRegistrationMonitor() = 0;
+};
+
+} // namespace ww

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/flow/Localizer.h"
+#include "core/review/Review.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace ww {
+
+// The window controllers as the application delegate drives them. Each window's own branch of the
+// program supplies the controller behind these (the editor's MainWindowController with its
+// MainViewModel, the SettingsWindowController, the HelpWindowController, the SetupWindowController).
+class ShellWindow {
+public:
+    virtual ~ShellWindow() = default;
+    virtual QWidget *window() const = 0;
+    // Pushes the texts of a new app language into the window (its step of the language change).
+    virtual void applyLanguage(const Localizer &localizer) = 0;
+};
+
+// MainWindowController and its model.
+class EditorWindowControlling : public ShellWindow {
+public:
+    virtual void showReview(const CorrectionReview &review) = 0; // MainViewModel::showReview
+    virtual void reload() = 0;                                    // MainViewModel::reload
+    bool didCenter = false;
+};
+
+// SettingsWindowController: show() refreshes its models, then raises the window.
+class SettingsWindowControlling : public ShellWindow {
+public:
+    virtual void show() = 0;
+};
+
+// HelpWindowController and its HelpModel.
+class HelpWindowControlling : public ShellWindow {
+public:
+    virtual void refreshShortcut() = 0;
+};
+
+// SetupWindowController and its SetupViewModel.
+class SetupWindowControlling : public ShellWindow {
+public:
+    virtual void stopPolling() = 0;
+};
+
+} // namespace ww

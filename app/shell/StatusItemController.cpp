@@ -1,0 +1,108 @@
+#include "app/shell/StatusItemController.h"
+
+#include "app/symbols/Symbols.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPalette>
+
+namespace ww {
+
+namespace {
+
+QIcon trayIconForThisDesktop()
+{
+    return StatusItemController::trayIcon(
+        StatusItemController::panelIsDark(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QApplication::palette()));
+}
+
+} // namespace
+
+StatusItemController::StatusItemController(MenuStrings strings, std::optional<QString> shortcut, QObject *parent)
+    : QObject(parent), shortcut(std::move(shortcut)), strings(std::move(strings)), warningItem_(new QAction(&menu_)),
+      shortcutItem_(new QAction(&menu_)), openItem_(new QAction(&menu_)), settingsItem_(new QAction(&menu_)),
+      helpItem_(new QAction(&menu_)), updateItem_(new QAction(&menu_)), quitItem_(new QAction(&menu_))
+{
+    statusItem_.setIcon(trayIconForThisDesktop());
+    statusItem_.setToolTip(QStringLiteral("Wordwarden"));
+    connect(&statusItem_, &QSystemTrayIcon::activated, this, &StatusItemController::buttonClicked);
+    buildMenu();
+    // The menu belongs to the item for good: the desktop opens it on a right click, never on a left one.
+    statusItem_.setContextMenu(&menu_);
+    connect(&menu_, &QMenu::aboutToShow, this, [this] { onMenuWillOpen(); });
+    qApp->installEventFilter(this);
+    statusItem_.show();
+}
+
+StatusItemController::~StatusItemController()
+{
+    statusItem_.setContextMenu(nullptr);
+}
+
+QIcon StatusItemController::trayIcon(bool darkPanel)
+{
+    return QIcon(darkPanel ? QStringLiteral(":/TrayIcon-light.svg") : QStringLiteral(":/TrayIcon.svg"));
+}
+
+bool StatusItemController::panelIsDark(const QString &currentDesktop, const QPalette &palette)
+{
+    static const QStringList darkBars{"GNOME", "Unity", "Pantheon", "X-Cinnamon", "Budgie"};
+    for (const QString &desktop : currentDesktop.split(':')) {
+        if (darkBars.contains(desktop, Qt::CaseInsensitive))
+            return true;
+    }
+    return palette.color(QPalette::WindowText).lightness() > 128;
+}
+
+bool StatusItemController::eventFilter(QObject *watched, QEvent *event)
+{
+    // A desktop switching between light and dark gives the application a new palette.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        statusItem_.setIcon(trayIconForThisDesktop());
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusItemController::buttonClicked(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick)
+        onOpenWindow();
+}
+
+void StatusItemController::buildMenu()
+{
+    warningItem_->setEnabled(false);
+    warningItem_->setIcon(symbolIcon(QStringLiteral("exclamationmark.triangle"), QApplication::palette().color(QPalette::WindowText)));
+    shortcutItem_->setEnabled(false);
+    settingsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    quitItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(openItem_, &QAction::triggered, this, [this] { onOpenWindow(); });
+    connect(settingsItem_, &QAction::triggered, this, [this] { onOpenSettings(); });
+    connect(helpItem_, &QAction::triggered, this, [this] { onOpenHelp(); });
+    connect(updateItem_, &QAction::triggered, this, [this] { onCheckForUpdates(); });
+    connect(quitItem_, &QAction::triggered, this, [this] { onQuit(); });
+
+    menu_.addAction(warningItem_);
+    menu_.addAction(shortcutItem_);
+    menu_.addSeparator();
+    menu_.addAction(openItem_);
+    menu_.addAction(settingsItem_);
+    menu_.addAction(helpItem_);
+    menu_.addAction(updateItem_);
+    menu_.addSeparator();
+    menu_.addAction(quitItem_);
+    refreshTitles();
+}
+
+void StatusItemController::refreshTitles()
+{
+    warningItem_->setText(strings.otherInstance);
+    warningItem_->setVisible(showsOtherInstanceWarning);
+    updateItem_->setText(strings.checkForUpdates);
+    shortcutItem_->setText(strings.shortcut(shortcut.value_or(strings.shortcutNotSet)));
+    openItem_->setText(strings.open);
+    settingsItem_->setText(strings.settings);
+    helpItem_->setText(strings.help);
+    quitItem_->setText(strings.quit);
+}
+
+} // namespace ww

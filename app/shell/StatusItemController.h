@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/shell/MenuStrings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <optional>
+
+namespace ww {
+
+// The tray item and its menu. A left (or middle) click opens the editor window; the menu opens on a
+// right click, after the owner refreshed what it shows. Each entry calls one of the owner's callbacks.
+class StatusItemController final : public QObject {
+    Q_OBJECT
+public:
+    using Callback = std::function<void()>;
+
+    StatusItemController(MenuStrings strings, std::optional<QString> shortcut, QObject *parent = nullptr);
+    ~StatusItemController() override;
+
+    Callback onOpenWindow = [] {};
+    Callback onOpenSettings = [] {};
+    Callback onOpenHelp = [] {};
+    Callback onQuit = [] {};
+    Callback onCheckForUpdates = [] {};
+    Callback onMenuWillOpen = [] {};
+    std::optional<QString> shortcut;
+    MenuStrings strings;
+    bool showsOtherInstanceWarning = false;
+
+    // Applies strings, shortcut and showsOtherInstanceWarning to the menu.
+    void refreshTitles();
+
+    QSystemTrayIcon &statusItem() { return statusItem_; }
+    QMenu &menu() { return menu_; }
+
+    // The tray image: dark strokes on a light panel, light ones on a dark panel.
+    static QIcon trayIcon(bool darkPanel);
+    // GNOME's top bar, and those of the desktops built like it, is dark whatever the application
+    // theme; elsewhere the panel follows the desktop's palette, which the application shares.
+    static bool panelIsDark(const QString &currentDesktop, const QPalette &palette);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buttonClicked(QSystemTrayIcon::ActivationReason reason);
+    void buildMenu();
+
+    QSystemTrayIcon statusItem_;
+    QMenu menu_;
+    QAction *warningItem_;
+    QAction *shortcutItem_;
+    QAction *openItem_;
+    QAction *settingsItem_;
+    QAction *helpItem_;
+    QAction *updateItem_;
+    QAction *quitItem_;
+};
+
+} // namespace ww

@@ -1,0 +1,7 @@
+#include "app/shell/UpdaterController.h"
+
+namespace ww {
+
+UpdaterController::~UpdaterController() = default;
+
+} // namespace ww

@@ -1,0 +1,39 @@
+#include "platform/linux/dbus/ServicesBus.h"
+
+#include <QDBusConnectionInterface>
+
+namespace ww {
+
+ServicesBus::ServicesBus(CorrectionServiceProvider &provider) : QObject(&provider), provider_(provider) {}
+
+void ServicesBus::Correct(const QString &text, const QString &userData)
+{
+    const std::optional<QString> error = provider_.correct(text, userData);
+    if (error && calledFromDBus())
+        sendErrorReply(unknownStyleError, *error);
+}
+
+ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, QDBusConnection bus)
+{
+    if (!bus.isConnected() || !bus.interface())
+        return ServicesRegistration::busUnavailable;
+    auto *object = new ServicesBus(provider);
+    if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots)) {
+        delete object;
+        return ServicesRegistration::busUnavailable;
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
+        serviceName, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid())
+        return ServicesRegistration::busUnavailable;
+    switch (reply.value()) {
+    case QDBusConnectionInterface::ServiceRegistered:
+        return ServicesRegistration::registered;
+    case QDBusConnectionInterface::ServiceQueued:
+        return ServicesRegistration::nameTaken;
+    default:
+        return ServicesRegistration::busUnavailable;
+    }
+}
+
+} // namespace ww

@@ -1,0 +1,219 @@
+// The program on a real X server and session bus: its tray item appears on the tray's watcher with
+// the menu's items, a left click opens the editor, Quit ends it, the Services method on the bus
+// reaches the correction flow, and a second copy finds the bus name taken.
+#include "app/shell/ServicesRegistration.h"
+#include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
+
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace ww::test;
+using testing::ElementsAre;
+
+namespace {
+
+struct GdbusRun {
+    int exitCode;
+    QString output;
+};
+
+GdbusRun gdbus(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("gdbus"), QStringList{"call", "--session"} + arguments);
+    process.waitForFinished(10000);
+    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+// One entry of the tray menu as the desktop reads it over the bus.
+struct MenuEntry {
+    int id;
+    QString label; // "—" for a separator
+    bool visible;
+    bool enabled;
+};
+
+std::vector<MenuEntry> trayMenu(const QString &item)
+{
+    const GdbusRun path = gdbus({"-d", item, "-o", "/StatusNotifierItem", "-m", "org.freedesktop.DBus.Properties.Get",
+                            "org.kde.StatusNotifierItem", "Menu"});
+    const QRegularExpressionMatch menuPath = QRegularExpression("objectpath '([^']+)'").match(path.output);
+    if (!menuPath.hasMatch()) {
+        ADD_FAILURE() << "no menu: " << path.output.toStdString();
+        return {};
+    }
+    const GdbusRun layout = gdbus({"-d", item, "-o", menuPath.captured(1), "-m", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "[]"});
+    std::vector<MenuEntry> entries;
+    static const QRegularExpression child(QStringLiteral("<\\((\\d+), \\{([^}]*)\\}, (?:@av )?\\[\\]\\)>"));
+    for (const QRegularExpressionMatch &match : child.globalMatch(layout.output)) {
+        const QString properties = match.captured(2);
+        const QRegularExpressionMatch label = QRegularExpression("'label': <'([^']*)'>").match(properties);
+        entries.push_back({match.captured(1).toInt(),
+                           properties.contains("'type': <'separator'>") ? QStringLiteral("—") : label.captured(1),
+                           !properties.contains("'visible': <false>"), !properties.contains("'enabled': <false>")});
+    }
+    if (entries.empty())
+        ADD_FAILURE() << "no menu entries in: " << layout.output.left(400).toStdString();
+    return entries;
+}
+
+std::vector<std::string> visibleLabels(const std::vector<MenuEntry> &entries)
+{
+    std::vector<std::string> labels;
+    for (const MenuEntry &entry : entries) {
+        if (entry.visible)
+            labels.push_back(entry.label.toStdString());
+    }
+    return labels;
+}
+
+int entryId(const std::vector<MenuEntry> &entries, const QString &label)
+{
+    for (const MenuEntry &entry : entries) {
+        if (entry.label == label)
+            return entry.id;
+    }
+    ADD_FAILURE() << "no entry " << label.toStdString();
+    return -1;
+}
+
+// A copy of the program, with its output read line by line.
+class Program {
+public:
+    explicit Program(const QString &path)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(path, {});
+        EXPECT_TRUE(process_.waitForStarted(10000));
+    }
+    ~Program()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(5000))
+                process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the program printed `line`.
+    bool waitForLine(const QString &line, int timeoutMs = 10000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                output_ += QString::fromUtf8(process_.readAllStandardOutput());
+                return output_.split('\n').contains(line);
+            },
+            timeoutMs);
+    }
+    bool waitForExit(int timeoutMs = 10000) { return process_.waitForFinished(timeoutMs); }
+    int exitCode() const { return process_.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+    qint64 pid() const { return process_.processId(); }
+
+private:
+    QProcess process_;
+    QString output_;
+};
+
+QString correct(const QString &text, const QString &style)
+{
+    return gdbus({"-d", "org.wordwarden.Wordwarden", "-o", "/org/wordwarden/Wordwarden", "-m",
+                  "org.wordwarden.Wordwarden.Services.Correct", text, style})
+        .output.trimmed();
+}
+
+class ShellDesktopTest : public testing::Test {
+protected:
+    // The bus name of the tray item of the copy with that process id, once it registered.
+    QString trayItem(qint64 pid)
+    {
+        QString found;
+        QTest::qWaitFor(
+            [&] {
+                for (const QString &item : watcher.registeredItems()) {
+                    const QDBusReply<uint> owner = QDBusConnection::sessionBus().interface()->servicePid(item);
+                    if (owner.isValid() && owner.value() == pid)
+                        found = item;
+                }
+                return !found.isEmpty();
+            },
+            10000);
+        return found;
+    }
+
+    FakeStatusNotifierWatcher watcher;
+};
+
+TEST_F(ShellDesktopTest, TheProgramPutsItsItemInTheTrayWithTheMenuAndQuitsFromIt)
+{
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    const QString item = trayItem(program.pid());
+    ASSERT_FALSE(item.isEmpty()) << "the tray item never registered";
+
+    const std::vector<MenuEntry> menu = trayMenu(item);
+    EXPECT_THAT(visibleLabels(menu), ElementsAre("Shortcut: not set", "—", "Open Wordwarden", "Settings", "Help",
+                                                 "Check for Updates…", "—", "Quit"));
+    ASSERT_GE(menu.size(), 2u);
+    EXPECT_EQ(menu[0].label, "Another copy of Wordwarden is running");
+    EXPECT_FALSE(menu[0].visible);
+    EXPECT_FALSE(menu[1].enabled) << "the shortcut line is information only";
+
+    const GdbusRun icon = gdbus({"-d", item, "-o", "/StatusNotifierItem", "-m", "org.freedesktop.DBus.Properties.Get",
+                             "org.kde.StatusNotifierItem", "IconPixmap"});
+    EXPECT_EQ(icon.exitCode, 0) << icon.output.toStdString();
+
+    const GdbusRun quit = gdbus({"-d", item, "-o", "/MenuBar", "-m", "com.canonical.dbusmenu.Event", "--",
+                            QString::number(entryId(menu, "Quit")), "clicked", "<0>", "0"});
+    EXPECT_EQ(quit.exitCode, 0) << quit.output.toStdString();
+    ASSERT_TRUE(program.waitForExit());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(ShellDesktopTest, ALeftClickOnTheItemOpensTheEditor)
+{
+    Program program(QStringLiteral(WORDWARDEN_SHELL_PROBE));
+    const QString item = trayItem(program.pid());
+    ASSERT_FALSE(item.isEmpty());
+    const GdbusRun click = gdbus({"-d", item, "-o", "/StatusNotifierItem", "-m", "org.kde.StatusNotifierItem.Activate", "0", "0"});
+    EXPECT_EQ(click.exitCode, 0) << click.output.toStdString();
+    EXPECT_TRUE(program.waitForLine("editor shown"));
+}
+
+TEST_F(ShellDesktopTest, TheServicesMethodHandsTheTextToTheCorrectionFlow)
+{
+    Program program(QStringLiteral(WORDWARDEN_SHELL_PROBE));
+    ASSERT_TRUE(program.waitForLine("services registered"));
+
+    EXPECT_EQ(correct("Ths sentence has a typo.", "formal"), "()");
+    EXPECT_TRUE(program.waitForLine("request formal Ths sentence has a typo."));
+
+    const QString refused = correct("Text", "Formal");
+    EXPECT_THAT(refused.toStdString(), testing::HasSubstr("org.wordwarden.Wordwarden.Error.UnknownWritingStyle"));
+    EXPECT_THAT(refused.toStdString(), testing::HasSubstr("Unknown writing style"));
+}
+
+TEST_F(ShellDesktopTest, ASecondCopyFindsTheNameTakenAndTakesItOverWhenTheFirstEnds)
+{
+    auto first = std::make_unique<Program>(QStringLiteral(WORDWARDEN_SHELL_PROBE));
+    ASSERT_TRUE(first->waitForLine("services registered"));
+    Program second(QStringLiteral(WORDWARDEN_SHELL_PROBE));
+    ASSERT_TRUE(second.waitForLine("services nameTaken"));
+    EXPECT_FALSE(trayItem(second.pid()).isEmpty()) << "the second copy still runs, with its tray item";
+
+    EXPECT_EQ(correct("one", "grammar"), "()");
+    EXPECT_TRUE(first->waitForLine("request grammar one")) << "requests go to the copy that holds the name";
+
+    first.reset();
+    EXPECT_TRUE(QTest::qWaitFor([] { return correct("two", "concise") == "()"; }, 10000));
+    EXPECT_TRUE(second.waitForLine("request concise two")) << "the waiting copy took the name over";
+}
+
+} // namespace

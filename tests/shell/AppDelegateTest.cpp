@@ -1,0 +1,405 @@
+// The composition root with fakes in every seam: the order of the launch, the tray menu it makes,
+// the windows built on first use and hidden on close, and the language change.
+#include "app/shell/AppDelegate.h"
+#include "app/shell/WordwardenApp.h"
+#include "tests/support/fakes/FakeCorrectionGraph.h"
+#include "tests/support/fakes/FakeUpdaterController.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+using testing::ElementsAre;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class RecordingHost final : public ActivityHost {
+public:
+    explicit RecordingHost(Log &log) : log_(log) {}
+    ActivityToken beginActivity(std::uint64_t, const QString &) override
+    {
+        log_.push_back("activity");
+        return std::make_shared<int>(0);
+    }
+    void disableAutomaticTermination(const QString &) override {}
+    void disableSuddenTermination() override {}
+
+private:
+    Log &log_;
+};
+
+class CountingInstances final : public OtherInstanceChecking {
+public:
+    CountingInstances(Log &log, bool &others) : log_(log), others_(others) {}
+    bool check() override
+    {
+        log_.push_back("otherInstances.check");
+        return others_;
+    }
+
+private:
+    Log &log_;
+    bool &others_;
+};
+
+// A window the way each window's controller gives it: a plain widget and a log of the calls.
+template <typename Base>
+class FakeWindow : public Base {
+public:
+    FakeWindow(Log &log, std::string name) : log_(log), name_(std::move(name)) { widget_.resize(300, 200); }
+    QWidget *window() const override { return &widget_; }
+    void applyLanguage(const Localizer &localizer) override
+    {
+        log_.push_back(name_ + ".language " + localizer.resolvedLanguage().toStdString());
+    }
+
+protected:
+    void note(const std::string &what) { log_.push_back(name_ + "." + what); }
+
+private:
+    Log &log_;
+    std::string name_;
+    mutable QWidget widget_;
+};
+
+class FakeEditor final : public FakeWindow<EditorWindowControlling> {
+public:
+    using FakeWindow::FakeWindow;
+    void showReview(const CorrectionReview &) override { note("showReview"); }
+    void reload() override { note("reload"); }
+};
+
+class FakeSettings final : public FakeWindow<SettingsWindowControlling> {
+public:
+    using FakeWindow::FakeWindow;
+    void show() override
+    {
+        note("show");
+        window()->show();
+    }
+};
+
+class FakeHelp final : public FakeWindow<HelpWindowControlling> {
+public:
+    using FakeWindow::FakeWindow;
+    void refreshShortcut() override { note("refreshShortcut"); }
+};
+
+class FakeSetup final : public FakeWindow<SetupWindowControlling> {
+public:
+    using FakeWindow::FakeWindow;
+    void stopPolling() override { note("stopPolling"); }
+};
+
+class AppDelegateTest : public testing::Test {
+protected:
+    AppDelegate::Seams seams()
+    {
+        AppDelegate::Seams seams;
+        seams.settingsFile = folder.filePath("settings.json");
+        seams.preferredLanguages = [] { return QStringList{"fr-FR"}; };
+        seams.activity = std::make_shared<ActivityKeeper>(std::make_shared<RecordingHost>(log));
+        seams.makeUpdaterController = [this](AppDelegate &) {
+            auto updater = std::make_unique<FakeUpdaterController>();
+            updater->onStart = [this] { log.push_back("updater.start"); };
+            this->updater = updater.get();
+            return updater;
+        };
+        seams.currentShortcutText = [this] {
+            log.push_back("shortcut");
+            return shortcut;
+        };
+        seams.makeOtherInstances = [this](AppDelegate &) {
+            log.push_back("otherInstances.make");
+            return std::make_unique<CountingInstances>(log, othersRunning);
+        };
+        seams.buildCorrectionGraph = [this](AppDelegate &) {
+            log.push_back("graph");
+            auto graph = std::make_shared<FakeCorrectionGraph>();
+            graph->onMonitorStart = [this] { log.push_back("registrationMonitor.start"); };
+            this->graph = graph.get();
+            return graph;
+        };
+        seams.registerServices = [this](CorrectionServiceProvider &) {
+            log.push_back("services.register");
+            return ServicesRegistration::registered;
+        };
+        seams.makeMainWindowController = [this](AppDelegate &) {
+            log.push_back("editor.build");
+            return std::make_unique<FakeEditor>(log, "editor");
+        };
+        seams.makeSettingsWindowController = [this](AppDelegate &) {
+            log.push_back("settings.build");
+            return std::make_unique<FakeSettings>(log, "settings");
+        };
+        seams.makeHelpWindowController = [this](AppDelegate &) {
+            log.push_back("help.build");
+            return std::make_unique<FakeHelp>(log, "help");
+        };
+        seams.setupCheck = [this](AppDelegate &) { log.push_back("setupCheck"); };
+        seams.terminate = [this] { log.push_back("terminate"); };
+        return seams;
+    }
+
+    // The launched delegate, with the log emptied.
+    std::unique_ptr<AppDelegate> launched()
+    {
+        auto delegate = std::make_unique<AppDelegate>(seams());
+        delegate->applicationDidFinishLaunching();
+        QCoreApplication::processEvents();
+        log.clear();
+        return delegate;
+    }
+
+    static QStringList menuTitles(StatusItemController &item)
+    {
+        QStringList titles;
+        for (QAction *action : item.menu().actions()) {
+            if (action->isVisible())
+                titles << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        }
+        return titles;
+    }
+
+    static QAction *menuItem(StatusItemController &item, const QString &title)
+    {
+        for (QAction *action : item.menu().actions()) {
+            if (action->text() == title)
+                return action;
+        }
+        ADD_FAILURE() << "no menu item " << title.toStdString();
+        static QAction none;
+        return &none;
+    }
+
+    QTemporaryDir folder;
+    Log log;
+    std::optional<QString> shortcut = QStringLiteral("Ctrl+Shift+]");
+    bool othersRunning = false;
+    FakeUpdaterController *updater = nullptr;
+    FakeCorrectionGraph *graph = nullptr;
+};
+
+TEST_F(AppDelegateTest, ConstructionShowsRegistersAndStartsNothing)
+{
+    AppDelegate delegate(seams());
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(delegate.statusItemController(), nullptr);
+    EXPECT_EQ(delegate.coordinator(), nullptr);
+    EXPECT_EQ(delegate.serviceProvider(), nullptr);
+    EXPECT_EQ(updater->starts, 0);
+    EXPECT_FALSE(delegate.updates().canCheck());
+    EXPECT_EQ(delegate.localizer().language(), "system");
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || std::none_of(QApplication::topLevelWidgets().begin(),
+                                                                           QApplication::topLevelWidgets().end(),
+                                                                           [](QWidget *w) { return w->isVisible(); }));
+}
+
+TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned)
+{
+    AppDelegate delegate(seams());
+    delegate.applicationDidFinishLaunching();
+    EXPECT_THAT(log, ElementsAre("activity", "shortcut", "otherInstances.make", "otherInstances.check", "graph",
+                                 "services.register", "registrationMonitor.start", "updater.start"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.back(), "setupCheck");
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    EXPECT_EQ(delegate.servicesRegistration(), ServicesRegistration::registered);
+    EXPECT_TRUE(delegate.updates().canCheck());
+    EXPECT_EQ(delegate.mainWindowController(), nullptr) << "no window at start";
+}
+
+TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
+{
+    {
+        SettingsStore settings(folder.filePath("settings.json"));
+        settings.setAppLanguage(QStringLiteral("de"));
+    }
+    auto delegate = launched();
+    StatusItemController &item = *delegate->statusItemController();
+    EXPECT_THAT(menuTitles(item), ElementsAre("Tastenkürzel: Ctrl+Shift+]", "—", "Wordwarden öffnen", "Einstellungen",
+                                              "Hilfe", "Nach Aktualisierungen suchen …", "—", "Beenden"));
+    EXPECT_FALSE(item.menu().actions()[0]->isVisible()) << "no other copy: the warning is hidden";
+    EXPECT_FALSE(item.menu().actions()[1]->isEnabled()) << "the shortcut line is information only";
+    EXPECT_EQ(menuItem(item, "Einstellungen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(menuItem(item, "Beenden")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(item.statusItem().isVisible());
+    EXPECT_FALSE(item.statusItem().icon().isNull());
+}
+
+TEST_F(AppDelegateTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
+{
+    shortcut.reset();
+    auto delegate = launched();
+    StatusItemController &item = *delegate->statusItemController();
+    EXPECT_EQ(menuTitles(item).front(), "Raccourci\u00a0: non défini");
+
+    shortcut = QStringLiteral("Ctrl+Alt+K");
+    othersRunning = true;
+    emit item.menu().aboutToShow();
+    EXPECT_THAT(log, ElementsAre("shortcut", "otherInstances.check"));
+    EXPECT_THAT(menuTitles(item).mid(0, 2),
+                ElementsAre("Une autre instance de Wordwarden est en cours d’exécution", "Raccourci\u00a0: Ctrl+Alt+K"));
+    EXPECT_FALSE(item.menu().actions()[0]->isEnabled());
+    EXPECT_FALSE(item.menu().actions()[0]->icon().isNull());
+}
+
+TEST_F(AppDelegateTest, EachClickReachesItsCallback)
+{
+    auto delegate = launched();
+    StatusItemController &item = *delegate->statusItemController();
+
+    emit item.statusItem().activated(QSystemTrayIcon::Trigger);
+    EXPECT_THAT(log, ElementsAre("editor.build", "editor.reload")) << "a left click opens the editor";
+    log.clear();
+    emit item.statusItem().activated(QSystemTrayIcon::Context);
+    EXPECT_TRUE(log.empty()) << "a right click only opens the menu";
+
+    menuItem(item, "Paramètres")->trigger();
+    menuItem(item, "Aide")->trigger();
+    menuItem(item, "Rechercher des mises à jour…")->trigger();
+    menuItem(item, "Ouvrir Wordwarden")->trigger();
+    menuItem(item, "Quitter")->trigger();
+    EXPECT_THAT(log, ElementsAre("settings.build", "settings.show", "help.build", "help.refreshShortcut", "editor.reload",
+                                 "terminate"));
+    EXPECT_EQ(updater->checks, 1);
+}
+
+TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
+{
+    auto delegate = launched();
+    delegate->showMainWindow();
+    EditorWindowControlling *editor = delegate->mainWindowController();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->didCenter);
+    QWidget *window = editor->window();
+    EXPECT_TRUE(window->isVisible());
+    window->move(10, 10);
+
+    EXPECT_FALSE(window->close()) << "closing is refused…";
+    EXPECT_FALSE(window->isVisible()) << "…and the window hidden";
+    delegate->showMainWindow(CorrectionReview{});
+    EXPECT_EQ(delegate->mainWindowController(), editor);
+    EXPECT_EQ(window->pos(), QPoint(10, 10)) << "centred on its first showing only";
+    EXPECT_THAT(log, ElementsAre("editor.build", "editor.reload", "editor.showReview", "editor.reload"));
+
+    delegate->showSettingsWindow();
+    QWidget *settings = delegate->settingsWindowController()->window();
+    EXPECT_FALSE(settings->close());
+    EXPECT_FALSE(settings->isVisible());
+    delegate->showSettingsWindow();
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "settings.build"), 1);
+
+    log.clear();
+    delegate->reloadEditorModels();
+    window->hide();
+    EXPECT_FALSE(delegate->applicationShouldHandleReopen());
+    EXPECT_TRUE(window->isVisible()) << "opening the program again shows the editor";
+    EXPECT_THAT(log, ElementsAre("editor.reload", "editor.reload"));
+}
+
+TEST_F(AppDelegateTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)
+{
+    AppDelegate delegate(seams());
+    EXPECT_TRUE(log.empty()) << "not at construction";
+    OtherInstanceChecking *first = delegate.otherInstances();
+    EXPECT_EQ(delegate.otherInstances(), first);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "otherInstances.make"), 1);
+}
+
+TEST_F(AppDelegateTest, ABuildWithoutAWindowLeavesItOut)
+{
+    AppDelegate::Seams partial = seams();
+    partial.makeMainWindowController = nullptr;
+    partial.buildCorrectionGraph = nullptr;
+    AppDelegate delegate(std::move(partial));
+    delegate.applicationDidFinishLaunching();
+    delegate.showMainWindow();
+    delegate.reloadEditorModels();
+    EXPECT_EQ(delegate.mainWindowController(), nullptr);
+    EXPECT_EQ(delegate.serviceProvider(), nullptr) << "no coordinator: no Services provider to offer";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "services.register"), 0);
+}
+
+TEST_F(AppDelegateTest, ALanguageChangeRebuildsEveryTextOnceAndBuiltWindowsOnly)
+{
+    auto delegate = launched();
+    delegate->showMainWindow();
+    delegate->showHelpWindow();
+    log.clear();
+
+    delegate->settings().setAppLanguage(QStringLiteral("system")); // the value already set
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(graph->languages.empty());
+
+    delegate->settings().setAppLanguage(QStringLiteral("tr"));
+    EXPECT_THAT(log, ElementsAre("editor.language tr", "help.language tr"));
+    EXPECT_THAT(graph->languages, ElementsAre("tr"));
+    EXPECT_EQ(delegate->localizer().resolvedLanguage(), "tr");
+    EXPECT_THAT(menuTitles(*delegate->statusItemController()),
+                ElementsAre("Kısayol: Ctrl+Shift+]", "—", "Wordwarden’i Aç", "Ayarlar", "Yardım", "Güncellemeleri Denetle…",
+                            "—", "Çık"));
+
+    log.clear();
+    delegate->settings().setAppLanguage(QStringLiteral("tr"));
+    EXPECT_TRUE(log.empty()) << "a repeat of the same value changes nothing";
+
+    delegate->showSettingsWindow();
+    log.clear();
+    delegate->settings().setAppLanguage(QStringLiteral("en"));
+    EXPECT_THAT(log, ElementsAre("editor.language en", "settings.language en", "help.language en"));
+}
+
+TEST_F(AppDelegateTest, TheSetupWindowIsShownByTheCheckAndHiddenByItsFooter)
+{
+    auto delegate = launched();
+    delegate->setSetupWindowController(std::make_unique<FakeSetup>(log, "setup"));
+    QWidget *window = delegate->setupWindowController()->window();
+    EXPECT_TRUE(window->isVisible());
+    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    delegate->hideSetupWindow();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_THAT(log, ElementsAre("setup.language de", "setup.stopPolling"));
+}
+
+TEST_F(AppDelegateTest, AServicesRequestReachesTheCoordinatorAfterTheCallReturned)
+{
+    auto delegate = launched();
+    EXPECT_EQ(delegate->serviceProvider()->correct(QStringLiteral("Ths is it."), QStringLiteral("concise")), std::nullopt);
+    EXPECT_TRUE(graph->requests.empty()) << "the correction starts after the provider returned";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !graph->requests.empty(); }, 2000));
+    EXPECT_EQ(graph->requests[0].text, "Ths is it.");
+    EXPECT_EQ(graph->requests[0].style, WritingStyle::concise);
+}
+
+TEST_F(AppDelegateTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
+{
+    WordwardenApp app(seams());
+    app.scheduleLaunch();
+    QCoreApplication::processEvents();
+    app.appDelegate().showMainWindow();
+    QWidget *editor = app.appDelegate().mainWindowController()->window();
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    log.clear();
+
+    QTest::keyClick(editor, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_THAT(log, ElementsAre("settings.build", "settings.show"));
+    log.clear();
+    QWidget *settings = app.appDelegate().settingsWindowController()->window();
+    QApplication::setActiveWindow(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_THAT(log, ElementsAre("settings.show"));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/shell/CorrectionGraph.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace ww::test {
+
+// Stands in for the hotkey coordinator's graph: records the Services requests it gets and the
+// languages pushed to it.
+class FakeCorrectionGraph final : public CorrectionGraph {
+public:
+    struct Request {
+        QString text;
+        WritingStyle style;
+    };
+
+    QCoro::Task<> handleService(QString text, WritingStyle style) override
+    {
+        requests.push_back({std::move(text), style});
+        if (onRequest)
+            onRequest(requests.back());
+        co_return;
+    }
+    void applyLanguage(const Localizer &localizer) override { languages.push_back(localizer.resolvedLanguage()); }
+    void startRegistrationMonitor() override
+    {
+        ++monitorStarts;
+        if (onMonitorStart)
+            onMonitorStart();
+    }
+
+    std::vector<Request> requests;
+    std::vector<QString> languages;
+    int monitorStarts = 0;
+    std::function<void(const Request &)> onRequest;
+    std::function<void()> onMonitorStart;
+};
+
+} // namespace ww::test
