@@ -2,6 +2,7 @@
 // no title is cut. With WORDWARDEN_SCREENSHOTS set to a folder, the renders are saved there.
 #include "app/shell/StatusItemController.h"
 #include "platform/linux/updates/UpdateDialog.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace ww;
+using ww::test::darkPalette;
 
 namespace {
 
@@ -19,21 +21,6 @@ void save(QWidget &widget, const QString &name)
     const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
     if (!folder.isEmpty() && QDir().mkpath(folder))
         widget.grab().save(QDir(folder).filePath(name + ".png"));
-}
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2a, 0x2e, 0x32));
-    dark.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
-    dark.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3b));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        dark.setColor(role, QColor(0xfc, 0xfc, 0xfc));
-    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
-    dark.setColor(QPalette::Disabled, QPalette::Light, QColor(0x2a, 0x2e, 0x32));
-    return dark;
 }
 
 class ShellLook : public testing::TestWithParam<const char *> {};

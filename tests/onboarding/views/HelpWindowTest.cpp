@@ -1,7 +1,7 @@
 // The help window: its page, Return and closing, the shortcut read again on activation, fitting texts.
 #include "app/onboarding/views/HelpWindowController.h"
 #include "app/onboarding/views/PlatformKeys.h"
-#include "tests/onboarding/views/WindowChecks.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -143,7 +143,7 @@ TEST(HelpWindow, TextsFitInEveryLanguage)
             QScrollBar *bar = h.window()->scrollArea()->verticalScrollBar();
             for (int part = 0; part * 500 <= bar->maximum() + 499; ++part) {
                 bar->setValue(part * 500);
-                renderIfAsked(h.window(), QStringLiteral("help-%1%2-%3").arg(language, dark ? QStringLiteral("-dark") : QString()).arg(part));
+                saveScreenshot(h.window(), QStringLiteral("help-%1%2-%3").arg(language, dark ? QStringLiteral("-dark") : QString()).arg(part));
             }
         }
     }

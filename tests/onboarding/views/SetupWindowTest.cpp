@@ -1,7 +1,7 @@
 // The setup window over its model: what it shows in each state, Return, closing, and fitting texts.
 #include "app/onboarding/views/SetupWindowController.h"
 #include "tests/onboarding/SetupFixture.h"
-#include "tests/onboarding/views/WindowChecks.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -163,18 +163,18 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
             OpenSetup missing(language);
             EXPECT_THAT(cutTexts(missing.window()), ::testing::IsEmpty());
             const QString suffix = language + (dark ? QStringLiteral("-dark") : QString());
-            renderIfAsked(missing.window(), QStringLiteral("setup-first-") + suffix);
+            saveScreenshot(missing.window(), QStringLiteral("setup-first-") + suffix);
 
             missing.model->saveKey(); // the key-required status
             missing.f.items->failure = -25308;
             missing.model->setKeyDraft(QStringLiteral("sk-1"));
             missing.model->saveKey();
             EXPECT_THAT(cutTexts(missing.window()), ::testing::IsEmpty());
-            renderIfAsked(missing.window(), QStringLiteral("setup-error-") + suffix);
+            saveScreenshot(missing.window(), QStringLiteral("setup-error-") + suffix);
 
             OpenSetup done(language, true, true);
             EXPECT_THAT(cutTexts(done.window()), ::testing::IsEmpty());
-            renderIfAsked(done.window(), QStringLiteral("setup-done-") + suffix);
+            saveScreenshot(done.window(), QStringLiteral("setup-done-") + suffix);
         }
     }
     QApplication::setPalette(light);

@@ -4,6 +4,7 @@
 #include "app/settings/view/ProvidersTab.h"
 #include "app/settings/view/SettingsWindow.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,7 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 using namespace ww;
 using namespace ww::test;
@@ -26,32 +27,6 @@ using namespace ww::test;
 namespace {
 
 const char *const kTabNames[] = {"general", "providers", "correction", "sound", "usage"};
-
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(0x24, 0x24, 0x24), base(0x1e, 0x1e, 0x1e), text(0xee, 0xee, 0xee);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x4a));
-    p.setColor(QPalette::Midlight, QColor(0x3e, 0x3e, 0x3e));
-    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
-    p.setColor(QPalette::Shadow, QColor(0x0a, 0x0a, 0x0a));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
-    p.setColor(QPalette::Link, QColor(0x78, 0xae, 0xed));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x77, 0x77, 0x77));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x77, 0x77, 0x77));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x77, 0x77, 0x77));
-    return p;
-}
 
 // A window with something in every part: keys, a passed and a failed test, a saved message, usage.
 void fill(SettingsWindowFixture &f)
@@ -97,33 +72,6 @@ void fill(SettingsWindowFixture &f)
         QApplication::processEvents();
 }
 
-// Controls whose text does not fit, by name; empty when every text is whole.
-QStringList cutTexts(QWidget &tab)
-{
-    QStringList cut;
-    for (QAbstractButton *button : tab.findChildren<QAbstractButton *>()) {
-        if (button->isVisibleTo(&tab) && !button->text().isEmpty() && button->width() < button->sizeHint().width())
-            cut << button->text();
-    }
-    for (QLabel *label : tab.findChildren<QLabel *>()) {
-        if (!label->isVisibleTo(&tab) || label->text().isEmpty() || label->wordWrap() || label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
-            continue;
-        if (label->width() < label->minimumSizeHint().width())
-            cut << label->text();
-        if (label->wordWrap() && label->height() < label->heightForWidth(label->width()))
-            cut << label->text();
-    }
-    for (QLabel *label : tab.findChildren<QLabel *>()) {
-        if (label->isVisibleTo(&tab) && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
-            cut << label->text();
-    }
-    for (QComboBox *combo : tab.findChildren<QComboBox *>()) {
-        if (combo->isVisibleTo(&tab) && combo->width() < combo->minimumSizeHint().width())
-            cut << combo->currentText();
-    }
-    return cut;
-}
-
 class SettingsLook : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
@@ -145,7 +93,7 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
             for (int turn = 0; turn < 5; ++turn)
                 QApplication::processEvents();
             EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
-            EXPECT_TRUE(cutTexts(*window.tabs()->widget(i)).isEmpty()) << cutTexts(*window.tabs()->widget(i)).join(u'|').toStdString();
+            EXPECT_THAT(cutTexts(window.tabs()->widget(i)), ::testing::IsEmpty());
             if (!folder.isEmpty()) {
                 QDir().mkpath(folder);
                 const QString name = QStringLiteral("%1/settings-%2-%3%4%5.png")

@@ -171,12 +171,12 @@ bool paintsSomething(const QImage &image, const QColor &backdrop)
 
 // Renders every state in both looks and all languages as PNG, on a light and a dark desktop, at
 // ratios 1 and 2, each alone and on one sheet per look, language and desktop. The pictures are kept
-// for looking at in WORDWARDEN_RENDER_DIR when it is set, else in a folder removed afterwards.
+// for looking at in WORDWARDEN_SCREENSHOTS when it is set, else in a folder removed afterwards.
 TEST(IndicatorView, RendersEveryStateForLooking)
 {
     QTemporaryDir scratch;
-    const QString folder = qEnvironmentVariableIsEmpty("WORDWARDEN_RENDER_DIR") ? scratch.path()
-                                                                                : qEnvironmentVariable("WORDWARDEN_RENDER_DIR");
+    const QString folder = qEnvironmentVariableIsEmpty("WORDWARDEN_SCREENSHOTS") ? scratch.path()
+                                                                                : qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
     QDir().mkpath(folder);
     const QPalette light = QApplication::palette();
     QPalette dark = light;

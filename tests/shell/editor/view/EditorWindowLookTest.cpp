@@ -1,6 +1,7 @@
 // The editor window in its main states, in every language at the minimum width: no text is cut
 // off. With WORDWARDEN_SCREENSHOTS set to a folder, each state is also written there as a PNG.
 #include "tests/shell/editor/view/EditorWindowFixture.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include "app/shell/editor/view/EditRow.h"
 #include "core/async/RunToCompletion.h"
@@ -68,58 +69,6 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
     default: break;
     }
     f.settle();
-}
-
-// Every text a control or label shows in one line fits its widget.
-std::vector<std::string> cutTexts(QWidget *window)
-{
-    std::vector<std::string> cut;
-    for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(window))
-            continue;
-        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->wordWrap() && !label->text().isEmpty()) {
-            if (label->width() < label->sizeHint().width())
-                cut.push_back("label " + label->text().toStdString());
-        } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
-            if (button->width() < button->sizeHint().width())
-                cut.push_back("button " + button->text().toStdString());
-        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-            QStyleOptionComboBox option;
-            option.initFrom(combo);
-            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-            for (int i = 0; i < combo->count(); ++i) {
-                if (combo->model()->flags(combo->model()->index(i, 0)) & Qt::ItemIsSelectable
-                    && combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > field.width())
-                    cut.push_back("picker entry " + combo->itemText(i).toStdString());
-            }
-        }
-    }
-    return cut;
-}
-
-// A dark desktop theme, as a dark platform palette hands it over.
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
-    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
-    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x36));
-    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
-    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0xf0));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
-    p.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3e));
-    p.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x55));
-    p.setColor(QPalette::Mid, QColor(0x44, 0x44, 0x48));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    return p;
 }
 
 class EditorWindowLook : public ::testing::TestWithParam<std::tuple<QString, State, bool>> {};
