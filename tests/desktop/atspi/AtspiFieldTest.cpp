@@ -40,7 +40,7 @@ public:
 
     QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
                                                  std::optional<FocusToken> focus, QString newText,
-                                                 std::shared_ptr<const PasteboardSnapshot>) override
+                                                 std::shared_ptr<const PasteboardSnapshot>, CancellationToken) override
     {
         switch (accessibility_.replaceSelectedText(app, original, source, focus, newText)) {
         case AXReplaceResult::applied:
