@@ -14,6 +14,7 @@
 #include "platform/linux/x11/X11Clipboard.h"
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/desktop/x11/X11TestSupport.h"
+#include "tests/support/fixtures/SelectionReadResultPrinter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -208,6 +209,24 @@ TEST(ClipboardRoad, AnXtermIsReadThroughPrimaryAndPastedWithoutCtrlC)
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return receivedBytes() == "the text"; }, deadlineMs)) << receivedBytes().toStdString();
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+}
+
+TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary)
+{
+    Services s;
+    UserClipboard user;
+    X11Clipboard primary(QClipboard::Selection);
+    primary.writeTransient(QStringLiteral("selected somewhere else")); // this process owns PRIMARY
+    const QString received = user.folder.folder.filePath(QStringLiteral("received"));
+    const QString script = QStringLiteral("stty -icanon -echo -isig; exec cat > '%1'").arg(received);
+    TargetProcess xterm(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"),
+                                                  QStringLiteral("sh"), QStringLiteral("-c"), script});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(received); }, deadlineMs));
+    const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
+    ASSERT_TRUE(app && app->pid == xterm.pid());
+
+    EXPECT_EQ(runToCompletion(s.selection.read(*app)), SelectionReadResult::empty());
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
 }
 
 struct SwitchCase {
