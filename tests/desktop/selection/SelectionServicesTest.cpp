@@ -173,20 +173,42 @@ TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboard
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
 
+// An xterm showing "teh text" whose program writes every byte it gets into a file; with -isig a
+// Ctrl+C would arrive there as 0x03.
+class Xterm {
+public:
+    explicit Xterm(const QString &folder)
+        : received_(folder + QStringLiteral("/received"))
+        , process_(QStringLiteral("xterm"),
+                   {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"), QStringLiteral("sh"),
+                    QStringLiteral("-c"),
+                    QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(received_)})
+    {
+    }
+    bool started() const { return QTest::qWaitFor([&] { return QFile::exists(received_); }, deadlineMs); }
+    qint64 pid() const { return process_.pid(); }
+    QByteArray received() const
+    {
+        QFile file(received_);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QString received_;
+    TargetProcess process_;
+};
+
 TEST(ClipboardRoad, AnXtermIsReadThroughPrimaryAndPastedWithoutCtrlC)
 {
     Services s;
     UserClipboard user;
-    const QString received = user.folder.folder.filePath(QStringLiteral("received"));
-    // The program in the terminal writes every byte it gets; with -isig a Ctrl+C would arrive as 0x03.
-    const QString script = QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(received);
-    TargetProcess xterm(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"),
-                                                  QStringLiteral("sh"), QStringLiteral("-c"), script});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(received); }, deadlineMs));
+    Xterm xterm(user.folder.folder.path());
+    ASSERT_TRUE(xterm.started());
     const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
     ASSERT_TRUE(app && app->pid == xterm.pid());
     const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
     ASSERT_TRUE(window.has_value());
+    // The user selects the first line by a triple click.
     runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->window),
                                         QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("click"),
                                         QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
@@ -200,14 +222,7 @@ TEST(ClipboardRoad, AnXtermIsReadThroughPrimaryAndPastedWithoutCtrlC)
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the copy";
 
     EXPECT_EQ(s.write(*app, read, "the text"), ReplaceOutcome::applied);
-    QFile file(received);
-    const auto receivedBytes = [&] {
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        file.close();
-        return bytes;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return receivedBytes() == "the text"; }, deadlineMs)) << receivedBytes().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return xterm.received() == "the text"; }, deadlineMs)) << xterm.received().toStdString();
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
 
@@ -217,11 +232,8 @@ TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary
     UserClipboard user;
     X11Clipboard primary(QClipboard::Selection);
     primary.writeTransient(QStringLiteral("selected somewhere else")); // this process owns PRIMARY
-    const QString received = user.folder.folder.filePath(QStringLiteral("received"));
-    const QString script = QStringLiteral("stty -icanon -echo -isig; exec cat > '%1'").arg(received);
-    TargetProcess xterm(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"),
-                                                  QStringLiteral("sh"), QStringLiteral("-c"), script});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(received); }, deadlineMs));
+    Xterm xterm(user.folder.folder.path());
+    ASSERT_TRUE(xterm.started());
     const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
     ASSERT_TRUE(app && app->pid == xterm.pid());
 
