@@ -198,10 +198,23 @@ private:
     TargetProcess process_;
 };
 
-TEST(ClipboardRoad, AnXtermIsReadThroughPrimaryAndPastedWithoutCtrlC)
+struct TerminalCase {
+    const char *name;
+    bool afterAQtApplication; // whose focused element still reads focused on the accessibility bus
+};
+
+void PrintTo(const TerminalCase &c, std::ostream *out) { *out << c.name; }
+
+class XtermRoad : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(XtermRoad, IsReadThroughPrimaryAndPastedWithoutCtrlC)
 {
     Services s;
     UserClipboard user;
+    TextTarget before(Toolkit::qt);
+    if (GetParam().afterAQtApplication) {
+        ASSERT_TRUE(s.showInFront(before, "line", true));
+    }
     Xterm xterm(user.folder.folder.path());
     ASSERT_TRUE(xterm.started());
     const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
@@ -225,6 +238,10 @@ TEST(ClipboardRoad, AnXtermIsReadThroughPrimaryAndPastedWithoutCtrlC)
     EXPECT_TRUE(QTest::qWaitFor([&] { return xterm.received() == "the text"; }, deadlineMs)) << xterm.received().toStdString();
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, XtermRoad,
+                         ::testing::Values(TerminalCase{"Alone", false}, TerminalCase{"AfterAQtApplication", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary)
 {
