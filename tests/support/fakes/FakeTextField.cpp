@@ -84,7 +84,7 @@ bool FakeTextField::setSelectedTextRange(TextRange range)
 
 QCoro::Task<ReplaceOutcome> ScriptedReplacer::replaceSelection(TargetApp app, QString original, SelectionSource source,
                                                                std::optional<FocusToken> focus, QString newText,
-                                                               std::shared_ptr<const PasteboardSnapshot>)
+                                                               std::shared_ptr<const PasteboardSnapshot>, CancellationToken)
 {
     calls.push_back({app, original, source, focus, newText});
     if (answers.empty())

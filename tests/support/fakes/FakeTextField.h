@@ -71,7 +71,8 @@ public:
 
     QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
                                                  std::optional<FocusToken> focus, QString newText,
-                                                 std::shared_ptr<const PasteboardSnapshot> snapshot) override;
+                                                 std::shared_ptr<const PasteboardSnapshot> snapshot,
+                                                 CancellationToken cancel = {}) override;
 };
 
 } // namespace ww::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <exception>
+
+namespace ww {
+
+// Why a write-back over another application's selection was given up.
+class PasteError : public std::exception {
+public:
+    enum class Kind {
+        focusChanged, // the target is no longer frontmost, or its focused element or selection changed
+        eventPostFailed, // the paste shortcut's key events could not be made
+    };
+
+    explicit PasteError(Kind kind) noexcept : kind_(kind) {}
+    static PasteError focusChanged() noexcept { return PasteError(Kind::focusChanged); }
+    static PasteError eventPostFailed() noexcept { return PasteError(Kind::eventPostFailed); }
+
+    Kind kind() const noexcept { return kind_; }
+    const char *what() const noexcept override
+    {
+        return kind_ == Kind::focusChanged ? "focus changed" : "paste events could not be posted";
+    }
+
+    friend bool operator==(const PasteError &a, const PasteError &b) noexcept { return a.kind_ == b.kind_; }
+
+private:
+    Kind kind_;
+};
+
+} // namespace ww
