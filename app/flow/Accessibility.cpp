@@ -29,6 +29,12 @@ bool selectionDiffers(const std::optional<QString> &current, const QString &expe
     return normalizedForComparison(*current) != normalizedForComparison(expected);
 }
 
+std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app)
+{
+    const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
+    return field ? std::optional(FocusToken{field->identity()}) : std::nullopt;
+}
+
 const QSet<QString> &chromiumBundleIdentifiers()
 {
     static const QSet<QString> ids{

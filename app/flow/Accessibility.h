@@ -42,6 +42,9 @@ public:
 // no-break spaces, outer whitespace and an empty current selection do not count.
 bool selectionDiffers(const std::optional<QString> &current, const QString &expected, bool normalizing);
 
+// The element focused in `app` now, as a token to compare a later focus with.
+std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app);
+
 // Browsers of the Chromium family by their application id, compared without case.
 const QSet<QString> &chromiumBundleIdentifiers();
 

@@ -107,6 +107,12 @@ QCoro::Task<bool> CGKeyEventPoster::postCommand(QChar character, quint16 fallbac
     display = x11::display();
     if (!display)
         co_return false;
+    // The keys go to whichever window is active now: never to one that took the focus meanwhile.
+    const std::optional<x11::WindowOwner> active = x11::frontmostWindow();
+    if ((active ? active->window : 0) != (target ? target->window : 0)) {
+        qCWarning(keysLog) << "another window became active while keys were held: nothing posted";
+        co_return false;
+    }
     for (const unsigned held : heldKeys(display))
         XTestFakeKeyEvent(display, held, False, CurrentTime);
 

@@ -9,8 +9,9 @@ namespace ww {
 // shortcut's grab lasts until its key is released, and a held Shift would make Ctrl+C into
 // Ctrl+Shift+C): it waits up to a second, then releases what is still held. Terminal emulators get
 // Ctrl+Shift instead, so Ctrl+C never interrupts their program; terminals that bind neither copy
-// through PRIMARY (copied onto the clipboard here) and paste with Shift+Insert. The resolver must
-// outlive the poster.
+// through PRIMARY (copied onto the clipboard here) and paste with Shift+Insert. Nothing is posted,
+// and the post fails, when another window became active during the wait. The resolver must outlive
+// the poster.
 class CGKeyEventPoster final : public KeyEventPoster {
 public:
     explicit CGKeyEventPoster(const KeyCodeResolver &resolver);

@@ -5,8 +5,8 @@
 #include "platform/linux/atspi/AtspiSession.h"
 #include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/atspi/FocusTracker.h"
-#include "platform/linux/atspi/FrontmostProcess.h"
 #include "platform/linux/atspi/SystemAccessibilityTrust.h"
+#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
 #include "tests/desktop/atspi/TextTarget.h"
 
 #include <QCoreApplication>
@@ -56,15 +56,6 @@ public:
 
 private:
     SystemAccessibility &accessibility_;
-};
-
-struct X11FrontmostApp : FrontmostAppProvider {
-    X11FrontmostProcess x11;
-    std::optional<TargetApp> frontmostApp() const override
-    {
-        const std::optional<WindowProcess> process = x11.frontmostProcess();
-        return process ? std::optional(TargetApp{process->windowClass, process->pid}) : std::nullopt;
-    }
 };
 
 class AtspiFieldTest : public ::testing::Test {
@@ -141,7 +132,7 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
     corrected.replace(start, 5, correction);
     EXPECT_EQ(target.state(c.field).text, corrected);
 
-    auto frontmost = std::make_shared<X11FrontmostApp>();
+    auto frontmost = std::make_shared<WorkspaceFrontmostProvider>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frontmost->frontmostApp() && frontmost->frontmostApp()->pid == app.pid; }, focusDeadlineMs));
     CorrectionUndo undo(std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return tracker.focusedTextField(pid); }),
                         frontmost, std::make_shared<InPlaceReplacer>(accessibility));
@@ -315,7 +306,7 @@ TEST(NoAccessibilityBus, EveryAnswerIsTheFailureValue)
         EXPECT_FALSE(tracker.focusedApplicationPID());
         EXPECT_FALSE(SystemAccessibilityTrust().isTrusted());
         EXPECT_FALSE(openAccessibilitySettings());
-        EXPECT_FALSE(X11FrontmostProcess().frontmostProcess());
+        EXPECT_FALSE(WorkspaceFrontmostProvider().frontmostApp());
         return;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

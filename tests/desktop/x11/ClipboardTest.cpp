@@ -5,11 +5,7 @@
 
 #include "platform/linux/x11/X11Clipboard.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,43 +14,6 @@
 
 namespace ww::test {
 namespace {
-
-using Formats = std::map<QString, QString>; // type → "<size> <sha1>"
-
-QString fingerprint(const QByteArray &bytes)
-{
-    return QString::number(bytes.size()) + ' ' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
-}
-
-// What another application reads from the clipboard now.
-Formats formatsSeenByAnotherApplication()
-{
-    TargetProcess peer(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("dump")});
-    Formats formats;
-    for (std::optional<QString> line = peer.waitForLine(QString()); line && *line != "end"; line = peer.waitForLine(QString())) {
-        if (line->startsWith("format:")) {
-            const QString entry = line->mid(7);
-            formats[entry.section(' ', 0, 0)] = entry.section(' ', 1);
-        }
-    }
-    return formats;
-}
-
-// A noisy picture, so that its PNG is large enough to travel in pieces.
-QByteArray noisePng()
-{
-    QImage image(400, 300, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, random.generate());
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 TEST(ClipboardTest, SnapshotOfTextHtmlAndImageIsRestoredByteForByte)
 {
@@ -100,8 +59,6 @@ TEST(ClipboardTest, SnapshotOfTextHtmlAndImageIsRestoredByteForByte)
     clipboard.restore(snapshot);
     const Formats restored = formatsSeenByAnotherApplication();
     for (const auto &[type, print] : original) {
-        if (type == "TIMESTAMP")
-            continue; // when the owner took the clipboard
         ASSERT_EQ(restored.count(type), 1u) << type.toStdString();
         EXPECT_EQ(restored.at(type), print) << type.toStdString();
     }

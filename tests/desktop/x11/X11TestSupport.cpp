@@ -5,7 +5,11 @@
 #include "platform/linux/x11/WorkspaceAppActivator.h"
 #include "platform/linux/x11/X11Connection.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -184,6 +188,41 @@ std::optional<QString> TargetProcess::waitForLine(const QString &prefix, int tim
         },
         timeoutMs);
     return found;
+}
+
+QString fingerprint(const QByteArray &bytes)
+{
+    return QString::number(bytes.size()) + ' ' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+Formats formatsSeenByAnotherApplication()
+{
+    TargetProcess peer(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("dump")});
+    Formats formats;
+    for (std::optional<QString> line = peer.waitForLine(QString()); line && *line != "end"; line = peer.waitForLine(QString())) {
+        if (line->startsWith("format:")) {
+            const QString entry = line->mid(7);
+            const QString type = entry.section(' ', 0, 0);
+            if (type != "TIMESTAMP") // when the owner took the clipboard, not what it holds
+                formats[type] = entry.section(' ', 1);
+        }
+    }
+    return formats;
+}
+
+QByteArray noisePng()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate());
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 bool activateWindowOf(qint64 pid, int timeoutMs)

@@ -9,10 +9,16 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include <ostream>
+
 struct xcb_connection_t;
+
+// Texts read in a failure message, not as their bytes.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace ww::test {
 
@@ -77,6 +83,15 @@ private:
     QProcess process_;
     QByteArray pending_;
 };
+
+// What another application reads from the clipboard now: format → "<size> <sha1>" of its bytes,
+// every format but the time the owner took the clipboard.
+using Formats = std::map<QString, QString>;
+QString fingerprint(const QByteArray &bytes);
+Formats formatsSeenByAnotherApplication();
+
+// A noisy picture, so that its PNG is large enough to travel in pieces.
+QByteArray noisePng();
 
 // Waits until the window manager names a window of `pid` as active; activates it first.
 bool activateWindowOf(qint64 pid, int timeoutMs = 10'000);

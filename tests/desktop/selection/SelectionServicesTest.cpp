@@ -1,0 +1,255 @@
+// Reading the selection of real applications and writing the correction back, through accessibility
+// and through the clipboard, with the user's clipboard (text, HTML and an image) put back byte for
+// byte by both roads, and nothing written once another window took the focus.
+#include "app/flow/PasteService.h"
+#include "app/flow/SelectionService.h"
+#include "core/async/RunToCompletion.h"
+#include "platform/linux/atspi/ElectronApp.h"
+#include "platform/linux/atspi/FocusTracker.h"
+#include "platform/linux/atspi/SystemAccessibilityTrust.h"
+#include "platform/linux/x11/CGKeyEventPoster.h"
+#include "platform/linux/x11/FrontmostWindow.h"
+#include "platform/linux/x11/UnicodeKeyboardLayout.h"
+#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
+#include "platform/linux/x11/X11Clipboard.h"
+#include "tests/desktop/atspi/TextTarget.h"
+#include "tests/desktop/x11/X11TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// libdbus has no frame pointers: without the slow unwinder a leak inside it has no stack to match.
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace ww::test {
+namespace {
+
+using Toolkit = TextTarget::Toolkit;
+
+constexpr int deadlineMs = 10'000;
+const QString shown = QStringLiteral("fix teh text");
+const QString corrected = QStringLiteral("fix the text");
+
+// The two services as the application builds them, each with a key poster of its own.
+struct Services {
+    FocusTracker tracker;
+    std::shared_ptr<SystemAccessibility> accessibility = std::make_shared<SystemAccessibility>(
+        [this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
+        [this] { return tracker.focusedApplicationPID(); }, &isElectronApp);
+    std::shared_ptr<WorkspaceFrontmostProvider> frontmost = std::make_shared<WorkspaceFrontmostProvider>();
+    std::shared_ptr<X11Clipboard> clipboard = std::make_shared<X11Clipboard>();
+    std::shared_ptr<TaskSleeper> sleeper = std::make_shared<TaskSleeper>();
+    KeyboardLayoutResolver copyKeys{UnicodeKeyboardLayout::loader()};
+    KeyboardLayoutResolver pasteKeys{UnicodeKeyboardLayout::loader()};
+    const qint32 ownPid = static_cast<qint32>(QCoreApplication::applicationPid());
+    SelectionService selection{
+        {frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(copyKeys), sleeper, ownPid}};
+    PasteService paste{{frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(pasteKeys), sleeper, ownPid}};
+
+    // The frontmost application once it is the process `pid`.
+    std::optional<TargetApp> frontmostIs(qint64 pid)
+    {
+        if (!activateWindowOf(pid))
+            return std::nullopt;
+        return selection.frontmostApp();
+    }
+    // Starts the target showing `shown` in `field` with "teh" selected, in front; with `seenByTracker`
+    // also once the focus tracker sees that selection.
+    std::optional<TargetApp> showInFront(TextTarget &target, const QString &field, bool seenByTracker)
+    {
+        if (!target.start() || !target.show(field, shown, "teh"))
+            return std::nullopt;
+        const std::optional<TargetApp> app = frontmostIs(target.pid());
+        if (!app || app->pid != target.pid())
+            return std::nullopt;
+        const auto seen = [&] {
+            const std::shared_ptr<AXTextField> focused = tracker.focusedTextField(target.pid());
+            return focused && focused->selectedText() == "teh";
+        };
+        if (seenByTracker && !QTest::qWaitFor(seen, deadlineMs))
+            return std::nullopt;
+        return app;
+    }
+    ReplaceOutcome write(const TargetApp &app, const SelectionReadResult &read, const QString &text)
+    {
+        return runToCompletion(paste.replaceSelection(app, read.text(), read.source(), read.focus(), text, nullptr));
+    }
+};
+
+// Another application owns the clipboard with a text, an HTML text and a large picture.
+struct UserClipboard {
+    TemporarySettings folder;
+    std::unique_ptr<TargetProcess> owner;
+    Formats original;
+
+    UserClipboard()
+    {
+        const QString pngPath = folder.folder.filePath(QStringLiteral("noise.png"));
+        QFile file(pngPath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(noisePng());
+        file.close();
+        owner = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                                                QStringList{QStringLiteral("own"), QStringLiteral("plain words"),
+                                                            QStringLiteral("<b>bold</b> words"), pngPath});
+        EXPECT_TRUE(owner->waitForLine(QStringLiteral("owned")).has_value());
+        original = formatsSeenByAnotherApplication();
+        EXPECT_EQ(original.count(QStringLiteral("text/plain")), 1u);
+        EXPECT_EQ(original.count(QStringLiteral("text/html")), 1u);
+        EXPECT_EQ(original.count(QStringLiteral("image/png")), 1u);
+    }
+};
+
+void switchAccessibilityOff()
+{
+    runTool(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("-d"),
+                                      QStringLiteral("org.a11y.Bus"), QStringLiteral("-o"), QStringLiteral("/org/a11y/bus"),
+                                      QStringLiteral("-m"), QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                                      QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QStringLiteral("<false>")});
+    ASSERT_FALSE(SystemAccessibilityTrust().isTrusted());
+}
+
+bool fieldReads(TextTarget &target, const QString &field, const QString &text)
+{
+    return QTest::qWaitFor([&] { return target.state(field).text == text; }, deadlineMs);
+}
+
+struct ToolkitCase {
+    const char *name;
+    Toolkit toolkit;
+    const char *field;
+};
+
+void PrintTo(const ToolkitCase &c, std::ostream *out) { *out << c.name; }
+
+class AccessibilityRoad : public ::testing::TestWithParam<ToolkitCase> {};
+
+TEST_P(AccessibilityRoad, ReadsAndWritesTheFieldWithoutTouchingTheClipboard)
+{
+    const ToolkitCase &c = GetParam();
+    Services s;
+    UserClipboard user;
+    TextTarget target(c.toolkit);
+    const std::optional<TargetApp> app = s.showInFront(target, c.field, true);
+    ASSERT_TRUE(app);
+    const int count = s.clipboard->changeCount();
+
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    EXPECT_EQ(read.kind(), SelectionReadResult::Kind::selection);
+    EXPECT_EQ(read.text(), "teh");
+    EXPECT_EQ(read.source(), SelectionSource::accessibility);
+    EXPECT_TRUE(read.focus().has_value());
+
+    EXPECT_EQ(s.write(*app, read, "the"), ReplaceOutcome::applied);
+    EXPECT_EQ(target.state(c.field).text, corrected);
+    EXPECT_EQ(s.clipboard->changeCount(), count);
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, AccessibilityRoad,
+                         ::testing::Values(ToolkitCase{"Qt", Toolkit::qt, "line"}, ToolkitCase{"Gtk", Toolkit::gtk, "entry"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboardPutBack)
+{
+    switchAccessibilityOff();
+    Services s;
+    UserClipboard user;
+    TextTarget target(Toolkit::qt);
+    const std::optional<TargetApp> app = s.showInFront(target, "line", false);
+    ASSERT_TRUE(app);
+    EXPECT_FALSE(s.tracker.focusedTextField(target.pid())) << "the target is not on the accessibility bus";
+
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    EXPECT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the copy";
+
+    EXPECT_EQ(s.write(*app, read, "the"), ReplaceOutcome::applied);
+    EXPECT_TRUE(fieldReads(target, "line", corrected)) << target.state("line").text.toStdString();
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+}
+
+TEST(ClipboardRoad, AnXtermIsReadThroughPrimaryAndPastedWithoutCtrlC)
+{
+    Services s;
+    UserClipboard user;
+    const QString received = user.folder.folder.filePath(QStringLiteral("received"));
+    // The program in the terminal writes every byte it gets; with -isig a Ctrl+C would arrive as 0x03.
+    const QString script = QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(received);
+    TargetProcess xterm(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"),
+                                                  QStringLiteral("sh"), QStringLiteral("-c"), script});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(received); }, deadlineMs));
+    const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
+    ASSERT_TRUE(app && app->pid == xterm.pid());
+    const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
+    ASSERT_TRUE(window.has_value());
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->window),
+                                        QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("click"),
+                                        QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
+    X11Clipboard primary(QClipboard::Selection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return primary.readString().value_or(QString()).startsWith("teh text"); }, deadlineMs));
+
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    EXPECT_EQ(read.kind(), SelectionReadResult::Kind::selection);
+    EXPECT_EQ(read.text().trimmed(), "teh text");
+    EXPECT_EQ(read.source(), SelectionSource::clipboardFallback);
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the copy";
+
+    EXPECT_EQ(s.write(*app, read, "the text"), ReplaceOutcome::applied);
+    QFile file(received);
+    const auto receivedBytes = [&] {
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        file.close();
+        return bytes;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return receivedBytes() == "the text"; }, deadlineMs)) << receivedBytes().toStdString();
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+}
+
+struct SwitchCase {
+    const char *name;
+    bool accessibilityOn;
+};
+
+void PrintTo(const SwitchCase &c, std::ostream *out) { *out << c.name; }
+
+class FocusTaken : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(FocusTaken, AnotherWindowInFrontBeforeTheWriteGetsNothing)
+{
+    if (!GetParam().accessibilityOn)
+        switchAccessibilityOff();
+    Services s;
+    UserClipboard user;
+    TextTarget target(Toolkit::qt);
+    const std::optional<TargetApp> app = s.showInFront(target, "line", GetParam().accessibilityOn);
+    ASSERT_TRUE(app);
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    ASSERT_EQ(read.text(), "teh");
+    ASSERT_EQ(read.source(), GetParam().accessibilityOn ? SelectionSource::accessibility : SelectionSource::clipboardFallback);
+
+    // While the model works the user goes to another application.
+    GtkEntryTarget other(QStringLiteral("other words"));
+    ASSERT_TRUE(s.frontmostIs(other.pid()));
+    try {
+        s.write(*app, read, "the");
+        ADD_FAILURE() << "written although another window had the focus";
+    } catch (const PasteError &error) {
+        EXPECT_EQ(error.kind(), PasteError::Kind::focusChanged);
+    }
+    EXPECT_FALSE(other.waitForLine(QStringLiteral("text:"), 1000).has_value()) << "the other window was written to";
+    EXPECT_EQ(target.state("line").text, shown);
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FocusTaken,
+                         ::testing::Values(SwitchCase{"AfterAnAccessibilityRead", true},
+                                           SwitchCase{"AfterACopy", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ww::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/flow/Accessibility.h"
+#include "tests/support/fakes/FakeTextField.h"
+
+#include <functional>
+#include <memory>
+
+namespace ww::test {
+
+// Accessibility over one fake field, focused in whichever application is asked about. The in-place
+// write is the real one over that field unless an answer is scripted.
+class FakeAccessibility final : public AccessibilityClient {
+public:
+    std::shared_ptr<FakeTextField> field; // null: no focused field
+    std::optional<std::int32_t> focusedPid;
+    bool manual = false; // the application hides its text until asked
+    std::optional<AXReplaceResult> inPlace;
+    std::function<void()> onEnableManual;
+    int enableCalls = 0;
+    int replaceCalls = 0;
+    mutable int fieldLookups = 0;
+
+    std::shared_ptr<AXTextField> focusedField(const TargetApp &) const override
+    {
+        ++fieldLookups;
+        return field;
+    }
+    std::optional<std::int32_t> focusedApplicationPID() const override { return focusedPid; }
+    AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection, SelectionSource source,
+                                        const std::optional<FocusToken> &focus, const QString &newText) override
+    {
+        ++replaceCalls;
+        if (inPlace)
+            return *inPlace;
+        SystemAccessibility real([this](const TargetApp &) { return field; }, [this] { return focusedPid; },
+                                 [](std::int32_t) { return false; });
+        return real.replaceSelectedText(app, expectedSelection, source, focus, newText);
+    }
+    bool needsManualAccessibility(const QString &, std::int32_t) const override { return manual; }
+    void enableManualAccessibility(std::int32_t) override
+    {
+        ++enableCalls;
+        if (onEnableManual)
+            onEnableManual();
+    }
+    bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
+                          bool normalizing) const override
+    {
+        return ww::selectionDiffers(current, expected, normalizing);
+    }
+};
+
+} // namespace ww::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/flow/SelectionCollaborators.h"
+#include "tests/support/fakes/FakeAccessibility.h"
+#include "tests/support/fakes/FakeKeyPoster.h"
+#include "tests/support/fakes/FakePasteboard.h"
+#include "tests/support/fakes/FakeSleeper.h"
+#include "tests/support/fakes/WatchedFrontmost.h"
+
+namespace ww::test {
+
+// The user's clipboard before a read or a write-back: a text, rich text and an image.
+inline const PasteboardSnapshot userClipboard{{{{"text/plain", "mine"},
+                                                {"text/html", "<b>mine</b>"},
+                                                {"image/png", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)}}}};
+
+// Everything the selection and paste services reach other applications through, in memory, with
+// the user's clipboard on the pasteboard.
+struct FakeSelectionCollaborators {
+    FakeSelectionCollaborators() { pasteboard->contents = userClipboard; }
+
+    std::shared_ptr<WatchedFrontmost> frontmost = std::make_shared<WatchedFrontmost>();
+    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
+    std::shared_ptr<FakePasteboard> pasteboard = std::make_shared<FakePasteboard>();
+    std::shared_ptr<FakeKeyPoster> keys = std::make_shared<FakeKeyPoster>();
+    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>();
+
+    SelectionCollaborators parts(qint32 ownPid) const
+    {
+        return {frontmost, accessibility, pasteboard, keys, sleeper, ownPid};
+    }
+};
+
+} // namespace ww::test
