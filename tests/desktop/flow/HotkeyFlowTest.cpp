@@ -1,33 +1,8 @@
 // The hotkey correction flow on the test desktop, from the pressed shortcut to the text in another
 // application's field: every real service of the correction graph, a local model server, a Qt and
 // a GTK target, the user's clipboard owned by another application.
-#include "app/flow/PasteService.h"
-#include "app/flow/SelectionService.h"
-#include "app/flow/coordinator/HotkeyCoordinator.h"
-#include "app/flow/hotkey/HotkeyService.h"
-#include "app/flow/indicator/TaskScheduler.h"
-#include "app/flow/indicator/view/IndicatorPanel.h"
-#include "app/flow/keys/KeychainStore.h"
-#include "app/flow/sounds/SoundService.h"
-#include "app/flow/correction/SleepingDeadline.h"
-#include "core/async/Spawn.h"
-#include "core/json/Json.h"
-#include "platform/linux/atspi/ElectronApp.h"
-#include "platform/linux/atspi/FocusTracker.h"
-#include "platform/linux/atspi/SystemAccessibilityTrust.h"
-#include "platform/linux/secret/SystemKeychain.h"
-#include "platform/linux/shortcut/X11GlobalShortcuts.h"
-#include "platform/linux/x11/CGKeyEventPoster.h"
-#include "platform/linux/x11/UnicodeKeyboardLayout.h"
-#include "platform/linux/x11/WorkspaceActivationTracker.h"
-#include "platform/linux/x11/WorkspaceAppActivator.h"
-#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
-#include "platform/linux/x11/X11Clipboard.h"
-#include "tests/desktop/atspi/TextTarget.h"
-#include "tests/desktop/x11/X11TestSupport.h"
-#include "tests/support/fakes/RecordingHotkeyLogger.h"
+#include "tests/desktop/flow/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
-#include "tests/support/fixtures/ServerCorrectors.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,111 +18,7 @@ namespace {
 
 using Toolkit = TextTarget::Toolkit;
 
-constexpr int deadlineMs = 15'000;
-const QString shown = QStringLiteral("fix teh text");
 const QString corrected = QStringLiteral("fix the text");
-
-// The correction graph as the composition root builds it, over a local model server and files in
-// a temporary folder; the shortcut starts a correction in a task of its own.
-struct Graph {
-    LocalHttpServer server;
-    TemporarySettings files;
-    std::shared_ptr<SettingsStore> settings =
-        std::make_shared<SettingsStore>(files.folder.filePath(QStringLiteral("settings.json")));
-    FocusTracker tracker;
-    std::shared_ptr<SystemAccessibility> accessibility = std::make_shared<SystemAccessibility>(
-        [this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
-        [this] { return tracker.focusedApplicationPID(); }, &isElectronApp);
-    std::shared_ptr<WorkspaceFrontmostProvider> frontmost = std::make_shared<WorkspaceFrontmostProvider>();
-    std::shared_ptr<X11Clipboard> clipboard = std::make_shared<X11Clipboard>();
-    std::shared_ptr<TaskSleeper> sleeper = std::make_shared<TaskSleeper>();
-    KeyboardLayoutResolver copyKeys{UnicodeKeyboardLayout::loader()};
-    KeyboardLayoutResolver pasteKeys{UnicodeKeyboardLayout::loader()};
-    const qint32 ownPid = static_cast<qint32>(QCoreApplication::applicationPid());
-    std::shared_ptr<SelectionService> selection = std::make_shared<SelectionService>(
-        SelectionCollaborators{frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(copyKeys), sleeper, ownPid});
-    std::shared_ptr<PasteService> paste = std::make_shared<PasteService>(
-        SelectionCollaborators{frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(pasteKeys), sleeper, ownPid});
-    WorkspaceActivationTracker activations{ownPid};
-    WorkspaceAppActivator activator;
-    std::shared_ptr<SourceAppResolver> sourceApp =
-        std::make_shared<SourceAppResolver>(*frontmost, activations, activator, *sleeper, ownPid);
-    std::shared_ptr<KeychainStore> keys = std::make_shared<KeychainStore>(std::make_shared<SystemKeychain>());
-    std::shared_ptr<AXTextFieldInspector> fields = std::make_shared<AXTextFieldInspector>(
-        [this](std::int32_t pid) { return tracker.focusedTextField(pid); });
-    std::shared_ptr<IndicatorPanel> indicator = std::make_shared<IndicatorPanel>(
-        IndicatorStrings(Localizer(QStringLiteral("en"), {})),
-        [this]() -> std::optional<QRectF> {
-            const std::optional<TargetApp> app = frontmost->frontmostApp();
-            return app ? fields->selectedTextBounds(app->pid) : std::nullopt;
-        },
-        std::make_shared<TaskScheduler>());
-    std::shared_ptr<SoundService> sound = std::make_shared<SoundService>(*settings);
-    std::shared_ptr<UsageStoreRecorder> usage = std::make_shared<UsageStoreRecorder>(
-        std::make_shared<UsageStore>(std::make_shared<FileStorage>(files.folder.path())));
-    std::shared_ptr<CorrectionUndo> undo = std::make_shared<CorrectionUndo>(fields, frontmost, paste);
-    std::shared_ptr<RecordingHotkeyLogger> logger = std::make_shared<RecordingHotkeyLogger>();
-    HotkeyCoordinator coordinator{CoordinatorDependencies{
-        selection, sourceApp, paste, std::make_shared<ServerCorrectors>(server), keys, settings, indicator, sound, usage,
-        clipboard, undo, [] { return SystemAccessibilityTrust().isTrusted(); },
-        [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); },
-        IndicatorStrings(Localizer(QStringLiteral("en"), {})), std::make_shared<FixedUnavailableOnDevice>(),
-        std::make_shared<SleepingDeadline>(), logger, fields}};
-    X11GlobalShortcuts shortcuts{settings->defaults()};
-    HotkeyService hotkeys{shortcuts};
-
-    struct FixedUnavailableOnDevice final : OnDeviceAvailability {
-        OnDeviceStatus status() const override
-        {
-            return OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible);
-        }
-    };
-
-    Graph()
-    {
-        keys->saveKeys({{Provider::openai, QStringLiteral("sk-desktop")}});
-        settings->setIndicatorStyle(IndicatorStyle::card); // the style that offers Undo
-        settings->setKeepCorrectionOnClipboard(false); // so the user's clipboard is left as it was
-        hotkeys.start(correctSelectionShortcut(), [this] {
-            spawn([this](CancellationToken cancel) { return coordinator.handleHotkey(std::move(cancel)); });
-        });
-        indicator->onUndo = [this] { spawn([this] { return coordinator.undoLastCorrection(); }); };
-    }
-
-    // Starts the target showing `shown` in `field` with "teh" selected, in front, seen by the tracker.
-    bool showInFront(TextTarget &target, const QString &field, bool exposed = true)
-    {
-        if (!target.start() || !target.show(field, shown, QStringLiteral("teh")) || !activateWindowOf(target.pid()))
-            return false;
-        if (!exposed)
-            return true;
-        return QTest::qWaitFor(
-            [&] {
-                const std::shared_ptr<AXTextField> focused = tracker.focusedTextField(target.pid());
-                return focused && focused->selectedText() == "teh";
-            },
-            deadlineMs);
-    }
-
-    static void pressShortcut()
-    {
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+bracketright")});
-    }
-
-    bool idleWith(const std::function<bool(const IndicatorState &)> &state)
-    {
-        return QTest::qWaitFor(
-            [&] { return !coordinator.isRunning() && indicator->state() && state(*indicator->state()); }, deadlineMs);
-    }
-
-    Json usageHistory() const
-    {
-        QFile file(files.folder.filePath(QStringLiteral("usage-history.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return Json::array();
-        return json::parse(file.readAll());
-    }
-};
 
 template <typename S>
 std::function<bool(const IndicatorState &)> is()
