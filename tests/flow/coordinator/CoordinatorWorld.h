@@ -77,6 +77,13 @@ struct CoordinatorWorld {
             englishStrings(), onDevice, deadline, logger, fields});
     }
 
+    // A correction the deadline cut short ends a few turns of the event loop after the run: let it.
+    ~CoordinatorWorld()
+    {
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+    }
+
     QStringList logLines() const
     {
         QStringList lines;
