@@ -1,6 +1,7 @@
 #include "app/flow/SelectionService.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/FakeSelectionCollaborators.h"
+#include "tests/support/fixtures/SelectionReadResultPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -131,8 +131,14 @@ std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
 
 std::optional<std::int32_t> FocusTracker::focusedApplicationPID() const
 {
-    const std::vector<std::pair<QString, Focus>> focused = focusedByRecency();
-    return focused.empty() ? std::nullopt : pidOf(focused.front().first, focused.front().second.element.get());
+    // Qt announces the focus an element gains but not the one it loses with its window: the element
+    // is asked whether it still has it (this process is never asked, it would wait on itself).
+    for (const auto &[busName, focus] : focusedByRecency()) {
+        const std::optional<std::int32_t> pid = pidOf(busName, focus.element.get());
+        if (pid && (*pid == ownPid_ || hasFocus(focus.element.get())))
+            return pid;
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) const

@@ -34,7 +34,7 @@ public:
     // The focused element of the process `pid`; an application whose focus the tracker has not
     // seen is searched for its focused element instead.
     std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid);
-    // The process whose object gained focus last and still has it.
+    // The process whose object gained focus last and still has it, by the element's own word.
     std::optional<std::int32_t> focusedApplicationPID() const;
 
 private:

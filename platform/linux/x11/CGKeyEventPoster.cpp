@@ -2,6 +2,7 @@
 
 #include "core/async/Sleep.h"
 #include "platform/linux/x11/FrontmostWindow.h"
+#include "platform/linux/x11/SelectionOwner.h"
 #include "platform/linux/x11/TerminalKind.h"
 #include "platform/linux/x11/VirtualKeyCodes.h"
 #include "platform/linux/x11/X11Connection.h"
@@ -78,9 +79,12 @@ QCoro::Task<bool> CGKeyEventPoster::postCommand(QChar character, quint16 fallbac
     std::vector<KeySym> modifiers{XK_Control_L};
     std::optional<unsigned> key;
     if (terminal == x11::TerminalKind::primaryOnly && character == u'c') {
-        // Its selection already is the copy: hand it to the clipboard, where the caller looks.
-        if (const std::optional<QString> selected = primary_.readString(); selected && !selected->isEmpty())
-            clipboard_.writeTransient(*selected);
+        // Its selection already is the copy: hand it to the clipboard, where the caller looks. Only
+        // its own: PRIMARY held by another application is not what the user selected there.
+        if (x11::selectionOwnedWithin(x11::Selection::primary, target->window)) {
+            if (const std::optional<QString> selected = primary_.readString(); selected && !selected->isEmpty())
+                clipboard_.writeTransient(*selected);
+        }
         co_return true;
     }
     if (terminal == x11::TerminalKind::primaryOnly && character == u'v') {

@@ -14,6 +14,7 @@
 #include "platform/linux/x11/X11Clipboard.h"
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/desktop/x11/X11TestSupport.h"
+#include "tests/support/fixtures/SelectionReadResultPrinter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -172,20 +173,55 @@ TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboard
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
 
-TEST(ClipboardRoad, AnXtermIsReadThroughPrimaryAndPastedWithoutCtrlC)
+// An xterm showing "teh text" whose program writes every byte it gets into a file; with -isig a
+// Ctrl+C would arrive there as 0x03.
+class Xterm {
+public:
+    explicit Xterm(const QString &folder)
+        : received_(folder + QStringLiteral("/received"))
+        , process_(QStringLiteral("xterm"),
+                   {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"), QStringLiteral("sh"),
+                    QStringLiteral("-c"),
+                    QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(received_)})
+    {
+    }
+    bool started() const { return QTest::qWaitFor([&] { return QFile::exists(received_); }, deadlineMs); }
+    qint64 pid() const { return process_.pid(); }
+    QByteArray received() const
+    {
+        QFile file(received_);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QString received_;
+    TargetProcess process_;
+};
+
+struct TerminalCase {
+    const char *name;
+    bool afterAQtApplication; // whose focused element still reads focused on the accessibility bus
+};
+
+void PrintTo(const TerminalCase &c, std::ostream *out) { *out << c.name; }
+
+class XtermRoad : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(XtermRoad, IsReadThroughPrimaryAndPastedWithoutCtrlC)
 {
     Services s;
     UserClipboard user;
-    const QString received = user.folder.folder.filePath(QStringLiteral("received"));
-    // The program in the terminal writes every byte it gets; with -isig a Ctrl+C would arrive as 0x03.
-    const QString script = QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(received);
-    TargetProcess xterm(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"),
-                                                  QStringLiteral("sh"), QStringLiteral("-c"), script});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(received); }, deadlineMs));
+    TextTarget before(Toolkit::qt);
+    if (GetParam().afterAQtApplication) {
+        ASSERT_TRUE(s.showInFront(before, "line", true));
+    }
+    Xterm xterm(user.folder.folder.path());
+    ASSERT_TRUE(xterm.started());
     const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
     ASSERT_TRUE(app && app->pid == xterm.pid());
     const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
     ASSERT_TRUE(window.has_value());
+    // The user selects the first line by a triple click.
     runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->window),
                                         QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("click"),
                                         QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
@@ -199,15 +235,27 @@ TEST(ClipboardRoad, AnXtermIsReadThroughPrimaryAndPastedWithoutCtrlC)
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the copy";
 
     EXPECT_EQ(s.write(*app, read, "the text"), ReplaceOutcome::applied);
-    QFile file(received);
-    const auto receivedBytes = [&] {
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        file.close();
-        return bytes;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return receivedBytes() == "the text"; }, deadlineMs)) << receivedBytes().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return xterm.received() == "the text"; }, deadlineMs)) << xterm.received().toStdString();
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, XtermRoad,
+                         ::testing::Values(TerminalCase{"Alone", false}, TerminalCase{"AfterAQtApplication", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary)
+{
+    Services s;
+    UserClipboard user;
+    X11Clipboard primary(QClipboard::Selection);
+    primary.writeTransient(QStringLiteral("selected somewhere else")); // this process owns PRIMARY
+    Xterm xterm(user.folder.folder.path());
+    ASSERT_TRUE(xterm.started());
+    const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
+    ASSERT_TRUE(app && app->pid == xterm.pid());
+
+    EXPECT_EQ(runToCompletion(s.selection.read(*app)), SelectionReadResult::empty());
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
 }
 
 struct SwitchCase {
