@@ -1,29 +1,13 @@
 // The correction run of the editor window and the offer of a free model after it failed.
 #include "app/shell/editor/MainViewModel.h"
 
+#include "app/flow/correction/CorrectionFailure.h"
 #include "core/correction/Models.h"
 #include "core/text/TextWhitespace.h"
 
 #include <cmath>
 
 namespace ww {
-
-namespace {
-
-QString messageOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CorrectionError &correctionError) {
-        return correctionError.message();
-    } catch (const std::exception &other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error.");
-    }
-}
-
-} // namespace
 
 QCoro::Task<> MainViewModel::correct()
 {
@@ -109,7 +93,7 @@ QCoro::Task<> MainViewModel::correct()
         co_return;
     }
 
-    const QString message = messageOf(failure);
+    const QString message = correctionFailureMessage(failure);
     setError(message);
     entry.inputTokens = 0;
     entry.outputTokens = 0;

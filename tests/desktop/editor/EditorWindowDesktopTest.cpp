@@ -5,59 +5,22 @@
 #include "app/shell/editor/view/MainWindow.h"
 #include "app/shell/editor/view/MainWindowController.h"
 #include "app/shell/editor/view/ReviewPanel.h"
-#include "core/correction/Corrector.h"
-#include "core/providers/ProviderFactory.h"
 #include "tests/support/fakes/FakeAPIKeys.h"
 #include "tests/support/fakes/FakeEditorServices.h"
 #include "tests/support/fixtures/LocalHttpServer.h"
 #include "tests/support/fixtures/NetworkFixture.h"
+#include "tests/support/fixtures/ServerCorrectors.h"
 
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 using namespace ww;
 using namespace ww::test;
 
 namespace {
-
-// The engine's corrector over the local server, as the application's own corrector runs it.
-class ServerCorrectors final : public CorrectorMaking {
-public:
-    explicit ServerCorrectors(const LocalHttpServer &server)
-        : endpoints_{server.url("/v1"), server.url("/v1"), server.url("/api/v1"), server.url("/v1/messages"), RequestOptions{}}
-    {
-    }
-
-    std::shared_ptr<TextCorrecting> makeCorrector(Provider provider, const QString &apiKey) override
-    {
-        return std::make_shared<EngineCorrector>(
-            Corrector(makeProvider(provider, apiKey, sharedNetworkSession(), endpoints_), PromptStrategy::defaultStrategy()));
-    }
-
-private:
-    class EngineCorrector final : public TextCorrecting {
-    public:
-        explicit EngineCorrector(Corrector corrector) : corrector_(std::move(corrector)) {}
-        QCoro::Task<CorrectionOutput> correct(CorrectionInput input, ModelInfo model, CancellationToken cancel) override
-        {
-            return run(corrector_, std::move(input), std::move(model), std::move(cancel));
-        }
-
-    private:
-        static QCoro::Task<CorrectionOutput> run(Corrector corrector, CorrectionInput input, ModelInfo model, CancellationToken cancel)
-        {
-            const CorrectionResult result = co_await corrector.correct(std::move(input), std::move(model), std::move(cancel));
-            co_return CorrectionOutput{result.text, result.usage.inputTokens, result.usage.outputTokens};
-        }
-        Corrector corrector_;
-    };
-
-    ProviderEndpoints endpoints_;
-};
 
 void xdotool(const QStringList &arguments)
 {
@@ -65,15 +28,6 @@ void xdotool(const QStringList &arguments)
     process.start("xdotool", arguments);
     ASSERT_TRUE(process.waitForFinished(10'000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-}
-
-QByteArray chatReply(const std::string &text)
-{
-    using Json = nlohmann::json;
-    return QByteArray::fromStdString(
-        Json{{"choices", Json::array({Json{{"message", {{"role", "assistant"}, {"content", text}}}, {"finish_reason", "stop"}}})},
-             {"usage", {{"prompt_tokens", 120}, {"completion_tokens", 9}, {"total_tokens", 129}}}}
-            .dump());
 }
 
 class EditorWindowOnTheDesktop : public NetworkFixture {};

@@ -64,6 +64,37 @@ TEST(ClipboardTest, SnapshotOfTextHtmlAndImageIsRestoredByteForByte)
     }
 }
 
+// The text left for the user replaces whatever another application offered, and is plain text alone.
+TEST(ClipboardTest, WriteLeavesOnlyThePlainTextForTheUser)
+{
+    TemporarySettings folder;
+    const QString pngPath = folder.folder.filePath(QStringLiteral("dot.png"));
+    QImage dot(2, 2, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(pngPath));
+    X11Clipboard clipboard;
+    for (const QString &text : {QStringLiteral("The cat sat."), QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        const int before = clipboard.changeCount();
+        TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                            {QStringLiteral("own"), QStringLiteral("old words"), QStringLiteral("<i>old</i>"), pngPath});
+        ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, 5000));
+
+        clipboard.write(text);
+        const Formats seen = formatsSeenByAnotherApplication();
+        ASSERT_EQ(seen.count(QStringLiteral("text/plain")), 1u);
+        EXPECT_EQ(seen.at(QStringLiteral("text/plain")), fingerprint(text.toUtf8()));
+        for (const auto &[type, print] : seen) {
+            const bool plainText = type.startsWith("text/plain") || type == "UTF8_STRING" || type == "STRING" ||
+                                   type == "TEXT" || type == "COMPOUND_TEXT" || type == "TARGETS" ||
+                                   type == "MULTIPLE" || type == "TIMESTAMP" || type == "SAVE_TARGETS";
+            EXPECT_TRUE(plainText) << type.toStdString() << " is not plain text";
+        }
+        EXPECT_EQ(clipboard.readString(), text);
+    }
+}
+
 TEST(ClipboardTest, EmptySnapshotClearsTheClipboard)
 {
     X11Clipboard clipboard;

@@ -81,20 +81,23 @@ public:
     }
 };
 
-// The editor's settings as plain fields.
+// The settings the editor window and the hotkey flow read, as plain fields.
 class FakeMainSettings final : public MainSettings {
 public:
     QString storedModel = QStringLiteral("gpt-5.4-mini");
     WritingStyle storedStyle = WritingStyle::grammar;
     QString storedRules;
     bool storedOnDevice = false;
+    bool storedAutoPaste = true;
+    bool storedKeepOnClipboard = true;
+    IndicatorStyle storedIndicatorStyle = IndicatorStyle::pill;
 
     QString model() const override { return storedModel; }
     WritingStyle style() const override { return storedStyle; }
     QString customRules() const override { return storedRules; }
-    bool autoPaste() const override { return true; }
-    bool keepCorrectionOnClipboard() const override { return true; }
-    IndicatorStyle indicatorStyle() const override { return IndicatorStyle::pill; }
+    bool autoPaste() const override { return storedAutoPaste; }
+    bool keepCorrectionOnClipboard() const override { return storedKeepOnClipboard; }
+    IndicatorStyle indicatorStyle() const override { return storedIndicatorStyle; }
     bool onDeviceEnabled() const override { return storedOnDevice; }
     void setModel(const QString &model) override { storedModel = model; }
     void setStyle(WritingStyle style) override { storedStyle = style; }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/flow/ClipboardWriting.h"
+#include "app/flow/CorrectionUndo.h"
+#include "app/flow/SelectionReading.h"
+#include "app/flow/SelectionReplacing.h"
+#include "app/flow/SettingsStore.h"
+#include "app/flow/SourceAppResolver.h"
+#include "app/flow/TextFieldInspector.h"
+#include "app/flow/UsageRecording.h"
+#include "app/flow/correction/CorrectionDeadline.h"
+#include "app/flow/correction/CorrectorMaking.h"
+#include "app/flow/hotkey/HotkeyLogging.h"
+#include "app/flow/indicator/IndicatorPresenting.h"
+#include "app/flow/indicator/IndicatorStrings.h"
+#include "app/flow/keys/APIKeyReading.h"
+#include "app/flow/ondevice/OnDeviceAvailability.h"
+#include "app/flow/sounds/SoundEvent.h"
+
+#include <functional>
+#include <memory>
+
+namespace ww {
+
+// Every collaborator of the hotkey coordinator, filled once by the composition root. After launch
+// only `strings` is replaced (on a change of the app language). The coordinator reads each member
+// when it needs it and keeps nothing across corrections.
+struct CoordinatorDependencies {
+    std::shared_ptr<SelectionReading> selection; // the frontmost app and its selection
+    std::shared_ptr<SourceAppResolving> sourceApp; // the app a Services request came from
+    std::shared_ptr<SelectionReplacing> paste; // writes the corrected text back
+    std::shared_ptr<CorrectorMaking> correctors;
+    std::shared_ptr<APIKeyReading> keys;
+    std::shared_ptr<CorrectionSettings> settings;
+    std::shared_ptr<IndicatorPresenting> indicator;
+    std::shared_ptr<SoundPlaying> sound;
+    std::shared_ptr<UsageRecording> usage;
+    std::shared_ptr<ClipboardWriting> clipboard; // the general clipboard, plain text only
+    std::shared_ptr<CorrectionUndo> undo;
+    std::function<bool()> isAccessibilityTrusted; // never prompts
+    std::function<double()> now; // milliseconds since 1970
+    IndicatorStrings strings;
+    std::shared_ptr<OnDeviceAvailability> onDevice;
+    std::shared_ptr<CorrectionDeadline> deadline;
+    std::shared_ptr<HotkeyLogging> logger;
+    // The focused field's selected range, probed before a write-back so that the undo knows where
+    // the corrected text will stand. (On this desktop the accessibility layer is an object.)
+    std::shared_ptr<TextFieldInspector> fields;
+};
+
+} // namespace ww

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/flow/coordinator/CoordinatorDependencies.h"
+#include "core/async/Cancellation.h"
+#include "core/review/Review.h"
+
+#include <QObject>
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace ww {
+
+// The program's main road: a press of the global shortcut, or a Services request, becomes a
+// correction of the text selected in another application, written back over the selection or left
+// on the clipboard, told by the indicator, a sound, a log line and a usage entry. Main thread.
+//
+// Each entry runs in a task of its own; whoever holds that task may cancel it through `cancel`.
+// No entry throws. While one runs, the correction entries are turned away and the undo does nothing.
+class HotkeyCoordinator final : public QObject {
+public:
+    explicit HotkeyCoordinator(CoordinatorDependencies deps, QObject *parent = nullptr);
+
+    const CoordinatorDependencies &deps() const { return deps_; }
+    // Runs started afterwards speak the new language.
+    void setStrings(IndicatorStrings strings) { deps_.strings = std::move(strings); }
+
+    bool isRunning() const { return isRunning_; }
+    // The review of the last correction that produced a text, for the indicator's Review button.
+    const std::optional<CorrectionReview> &lastReview() const { return lastReview_; }
+
+    QCoro::Task<> handleHotkey(CancellationToken cancel = {});
+    // `text` is what the Services request handed over; it is never read from the application.
+    QCoro::Task<> handleService(QString text, WritingStyle style, CancellationToken cancel = {});
+    QCoro::Task<> undoLastCorrection();
+
+    // The corrected text, trimmed, between the selection's own leading and trailing whitespace.
+    static QString applyingOriginalWhitespace(const QString &corrected, const QString &original);
+
+private:
+    struct ServiceRequest {
+        QString text;
+        WritingStyle style;
+    };
+    struct Selected;
+    struct UsageDraft;
+
+    void rejectBusy();
+    QCoro::Task<> runCorrection(std::optional<ServiceRequest> request, CancellationToken cancel);
+    QCoro::Task<std::optional<Selected>> takeText(const std::optional<ServiceRequest> &request, TargetApp target,
+                                                  IndicatorStyle look, CancellationToken cancel);
+    void failCorrection(const UsageDraft &draft, const std::exception_ptr &error, const CancellationToken &cancel,
+                        IndicatorStyle look);
+    QCoro::Task<> writeBack(Selected selected, QString result, UsageEntry entry, std::int64_t edits,
+                            IndicatorStyle look, CancellationToken cancel);
+    std::optional<qsizetype> selectionLocation(const Selected &selected) const;
+    std::int64_t millisecondsSince(double since) const;
+    void record(const UsageEntry &entry);
+    void fail(const QString &message, IndicatorStyle look, std::optional<IndicatorAction> action = std::nullopt);
+    void done(DoneKind kind, std::int64_t durationMs, std::int64_t edits, bool canUndo, IndicatorStyle look);
+
+    CoordinatorDependencies deps_;
+    bool isRunning_ = false;
+    std::optional<CorrectionReview> lastReview_;
+};
+
+} // namespace ww
