@@ -70,6 +70,13 @@ void X11Clipboard::writeTransient(const QString &text)
     QGuiApplication::clipboard()->setMimeData(data, mode_);
 }
 
+void X11Clipboard::write(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data, mode_);
+}
+
 PasteboardSnapshot X11Clipboard::snapshot() const
 {
     PasteboardSnapshot snapshot;

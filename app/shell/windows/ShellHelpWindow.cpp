@@ -1,0 +1,21 @@
+#include "app/shell/windows/ShellHelpWindow.h"
+
+#include <QPointer>
+
+namespace ww {
+
+ShellHelpWindow::ShellHelpWindow(AppDelegate &delegate)
+    : model_(std::make_unique<HelpModel>(HelpStrings(delegate.localizer()), [self = QPointer<AppDelegate>(&delegate)] {
+          return self ? self->currentShortcutText() : std::nullopt;
+      })),
+      controller_(std::make_unique<HelpWindowController>(model_.get()))
+{
+}
+
+// The window goes before the model it shows.
+ShellHelpWindow::~ShellHelpWindow()
+{
+    controller_.reset();
+}
+
+} // namespace ww
