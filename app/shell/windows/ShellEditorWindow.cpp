@@ -25,11 +25,7 @@ ShellEditorWindow::ShellEditorWindow(AppDelegate &delegate, const WindowServices
     controller_ = std::make_unique<MainWindowController>(model_.get());
 }
 
-// The window goes before the model it shows.
-ShellEditorWindow::~ShellEditorWindow()
-{
-    controller_.reset();
-}
+ShellEditorWindow::~ShellEditorWindow() = default;
 
 void ShellEditorWindow::applyLanguage(const Localizer &localizer)
 {

@@ -28,7 +28,7 @@ public:
 
 private:
     std::unique_ptr<MainViewModel> model_;
-    std::unique_ptr<MainWindowController> controller_;
+    std::unique_ptr<MainWindowController> controller_; // after the model: the window goes first
 };
 
 } // namespace ww

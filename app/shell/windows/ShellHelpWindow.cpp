@@ -12,10 +12,6 @@ ShellHelpWindow::ShellHelpWindow(AppDelegate &delegate)
 {
 }
 
-// The window goes before the model it shows.
-ShellHelpWindow::~ShellHelpWindow()
-{
-    controller_.reset();
-}
+ShellHelpWindow::~ShellHelpWindow() = default;
 
 } // namespace ww

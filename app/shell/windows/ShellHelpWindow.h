@@ -25,7 +25,7 @@ public:
 
 private:
     std::unique_ptr<HelpModel> model_;
-    std::unique_ptr<HelpWindowController> controller_;
+    std::unique_ptr<HelpWindowController> controller_; // after the model: the window goes first
 };
 
 } // namespace ww

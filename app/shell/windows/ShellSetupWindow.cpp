@@ -24,11 +24,7 @@ ShellSetupWindow::ShellSetupWindow(AppDelegate &delegate, const WindowServices &
     controller_ = std::make_unique<SetupWindowController>(model_.get(), services.openAccessibilitySettings);
 }
 
-// The window goes before the model it shows.
-ShellSetupWindow::~ShellSetupWindow()
-{
-    controller_.reset();
-}
+ShellSetupWindow::~ShellSetupWindow() = default;
 
 void ShellSetupWindow::check(AppDelegate &delegate, const WindowServices &services)
 {

@@ -34,7 +34,7 @@ public:
 
 private:
     std::unique_ptr<SetupViewModel> model_;
-    std::unique_ptr<SetupWindowController> controller_;
+    std::unique_ptr<SetupWindowController> controller_; // after the model: the window goes first
 };
 
 } // namespace ww
