@@ -265,7 +265,12 @@ TEST_F(ShellDesktopTest, ASecondCopyFindsTheNameTakenAndTakesItOverWhenTheFirstE
     ASSERT_TRUE(first->waitForLine("services registered"));
     Program second(QStringLiteral(WORDWARDEN_SHELL_PROBE));
     ASSERT_TRUE(second.waitForLine("services nameTaken"));
-    EXPECT_FALSE(trayItem(second.pid()).isEmpty()) << "the second copy still runs, with its tray item";
+    const QString secondItem = trayItem(second.pid());
+    ASSERT_FALSE(secondItem.isEmpty()) << "the second copy still runs, with its tray item";
+    const std::vector<MenuEntry> menu = trayMenu(secondItem);
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu[0].label, "Another copy of Wordwarden is running");
+    EXPECT_TRUE(menu[0].visible) << "the second copy sees the first among the running processes";
 
     EXPECT_EQ(correct("one", "grammar"), "()");
     EXPECT_TRUE(first->waitForLine("request grammar one")) << "requests go to the copy that holds the name";
