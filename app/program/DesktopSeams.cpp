@@ -1,15 +1,69 @@
 #include "app/program/DesktopSeams.h"
 
+#include "app/flow/hotkey/OtherInstanceMonitor.h"
+#include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/settings/view/SystemSavePanel.h"
+#include "app/shell/windows/WindowBuilders.h"
 #include "core/providers/HttpExchange.h"
+#include "core/storage/Storage.h"
 #include "platform/linux/activity/ProcessActivityHost.h"
+#include "platform/linux/atspi/SystemAccessibilityTrust.h"
 #include "platform/linux/dbus/ServicesBus.h"
+#include "platform/linux/journal/SystemHotkeyLogger.h"
+#include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/shortcut/ShortcutRecorder.h"
+#include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/updates/StandardUpdaterController.h"
+#include "platform/linux/x11/ProcessInstances.h"
+#include "platform/linux/x11/X11Clipboard.h"
+#include "platform/linux/xdg/SystemLaunchAtLogin.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
 
 namespace ww {
+
+namespace {
+
+// The other running copies of this program, by its executable's name among the user's processes.
+class RunningCopies final : public OtherInstanceChecking {
+public:
+    explicit RunningCopies(HotkeyLogging &logger)
+        : monitor_(ownProgramId(), static_cast<qint32>(QCoreApplication::applicationPid()), logger,
+                   &runningProcessIdentifiers)
+    {
+    }
+    bool check() override { return monitor_.check(); }
+
+private:
+    OtherInstanceMonitor monitor_;
+};
+
+WindowServices desktopWindowServices()
+{
+    WindowServices services;
+    services.keychain = [] { return std::make_shared<SystemKeychain>(); };
+    services.onDevice = [] { return std::make_shared<SystemOnDeviceAvailability>(); };
+    services.clipboard = [] { return std::make_shared<X11Clipboard>(); };
+    services.dataDirectory = FileStorage::defaultDirectory();
+    services.launchAtLogin = [] { return std::make_shared<SystemLaunchAtLogin>(); };
+    services.savePanel = [](std::function<QString()> fileTypeName) {
+        return std::make_shared<SystemSavePanel>(std::move(fileTypeName));
+    };
+    services.accessibilityTrust = [] { return std::make_shared<SystemAccessibilityTrust>(); };
+    services.openAccessibilitySettings = [] { openAccessibilitySettings(); };
+    services.makeShortcutRecorder = [](GlobalShortcuts &package, QWidget *parent, const Localizer &localizer) -> QWidget * {
+        return new ShortcutRecorder(package, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), parent);
+    };
+    services.restringShortcutRecorder = [](QWidget *recorder, const Localizer &localizer) {
+        if (auto *control = qobject_cast<ShortcutRecorder *>(recorder))
+            control->setStrings(ShortcutRecorderStrings::from(localizer));
+    };
+    return services;
+}
+
+} // namespace
 
 AppDelegate::Seams desktopSeams()
 {
@@ -25,10 +79,12 @@ AppDelegate::Seams desktopSeams()
         };
         return std::make_unique<StandardUpdaterController>(std::move(setup));
     };
+    seams.logger = std::make_shared<SystemHotkeyLogger>();
+    seams.makeGlobalShortcuts = [](QSettings &settings) { return std::make_unique<X11GlobalShortcuts>(settings); };
+    seams.makeOtherInstances = [](AppDelegate &delegate) { return std::make_unique<RunningCopies>(delegate.logger()); };
     seams.registerServices = [](CorrectionServiceProvider &provider) { return ServicesBus::registerProvider(provider); };
-    // Wired as each part lands: the hotkey correction graph (buildCorrectionGraph), the global
-    // shortcut's display text (currentShortcutText), the other-instance monitor (makeOtherInstances),
-    // the editor, settings and help windows (make…WindowController) and the setup check (setupCheck).
+    addWindowBuilders(seams, desktopWindowServices());
+    // Wired when the hotkey coordinator lands: the correction graph (buildCorrectionGraph).
     return seams;
 }
 

@@ -45,6 +45,10 @@ AppDelegate::AppDelegate(Seams seams, QObject *parent)
     : QObject(parent), seams_(std::move(seams)), settings_(std::make_unique<SettingsStore>(seams_.settingsFile)),
       localizer_(QStringLiteral("system"), seams_.preferredLanguages())
 {
+    if (seams_.makeGlobalShortcuts) {
+        globalShortcuts_ = seams_.makeGlobalShortcuts(settings_->defaults());
+        hotkeyService_ = std::make_unique<HotkeyService>(*globalShortcuts_);
+    }
     updates_ = std::make_unique<AppUpdates>(seams_.makeUpdaterController(*this));
 }
 
@@ -99,7 +103,10 @@ bool AppDelegate::applicationShouldHandleReopen()
 
 std::optional<QString> AppDelegate::currentShortcutText() const
 {
-    return seams_.currentShortcutText ? seams_.currentShortcutText() : std::nullopt;
+    if (!globalShortcuts_)
+        return std::nullopt;
+    const std::optional<Shortcut> shortcut = globalShortcuts_->shortcut(correctSelectionShortcut());
+    return shortcut ? std::optional(globalShortcuts_->displayText(*shortcut)) : std::nullopt;
 }
 
 OtherInstanceChecking *AppDelegate::otherInstances()

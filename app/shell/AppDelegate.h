@@ -2,6 +2,9 @@
 
 #include "app/flow/Localizer.h"
 #include "app/flow/SettingsStore.h"
+#include "app/flow/hotkey/GlobalShortcuts.h"
+#include "app/flow/hotkey/HotkeyLogging.h"
+#include "app/flow/hotkey/HotkeyService.h"
 #include "app/shell/ActivityKeeper.h"
 #include "app/shell/AppUpdates.h"
 #include "app/shell/CorrectionGraph.h"
@@ -32,11 +35,12 @@ public:
     struct Seams {
         QString settingsFile = SettingsStore::standardFilePath();
         std::function<QStringList()> preferredLanguages = &Localizer::systemPreferredLanguages;
-        // Required: the process activity and the update framework's controller.
+        // Required: the process activity, the update framework's controller and the diagnostic logger.
         std::shared_ptr<ActivityKeeper> activity;
         std::function<std::unique_ptr<UpdaterController>(AppDelegate &)> makeUpdaterController;
-        // The global-shortcut package: the display text of the shortcut stored for correctSelection.
-        std::function<std::optional<QString>()> currentShortcutText;
+        std::shared_ptr<HotkeyLogging> logger;
+        // The global-shortcut package over the settings' file; without it the program has no shortcut.
+        std::function<std::unique_ptr<GlobalShortcuts>(QSettings &)> makeGlobalShortcuts;
         // OtherInstanceMonitor over the running processes of the program.
         std::function<std::unique_ptr<OtherInstanceChecking>(AppDelegate &)> makeOtherInstances;
         // The hotkey correction graph (steps before the Services provider) and the bus registration.
@@ -74,6 +78,12 @@ public:
     void hideSetupWindow();
 
     SettingsStore &settings() const { return *settings_; }
+    HotkeyLogging &logger() const { return *seams_.logger; }
+    // None when this build has no global-shortcut package.
+    GlobalShortcuts *globalShortcuts() const { return globalShortcuts_.get(); }
+    HotkeyService *hotkeyService() const { return hotkeyService_.get(); }
+    // The package's display text of the shortcut stored for correctSelection; none when unset.
+    std::optional<QString> currentShortcutText() const;
     const Localizer &localizer() const { return localizer_; }
     AppUpdates &updates() const { return *updates_; }
     // Created on first read; none when this build has no monitor.
@@ -96,7 +106,6 @@ private:
     void buildCorrectionServices();
     void scheduleSetupCheck();
     void subscribeToLanguage();
-    std::optional<QString> currentShortcutText() const;
     // Gives a window of the program the settings command, Ctrl+,.
     void adopt(QWidget *window);
     void hideWhenClosed(QWidget *window);
@@ -104,6 +113,8 @@ private:
     Seams seams_;
     std::unique_ptr<StatusItemController> statusItemController_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<GlobalShortcuts> globalShortcuts_;
+    std::unique_ptr<HotkeyService> hotkeyService_;
     std::shared_ptr<CorrectionGraph> graph_;
     std::unique_ptr<EditorWindowControlling> mainWindowController_;
     std::unique_ptr<SettingsWindowControlling> settingsWindowController_;

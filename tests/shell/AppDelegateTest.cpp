@@ -3,6 +3,8 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/WordwardenApp.h"
 #include "tests/support/fakes/FakeCorrectionGraph.h"
+#include "tests/support/fakes/FakeGlobalShortcuts.h"
+#include "tests/support/fakes/RecordingHotkeyLogger.h"
 #include "tests/support/fakes/FakeUpdaterController.h"
 
 #include <QApplication>
@@ -113,9 +115,11 @@ protected:
             this->updater = updater.get();
             return updater;
         };
-        seams.currentShortcutText = [this] {
-            log.push_back("shortcut");
-            return shortcut;
+        seams.logger = std::make_shared<RecordingHotkeyLogger>();
+        seams.makeGlobalShortcuts = [this](QSettings &) {
+            auto package = std::make_unique<FakeGlobalShortcuts>();
+            shortcuts = package.get();
+            return package;
         };
         seams.makeOtherInstances = [this](AppDelegate &) {
             log.push_back("otherInstances.make");
@@ -182,7 +186,9 @@ protected:
 
     QTemporaryDir folder;
     Log log;
-    std::optional<QString> shortcut = QStringLiteral("Ctrl+Shift+]");
+    FakeGlobalShortcuts *shortcuts = nullptr;
+    // The fake package's display text of the default shortcut, Ctrl+Shift+].
+    const QString defaultShortcutText = QStringLiteral("key 30 flags 120000");
     bool othersRunning = false;
     FakeUpdaterController *updater = nullptr;
     FakeCorrectionGraph *graph = nullptr;
@@ -207,7 +213,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned
 {
     AppDelegate delegate(seams());
     delegate.applicationDidFinishLaunching();
-    EXPECT_THAT(log, ElementsAre("activity", "shortcut", "otherInstances.make", "otherInstances.check", "graph",
+    EXPECT_THAT(log, ElementsAre("activity", "otherInstances.make", "otherInstances.check", "graph",
                                  "services.register", "registrationMonitor.start", "updater.start"));
     QCoreApplication::processEvents();
     EXPECT_EQ(log.back(), "setupCheck");
@@ -225,7 +231,7 @@ TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
     }
     auto delegate = launched();
     StatusItemController &item = *delegate->statusItemController();
-    EXPECT_THAT(menuTitles(item), ElementsAre("Tastenkürzel: Ctrl+Shift+]", "—", "Wordwarden öffnen", "Einstellungen",
+    EXPECT_THAT(menuTitles(item), ElementsAre("Tastenkürzel: " + defaultShortcutText, "—", "Wordwarden öffnen", "Einstellungen",
                                               "Hilfe", "Nach Aktualisierungen suchen …", "—", "Beenden"));
     EXPECT_FALSE(item.menu().actions()[0]->isVisible()) << "no other copy: the warning is hidden";
     EXPECT_FALSE(item.menu().actions()[1]->isEnabled()) << "the shortcut line is information only";
@@ -237,17 +243,19 @@ TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
 
 TEST_F(AppDelegateTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
 {
-    shortcut.reset();
-    auto delegate = launched();
-    StatusItemController &item = *delegate->statusItemController();
-    EXPECT_EQ(menuTitles(item).front(), "Raccourci\u00a0: non défini");
+    AppDelegate delegate(seams());
+    shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
+    delegate.applicationDidFinishLaunching();
+    StatusItemController &item = *delegate.statusItemController();
+    EXPECT_EQ(menuTitles(item).front(), "Raccourci\u00a0: non défini") << "the user removed the shortcut";
 
-    shortcut = QStringLiteral("Ctrl+Alt+K");
+    shortcuts->setShortcut(correctSelectionShortcut(), Shortcut{40, modifierFlag::command | modifierFlag::option});
     othersRunning = true;
+    log.clear();
     emit item.menu().aboutToShow();
-    EXPECT_THAT(log, ElementsAre("shortcut", "otherInstances.check"));
+    EXPECT_THAT(log, ElementsAre("otherInstances.check"));
     EXPECT_THAT(menuTitles(item).mid(0, 2),
-                ElementsAre("Une autre instance de Wordwarden est en cours d’exécution", "Raccourci\u00a0: Ctrl+Alt+K"));
+                ElementsAre("Une autre instance de Wordwarden est en cours d’exécution", "Raccourci\u00a0: key 40 flags 180000"));
     EXPECT_FALSE(item.menu().actions()[0]->isEnabled());
     EXPECT_FALSE(item.menu().actions()[0]->icon().isNull());
 }
@@ -346,7 +354,7 @@ TEST_F(AppDelegateTest, ALanguageChangeRebuildsEveryTextOnceAndBuiltWindowsOnly)
     EXPECT_THAT(graph->languages, ElementsAre("tr"));
     EXPECT_EQ(delegate->localizer().resolvedLanguage(), "tr");
     EXPECT_THAT(menuTitles(*delegate->statusItemController()),
-                ElementsAre("Kısayol: Ctrl+Shift+]", "—", "Wordwarden’i Aç", "Ayarlar", "Yardım", "Güncellemeleri Denetle…",
+                ElementsAre("Kısayol: " + defaultShortcutText, "—", "Wordwarden’i Aç", "Ayarlar", "Yardım", "Güncellemeleri Denetle…",
                             "—", "Çık"));
 
     log.clear();

@@ -1,11 +1,17 @@
 // The program on a real X server and session bus: its tray item appears on the tray's watcher with
-// the menu's items, a left click opens the editor, Quit ends it, the Services method on the bus
-// reaches the correction flow, and a second copy finds the bus name taken.
+// the menu's items, the setup window shows at a first launch, the tray's items and a left click open
+// the real windows, Quit ends it, the Services method on the bus reaches the correction flow, and a
+// second copy finds the bus name taken. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is
+// saved there with each window as it opened.
 #include "app/shell/ServicesRegistration.h"
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -122,6 +128,34 @@ private:
     QString output_;
 };
 
+// The X window of process `pid` that is shown with exactly the title `title`, once there is one.
+QString shownWindow(qint64 pid, const QString &title)
+{
+    QString found;
+    QTest::qWaitFor(
+        [&] {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
+                                                     QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
+            search.waitForFinished(5000);
+            found = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+            return !found.isEmpty();
+        },
+        10000);
+    return found;
+}
+
+// The whole screen as the user sees it, saved when screenshots are asked for.
+void saveScreen(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    // Lets the window finish painting first.
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + ".png"));
+}
+
 QString correct(const QString &text, const QString &style)
 {
     return gdbus({"-d", "org.wordwarden.Wordwarden", "-o", "/org/wordwarden/Wordwarden", "-m",
@@ -158,7 +192,7 @@ TEST_F(ShellDesktopTest, TheProgramPutsItsItemInTheTrayWithTheMenuAndQuitsFromIt
     ASSERT_FALSE(item.isEmpty()) << "the tray item never registered";
 
     const std::vector<MenuEntry> menu = trayMenu(item);
-    EXPECT_THAT(visibleLabels(menu), ElementsAre("Shortcut: not set", "—", "Open Wordwarden", "Settings", "Help",
+    EXPECT_THAT(visibleLabels(menu), ElementsAre("Shortcut: Ctrl+Shift+]", "—", "Open Wordwarden", "Settings", "Help",
                                                  "Check for Updates…", "—", "Quit"));
     ASSERT_GE(menu.size(), 2u);
     EXPECT_EQ(menu[0].label, "Another copy of Wordwarden is running");
@@ -177,14 +211,39 @@ TEST_F(ShellDesktopTest, TheProgramPutsItsItemInTheTrayWithTheMenuAndQuitsFromIt
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-TEST_F(ShellDesktopTest, ALeftClickOnTheItemOpensTheEditor)
+TEST_F(ShellDesktopTest, AtAFirstLaunchWithNoKeyStoredTheSetupWindowShows)
 {
-    Program program(QStringLiteral(WORDWARDEN_SHELL_PROBE));
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    EXPECT_FALSE(shownWindow(program.pid(), "Set Up Wordwarden").isEmpty());
+    saveScreen(QStringLiteral("program-setup"));
+}
+
+TEST_F(ShellDesktopTest, TheTraysItemsAndALeftClickOpenTheRealWindows)
+{
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
     const QString item = trayItem(program.pid());
     ASSERT_FALSE(item.isEmpty());
+    const std::vector<MenuEntry> menu = trayMenu(item);
+
     const GdbusRun click = gdbus({"-d", item, "-o", "/StatusNotifierItem", "-m", "org.kde.StatusNotifierItem.Activate", "0", "0"});
     EXPECT_EQ(click.exitCode, 0) << click.output.toStdString();
-    EXPECT_TRUE(program.waitForLine("editor shown"));
+    EXPECT_FALSE(shownWindow(program.pid(), "Wordwarden").isEmpty()) << "a left click opens the editor";
+    saveScreen(QStringLiteral("program-editor"));
+
+    struct Opened {
+        const char *item;
+        const char *title;
+        const char *screenshot;
+    };
+    for (const Opened &opened : {Opened{"Settings", "Wordwarden Settings", "program-settings"},
+                                 Opened{"Help", "Wordwarden Help", "program-help"}}) {
+        SCOPED_TRACE(opened.item);
+        const GdbusRun event = gdbus({"-d", item, "-o", "/MenuBar", "-m", "com.canonical.dbusmenu.Event", "--",
+                                      QString::number(entryId(menu, opened.item)), "clicked", "<0>", "0"});
+        EXPECT_EQ(event.exitCode, 0) << event.output.toStdString();
+        EXPECT_FALSE(shownWindow(program.pid(), opened.title).isEmpty());
+        saveScreen(QString::fromLatin1(opened.screenshot));
+    }
 }
 
 TEST_F(ShellDesktopTest, TheServicesMethodHandsTheTextToTheCorrectionFlow)
@@ -206,7 +265,12 @@ TEST_F(ShellDesktopTest, ASecondCopyFindsTheNameTakenAndTakesItOverWhenTheFirstE
     ASSERT_TRUE(first->waitForLine("services registered"));
     Program second(QStringLiteral(WORDWARDEN_SHELL_PROBE));
     ASSERT_TRUE(second.waitForLine("services nameTaken"));
-    EXPECT_FALSE(trayItem(second.pid()).isEmpty()) << "the second copy still runs, with its tray item";
+    const QString secondItem = trayItem(second.pid());
+    ASSERT_FALSE(secondItem.isEmpty()) << "the second copy still runs, with its tray item";
+    const std::vector<MenuEntry> menu = trayMenu(secondItem);
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu[0].label, "Another copy of Wordwarden is running");
+    EXPECT_TRUE(menu[0].visible) << "the second copy sees the first among the running processes";
 
     EXPECT_EQ(correct("one", "grammar"), "()");
     EXPECT_TRUE(first->waitForLine("request grammar one")) << "requests go to the copy that holds the name";

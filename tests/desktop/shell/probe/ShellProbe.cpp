@@ -1,6 +1,6 @@
-// The program as it runs on the desktop, with a stand-in for the parts that are not built into it
-// yet: a coordinator that prints each Services request it gets, and an editor window that prints
-// when it is shown. It prints how its Services registration went once launching has finished.
+// The program as it runs on the desktop, with a stand-in for the coordinator, which is not built
+// into it yet: it prints each Services request it gets. It prints how its Services registration
+// went once launching has finished.
 #include "app/program/DesktopSeams.h"
 #include "app/shell/WordwardenApp.h"
 #include "tests/support/fakes/FakeCorrectionGraph.h"
@@ -18,17 +18,6 @@ void say(const QString &line)
 {
     std::cout << line.toStdString() << std::endl;
 }
-
-class PrintingEditor final : public EditorWindowControlling {
-public:
-    QWidget *window() const override { return &window_; }
-    void applyLanguage(const Localizer &) override {}
-    void showReview(const CorrectionReview &) override {}
-    void reload() override { say(QStringLiteral("editor shown")); }
-
-private:
-    mutable QWidget window_;
-};
 
 const char *registrationName(std::optional<ServicesRegistration> registration)
 {
@@ -57,7 +46,6 @@ int main(int argc, char **argv)
         };
         return graph;
     };
-    seams.makeMainWindowController = [](AppDelegate &) { return std::make_unique<PrintingEditor>(); };
 
     WordwardenApp app(std::move(seams));
     app.scheduleLaunch();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/shell/AppDelegate.h"
+#include "app/shell/ShellWindows.h"
+#include "app/shell/editor/MainViewModel.h"
+#include "app/shell/editor/view/MainWindowController.h"
+#include "app/shell/windows/WindowServices.h"
+
+#include <memory>
+
+namespace ww {
+
+// The editor window as the delegate drives it: the MainViewModel over services of its own, and
+// its MainWindowController.
+class ShellEditorWindow final : public EditorWindowControlling {
+public:
+    // Builds the model and the window with the delegate's settings and current language; shows nothing.
+    ShellEditorWindow(AppDelegate &delegate, const WindowServices &services);
+    ~ShellEditorWindow() override;
+
+    QWidget *window() const override { return controller_->window(); }
+    void applyLanguage(const Localizer &localizer) override;
+    void showReview(const CorrectionReview &review) override { model_->showReview(review); }
+    void reload() override { model_->reload(); }
+
+    MainViewModel &model() const { return *model_; }
+    MainWindowController &controller() const { return *controller_; }
+
+private:
+    std::unique_ptr<MainViewModel> model_;
+    std::unique_ptr<MainWindowController> controller_; // after the model: the window goes first
+};
+
+} // namespace ww

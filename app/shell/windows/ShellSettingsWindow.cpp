@@ -1,0 +1,53 @@
+#include "app/shell/windows/ShellSettingsWindow.h"
+
+#include "app/flow/ProviderDisplayName.h"
+#include "app/shell/windows/WindowParts.h"
+
+namespace ww {
+
+ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const WindowServices &services)
+    : restringRecorder_(services.restringShortcutRecorder), updates_(delegate.updates())
+{
+    ShortcutRecorderFactory recorder;
+    if (services.makeShortcutRecorder && delegate.globalShortcuts()) {
+        recorder = [this, make = services.makeShortcutRecorder, package = delegate.globalShortcuts(),
+                    localizer = delegate.localizer()](QWidget *parent) {
+            recorder_ = make(*package, parent, localizer);
+            return recorder_.data();
+        };
+    }
+    SettingsWindowDependencies deps{
+        .settings = delegate.settings(),
+        .keys = windowParts::keychain(services),
+        .correctors = windowParts::correctors(delegate, services),
+        .onDevice = services.onDevice(),
+        .launch = services.launchAtLogin(),
+        .usage = windowParts::usageStore(services),
+        .savePanel = services.savePanel([self = QPointer<AppDelegate>(&delegate)] {
+            return self ? SettingsStrings(self->localizer()).csvFileType : QString();
+        }),
+        .sound = windowParts::sound(delegate, services),
+        .updates = &updates_,
+        .shortcutRecorder = std::move(recorder),
+        .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
+        .providerName = &providerDisplayName,
+        .now = windowParts::now,
+    };
+    controller_ = std::make_unique<SettingsWindowController>(std::move(deps), SettingsStrings(delegate.localizer()));
+}
+
+ShellSettingsWindow::~ShellSettingsWindow() = default;
+
+QWidget *ShellSettingsWindow::window() const
+{
+    return &controller_->window();
+}
+
+void ShellSettingsWindow::applyLanguage(const Localizer &localizer)
+{
+    controller_->apply(SettingsStrings(localizer));
+    if (recorder_ && restringRecorder_)
+        restringRecorder_(recorder_, localizer);
+}
+
+} // namespace ww

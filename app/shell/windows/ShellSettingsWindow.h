@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/shell/AppDelegate.h"
+#include "app/shell/ShellWindows.h"
+#include "app/shell/windows/AppUpdatesControl.h"
+#include "app/shell/windows/WindowServices.h"
+#include "app/settings/view/SettingsWindowController.h"
+#include "app/settings/view/SettingsWindow.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace ww {
+
+// The settings window as the delegate drives it: its SettingsWindowController over services of its
+// own, the delegate's update controller and the global-shortcut package's recorder.
+class ShellSettingsWindow final : public SettingsWindowControlling {
+public:
+    // Builds the models and the window, centred; shows nothing and reads no keys yet.
+    ShellSettingsWindow(AppDelegate &delegate, const WindowServices &services);
+    ~ShellSettingsWindow() override;
+
+    QWidget *window() const override;
+    // Then the recorder's texts, which the package keeps.
+    void applyLanguage(const Localizer &localizer) override;
+    void show() override { controller_->show(); }
+
+    SettingsWindowController &controller() const { return *controller_; }
+    QWidget *shortcutRecorder() const { return recorder_; }
+
+private:
+    std::function<void(QWidget *, const Localizer &)> restringRecorder_;
+    QPointer<QWidget> recorder_;
+    AppUpdatesControl updates_;
+    std::unique_ptr<SettingsWindowController> controller_;
+};
+
+} // namespace ww

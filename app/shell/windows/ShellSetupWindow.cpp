@@ -1,0 +1,44 @@
+#include "app/shell/windows/ShellSetupWindow.h"
+
+#include "app/onboarding/SetupLaunch.h"
+#include "app/onboarding/TimerTicker.h"
+#include "app/shell/windows/WindowParts.h"
+
+#include <QPointer>
+
+namespace ww {
+
+ShellSetupWindow::ShellSetupWindow(AppDelegate &delegate, const WindowServices &services,
+                                   std::shared_ptr<AccessibilityTrusting> trust, std::shared_ptr<KeyStoring> keys)
+{
+    SetupViewModel::Dependencies deps{
+        .accessibility = std::move(trust),
+        .keys = std::move(keys),
+        .correctors = windowParts::correctors(delegate, services),
+        .ticker = std::make_shared<TimerTicker>(),
+        .flag = &delegate.settings(),
+        .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
+        .onClose = windowParts::weakly(delegate, &AppDelegate::hideSetupWindow),
+    };
+    model_ = std::make_unique<SetupViewModel>(SetupStrings(delegate.localizer()), std::move(deps));
+    controller_ = std::make_unique<SetupWindowController>(model_.get(), services.openAccessibilitySettings);
+}
+
+ShellSetupWindow::~ShellSetupWindow() = default;
+
+void ShellSetupWindow::check(AppDelegate &delegate, const WindowServices &services)
+{
+    const std::shared_ptr<AccessibilityTrusting> trust = services.accessibilityTrust();
+    const std::shared_ptr<KeyStoring> keys = windowParts::keychain(services);
+    SetupLaunch launch{.accessibility = trust, .keys = keys, .flag = &delegate.settings()};
+    // The delegate runs this check after launch has returned: the decision is made now.
+    launch.decide([self = QPointer<AppDelegate>(&delegate), services, trust, keys](std::optional<bool> keyPresent) {
+        if (!self)
+            return;
+        auto window = std::make_unique<ShellSetupWindow>(*self, services, trust, keys);
+        window->model().refresh(keyPresent);
+        self->setSetupWindowController(std::move(window));
+    });
+}
+
+} // namespace ww

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/flow/AccessibilityTrusting.h"
+#include "app/flow/keys/KeyStoring.h"
+#include "app/onboarding/SetupViewModel.h"
+#include "app/onboarding/views/SetupWindowController.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/ShellWindows.h"
+#include "app/shell/windows/WindowServices.h"
+
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+// The first-run setup window as the delegate drives it: the SetupViewModel with the setup check's
+// trust and key store and a corrector factory of its own, and its SetupWindowController.
+class ShellSetupWindow final : public SetupWindowControlling {
+public:
+    ShellSetupWindow(AppDelegate &delegate, const WindowServices &services,
+                     std::shared_ptr<AccessibilityTrusting> trust, std::shared_ptr<KeyStoring> keys);
+    ~ShellSetupWindow() override;
+
+    QWidget *window() const override { return controller_->window(); }
+    // The texts and the title.
+    void applyLanguage(const Localizer &localizer) override { model_->setStrings(SetupStrings(localizer)); }
+    void stopPolling() override { model_->stopPolling(); }
+
+    SetupViewModel &model() const { return *model_; }
+
+    // The launch-time decision, run after launch has returned: shows the window when setup is
+    // neither dismissed nor done, with one key store for the check and the window.
+    static void check(AppDelegate &delegate, const WindowServices &services);
+
+private:
+    std::unique_ptr<SetupViewModel> model_;
+    std::unique_ptr<SetupWindowController> controller_; // after the model: the window goes first
+};
+
+} // namespace ww

@@ -1,0 +1,333 @@
+// The delegate's window builders over fake platform pieces: what each window is given, that each
+// window makes its own services over the one keychain item, the setup decision at launch, saved
+// keys reaching the editor's model list, and the language change through every built window.
+#include "app/flow/keys/KeychainStore.h"
+#include "app/onboarding/HelpStrings.h"
+#include "app/onboarding/SetupStrings.h"
+#include "app/settings/SettingsStrings.h"
+#include "app/settings/UpdateStrings.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/editor/MainStrings.h"
+#include "app/shell/windows/ShellEditorWindow.h"
+#include "app/shell/windows/ShellHelpWindow.h"
+#include "app/shell/windows/ShellSettingsWindow.h"
+#include "app/shell/windows/ShellSetupWindow.h"
+#include "app/shell/windows/WindowBuilders.h"
+#include "tests/support/fakes/FakeEditorServices.h"
+#include "tests/support/fakes/FakeGlobalShortcuts.h"
+#include "tests/support/fakes/FakeLaunchAtLogin.h"
+#include "tests/support/fakes/FakeSavePanel.h"
+#include "tests/support/fakes/FakeUpdaterController.h"
+#include "tests/support/fakes/FixedAccessibilityTrust.h"
+#include "tests/support/fakes/InMemorySecretItemStore.h"
+#include "tests/support/fakes/RecordingHotkeyLogger.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+using testing::ElementsAre;
+
+namespace {
+
+class NoActivity final : public ActivityHost {
+public:
+    ActivityToken beginActivity(std::uint64_t, const QString &) override { return std::make_shared<int>(0); }
+    void disableAutomaticTermination(const QString &) override {}
+    void disableSuddenTermination() override {}
+};
+
+// What each factory made, in order, so a test sees which window got which object.
+struct Made {
+    std::size_t keychains = 0; // one per KeychainStore made
+    std::vector<LiveCorrectorFactory::LanguageSource> correctorLanguages;
+    std::vector<std::function<QString()>> savePanelTypeNames;
+    int clipboards = 0;
+    int accessibilityTrusts = 0;
+    std::vector<QString> recorderTexts; // the recorder's text at each make and restring
+    GlobalShortcuts *recorderPackage = nullptr;
+};
+
+class WindowBuildersTest : public testing::Test {
+protected:
+    WindowBuildersTest()
+    {
+        AppDelegate::Seams seams;
+        seams.settingsFile = folder.filePath("settings.json");
+        seams.preferredLanguages = [] { return QStringList{"en-US"}; };
+        seams.activity = std::make_shared<ActivityKeeper>(std::make_shared<NoActivity>());
+        seams.makeUpdaterController = [this](AppDelegate &) {
+            auto controller = std::make_unique<FakeUpdaterController>();
+            updater = controller.get();
+            return controller;
+        };
+        seams.logger = std::make_shared<RecordingHotkeyLogger>();
+        seams.makeGlobalShortcuts = [this](QSettings &) {
+            auto package = std::make_unique<FakeGlobalShortcuts>();
+            shortcuts = package.get();
+            return package;
+        };
+        seams.terminate = [] {};
+        addWindowBuilders(seams, services());
+        delegate = std::make_unique<AppDelegate>(std::move(seams));
+    }
+
+    WindowServices services()
+    {
+        WindowServices services;
+        // Every store is its own object over the same item, as on the desktop's keyring.
+        services.keychain = [this] {
+            ++made.keychains;
+            return keyring;
+        };
+        services.correctors = [this](LiveCorrectorFactory::LanguageSource language) {
+            made.correctorLanguages.push_back(language);
+            return std::make_shared<LiveCorrectorFactory>(std::move(language));
+        };
+        services.onDevice = [] { return std::make_shared<FakeOnDevice>(); };
+        services.soundPlayers = [](const QString &) { return std::unique_ptr<SoundPlayer>(); };
+        services.clipboard = [this] {
+            ++made.clipboards;
+            return std::make_shared<FakeClipboard>();
+        };
+        services.dataDirectory = folder.filePath("Wordwarden");
+        services.launchAtLogin = [] { return std::make_shared<FakeLaunchAtLogin>(); };
+        services.savePanel = [this](std::function<QString()> fileTypeName) {
+            made.savePanelTypeNames.push_back(fileTypeName);
+            return std::make_shared<FakeSavePanel>();
+        };
+        services.accessibilityTrust = [this] {
+            ++made.accessibilityTrusts;
+            return trust;
+        };
+        services.openAccessibilitySettings = [] {};
+        services.makeShortcutRecorder = [this](GlobalShortcuts &package, QWidget *parent, const Localizer &localizer) -> QWidget * {
+            made.recorderPackage = &package;
+            auto *recorder = new QLabel(MainStrings(localizer).openSettings, parent);
+            made.recorderTexts.push_back(recorder->text());
+            return recorder;
+        };
+        services.restringShortcutRecorder = [this](QWidget *recorder, const Localizer &localizer) {
+            static_cast<QLabel *>(recorder)->setText(MainStrings(localizer).openSettings);
+            made.recorderTexts.push_back(static_cast<QLabel *>(recorder)->text());
+        };
+        return services;
+    }
+
+    void storeKey(Provider provider, const QString &key)
+    {
+        KeychainStore store(keyring);
+        APIKeys keys = store.loadKeys();
+        keys[provider] = key;
+        store.saveKeys(keys);
+    }
+
+    ShellEditorWindow &editor() const { return *static_cast<ShellEditorWindow *>(delegate->mainWindowController()); }
+    ShellSettingsWindow &settings() const
+    {
+        return *static_cast<ShellSettingsWindow *>(delegate->settingsWindowController());
+    }
+    ShellHelpWindow &help() const { return *static_cast<ShellHelpWindow *>(delegate->helpWindowController()); }
+    ShellSetupWindow *setup() const { return static_cast<ShellSetupWindow *>(delegate->setupWindowController()); }
+
+    static bool offers(const std::vector<ModelInfo> &models, Provider provider)
+    {
+        return std::any_of(models.begin(), models.end(), [&](const ModelInfo &model) { return model.provider == provider; });
+    }
+
+    // Launches and lets the setup check run; then forgets what the check made.
+    void launch()
+    {
+        delegate->applicationDidFinishLaunching();
+        QCoreApplication::processEvents();
+        made = Made{};
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<InMemorySecretItemStore> keyring = std::make_shared<InMemorySecretItemStore>();
+    std::shared_ptr<FixedAccessibilityTrust> trust = std::make_shared<FixedAccessibilityTrust>(true);
+    Made made;
+    FakeUpdaterController *updater = nullptr;
+    FakeGlobalShortcuts *shortcuts = nullptr;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(WindowBuildersTest, TheEditorReadsTheStoredKeysThroughAStoreOfItsOwn)
+{
+    storeKey(Provider::anthropic, QStringLiteral("sk-ant-1"));
+    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    launch();
+    delegate->showMainWindow();
+
+    MainViewModel &model = editor().model();
+    EXPECT_TRUE(offers(model.availableModels(), Provider::anthropic));
+    EXPECT_FALSE(offers(model.availableModels(), Provider::openai)) << "no key, no models of that provider";
+    EXPECT_EQ(model.strings().openSettings, MainStrings(Localizer("de", {})).openSettings);
+    EXPECT_EQ(editor().window()->windowTitle(), "Wordwarden");
+    EXPECT_EQ(made.keychains, 1u);
+    EXPECT_EQ(made.clipboards, 1);
+    ASSERT_EQ(made.correctorLanguages.size(), 1u);
+    delegate->settings().setAppLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(made.correctorLanguages[0](), "fr") << "the corrector factory reads the language when it makes one";
+
+    // Its settings and help buttons reach the delegate's windows.
+    model.onOpenHelp();
+    model.onOpenSettings();
+    EXPECT_NE(delegate->helpWindowController(), nullptr);
+    ASSERT_NE(delegate->settingsWindowController(), nullptr);
+    EXPECT_TRUE(settings().window()->isVisible());
+}
+
+TEST_F(WindowBuildersTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
+{
+    launch();
+    delegate->showSettingsWindow();
+    ProvidersViewModel &providers = settings().controller().providers();
+    providers.setDraft(Provider::mistral, QStringLiteral("mistral-key"));
+    providers.save(); // no editor yet: nothing to reload
+    EXPECT_EQ(delegate->mainWindowController(), nullptr);
+
+    delegate->showMainWindow();
+    EXPECT_TRUE(offers(editor().model().availableModels(), Provider::mistral)) << "a new editor reads the stored keys";
+    providers.setDraft(Provider::openrouter, QStringLiteral("or-key"));
+    providers.save();
+    EXPECT_TRUE(offers(editor().model().availableModels(), Provider::openrouter)) << "reloaded while it is open";
+    EXPECT_EQ(made.keychains, 2u) << "the settings window and the editor each made a store";
+    EXPECT_EQ(made.correctorLanguages.size(), 2u);
+    EXPECT_EQ(made.clipboards, 1) << "the settings window has no clipboard";
+}
+
+TEST_F(WindowBuildersTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)
+{
+    launch();
+    delegate->showSettingsWindow();
+    EXPECT_EQ(made.recorderPackage, shortcuts) << "the recorder records into the program's one package";
+    EXPECT_THAT(made.recorderTexts, ElementsAre(MainStrings(Localizer("en", {})).openSettings));
+
+    QPushButton *checkNow = nullptr;
+    const QString checkNowText = UpdateStrings(delegate->localizer()).checkNow;
+    for (QPushButton *button : settings().window()->findChildren<QPushButton *>()) {
+        if (button->text() == checkNowText)
+            checkNow = button;
+    }
+    ASSERT_NE(checkNow, nullptr);
+    EXPECT_TRUE(checkNow->isEnabled()) << "the updater was started at launch";
+    checkNow->click();
+    EXPECT_EQ(updater->checks, 1) << "the same updater as the tray's Check for Updates";
+
+    ASSERT_EQ(made.savePanelTypeNames.size(), 1u);
+    delegate->settings().setAppLanguage(QStringLiteral("tr"));
+    EXPECT_EQ(made.savePanelTypeNames[0](), SettingsStrings(Localizer("tr", {})).csvFileType)
+        << "the save dialog names the file type in the language of the moment";
+}
+
+TEST_F(WindowBuildersTest, TheHelpWindowShowsTheStoredShortcut)
+{
+    launch();
+    delegate->showHelpWindow();
+    EXPECT_EQ(help().model().shortcut(), shortcuts->displayText(*correctSelectionShortcut().defaultShortcut));
+    EXPECT_EQ(help().window()->windowTitle(), HelpStrings(delegate->localizer()).title);
+
+    help().window()->hide();
+    shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
+    delegate->showHelpWindow();
+    EXPECT_EQ(help().model().shortcut(), HelpStrings(delegate->localizer()).shortcutNotSet) << "read again at each showing";
+    EXPECT_TRUE(help().window()->isVisible());
+}
+
+struct SetupCase {
+    const char *name;
+    bool trusted;
+    bool keyStored;
+    bool dismissed;
+    bool completed;
+    bool shown;
+    bool completedAfter;
+};
+
+class SetupDecision : public WindowBuildersTest, public testing::WithParamInterface<SetupCase> {};
+
+TEST_P(SetupDecision, ShowsTheSetupWindowOnlyWhenSomethingIsMissing)
+{
+    const SetupCase &c = GetParam();
+    trust->trusted = c.trusted;
+    if (c.keyStored)
+        storeKey(Provider::openai, QStringLiteral("sk-1"));
+    delegate->settings().setSetupDismissed(c.dismissed);
+    delegate->settings().setSetupCompleted(c.completed);
+
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(made.accessibilityTrusts, 0) << "the check runs after launch has returned";
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(setup() != nullptr, c.shown);
+    EXPECT_EQ(delegate->settings().setupCompleted(), c.completedAfter);
+    EXPECT_EQ(made.keychains, 1u) << "one store for the check and the window";
+    if (!c.shown)
+        return;
+    EXPECT_TRUE(setup()->window()->isVisible());
+    EXPECT_EQ(setup()->window()->windowTitle(), SetupStrings(delegate->localizer()).windowTitle);
+    EXPECT_EQ(setup()->model().accessibilityGranted(), c.trusted);
+    EXPECT_EQ(setup()->model().keyPresent(), c.keyStored);
+    EXPECT_EQ(setup()->model().isPolling(), !c.trusted) << "the trust is polled until granted";
+    EXPECT_EQ(made.correctorLanguages.size(), 1u) << "the setup window's own corrector factory";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowBuilders, SetupDecision,
+    testing::Values(SetupCase{"TrustedWithKey", true, true, false, false, false, true},
+                    SetupCase{"TrustedWithoutKey", true, false, false, false, true, false},
+                    SetupCase{"TrustedAlreadyCompleted", true, false, false, true, false, true},
+                    SetupCase{"NotTrustedWithKey", false, true, false, true, true, true},
+                    SetupCase{"NotTrustedWithoutKey", false, false, false, false, true, false},
+                    SetupCase{"Dismissed", false, false, true, false, false, false}),
+    [](const testing::TestParamInfo<SetupCase> &info) { return std::string(info.param.name); });
+
+TEST_F(WindowBuildersTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheWindow)
+{
+    trust->trusted = false;
+    launch();
+    delegate->showMainWindow();
+    ASSERT_NE(setup(), nullptr);
+    SetupViewModel &model = setup()->model();
+    model.setProvider(Provider::anthropic);
+    model.setKeyDraft(QStringLiteral("sk-ant-2"));
+    model.saveKey();
+    EXPECT_TRUE(offers(editor().model().availableModels(), Provider::anthropic));
+
+    model.finish();
+    EXPECT_FALSE(setup()->window()->isVisible());
+    EXPECT_FALSE(model.isPolling());
+    EXPECT_TRUE(delegate->settings().setupDismissed());
+}
+
+TEST_F(WindowBuildersTest, ALanguageChangeReachesEveryBuiltWindowButTheEditorsTitle)
+{
+    trust->trusted = false;
+    launch();
+    delegate->showMainWindow();
+    delegate->showSettingsWindow();
+    delegate->showHelpWindow();
+    ASSERT_NE(setup(), nullptr);
+    shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
+
+    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    const Localizer german("de", {});
+    EXPECT_EQ(editor().model().strings().openSettings, MainStrings(german).openSettings);
+    EXPECT_EQ(editor().window()->windowTitle(), "Wordwarden");
+    EXPECT_EQ(settings().window()->windowTitle(), SettingsStrings(german).windowTitle);
+    EXPECT_EQ(settings().controller().providers().strings().windowTitle, SettingsStrings(german).windowTitle);
+    EXPECT_EQ(made.recorderTexts.back(), MainStrings(german).openSettings) << "the recorder is restrung";
+    EXPECT_EQ(help().window()->windowTitle(), HelpStrings(german).title);
+    EXPECT_EQ(help().model().shortcut(), HelpStrings(german).shortcutNotSet);
+    EXPECT_EQ(setup()->window()->windowTitle(), SetupStrings(german).windowTitle);
+    EXPECT_EQ(setup()->model().strings().windowTitle, SetupStrings(german).windowTitle);
+}
+
+} // namespace
