@@ -1,5 +1,6 @@
 #include "app/program/DesktopSeams.h"
 
+#include "app/program/CorrectionGraphBuilder.h"
 #include "core/providers/HttpExchange.h"
 #include "platform/linux/activity/ProcessActivityHost.h"
 #include "platform/linux/dbus/ServicesBus.h"
@@ -26,6 +27,7 @@ AppDelegate::Seams desktopSeams()
         return std::make_unique<StandardUpdaterController>(std::move(setup));
     };
     seams.registerServices = [](CorrectionServiceProvider &provider) { return ServicesBus::registerProvider(provider); };
+    seams.buildCorrectionGraph = [](AppDelegate &delegate) { return buildCorrectionGraph(delegate); };
     // Wired as each part lands: the hotkey correction graph (buildCorrectionGraph), the global
     // shortcut's display text (currentShortcutText), the other-instance monitor (makeOtherInstances),
     // the editor, settings and help windows (make…WindowController) and the setup check (setupCheck).
