@@ -2,6 +2,7 @@
 
 #include "app/flow/hotkey/OtherInstanceMonitor.h"
 #include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/program/CorrectionGraphBuilder.h"
 #include "app/settings/view/SystemSavePanel.h"
 #include "app/shell/windows/WindowBuilders.h"
 #include "core/providers/HttpExchange.h"
@@ -84,7 +85,7 @@ AppDelegate::Seams desktopSeams()
     seams.makeOtherInstances = [](AppDelegate &delegate) { return std::make_unique<RunningCopies>(delegate.logger()); };
     seams.registerServices = [](CorrectionServiceProvider &provider) { return ServicesBus::registerProvider(provider); };
     addWindowBuilders(seams, desktopWindowServices());
-    // Wired when the hotkey coordinator lands: the correction graph (buildCorrectionGraph).
+    seams.buildCorrectionGraph = [](AppDelegate &delegate) { return buildCorrectionGraph(delegate); };
     return seams;
 }
 

@@ -45,10 +45,9 @@ AppDelegate::AppDelegate(Seams seams, QObject *parent)
     : QObject(parent), seams_(std::move(seams)), settings_(std::make_unique<SettingsStore>(seams_.settingsFile)),
       localizer_(QStringLiteral("system"), seams_.preferredLanguages())
 {
-    if (seams_.makeGlobalShortcuts) {
+    // The one shortcut package of the program; the correction graph listens to it.
+    if (seams_.makeGlobalShortcuts)
         globalShortcuts_ = seams_.makeGlobalShortcuts(settings_->defaults());
-        hotkeyService_ = std::make_unique<HotkeyService>(*globalShortcuts_);
-    }
     updates_ = std::make_unique<AppUpdates>(seams_.makeUpdaterController(*this));
 }
 

@@ -81,7 +81,6 @@ public:
     HotkeyLogging &logger() const { return *seams_.logger; }
     // None when this build has no global-shortcut package.
     GlobalShortcuts *globalShortcuts() const { return globalShortcuts_.get(); }
-    HotkeyService *hotkeyService() const { return hotkeyService_.get(); }
     // The package's display text of the shortcut stored for correctSelection; none when unset.
     std::optional<QString> currentShortcutText() const;
     const Localizer &localizer() const { return localizer_; }
@@ -114,7 +113,6 @@ private:
     std::unique_ptr<StatusItemController> statusItemController_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<GlobalShortcuts> globalShortcuts_;
-    std::unique_ptr<HotkeyService> hotkeyService_;
     std::shared_ptr<CorrectionGraph> graph_;
     std::unique_ptr<EditorWindowControlling> mainWindowController_;
     std::unique_ptr<SettingsWindowControlling> settingsWindowController_;

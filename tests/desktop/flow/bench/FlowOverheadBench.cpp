@@ -43,17 +43,16 @@ int main(int argc, char **argv)
     clock.start();
     const auto now = [&] { return static_cast<double>(clock.nsecsElapsed()) / 1e6; };
     double pressed = -1, corrects = -1, requested = -1, answered = -1, written = -1;
-    g.hotkeys.start(correctSelectionShortcut(), [&] {
-        pressed = now();
-        spawn([&](CancellationToken cancel) { return g.coordinator.handleHotkey(std::move(cancel)); });
-    });
+    // The press as the coordinator receives it, and the write-back as it confirms it.
+    g.logger->onLog = [&](const HotkeyLogEvent &event) {
+        if (std::holds_alternative<HotkeyLog::HotkeyReceived>(event))
+            pressed = now();
+        else if (std::holds_alternative<HotkeyLog::PasteOutcomeEvent>(event))
+            written = now();
+    };
     g.correctors->onCorrect = [&] { corrects = now(); };
     g.correctors->onAnswer = [&] { answered = now(); };
     QObject::connect(&g.server, &LocalHttpServer::requestReceived, [&] { requested = now(); });
-    g.observed->onShow = [&](const IndicatorState &state) {
-        if (std::holds_alternative<Indicator::Done>(state))
-            written = now();
-    };
 
     TextTarget target(TextTarget::Toolkit::qt);
     Series toRequest{"press -> request at the server"}, toField{"answer -> text in the field"};

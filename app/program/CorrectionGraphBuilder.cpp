@@ -1,0 +1,150 @@
+#include "app/program/CorrectionGraphBuilder.h"
+
+#include "app/flow/PasteService.h"
+#include "app/flow/SelectionService.h"
+#include "app/flow/correction/LiveCorrectorFactory.h"
+#include "app/flow/correction/SleepingDeadline.h"
+#include "app/flow/indicator/TaskScheduler.h"
+#include "app/flow/keys/KeychainStore.h"
+#include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/flow/sounds/SoundService.h"
+#include "platform/linux/atspi/ElectronApp.h"
+#include "platform/linux/atspi/FocusTracker.h"
+#include "platform/linux/atspi/SystemAccessibilityTrust.h"
+#include "platform/linux/journal/SystemHotkeyLogger.h"
+#include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/shortcut/X11GlobalShortcuts.h"
+#include "platform/linux/x11/CGKeyEventPoster.h"
+#include "platform/linux/x11/DesktopSystemEvents.h"
+#include "platform/linux/x11/UnicodeKeyboardLayout.h"
+#include "platform/linux/x11/WorkspaceActivationTracker.h"
+#include "platform/linux/x11/WorkspaceAppActivator.h"
+#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
+#include "platform/linux/x11/X11Clipboard.h"
+#include "core/storage/Storage.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPointer>
+
+namespace ww {
+
+namespace {
+
+// What the services hold by reference. The selection and the paste service each have a layout
+// resolver and a key poster of their own.
+struct DesktopPlatform {
+    explicit DesktopPlatform(qint32 ownPid) : activations(ownPid) {}
+
+    FocusTracker focus;
+    KeyboardLayoutResolver pasteKeys{UnicodeKeyboardLayout::loader()};
+    KeyboardLayoutResolver copyKeys{UnicodeKeyboardLayout::loader()};
+    WorkspaceActivationTracker activations;
+    WorkspaceAppActivator activator;
+    TaskSleeper resolverSleeper;
+};
+
+void performIndicatorAction(const QPointer<AppDelegate> &delegate, IndicatorAction action)
+{
+    switch (action) {
+    case IndicatorAction::openSystemSettings:
+        openAccessibilitySettings();
+        return;
+    case IndicatorAction::openSettings:
+        if (delegate)
+            delegate->showSettingsWindow();
+        return;
+    }
+}
+
+} // namespace
+
+CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, DesktopGraphOptions options)
+{
+    const auto ownPid = static_cast<qint32>(QCoreApplication::applicationPid());
+    auto platform = std::make_shared<DesktopPlatform>(ownPid);
+    DesktopPlatform *desktop = platform.get();
+    // The settings store is the delegate's, which outlives the graph.
+    const std::shared_ptr<SettingsStore> sharedSettings(std::shared_ptr<void>(), &settings);
+
+    auto frontmost = std::make_shared<WorkspaceFrontmostProvider>();
+    auto accessibility = std::make_shared<SystemAccessibility>(
+        [desktop](const TargetApp &app) { return desktop->focus.focusedTextField(app.pid); },
+        [desktop] { return desktop->focus.focusedApplicationPID(); }, &isElectronApp);
+    auto inspector = std::make_shared<AXTextFieldInspector>(
+        [desktop](std::int32_t pid) { return desktop->focus.focusedTextField(pid); });
+    auto clipboard = std::make_shared<X11Clipboard>();
+    auto paste = std::make_shared<PasteService>(SelectionCollaborators{
+        frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(desktop->pasteKeys),
+        std::make_shared<TaskSleeper>(), ownPid});
+    auto selection = std::make_shared<SelectionService>(SelectionCollaborators{
+        frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(desktop->copyKeys),
+        std::make_shared<TaskSleeper>(), ownPid});
+    auto sourceApp = std::make_shared<SourceAppResolver>(*frontmost, desktop->activations, desktop->activator,
+                                                         desktop->resolverSleeper, ownPid);
+    std::shared_ptr<CorrectorMaking> correctors = options.correctors;
+    if (!correctors)
+        correctors = std::make_shared<LiveCorrectorFactory>([sharedSettings] { return sharedSettings->appLanguage(); });
+    const QString usageFolder = options.usageFolder.isEmpty() ? FileStorage::defaultDirectory() : options.usageFolder;
+
+    auto caretBounds = [frontmost, inspector]() -> std::optional<QRectF> {
+        const std::optional<TargetApp> app = frontmost->frontmostApp();
+        return app ? inspector->selectedTextBounds(app->pid) : std::nullopt;
+    };
+    return CorrectionGraphServices{
+        platform,
+        CoordinatorDependencies{
+            selection,
+            sourceApp,
+            paste,
+            correctors,
+            std::make_shared<KeychainStore>(std::make_shared<SystemKeychain>()),
+            sharedSettings,
+            nullptr, // the graph's indicator panel
+            std::make_shared<SoundService>(settings),
+            std::make_shared<UsageStoreRecorder>(std::make_shared<UsageStore>(std::make_shared<FileStorage>(usageFolder))),
+            clipboard,
+            std::make_shared<CorrectionUndo>(inspector, frontmost, paste),
+            [] { return SystemAccessibilityTrust().isTrusted(); },
+            [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); },
+            IndicatorStrings(Localizer(QStringLiteral("en"), {})), // replaced by the graph's
+            options.onDevice ? options.onDevice : std::make_shared<SystemOnDeviceAvailability>(),
+            std::make_shared<SleepingDeadline>(),
+            options.logger ? options.logger : std::make_shared<SystemHotkeyLogger>(),
+            inspector},
+        std::move(caretBounds),
+        std::make_shared<TaskScheduler>(),
+        options.shortcuts ? options.shortcuts : std::make_shared<X11GlobalShortcuts>(settings.defaults()),
+        std::make_shared<DesktopSystemEvents>()};
+}
+
+CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
+{
+    const QPointer<AppDelegate> self(&delegate);
+    CorrectionGraphHooks hooks;
+    hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review) {
+        if (self)
+            self->showMainWindow(review);
+    };
+    hooks.performIndicatorAction = [self](IndicatorAction action) { performIndicatorAction(self, action); };
+    hooks.localizer = [self]() -> std::optional<Localizer> {
+        if (!self)
+            return std::nullopt;
+        return self->localizer();
+    };
+    return hooks;
+}
+
+std::shared_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &delegate, DesktopGraphOptions options)
+{
+    // One shortcut package and one logger in the program: the delegate's, which outlives its graph, so
+    // the graph holds them without owning them.
+    if (!options.shortcuts && delegate.globalShortcuts())
+        options.shortcuts = std::shared_ptr<GlobalShortcuts>(delegate.globalShortcuts(), [](GlobalShortcuts *) {});
+    if (!options.logger)
+        options.logger = std::shared_ptr<HotkeyLogging>(&delegate.logger(), [](HotkeyLogging *) {});
+    return std::make_shared<HotkeyCorrectionGraph>(
+        delegate.localizer(), desktopCorrectionServices(delegate.settings(), std::move(options)), delegateHooks(delegate));
+}
+
+} // namespace ww

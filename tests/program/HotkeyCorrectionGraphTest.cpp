@@ -1,0 +1,160 @@
+// The hotkey correction graph over doubles of every service: the shortcut reaches the coordinator,
+// the indicator's four buttons reach the coordinator and the delegate, the registration monitor
+// waits for its start and reports a lost shortcut once, and a new language reaches both texts.
+#include "app/program/HotkeyCorrectionGraph.h"
+#include "tests/flow/coordinator/CoordinatorWorld.h"
+#include "tests/support/fakes/FakeGlobalShortcuts.h"
+#include "app/flow/indicator/TaskScheduler.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ww::test {
+namespace {
+
+struct GraphWorld {
+    CoordinatorWorld world;
+    std::shared_ptr<FakeGlobalShortcuts> shortcuts = std::make_shared<FakeGlobalShortcuts>();
+    std::vector<std::optional<CorrectionReview>> reviewsShown;
+    std::vector<IndicatorAction> actions;
+    std::optional<Localizer> delegateLanguage = Localizer(QStringLiteral("en"), {});
+    std::unique_ptr<HotkeyCorrectionGraph> graph;
+
+    GraphWorld()
+    {
+        CorrectionGraphServices services{nullptr, world.coordinator->deps(), [] { return std::optional<QRectF>(); },
+                                         std::make_shared<TaskScheduler>(), shortcuts, std::make_shared<SystemEvents>()};
+        CorrectionGraphHooks hooks;
+        hooks.showMainWindow = [this](const std::optional<CorrectionReview> &review) { reviewsShown.push_back(review); };
+        hooks.performIndicatorAction = [this](IndicatorAction action) { actions.push_back(action); };
+        hooks.localizer = [this] { return delegateLanguage; };
+        graph = std::make_unique<HotkeyCorrectionGraph>(Localizer(QStringLiteral("en"), {}), std::move(services),
+                                                        std::move(hooks));
+    }
+
+    IndicatorPanel &panel() const { return graph->indicator(); }
+    HotkeyCoordinator &coordinator() const { return graph->coordinator(); }
+
+    // One press of the shortcut, corrected and written back in place.
+    void correctOnce()
+    {
+        world.correctors->thenAnswer(QStringLiteral("The cat sat."));
+        world.paste->answers.push_back(ReplaceOutcome::applied);
+        shortcuts->press(correctSelectionShortcut().name);
+        CoordinatorWorld::waitFor([&] { return !coordinator().isRunning() && panel().state() &&
+                                               std::holds_alternative<Indicator::Done>(*panel().state()); });
+    }
+};
+
+TEST(HotkeyCorrectionGraph, TheShortcutStartsACorrectionThatTheIndicatorPanelShows)
+{
+    GraphWorld g;
+    EXPECT_TRUE(g.shortcuts->isRegistered(correctSelectionShortcut())) << "listening registers the shortcut";
+    g.world.settings->storedIndicatorStyle = IndicatorStyle::card;
+    g.correctOnce();
+
+    EXPECT_EQ(g.world.selection->reads.size(), 1u);
+    EXPECT_EQ(g.world.paste->calls.at(0).newText, "  The cat sat.\n");
+    const auto done = std::get<Indicator::Done>(*g.panel().state());
+    EXPECT_EQ(done.kind, DoneKind::replaced);
+    EXPECT_TRUE(done.canUndo);
+    EXPECT_TRUE(g.panel().window()->isVisible());
+    EXPECT_TRUE(g.world.indicator->shown.empty()) << "the graph's panel stands in for the given indicator";
+}
+
+TEST(HotkeyCorrectionGraph, TheIndicatorsButtonsReachTheCoordinatorAndTheDelegate)
+{
+    GraphWorld g;
+    g.panel().onReview();
+    ASSERT_EQ(g.reviewsShown.size(), 1u);
+    EXPECT_FALSE(g.reviewsShown[0]) << "no correction yet: the editor opens without a review";
+
+    g.world.settings->storedIndicatorStyle = IndicatorStyle::card;
+    g.correctOnce();
+    g.panel().onReview();
+    ASSERT_EQ(g.reviewsShown.size(), 2u);
+    ASSERT_TRUE(g.reviewsShown[1]);
+    EXPECT_EQ(g.reviewsShown[1]->corrected, g.coordinator().lastReview()->corrected);
+
+    g.panel().onAction(IndicatorAction::openSystemSettings);
+    g.panel().onAction(IndicatorAction::openSettings);
+    EXPECT_EQ(g.actions, (std::vector{IndicatorAction::openSystemSettings, IndicatorAction::openSettings}));
+
+    // Undo while the indicator shows the replacement puts the original back.
+    g.world.field->text = QStringLiteral("Note:  The cat sat.\n");
+    g.world.paste->answers.push_back(ReplaceOutcome::applied);
+    ASSERT_TRUE(g.world.undo->context);
+    g.panel().onUndo();
+    CoordinatorWorld::waitFor([&] { return g.world.paste->calls.size() == 2; });
+    EXPECT_EQ(g.world.paste->calls[1].newText, "  Teh cat sat.\n");
+    CoordinatorWorld::waitFor([&] {
+        return std::get_if<Indicator::Done>(&*g.panel().state()) &&
+               std::get<Indicator::Done>(*g.panel().state()).kind == DoneKind::restored;
+    });
+}
+
+TEST(HotkeyCorrectionGraph, ClosingTheIndicatorEndsTheChanceToUndo)
+{
+    GraphWorld g;
+    g.world.settings->storedIndicatorStyle = IndicatorStyle::card;
+    g.correctOnce();
+    ASSERT_TRUE(g.world.undo->context);
+    g.panel().dismiss();
+    EXPECT_FALSE(g.world.undo->context);
+    g.panel().onUndo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.world.paste->calls.size(), 1u) << "nothing left to undo";
+}
+
+TEST(HotkeyCorrectionGraph, ANewLanguageReachesThePanelAndTheCoordinator)
+{
+    GraphWorld g;
+    const Localizer german(QStringLiteral("de"), {});
+    g.graph->applyLanguage(german);
+    EXPECT_EQ(g.coordinator().deps().strings.alreadyWorking, IndicatorStrings(german).alreadyWorking);
+    EXPECT_NE(IndicatorStrings(german).alreadyWorking, englishStrings().alreadyWorking);
+
+    // The coordinator's next message is German; the panel words its own texts in German.
+    g.world.trusted = false;
+    g.shortcuts->press(correctSelectionShortcut().name);
+    CoordinatorWorld::waitFor([&] { return !g.coordinator().isRunning() && g.panel().state(); });
+    const auto failed = std::get<Indicator::Failed>(*g.panel().state());
+    EXPECT_EQ(failed.message, IndicatorStrings(german).accessibilityRequired);
+    EXPECT_NE(failed.message, englishStrings().accessibilityRequired);
+}
+
+// The monitor checks nothing before its start (the delegate starts it after the Services provider),
+// then reports a shortcut another program holds once, in the delegate's language of that moment.
+TEST(HotkeyCorrectionGraph, ALostShortcutIsReportedOnceAfterTheMonitorStarts)
+{
+    GraphWorld g;
+    g.shortcuts->registered.clear();
+    g.shortcuts->refuseRegistration = true;
+    g.world.settings->storedIndicatorStyle = IndicatorStyle::card;
+    QTest::qWait(1300);
+    EXPECT_FALSE(g.panel().state()) << "not started: no launch check";
+
+    g.delegateLanguage = Localizer(QStringLiteral("fr"), {});
+    g.graph->startRegistrationMonitor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.panel().state().has_value(); }, 3000));
+    EXPECT_EQ(*g.panel().state(),
+              IndicatorState(Indicator::Failed{IndicatorStrings(Localizer(QStringLiteral("fr"), {})).shortcutUnavailable,
+                                               IndicatorAction::openSettings}));
+    g.panel().dismiss();
+    g.graph->registrationMonitor().verify(HotkeyCheckTrigger::menuClosed);
+    EXPECT_FALSE(g.panel().state()) << "reported once per launch";
+}
+
+TEST(HotkeyCorrectionGraph, AShortcutFailureAfterTheDelegateIsGoneShowsNothing)
+{
+    GraphWorld g;
+    g.shortcuts->registered.clear();
+    g.shortcuts->refuseRegistration = true;
+    g.delegateLanguage.reset();
+    g.graph->registrationMonitor().verify(HotkeyCheckTrigger::launch);
+    EXPECT_FALSE(g.panel().state());
+}
+
+} // namespace
+} // namespace ww::test
