@@ -31,5 +31,32 @@ TEST(ProcessInstancesTest, FindsEveryProcessOfAProgramAndThisOne)
     EXPECT_TRUE(runningProcessIdentifiers(QStringLiteral("no-such-program")).isEmpty());
 }
 
+TEST(ProcessInstancesTest, LeavesOutCopiesInAnotherSession)
+{
+    const bool hadBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray ownBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/this-session/bus");
+    const struct {
+        const char *bus;
+        bool counted;
+    } cases[] = {{"unix:path=/run/user/this-session/bus", true}, {"unix:path=/run/user/another-session/bus", false}};
+    for (const auto &c : cases) {
+        QProcess sleeper;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(c.bus));
+        sleeper.setProcessEnvironment(environment);
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        ASSERT_TRUE(sleeper.waitForStarted());
+        EXPECT_EQ(runningProcessIdentifiers(QStringLiteral("sleep")).contains(static_cast<qint32>(sleeper.processId())), c.counted)
+            << c.bus;
+        sleeper.kill();
+        sleeper.waitForFinished();
+    }
+    if (hadBus)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ownBus);
+    else
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 } // namespace
 } // namespace ww::test
