@@ -26,27 +26,6 @@ std::function<bool(const IndicatorState &)> is()
     return [](const IndicatorState &state) { return std::holds_alternative<S>(state); };
 }
 
-// Another application owns the clipboard with a text, an HTML text and a picture.
-struct UserClipboard {
-    TemporarySettings folder;
-    std::unique_ptr<TargetProcess> owner;
-    Formats original;
-
-    UserClipboard()
-    {
-        const QString pngPath = folder.folder.filePath(QStringLiteral("noise.png"));
-        QFile file(pngPath);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(noisePng());
-        file.close();
-        owner = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
-                                                QStringList{QStringLiteral("own"), QStringLiteral("plain words"),
-                                                            QStringLiteral("<b>bold</b> words"), pngPath});
-        EXPECT_TRUE(owner->waitForLine(QStringLiteral("owned")).has_value());
-        original = formatsSeenByAnotherApplication();
-    }
-};
-
 bool fieldReads(TextTarget &target, const QString &field, const QString &text)
 {
     return QTest::qWaitFor([&] { return target.state(field).text == text; }, deadlineMs);

@@ -80,24 +80,10 @@ struct Services {
     }
 };
 
-// Another application owns the clipboard with a text, an HTML text and a large picture.
-struct UserClipboard {
-    TemporarySettings folder;
-    std::unique_ptr<TargetProcess> owner;
-    Formats original;
-
-    UserClipboard()
+// The user's clipboard, holding each of its three formats once.
+struct ThreeFormatClipboard : UserClipboard {
+    ThreeFormatClipboard()
     {
-        const QString pngPath = folder.folder.filePath(QStringLiteral("noise.png"));
-        QFile file(pngPath);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(noisePng());
-        file.close();
-        owner = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
-                                                QStringList{QStringLiteral("own"), QStringLiteral("plain words"),
-                                                            QStringLiteral("<b>bold</b> words"), pngPath});
-        EXPECT_TRUE(owner->waitForLine(QStringLiteral("owned")).has_value());
-        original = formatsSeenByAnotherApplication();
         EXPECT_EQ(original.count(QStringLiteral("text/plain")), 1u);
         EXPECT_EQ(original.count(QStringLiteral("text/html")), 1u);
         EXPECT_EQ(original.count(QStringLiteral("image/png")), 1u);
@@ -132,7 +118,7 @@ TEST_P(AccessibilityRoad, ReadsAndWritesTheFieldWithoutTouchingTheClipboard)
 {
     const ToolkitCase &c = GetParam();
     Services s;
-    UserClipboard user;
+    ThreeFormatClipboard user;
     TextTarget target(c.toolkit);
     const std::optional<TargetApp> app = s.showInFront(target, c.field, true);
     ASSERT_TRUE(app);
@@ -158,7 +144,7 @@ TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboard
 {
     switchAccessibilityOff();
     Services s;
-    UserClipboard user;
+    ThreeFormatClipboard user;
     TextTarget target(Toolkit::qt);
     const std::optional<TargetApp> app = s.showInFront(target, "line", false);
     ASSERT_TRUE(app);
@@ -210,7 +196,7 @@ class XtermRoad : public ::testing::TestWithParam<TerminalCase> {};
 TEST_P(XtermRoad, IsReadThroughPrimaryAndPastedWithoutCtrlC)
 {
     Services s;
-    UserClipboard user;
+    ThreeFormatClipboard user;
     TextTarget before(Toolkit::qt);
     if (GetParam().afterAQtApplication) {
         ASSERT_TRUE(s.showInFront(before, "line", true));
@@ -246,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, XtermRoad,
 TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary)
 {
     Services s;
-    UserClipboard user;
+    ThreeFormatClipboard user;
     X11Clipboard primary(QClipboard::Selection);
     primary.writeTransient(QStringLiteral("selected somewhere else")); // this process owns PRIMARY
     Xterm xterm(user.folder.folder.path());
@@ -272,7 +258,7 @@ TEST_P(FocusTaken, AnotherWindowInFrontBeforeTheWriteGetsNothing)
     if (!GetParam().accessibilityOn)
         switchAccessibilityOff();
     Services s;
-    UserClipboard user;
+    ThreeFormatClipboard user;
     TextTarget target(Toolkit::qt);
     const std::optional<TargetApp> app = s.showInFront(target, "line", GetParam().accessibilityOn);
     ASSERT_TRUE(app);

@@ -6,6 +6,7 @@
 #include "platform/linux/x11/X11Connection.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QImage>
@@ -256,6 +257,20 @@ bool GtkEntryTarget::waitForText(const QString &text)
             return true;
     }
     return false;
+}
+
+UserClipboard::UserClipboard()
+{
+    const QString pngPath = folder.folder.filePath(QStringLiteral("noise.png"));
+    QFile file(pngPath);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(noisePng());
+    file.close();
+    owner = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                                            QStringList{QStringLiteral("own"), QStringLiteral("plain words"),
+                                                        QStringLiteral("<b>bold</b> words"), pngPath});
+    EXPECT_TRUE(owner->waitForLine(QStringLiteral("owned")).has_value());
+    original = formatsSeenByAnotherApplication();
 }
 
 } // namespace ww::test

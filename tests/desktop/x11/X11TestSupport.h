@@ -93,6 +93,16 @@ Formats formatsSeenByAnotherApplication();
 // A noisy picture, so that its PNG is large enough to travel in pieces.
 QByteArray noisePng();
 
+// Another application (the clipboard peer) owns the clipboard with a text, an HTML text and a large
+// picture; `original` is what a third application reads from it.
+struct UserClipboard {
+    TemporarySettings folder;
+    std::unique_ptr<TargetProcess> owner;
+    Formats original;
+
+    UserClipboard();
+};
+
 // Waits until the window manager names a window of `pid` as active; activates it first.
 bool activateWindowOf(qint64 pid, int timeoutMs = 10'000);
 
