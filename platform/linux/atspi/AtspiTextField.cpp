@@ -6,10 +6,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 
 #include <atspi/atspi.h>
 
 #include <type_traits>
+#include <utility>
 
 namespace ww {
 
@@ -39,6 +42,39 @@ bool processLoadsQt(qint64 pid)
         return false;
     const QByteArray content = maps.readAll();
     return content.contains("/libQt6Core.so") || content.contains("/libQt5Core.so");
+}
+
+// Whether an application is a Qt one does not change while it is connected, and the bus never hands
+// a connection's unique name to another: the answer is asked once per connection, not per field.
+class ToolkitAnswers {
+public:
+    std::optional<bool> find(const QString &busName)
+    {
+        const QMutexLocker lock(&mutex_);
+        const auto found = qt_.constFind(busName);
+        return found == qt_.cend() ? std::nullopt : std::optional(*found);
+    }
+    void remember(const QString &busName, bool qt)
+    {
+        const QMutexLocker lock(&mutex_);
+        qt_.insert(busName, qt);
+    }
+
+private:
+    QMutex mutex_;
+    QHash<QString, bool> qt_;
+};
+
+ToolkitAnswers &toolkitAnswers()
+{
+    static ToolkitAnswers answers;
+    return answers;
+}
+
+QString busNameOf(AtspiAccessible *element)
+{
+    const AtspiObject *object = ATSPI_OBJECT(element);
+    return object->app ? QString::fromUtf8(object->app->bus_name) : QString();
 }
 
 QString takeText(gchar *text)
@@ -96,6 +132,9 @@ struct AtspiTextField::Calls {
     // Qt applications may answer an empty toolkit name: their process then tells.
     std::optional<bool> isQt(AtspiAccessible *element)
     {
+        const QString busName = busNameOf(element);
+        if (!qt && !busName.isEmpty())
+            qt = toolkitAnswers().find(busName);
         if (!qt) {
             const std::optional<QString> name
                 = run([&](GError **e) { return takeText(atspi_accessible_get_toolkit_name(element, e)); });
@@ -107,6 +146,8 @@ struct AtspiTextField::Calls {
                 if (pid)
                     qt = processLoadsQt(static_cast<qint64>(*pid));
             }
+            if (qt && !busName.isEmpty())
+                toolkitAnswers().remember(busName, *qt);
         }
         return qt;
     }
@@ -179,8 +220,7 @@ AtspiTextField::~AtspiTextField() = default;
 
 ElementIdentity AtspiTextField::identity() const
 {
-    const AtspiObject *object = ATSPI_OBJECT(element_.get());
-    return {object->app ? QString::fromUtf8(object->app->bus_name) : QString(), QString::fromUtf8(object->path)};
+    return {busNameOf(element_.get()), QString::fromUtf8(ATSPI_OBJECT(element_.get())->path)};
 }
 
 std::optional<AtspiTextField::Text> AtspiTextField::readText() const
@@ -198,7 +238,19 @@ std::optional<AtspiTextField::Text> AtspiTextField::readText() const
     if (!content || !qt)
         return std::nullopt;
     const std::optional<OffsetUnit> unit = offsetUnitOf(*content, *count, *qt);
-    return Text{std::move(*content), unit, *qt, std::move(iface)};
+    lastRead_ = std::make_shared<const Text>(Text{std::move(*content), unit, *qt, std::move(iface)});
+    lastReadAge_.start();
+    return *lastRead_;
+}
+
+std::optional<AtspiTextField::Text> AtspiTextField::textForEdit()
+{
+    // The read just before an edit maps its offsets, sparing two round trips: the edit meets the
+    // text as that read saw it, and the caller reads again afterwards to see what it did.
+    std::shared_ptr<const Text> recent = std::exchange(lastRead_, nullptr);
+    if (recent && lastReadAge_.isValid() && lastReadAge_.elapsed() <= recentReadMs)
+        return *recent;
+    return readText();
 }
 
 std::optional<TextRange> AtspiTextField::toolkitSelection(const Text &text) const
@@ -316,7 +368,8 @@ EditStatus editStatus(std::optional<gboolean> answer)
 
 EditStatus AtspiTextField::deleteText(TextRange range)
 {
-    const std::optional<Text> text = readText();
+    const std::optional<Text> text = textForEdit();
+    lastRead_.reset();
     if (!text)
         return EditStatus::noAnswer;
     const std::optional<qsizetype> start = text->toToolkit(range.location);
@@ -331,7 +384,8 @@ EditStatus AtspiTextField::deleteText(TextRange range)
 
 EditStatus AtspiTextField::insertText(qsizetype location, const QString &inserted)
 {
-    const std::optional<Text> text = readText();
+    const std::optional<Text> text = textForEdit();
+    lastRead_.reset();
     if (!text)
         return EditStatus::noAnswer;
     const std::optional<qsizetype> position = text->toToolkit(location);
@@ -348,6 +402,7 @@ EditStatus AtspiTextField::insertText(qsizetype location, const QString &inserte
 
 EditStatus AtspiTextField::setValue(const QString &text)
 {
+    lastRead_.reset();
     const std::shared_ptr<AtspiEditableText> editable
         = calls_->interface(atspi_accessible_get_editable_text_iface, element_.get());
     if (!editable)

@@ -2,6 +2,8 @@
 
 #include "app/flow/AXTextField.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 typedef struct _AtspiAccessible AtspiAccessible;
@@ -33,11 +35,16 @@ public:
 private:
     struct Text;
     std::optional<Text> readText() const;
+    std::optional<Text> textForEdit();
     std::optional<TextRange> toolkitSelection(const Text &text) const;
     std::optional<TextRange> utf16Selection(const Text &text) const;
 
     std::shared_ptr<AtspiAccessible> element_;
     std::shared_ptr<Calls> calls_;
+    // The text as the latest read saw it, for an edit right after; dropped by every edit.
+    mutable std::shared_ptr<const Text> lastRead_;
+    mutable QElapsedTimer lastReadAge_;
+    static constexpr qint64 recentReadMs = 100;
 };
 
 // Takes over one reference of `element`.

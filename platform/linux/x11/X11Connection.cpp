@@ -5,6 +5,9 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include <QHash>
+#include <QMutex>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -49,9 +52,23 @@ std::uint32_t atom(const char *name)
     xcb_connection_t *c = connection();
     if (!c)
         return 0;
+    // An atom stands for the life of the server, and the application keeps its one connection:
+    // each name costs a round trip once, not at every look at the frontmost window.
+    static QMutex mutex;
+    static QHash<QByteArray, std::uint32_t> known;
+    const QByteArray key(name);
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto found = known.constFind(key); found != known.cend())
+            return *found;
+    }
     const Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr), &std::free);
-    return reply ? reply->atom : 0;
+    if (!reply || reply->atom == 0)
+        return 0;
+    const QMutexLocker lock(&mutex);
+    known.insert(key, reply->atom);
+    return reply->atom;
 }
 
 QByteArray atomName(std::uint32_t atom)

@@ -142,6 +142,25 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
     EXPECT_EQ(target.state(c.field).text, original);
 }
 
+// The toolkit is remembered per application connection: a field of the application before must
+// not make this one count its inserted text in the other toolkit's units.
+TEST_F(AtspiFieldTest, EachApplicationIsWrittenInItsOwnToolkitsUnits)
+{
+    const QString correction = QStringLiteral("wörld 🌍 e\u0301");
+    for (const Toolkit toolkit : {Toolkit::qt, Toolkit::gtk, Toolkit::qt}) {
+        TextTarget target(toolkit);
+        const QString fieldName = toolkit == Toolkit::qt ? QStringLiteral("line") : QStringLiteral("entry");
+        const std::shared_ptr<AXTextField> field = focus(target, fieldName, singleLine, "wrold");
+        ASSERT_TRUE(field);
+        QString corrected = target.state(fieldName).text;
+        corrected.replace(corrected.indexOf("wrold"), 5, correction);
+        ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    FocusToken{field->identity()}, correction),
+                  AXReplaceResult::applied);
+        EXPECT_EQ(target.state(fieldName).text, corrected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Toolkits, AtspiFields,
                          ::testing::Values(FieldCase{"QLineEdit", Toolkit::qt, "line", singleLine},
                                            FieldCase{"QTextEdit", Toolkit::qt, "text", multiLine},

@@ -71,7 +71,7 @@ struct Graph {
     std::shared_ptr<RecordingHotkeyLogger> logger = std::make_shared<RecordingHotkeyLogger>();
     KeychainStore keys{std::make_shared<SystemKeychain>()};
     HotkeyCorrectionGraph graph{Localizer(QStringLiteral("en"), {}),
-                                desktopCorrectionServices(*settings, {correctors, nullptr, logger, files.folder.path()}),
+                                desktopCorrectionServices(*settings, {correctors, nullptr, logger, files.folder.path(), nullptr}),
                                 {}};
     HotkeyCoordinator &coordinator = graph.coordinator();
     IndicatorPanel *indicator = &graph.indicator();

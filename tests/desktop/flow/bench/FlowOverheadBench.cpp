@@ -8,8 +8,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -22,7 +25,7 @@ constexpr int runs = 20;
 
 struct Series {
     const char *name;
-    std::vector<double> values;
+    std::vector<double> values = {};
 
     void print() const
     {
@@ -32,6 +35,24 @@ struct Series {
         std::printf("%-44s median %6.1f ms  (min %.1f, max %.1f)\n", name, median, sorted.front(), sorted.back());
     }
 };
+
+// Runs the event loop until `done`. QTest::qWaitFor sleeps 10 ms between its turns of the loop, and
+// every step the flow takes through the loop (a socket ready, a reply from the network thread) would
+// wait out that sleep; the program itself blocks in the loop and wakes at once.
+bool runLoopUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer check; // only looks at `done`; what the flow waits for wakes the loop by itself
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
+}
 
 } // namespace
 
@@ -58,6 +79,7 @@ int main(int argc, char **argv)
     Series toRequest{"press -> request at the server"}, toField{"answer -> text in the field"};
     Series before{"  the flow's own: press -> engine called"}, after{"  the flow's own: engine answered -> field"};
     Series exchange{"  the engine's call (prompt, HTTP, checks)"}, own{"the flow's own work in all"};
+    Series overhead{"overhead in all: the two above the line"};
     for (int run = 0; run <= runs; ++run) {
         g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
         if (!g.showInFront(target, QStringLiteral("line"))) {
@@ -66,7 +88,7 @@ int main(int argc, char **argv)
         }
         pressed = corrects = requested = answered = written = -1;
         Graph::pressShortcut();
-        if (!QTest::qWaitFor([&] { return written >= 0 && !g.coordinator.isRunning(); }, deadlineMs) || requested < 0) {
+        if (!runLoopUntil([&] { return written >= 0 && !g.coordinator.isRunning(); }, deadlineMs) || requested < 0) {
             std::fprintf(stderr, "run %d did not end with the text written\n", run);
             return 1;
         }
@@ -78,9 +100,10 @@ int main(int argc, char **argv)
         after.values.push_back(written - answered);
         exchange.values.push_back(answered - corrects);
         own.values.push_back(corrects - pressed + written - answered);
+        overhead.values.push_back(requested - pressed + written - requested);
     }
     std::printf("%d corrections of a Qt field in place, after one warm-up\n", runs);
-    for (const Series *series : {&toRequest, &toField, &before, &after, &exchange, &own})
+    for (const Series *series : {&toRequest, &toField, &overhead, &before, &after, &exchange, &own})
         series->print();
     return 0;
 }
