@@ -1,8 +1,7 @@
 #include "platform/linux/x11/DesktopSystemEvents.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 
@@ -10,6 +9,10 @@ namespace ww {
 
 DesktopSystemEvents::DesktopSystemEvents(QDBusConnection bus, QObject *parent) : SystemEvents(parent)
 {
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *menu = qobject_cast<QMenu *>(widget))
+            followMenu(menu);
+    }
     QCoreApplication::instance()->installEventFilter(this);
 
     for (QScreen *screen : QGuiApplication::screens())
@@ -32,6 +35,13 @@ void DesktopSystemEvents::followScreen(QScreen *screen)
     connect(screen, &QScreen::geometryChanged, this, &SystemEvents::screenChanged);
 }
 
+void DesktopSystemEvents::followMenu(QMenu *menu)
+{
+    // Its close, not its widget's hiding: a menu the desktop draws itself (the tray's, through
+    // StatusNotifierItem) is never shown as a widget, and says only that it is about to hide.
+    connect(menu, &QMenu::aboutToHide, this, &SystemEvents::menuClosed, Qt::UniqueConnection);
+}
+
 void DesktopSystemEvents::prepareForSleep(bool sleeping)
 {
     if (!sleeping)
@@ -40,8 +50,11 @@ void DesktopSystemEvents::prepareForSleep(bool sleeping)
 
 bool DesktopSystemEvents::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Hide && qobject_cast<QMenu *>(watched))
-        emit menuClosed();
+    // A menu made later is met when it gets its first items or is shown.
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::Show) {
+        if (auto *menu = qobject_cast<QMenu *>(watched))
+            followMenu(menu);
+    }
     return false;
 }
 

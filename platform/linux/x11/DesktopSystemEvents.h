@@ -4,12 +4,13 @@
 
 #include <QDBusConnection>
 
+class QMenu;
 class QScreen;
 
 namespace ww {
 
 // The desktop's moments after which the shortcut may need registering again: a menu of this
-// program closed, a screen was added, removed or changed, and the computer woke (logind's
+// program closed (drawn by Qt or by the desktop), a screen was added, removed or changed, and the computer woke (logind's
 // PrepareForSleep(false) on `bus`, by default the system bus; without one there is no wake).
 class DesktopSystemEvents final : public SystemEvents {
     Q_OBJECT
@@ -25,6 +26,7 @@ private slots:
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void followScreen(QScreen *screen);
+    void followMenu(QMenu *menu);
 
     bool followsWake_ = false;
 };

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace ww::test {
 namespace {
 
@@ -55,17 +57,45 @@ TEST(SystemEventsTest, WakeIsLogindsPrepareForSleepFalse)
     EXPECT_EQ(woke.count(), 1);
 }
 
-TEST(SystemEventsTest, ClosingAMenuIsAnEvent)
+// The tray's menu under StatusNotifierItem is drawn by the desktop: its QMenu is never shown and
+// only says it is about to hide. Menus made before and after the events object count alike.
+TEST(SystemEventsTest, ClosingAMenuIsOneEventWhoeverDrawsIt)
 {
-    DesktopSystemEvents events(QDBusConnection(QStringLiteral("none")));
-    QSignalSpy closed(&events, &SystemEvents::menuClosed);
-    QMenu menu;
-    menu.addAction(QStringLiteral("Item"));
-    menu.popup(QPoint(20, 20));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, 5000));
-    EXPECT_EQ(closed.count(), 0);
-    menu.hide();
-    EXPECT_EQ(closed.count(), 1);
+    struct Case {
+        const char *name;
+        bool madeBefore;
+        bool drawnByTheDesktop;
+    };
+    for (const Case &c : {Case{"a Qt menu made before", true, false}, Case{"a Qt menu made after", false, false},
+                          Case{"a desktop-drawn menu made before", true, true},
+                          Case{"a desktop-drawn menu made after", false, true}}) {
+        SCOPED_TRACE(c.name);
+        std::optional<QMenu> early;
+        if (c.madeBefore) {
+            early.emplace();
+            early->addAction(QStringLiteral("Item"));
+        }
+        DesktopSystemEvents events(QDBusConnection(QStringLiteral("none")));
+        QSignalSpy closed(&events, &SystemEvents::menuClosed);
+        std::optional<QMenu> late;
+        if (!c.madeBefore) {
+            late.emplace();
+            late->addAction(QStringLiteral("Item"));
+        }
+        QMenu &menu = early ? *early : *late;
+
+        if (c.drawnByTheDesktop) {
+            emit menu.aboutToShow();
+            EXPECT_EQ(closed.count(), 0);
+            emit menu.aboutToHide();
+        } else {
+            menu.popup(QPoint(20, 20));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, 5000));
+            EXPECT_EQ(closed.count(), 0);
+            menu.hide();
+        }
+        EXPECT_EQ(closed.count(), 1);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/flow/indicator/view/IndicatorPanel.h"
 
+#include "app/flow/indicator/DevicePixels.h"
 #include "app/flow/indicator/view/IndicatorView.h"
 
 #include <QCursor>
@@ -83,9 +84,11 @@ QRectF IndicatorPanel::anchorRect() const
 {
     const std::optional<QRectF> caret = caretBounds_ ? caretBounds_() : std::nullopt;
     if (caret && !QGuiApplication::screens().isEmpty()) {
-        // Other programs report pixels; this program's coordinates are scaled by the screen's ratio.
-        const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
-        return {caret->x() / ratio, caret->y() / ratio, caret->width() / ratio, caret->height() / ratio};
+        // Other programs report device pixels; this program's coordinates are scaled per screen.
+        std::vector<ScreenScale> screens;
+        for (const QScreen *screen : QGuiApplication::screens())
+            screens.push_back({QRectF(screen->geometry()), screen->devicePixelRatio()});
+        return fromDevicePixels(*caret, screens);
     }
     return {QPointF(QCursor::pos()), QSizeF(0, 0)};
 }
