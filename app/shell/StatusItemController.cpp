@@ -23,7 +23,7 @@ StatusItemController::StatusItemController(MenuStrings strings, std::optional<QS
       shortcutItem_(new QAction(&menu_)), openItem_(new QAction(&menu_)), settingsItem_(new QAction(&menu_)),
       helpItem_(new QAction(&menu_)), updateItem_(new QAction(&menu_)), quitItem_(new QAction(&menu_))
 {
-    statusItem_.setIcon(trayIconForThisDesktop());
+    followPalette();
     statusItem_.setToolTip(QStringLiteral("Wordwarden"));
     connect(&statusItem_, &QSystemTrayIcon::activated, this, &StatusItemController::buttonClicked);
     buildMenu();
@@ -58,8 +58,14 @@ bool StatusItemController::eventFilter(QObject *watched, QEvent *event)
 {
     // A desktop switching between light and dark gives the application a new palette.
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
-        statusItem_.setIcon(trayIconForThisDesktop());
+        followPalette();
     return QObject::eventFilter(watched, event);
+}
+
+void StatusItemController::followPalette()
+{
+    statusItem_.setIcon(trayIconForThisDesktop());
+    warningItem_->setIcon(symbolIcon(QStringLiteral("exclamationmark.triangle"), QApplication::palette().color(QPalette::WindowText)));
 }
 
 void StatusItemController::buttonClicked(QSystemTrayIcon::ActivationReason reason)
@@ -71,7 +77,6 @@ void StatusItemController::buttonClicked(QSystemTrayIcon::ActivationReason reaso
 void StatusItemController::buildMenu()
 {
     warningItem_->setEnabled(false);
-    warningItem_->setIcon(symbolIcon(QStringLiteral("exclamationmark.triangle"), QApplication::palette().color(QPalette::WindowText)));
     shortcutItem_->setEnabled(false);
     settingsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     quitItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -50,6 +50,8 @@ protected:
 private:
     void buttonClicked(QSystemTrayIcon::ActivationReason reason);
     void buildMenu();
+    // The tray image and the warning triangle in the shade of the current palette.
+    void followPalette();
 
     QSystemTrayIcon statusItem_;
     QMenu menu_;

@@ -255,7 +255,7 @@ TEST_F(AppDelegateTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
     emit item.menu().aboutToShow();
     EXPECT_THAT(log, ElementsAre("otherInstances.check"));
     EXPECT_THAT(menuTitles(item).mid(0, 2),
-                ElementsAre("Une autre instance de Wordwarden est en cours d’exécution", "Raccourci\u00a0: key 40 flags 180000"));
+                ElementsAre("Une autre instance de Wordwarden est ouverte", "Raccourci\u00a0: key 40 flags 180000"));
     EXPECT_FALSE(item.menu().actions()[0]->isEnabled());
     EXPECT_FALSE(item.menu().actions()[0]->icon().isNull());
 }
@@ -354,7 +354,7 @@ TEST_F(AppDelegateTest, ALanguageChangeRebuildsEveryTextOnceAndBuiltWindowsOnly)
     EXPECT_THAT(graph->languages, ElementsAre("tr"));
     EXPECT_EQ(delegate->localizer().resolvedLanguage(), "tr");
     EXPECT_THAT(menuTitles(*delegate->statusItemController()),
-                ElementsAre("Kısayol: " + defaultShortcutText, "—", "Wordwarden’i Aç", "Ayarlar", "Yardım", "Güncellemeleri Denetle…",
+                ElementsAre("Kısayol: " + defaultShortcutText, "—", "Wordwarden’ı Aç", "Ayarlar", "Yardım", "Güncellemeleri Denetle…",
                             "—", "Çık"));
 
     log.clear();

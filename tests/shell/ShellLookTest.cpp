@@ -7,12 +7,26 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
+#include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace ww;
+using ww::test::cutTexts;
 using ww::test::darkPalette;
+using ww::test::tabChain;
 
 namespace {
 
@@ -33,31 +47,114 @@ TEST_P(ShellLook, EveryMenuTitleFitsItsItem)
     item.refreshTitles();
     QMenu &menu = item.menu();
     menu.ensurePolished();
-    menu.adjustSize();
+    menu.resize(menu.sizeHint()); // as it pops up; adjustSize() would hold it to 2/3 of a small test screen
     for (QAction *action : menu.actions()) {
         if (action->isSeparator() || !action->isVisible())
             continue;
         const int needed = menu.fontMetrics().horizontalAdvance(action->text());
         EXPECT_LT(needed, menu.actionGeometry(action).width()) << action->text().toStdString();
+        EXPECT_TRUE(menu.rect().contains(menu.actionGeometry(action))) << action->text().toStdString();
     }
     save(menu, QStringLiteral("tray-menu-%1").arg(GetParam()));
 }
 
-TEST_P(ShellLook, TheUpdateDialogShowsItsWholeMessage)
+// Every state the update dialog goes through, as the updater shows them one after another.
+struct DialogState {
+    const char *name;
+    std::function<void(UpdateDialog &, const Localizer &)> show;
+};
+
+std::vector<DialogState> dialogStates()
+{
+    const UpdateRelease release{QVersionNumber(0, 2, 0), QUrl("https://w.example/n"), QUrl("https://w.example/d.deb"), {}};
+    using Check = UpdateCheckOutcome::Kind;
+    using Download = UpdateDownloadOutcome::Kind;
+    const auto outcome = [release](Check kind) {
+        return [kind, release](UpdateDialog &d, const Localizer &l) {
+            d.showOutcome(l, {kind, kind == Check::newer ? std::optional(release) : std::nullopt});
+        };
+    };
+    const auto download = [](Download kind) {
+        return [kind](UpdateDialog &d, const Localizer &l) {
+            d.showDownload(l, {kind, kind == Download::saved ? QStringLiteral("/home/ada/Downloads/wordwarden_0.2.0_amd64.deb") : QString()});
+        };
+    };
+    return {
+        {"checking", [](UpdateDialog &d, const Localizer &l) { d.showChecking(l); }},
+        {"up-to-date", outcome(Check::upToDate)},
+        {"unreachable", outcome(Check::unreachable)},
+        {"invalid-feed", outcome(Check::invalidFeed)},
+        {"available", outcome(Check::newer)},
+        {"downloading", [](UpdateDialog &d, const Localizer &l) { d.showDownloading(l); }},
+        {"download-failed", download(Download::failed)},
+        {"hash-mismatch", download(Download::hashMismatch)},
+        {"downloaded", download(Download::saved)},
+    };
+}
+
+// The dialog's visible buttons from left to right, as the eye reads them.
+std::vector<QWidget *> buttonsLeftToRight(UpdateDialog &dialog)
+{
+    std::vector<QWidget *> buttons;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->isVisibleTo(&dialog) && button->isEnabled())
+            buttons.push_back(button);
+    std::sort(buttons.begin(), buttons.end(),
+              [&](QWidget *a, QWidget *b) { return a->mapTo(&dialog, QPoint()).x() < b->mapTo(&dialog, QPoint()).x(); });
+    return buttons;
+}
+
+// Whether the message label lays `path` out on one line, as the label's text engine breaks it.
+bool pathIsOnOneLine(UpdateDialog &dialog, const QString &path)
+{
+    const QLabel *label = nullptr;
+    for (const QLabel *candidate : dialog.findChildren<QLabel *>())
+        if (candidate->accessibleName() == dialog.message())
+            label = candidate;
+    if (!label)
+        return false;
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setDocumentMargin(0);
+    document.setPlainText(label->text());
+    document.setTextWidth(label->contentsRect().width());
+    document.documentLayout()->documentSize(); // lays the lines out
+    const QTextCursor found = document.find(path);
+    if (found.isNull())
+        return false;
+    const QTextBlock block = document.findBlock(found.selectionStart());
+    const QTextLayout *layout = block.layout();
+    const QTextLine first = layout->lineForTextPosition(found.selectionStart() - block.position());
+    const QTextLine last = layout->lineForTextPosition(found.selectionEnd() - 1 - block.position());
+    return first.isValid() && first.lineNumber() == last.lineNumber();
+}
+
+TEST_P(ShellLook, TheUpdateDialogReadsWellInEveryState)
 {
     const Localizer localizer(QString::fromLatin1(GetParam()), {});
+    const QPalette original = QApplication::palette();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.wordwarden.Wordwarden.svg")));
-    UpdateDialog dialog(QVersionNumber(0, 1, 0));
-    const UpdateRelease release{QVersionNumber(0, 2, 0), QUrl("https://w.example/n"), QUrl("https://w.example/d.deb"), {}};
-    dialog.showOutcome(localizer, {UpdateCheckOutcome::Kind::newer, release});
-    dialog.adjustSize();
-    EXPECT_GE(dialog.width(), dialog.sizeHint().width());
-    save(dialog, QStringLiteral("update-available-%1").arg(GetParam()));
-
-    dialog.showOutcome(localizer, {UpdateCheckOutcome::Kind::unreachable, std::nullopt});
-    dialog.adjustSize();
-    EXPECT_GE(dialog.height(), dialog.sizeHint().height());
-    save(dialog, QStringLiteral("update-unreachable-%1").arg(GetParam()));
+    for (const auto &[shade, palette] : {std::pair{"light", original}, std::pair{"dark", darkPalette()}}) {
+        QApplication::setPalette(palette);
+        UpdateDialog dialog(QVersionNumber(0, 1, 0));
+        dialog.setAttribute(Qt::WA_DontShowOnScreen);
+        for (const DialogState &state : dialogStates()) {
+            const std::string what = std::string(GetParam()) + " " + shade + " " + state.name;
+            state.show(dialog, localizer);
+            dialog.adjustSize();
+            EXPECT_THAT(cutTexts(&dialog), testing::IsEmpty()) << what;
+            EXPECT_EQ(tabChain(&dialog), buttonsLeftToRight(dialog)) << what << ": Tab goes through the buttons as they are shown";
+            const auto buttons = buttonsLeftToRight(dialog);
+            const auto isDefault = [](QWidget *b) { return static_cast<QPushButton *>(b)->isDefault(); };
+            EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), isDefault), 1) << what << ": Return presses a shown button";
+            if (std::string_view(state.name) == "downloaded")
+                EXPECT_TRUE(pathIsOnOneLine(dialog, QStringLiteral("/home/ada/Downloads/wordwarden_0.2.0_amd64.deb"))) << what;
+            save(dialog, QStringLiteral("update-%1-%2-%3").arg(QString::fromLatin1(state.name), GetParam(), QString::fromLatin1(shade)));
+        }
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << "Escape closes the dialog";
+    }
+    QApplication::setPalette(original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShellLook, testing::Values("en", "de", "fr", "tr"));
@@ -69,7 +166,7 @@ TEST(ShellLookDark, TheMenuAndTheTrayImageFollowADarkDesktop)
     StatusItemController item(MenuStrings(Localizer(QStringLiteral("de"), {})), std::nullopt);
     item.showsOtherInstanceWarning = true;
     item.refreshTitles();
-    item.menu().adjustSize();
+    item.menu().resize(item.menu().sizeHint());
     save(item.menu(), QStringLiteral("tray-menu-de-dark"));
 
     // The tray image in both shades, large enough to look at, on the panel colour it is meant for.
@@ -87,6 +184,39 @@ TEST(ShellLookDark, TheMenuAndTheTrayImageFollowADarkDesktop)
     if (const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS"); !folder.isEmpty())
         panels.save(QDir(folder).filePath("tray-icon.png"));
     QApplication::setPalette(original);
+}
+
+// The lightness of the darkest and of the lightest drawn pixel of an icon as a menu draws it.
+std::pair<int, int> inkLightness(const QIcon &icon, QIcon::Mode mode)
+{
+    const QImage image = icon.pixmap(16, 16, mode).toImage();
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > 200) {
+                darkest = std::min(darkest, c.lightness());
+                lightest = std::max(lightest, c.lightness());
+            }
+    return {darkest, lightest};
+}
+
+TEST(ShellLookDark, TheWarningTriangleFollowsTheDesktopTurningDark)
+{
+    const QPalette original = QApplication::palette();
+    StatusItemController item(MenuStrings(Localizer(QStringLiteral("en"), {})), std::nullopt);
+    item.showsOtherInstanceWarning = true;
+    item.refreshTitles();
+    QAction *warning = item.menu().actions().constFirst();
+    EXPECT_LT(inkLightness(warning->icon(), QIcon::Normal).second, 128) << "dark ink on a light menu";
+
+    QApplication::setPalette(darkPalette());
+    EXPECT_GT(inkLightness(warning->icon(), QIcon::Normal).first, 128) << "light ink on a dark menu";
+    QApplication::processEvents();
+    item.menu().resize(item.menu().sizeHint());
+    save(item.menu(), QStringLiteral("tray-menu-en-turned-dark"));
+    QApplication::setPalette(original);
+    EXPECT_LT(inkLightness(warning->icon(), QIcon::Normal).second, 128) << "and back";
 }
 
 TEST(TrayImage, TakesTheShadeOfThePanel)

@@ -45,18 +45,26 @@ UpdateDialog::UpdateDialog(QVersionNumber current, QWidget *parent)
 
 QString UpdateDialog::message() const
 {
-    return message_->text();
+    return message_->accessibleName();
 }
 
-void UpdateDialog::present(const Localizer &texts, const QString &message)
+void UpdateDialog::present(const Localizer &texts, const QString &message, const QString &path)
 {
     setWindowTitle(texts.text(QStringLiteral("updateCheck.title")));
     releaseNotes_->setText(texts.text(QStringLiteral("updateCheck.releaseNotes")));
     download_->setText(texts.text(QStringLiteral("updateCheck.download")));
     showFolder_->setText(texts.text(QStringLiteral("updateCheck.showInFolder")));
     close_->setText(texts.text(QStringLiteral("updateCheck.close")));
-    message_->setText(message);
+    // Lines may break after any slash: a path starts a line of its own so that it stays whole.
+    message_->setText(path.isEmpty() ? message : QString(message).replace(path, QLatin1Char('\n') + path));
     message_->setAccessibleName(message);
+    // Return presses the button the user most likely wants next; a hidden or greyed one would do nothing.
+    for (QPushButton *candidate : {download_, showFolder_, close_}) {
+        if (!candidate->isHidden() && candidate->isEnabled()) {
+            candidate->setDefault(true);
+            break;
+        }
+    }
     show();
     raise();
     activateWindow();
@@ -94,7 +102,6 @@ void UpdateDialog::showOutcome(const Localizer &texts, const UpdateCheckOutcome 
         break;
     }
     present(texts, message);
-    (newer ? download_ : close_)->setDefault(true);
 }
 
 void UpdateDialog::showDownloading(const Localizer &texts)
@@ -121,7 +128,7 @@ void UpdateDialog::showDownload(const Localizer &texts, const UpdateDownloadOutc
         message = texts.text(QStringLiteral("updateCheck.downloadFailed"));
         break;
     }
-    present(texts, message);
+    present(texts, message, saved ? outcome.filePath : QString());
 }
 
 } // namespace ww

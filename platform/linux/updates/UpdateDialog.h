@@ -34,7 +34,8 @@ signals:
     void showFolderRequested();
 
 private:
-    void present(const Localizer &texts, const QString &message);
+    // `path`, a file path within the message, is shown on a line of its own.
+    void present(const Localizer &texts, const QString &message, const QString &path = {});
 
     QVersionNumber current_;
     QLabel *message_;
