@@ -1,7 +1,7 @@
 #include "app/onboarding/SetupStrings.h"
 
-#include "app/flow/ProviderDisplayName.h"
-#include "app/flow/ProviderKeyURL.h"
+#include "app/flow/settings/ProviderDisplayName.h"
+#include "app/flow/settings/ProviderKeyURL.h"
 
 namespace ww {
 

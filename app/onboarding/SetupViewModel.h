@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/flow/AccessibilityTrusting.h"
-#include "app/flow/SettingsStore.h"
+#include "app/flow/accessibility/AccessibilityTrusting.h"
 #include "app/flow/correction/CorrectorMaking.h"
 #include "app/flow/keys/KeyStoring.h"
 #include "app/flow/keys/KeyTestStatus.h"
+#include "app/flow/settings/SettingsStore.h"
 #include "app/onboarding/SetupStrings.h"
 #include "app/onboarding/SetupTicking.h"
 

@@ -1,6 +1,6 @@
 #include "app/settings/SettingsStrings.h"
 
-#include "app/flow/ProviderDisplayName.h"
+#include "app/flow/settings/ProviderDisplayName.h"
 #include "app/settings/ProviderKeyURL.h"
 
 namespace ww {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/flow/Localizer.h"
-#include "app/flow/SettingsStore.h"
+#include "app/flow/localization/Localizer.h"
 #include "app/flow/ondevice/OnDeviceStatus.h"
+#include "app/flow/settings/SettingsStore.h"
 #include "app/settings/UpdateStrings.h"
 #include "core/correction/Enumerations.h"
 

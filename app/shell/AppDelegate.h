@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/flow/Localizer.h"
-#include "app/flow/SettingsStore.h"
 #include "app/flow/hotkey/GlobalShortcuts.h"
 #include "app/flow/hotkey/HotkeyLogging.h"
 #include "app/flow/hotkey/HotkeyService.h"
+#include "app/flow/localization/Localizer.h"
+#include "app/flow/settings/SettingsStore.h"
 #include "app/shell/ActivityKeeper.h"
 #include "app/shell/AppUpdates.h"
 #include "app/shell/CorrectionGraph.h"

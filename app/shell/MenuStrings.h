@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/Localizer.h"
+#include "app/flow/localization/Localizer.h"
 
 #include <QString>
 

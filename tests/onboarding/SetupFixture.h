@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/Localizer.h"
 #include "app/flow/keys/KeychainStore.h"
+#include "app/flow/localization/Localizer.h"
 #include "app/onboarding/SetupViewModel.h"
 #include "tests/support/fakes/ControlledCorrector.h"
 #include "tests/support/fakes/FixedAccessibilityTrust.h"

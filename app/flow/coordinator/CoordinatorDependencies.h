@@ -1,21 +1,21 @@
 #pragma once
 
-#include "app/flow/ClipboardWriting.h"
-#include "app/flow/CorrectionUndo.h"
-#include "app/flow/SelectionReading.h"
-#include "app/flow/SelectionReplacing.h"
-#include "app/flow/SettingsStore.h"
-#include "app/flow/SourceAppResolver.h"
-#include "app/flow/TextFieldInspector.h"
-#include "app/flow/UsageRecording.h"
+#include "app/flow/accessibility/TextFieldInspector.h"
 #include "app/flow/correction/CorrectionDeadline.h"
 #include "app/flow/correction/CorrectorMaking.h"
+#include "app/flow/correction/UsageRecording.h"
 #include "app/flow/hotkey/HotkeyLogging.h"
 #include "app/flow/indicator/IndicatorPresenting.h"
 #include "app/flow/indicator/IndicatorStrings.h"
 #include "app/flow/keys/APIKeyReading.h"
 #include "app/flow/ondevice/OnDeviceAvailability.h"
+#include "app/flow/pasteboard/ClipboardWriting.h"
+#include "app/flow/selection/CorrectionUndo.h"
+#include "app/flow/selection/SelectionReading.h"
+#include "app/flow/selection/SelectionReplacing.h"
+#include "app/flow/settings/SettingsStore.h"
 #include "app/flow/sounds/SoundEvent.h"
+#include "app/flow/target/SourceAppResolver.h"
 
 #include <functional>
 #include <memory>

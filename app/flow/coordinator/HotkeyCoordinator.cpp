@@ -1,9 +1,9 @@
 #include "app/flow/coordinator/HotkeyCoordinator.h"
 
-#include "app/flow/PasteError.h"
 #include "app/flow/correction/CorrectionFailure.h"
 #include "app/flow/correction/CorrectionTimedOut.h"
 #include "app/flow/correction/CorrectionWithinDeadline.h"
+#include "app/flow/selection/PasteError.h"
 #include "core/correction/Models.h"
 #include "core/review/LanguageDetector.h"
 #include "core/text/TextWhitespace.h"

@@ -1,6 +1,6 @@
 #include "app/flow/correction/LiveCorrector.h"
 
-#include "app/flow/Localizer.h"
+#include "app/flow/localization/Localizer.h"
 #include "app/flow/ondevice/FoundationModelsProvider.h"
 #include "app/flow/ondevice/SystemLanguageModelSession.h"
 #include "app/flow/ondevice/SystemOnDeviceAvailability.h"

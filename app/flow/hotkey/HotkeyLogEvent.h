@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/SelectionSource.h"
+#include "app/flow/target/SelectionSource.h"
 #include "core/correction/Enumerations.h"
 
 #include <QString>

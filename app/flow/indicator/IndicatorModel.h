@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/flow/SettingsStore.h"
 #include "app/flow/indicator/IndicatorScheduler.h"
 #include "app/flow/indicator/IndicatorState.h"
+#include "app/flow/settings/SettingsStore.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/SettingsStore.h"
 #include "app/flow/indicator/IndicatorState.h"
+#include "app/flow/settings/SettingsStore.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "app/flow/indicator/IndicatorStrings.h"
 
-#include "app/flow/ProviderDisplayName.h"
+#include "app/flow/settings/ProviderDisplayName.h"
 
 namespace ww {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/Localizer.h"
 #include "app/flow/indicator/IndicatorState.h"
+#include "app/flow/localization/Localizer.h"
 #include "core/correction/Enumerations.h"
 
 #include <QString>

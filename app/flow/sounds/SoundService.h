@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/SettingsStore.h"
+#include "app/flow/settings/SettingsStore.h"
 #include "app/flow/sounds/SoundEvent.h"
 #include "app/flow/sounds/SoundPlayer.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/flow/keys/APIKeyReading.h"
-#include "app/flow/ClipboardWriting.h"
-#include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/SettingsStore.h"
-#include "app/flow/sounds/SoundEvent.h"
 #include "app/flow/correction/CorrectorMaking.h"
-#include "app/flow/UsageRecording.h"
+#include "app/flow/correction/UsageRecording.h"
+#include "app/flow/keys/APIKeyReading.h"
+#include "app/flow/ondevice/OnDeviceAvailability.h"
+#include "app/flow/pasteboard/ClipboardWriting.h"
+#include "app/flow/settings/SettingsStore.h"
+#include "app/flow/sounds/SoundEvent.h"
 #include "app/shell/editor/MainStrings.h"
 #include "app/shell/editor/PresetStoring.h"
 

@@ -1,7 +1,7 @@
 #include "app/shell/editor/MainStrings.h"
 
-#include "app/flow/ProviderDisplayName.h"
-#include "app/flow/TextFormat.h"
+#include "app/flow/localization/TextFormat.h"
+#include "app/flow/settings/ProviderDisplayName.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/shell/windows/ShellSettingsWindow.h"
 
-#include "app/flow/ProviderDisplayName.h"
+#include "app/flow/settings/ProviderDisplayName.h"
 #include "app/shell/windows/WindowParts.h"
 
 namespace ww {

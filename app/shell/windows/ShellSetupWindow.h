@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/AccessibilityTrusting.h"
+#include "app/flow/accessibility/AccessibilityTrusting.h"
 #include "app/flow/keys/KeyStoring.h"
 #include "app/onboarding/SetupViewModel.h"
 #include "app/onboarding/views/SetupWindowController.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/flow/AccessibilityTrusting.h"
-#include "app/flow/ClipboardWriting.h"
-#include "app/flow/Localizer.h"
+#include "app/flow/accessibility/AccessibilityTrusting.h"
 #include "app/flow/correction/CorrectorMaking.h"
 #include "app/flow/correction/LiveCorrectorFactory.h"
 #include "app/flow/hotkey/GlobalShortcuts.h"
 #include "app/flow/keys/SecretItemStore.h"
+#include "app/flow/localization/Localizer.h"
 #include "app/flow/ondevice/OnDeviceAvailability.h"
+#include "app/flow/pasteboard/ClipboardWriting.h"
 #include "app/flow/sounds/SoundService.h"
 #include "app/settings/LaunchAtLoginControlling.h"
 #include "app/settings/SaveDestinationChoosing.h"

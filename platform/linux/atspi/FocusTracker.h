@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/AXTextField.h"
+#include "app/flow/accessibility/AXTextField.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/AccessibilityTrusting.h"
+#include "app/flow/accessibility/AccessibilityTrusting.h"
 
 namespace ww {
 

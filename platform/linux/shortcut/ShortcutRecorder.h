@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/flow/hotkey/GlobalShortcuts.h"
-#include "app/flow/Localizer.h"
+#include "app/flow/localization/Localizer.h"
 
 #include <QWidget>
 

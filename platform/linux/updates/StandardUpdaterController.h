@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/Localizer.h"
+#include "app/flow/localization/Localizer.h"
 #include "app/shell/UpdaterController.h"
 #include "platform/linux/updates/UpdateDialog.h"
 #include "platform/linux/updates/UpdateDownloader.h"

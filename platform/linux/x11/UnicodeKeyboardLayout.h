@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/KeyEventPoster.h"
+#include "app/flow/keyboard/KeyEventPoster.h"
 
 #include <memory>
 

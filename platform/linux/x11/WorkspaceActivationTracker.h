@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/SourceAppResolver.h"
+#include "app/flow/target/SourceAppResolver.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/TargetApp.h"
+#include "app/flow/target/TargetApp.h"
 
 namespace ww {
 

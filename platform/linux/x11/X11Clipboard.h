@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/ClipboardWriting.h"
-#include "app/flow/PasteboardAccess.h"
+#include "app/flow/pasteboard/ClipboardWriting.h"
+#include "app/flow/pasteboard/PasteboardAccess.h"
 
 #include <QClipboard>
 #include <QObject>

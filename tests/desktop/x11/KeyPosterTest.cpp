@@ -2,7 +2,7 @@
 // with Shift still held, and on a keymap without Latin letters.
 #include "X11TestSupport.h"
 
-#include "app/flow/PasteboardChange.h"
+#include "app/flow/pasteboard/PasteboardChange.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/CGKeyEventPoster.h"
 #include "platform/linux/x11/UnicodeKeyboardLayout.h"

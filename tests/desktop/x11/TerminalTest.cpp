@@ -2,7 +2,7 @@
 // the correction pasted with Shift+Insert, and no Ctrl+C ever reaches the program running in it.
 #include "X11TestSupport.h"
 
-#include "app/flow/PasteboardChange.h"
+#include "app/flow/pasteboard/PasteboardChange.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/CGKeyEventPoster.h"
 #include "platform/linux/x11/FrontmostWindow.h"

@@ -1,6 +1,6 @@
 #include "tests/flow/coordinator/CoordinatorWorld.h"
 
-#include "app/flow/PasteError.h"
+#include "app/flow/selection/PasteError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/flow/JsonSettingsFormat.h"
+#include "app/flow/settings/JsonSettingsFormat.h"
 #include "platform/linux/shortcut/ShortcutDisplayText.h"
 #include "platform/linux/shortcut/ShortcutStorage.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Recording doubles of the hotkey coordinator's own collaborators.
-#include "app/flow/SelectionReading.h"
-#include "app/flow/SourceAppResolver.h"
 #include "app/flow/indicator/IndicatorPresenting.h"
+#include "app/flow/selection/SelectionReading.h"
+#include "app/flow/target/SourceAppResolver.h"
 
 #include <functional>
 #include <vector>

@@ -1,11 +1,11 @@
 #pragma once
 
 // Small recording doubles of the editor window's services.
-#include "app/flow/ClipboardWriting.h"
+#include "app/flow/correction/UsageRecording.h"
 #include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/SettingsStore.h"
+#include "app/flow/pasteboard/ClipboardWriting.h"
+#include "app/flow/settings/SettingsStore.h"
 #include "app/flow/sounds/SoundEvent.h"
-#include "app/flow/UsageRecording.h"
 #include "app/shell/editor/PresetStoring.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/PasteboardAccess.h"
+#include "app/flow/pasteboard/PasteboardAccess.h"
 
 namespace ww::test {
 

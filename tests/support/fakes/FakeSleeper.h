@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/Sleeper.h"
+#include "core/async/Sleeper.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/flow/AXTextField.h"
-#include "app/flow/CorrectionUndo.h"
-#include "app/flow/SelectionReplacing.h"
-#include "app/flow/TargetApp.h"
+#include "app/flow/accessibility/AXTextField.h"
+#include "app/flow/selection/CorrectionUndo.h"
+#include "app/flow/selection/SelectionReplacing.h"
+#include "app/flow/target/TargetApp.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/flow/SettingsStore.h"
 #include "app/flow/indicator/IndicatorState.h"
 #include "app/flow/indicator/IndicatorStrings.h"
 #include "app/flow/indicator/view/IndicatorActions.h"
+#include "app/flow/settings/SettingsStore.h"
 
 #include <QWidget>
 

@@ -1,0 +1,106 @@
+#include "app/flow/accessibility/Accessibility.h"
+
+#include "app/flow/accessibility/InPlaceReplace.h"
+#include "core/text/TextWhitespace.h"
+
+namespace ww {
+
+namespace {
+
+QString normalizedForComparison(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QChar(u'\r'), QChar(u'\n'));
+    result.replace(QChar(0x00A0), QChar(u' '));
+    return trimmedText(result);
+}
+
+} // namespace
+
+bool selectionDiffers(const std::optional<QString> &current, const QString &expected, bool normalizing)
+{
+    if (!current || *current == expected)
+        return false;
+    if (!normalizing)
+        return true;
+    if (current->isEmpty())
+        return false;
+    return normalizedForComparison(*current) != normalizedForComparison(expected);
+}
+
+std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app)
+{
+    const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
+    return field ? std::optional(FocusToken{field->identity()}) : std::nullopt;
+}
+
+const QSet<QString> &chromiumBundleIdentifiers()
+{
+    static const QSet<QString> ids{
+        QStringLiteral("google-chrome"), QStringLiteral("chromium"),       QStringLiteral("brave-browser"),
+        QStringLiteral("microsoft-edge"), QStringLiteral("vivaldi-stable"), QStringLiteral("opera"),
+    };
+    return ids;
+}
+
+SystemAccessibility::SystemAccessibility(FocusedField focusedField, FocusedApplication focusedApplication,
+                                         ElectronCheck isElectronApp)
+    : focusedField_(std::move(focusedField))
+    , focusedApplication_(std::move(focusedApplication))
+    , isElectronApp_(std::move(isElectronApp))
+{
+}
+
+std::shared_ptr<AXTextField> SystemAccessibility::focusedField(const TargetApp &app) const
+{
+    return focusedField_(app);
+}
+
+std::optional<std::int32_t> SystemAccessibility::focusedApplicationPID() const
+{
+    return focusedApplication_();
+}
+
+AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, const QString &expectedSelection,
+                                                         SelectionSource source,
+                                                         const std::optional<FocusToken> &focus,
+                                                         const QString &newText)
+{
+    const std::shared_ptr<AXTextField> field = focusedField_(app);
+    if (!field)
+        return AXReplaceResult::unsupported;
+    const WebContentState state = field->webContentState();
+    const std::optional<QString> current = field->selectedText();
+    if (focus && focus->element != field->identity())
+        return AXReplaceResult::selectionChanged;
+    if (selectionDiffers(current, expectedSelection, source == SelectionSource::clipboardFallback))
+        return AXReplaceResult::selectionChanged;
+    if (state != WebContentState::native)
+        return AXReplaceResult::unsupported;
+    if (!field->isSelectedTextSettable().value_or(false))
+        return AXReplaceResult::unsupported;
+    if (!current || current->isEmpty())
+        return AXReplaceResult::unsupported;
+    const std::optional<QString> before = field->value();
+    if (!before)
+        return AXReplaceResult::unsupported;
+    if (canonicallyEqual(newText, *current))
+        return AXReplaceResult::unchanged;
+    return replaceInPlace(*field, *before, *current, newText);
+}
+
+bool SystemAccessibility::needsManualAccessibility(const QString &bundleId, std::int32_t pid) const
+{
+    return chromiumBundleIdentifiers().contains(bundleId.toLower()) || isElectronApp_(pid);
+}
+
+void SystemAccessibility::enableManualAccessibility(std::int32_t) {}
+
+bool SystemAccessibility::selectionDiffers(const std::optional<QString> &current, const QString &expected,
+                                           bool normalizing) const
+{
+    return ww::selectionDiffers(current, expected, normalizing);
+}
+
+} // namespace ww

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/flow/accessibility/AXTextField.h"
+#include "app/flow/target/SelectionSource.h"
+#include "app/flow/target/TargetApp.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+// The result of replacing the selection in place.
+enum class AXReplaceResult {
+    selectionChanged, // the focus or the selection is no longer what was read
+    applied,
+    unchanged, // the selection already equals the new text
+    unverified, // written, but the field does not read as expected
+    unsupported, // not written: the caller pastes instead
+};
+
+class AccessibilityClient {
+public:
+    virtual ~AccessibilityClient() = default;
+
+    virtual std::shared_ptr<AXTextField> focusedField(const TargetApp &app) const = 0;
+    virtual std::optional<std::int32_t> focusedApplicationPID() const = 0;
+    virtual AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection,
+                                                SelectionSource source, const std::optional<FocusToken> &focus,
+                                                const QString &newText) = 0;
+    virtual bool needsManualAccessibility(const QString &bundleId, std::int32_t pid) const = 0;
+    virtual void enableManualAccessibility(std::int32_t pid) = 0;
+    virtual bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
+                                  bool normalizing) const = 0;
+};
+
+// Whether the current selection contradicts the expected text. Loosely (normalizing), line ends,
+// no-break spaces, outer whitespace and an empty current selection do not count.
+bool selectionDiffers(const std::optional<QString> &current, const QString &expected, bool normalizing);
+
+// The element focused in `app` now, as a token to compare a later focus with.
+std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app);
+
+// Browsers of the Chromium family by their application id, compared without case.
+const QSet<QString> &chromiumBundleIdentifiers();
+
+class SystemAccessibility : public AccessibilityClient {
+public:
+    using FocusedField = std::function<std::shared_ptr<AXTextField>(const TargetApp &)>;
+    using FocusedApplication = std::function<std::optional<std::int32_t>()>;
+    using ElectronCheck = std::function<bool(std::int32_t pid)>;
+
+    SystemAccessibility(FocusedField focusedField, FocusedApplication focusedApplication, ElectronCheck isElectronApp);
+
+    std::shared_ptr<AXTextField> focusedField(const TargetApp &app) const override;
+    std::optional<std::int32_t> focusedApplicationPID() const override;
+    AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection, SelectionSource source,
+                                        const std::optional<FocusToken> &focus, const QString &newText) override;
+    bool needsManualAccessibility(const QString &bundleId, std::int32_t pid) const override;
+    // No application on this desktop can be asked to expose its text: nothing to do.
+    void enableManualAccessibility(std::int32_t pid) override;
+    bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
+                          bool normalizing) const override;
+
+private:
+    FocusedField focusedField_;
+    FocusedApplication focusedApplication_;
+    ElectronCheck isElectronApp_;
+};
+
+} // namespace ww

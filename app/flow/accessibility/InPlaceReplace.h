@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/flow/accessibility/AXTextField.h"
+#include "app/flow/accessibility/Accessibility.h"
+
+#include <QString>
+
+namespace ww {
+
+// Text equality as the platform means it: canonically equivalent texts are equal.
+bool canonicallyEqual(const QString &a, const QString &b);
+
+// Replaces `selection`, the field's selected text within its whole text `before`, with `newText`
+// and reads the field back. Applied only when the field then reads the text before the selection,
+// the new text and the text after it. The new text goes in behind the selection first and the
+// user's text is removed only once the new text reads back there, so a field that refuses or
+// alters an edit never loses what the user wrote.
+AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection, const QString &newText);
+
+} // namespace ww

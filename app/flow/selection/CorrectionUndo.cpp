@@ -1,0 +1,55 @@
+#include "app/flow/selection/CorrectionUndo.h"
+
+namespace ww {
+
+CorrectionUndo::CorrectionUndo(std::shared_ptr<TextFieldInspector> inspector,
+                               std::shared_ptr<FrontmostAppProvider> frontmost,
+                               std::shared_ptr<SelectionReplacing> replacer)
+    : inspector_(std::move(inspector))
+    , frontmost_(std::move(frontmost))
+    , replacer_(std::move(replacer))
+{
+}
+
+bool CorrectionUndo::checkAvailability() const
+{
+    if (!context)
+        return false;
+    const std::optional<TargetApp> app = frontmost_->frontmostApp();
+    if (!app || app->pid != context->app.pid)
+        return false;
+    const std::optional<QString> value = inspector_->value(context->app.pid);
+    if (!value)
+        return false;
+    const TextRange range = context->range;
+    if (range.location < 0 || range.length < 0 || value->size() < range.end())
+        return false;
+    return QStringView(*value).sliced(range.location, range.length) == context->corrected;
+}
+
+QCoro::Task<UndoOutcome> CorrectionUndo::undo()
+{
+    if (!checkAvailability())
+        co_return UndoOutcome::unavailable;
+    const Context taken = *std::exchange(context, std::nullopt);
+    if (!inspector_->selectRange(taken.range, taken.app.pid))
+        co_return UndoOutcome::failed;
+    const std::optional<QString> selected = inspector_->selectedText(taken.app.pid);
+    if (!selected || *selected != taken.corrected)
+        co_return UndoOutcome::failed;
+    // Past this point `this` is not touched: the write suspends.
+    co_return co_await writeOriginalBack(replacer_, taken);
+}
+
+QCoro::Task<UndoOutcome> CorrectionUndo::writeOriginalBack(std::shared_ptr<SelectionReplacing> replacer, Context context)
+{
+    try {
+        const ReplaceOutcome outcome = co_await replacer->replaceSelection(
+            context.app, context.corrected, SelectionSource::accessibility, std::nullopt, context.original, nullptr);
+        co_return outcome == ReplaceOutcome::unverified ? UndoOutcome::failed : UndoOutcome::restored;
+    } catch (...) {
+        co_return UndoOutcome::failed;
+    }
+}
+
+} // namespace ww

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/flow/accessibility/AXTextField.h"
+#include "app/flow/accessibility/TextFieldInspector.h"
+#include "app/flow/selection/SelectionReplacing.h"
+#include "app/flow/target/TargetApp.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+enum class UndoOutcome {
+    restored,
+    unavailable, // nothing to undo, or the corrected text is no longer where it was written
+    failed, // tried and did not succeed; it cannot be tried again
+};
+
+// Puts the user's original text back over the last correction written into another application.
+class CorrectionUndo {
+public:
+    // What was replaced and where: `range` is where `corrected` now stands in the field (UTF-16).
+    struct Context {
+        TargetApp app;
+        QString original;
+        QString corrected;
+        TextRange range;
+    };
+
+    CorrectionUndo(std::shared_ptr<TextFieldInspector> inspector, std::shared_ptr<FrontmostAppProvider> frontmost,
+                   std::shared_ptr<SelectionReplacing> replacer);
+
+    // Set by the coordinator after an applied write-back, cleared when a request starts or the
+    // indicator is dismissed, taken by the undo.
+    std::optional<Context> context;
+
+    bool checkAvailability() const;
+    QCoro::Task<UndoOutcome> undo();
+
+private:
+    static QCoro::Task<UndoOutcome> writeOriginalBack(std::shared_ptr<SelectionReplacing> replacer, Context context);
+
+    std::shared_ptr<TextFieldInspector> inspector_;
+    std::shared_ptr<FrontmostAppProvider> frontmost_;
+    std::shared_ptr<SelectionReplacing> replacer_;
+};
+
+} // namespace ww

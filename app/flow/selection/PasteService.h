@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/flow/selection/PasteError.h"
+#include "app/flow/selection/SelectionCollaborators.h"
+#include "app/flow/selection/SelectionReplacing.h"
+
+namespace ww {
+
+// Writes a text over the selection of another application: in place through accessibility when
+// the field allows it and the change can be confirmed, else by a paste of the text (marked
+// transient) with the user's clipboard put back afterwards. Before each write it checks that the
+// application, its focused element and its selection are still the ones that were read. No retry.
+class PasteService final : public SelectionReplacing {
+public:
+    explicit PasteService(SelectionCollaborators parts);
+
+    QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
+                                                 std::optional<FocusToken> focus, QString newText,
+                                                 std::shared_ptr<const PasteboardSnapshot> snapshot,
+                                                 CancellationToken cancel = {}) override;
+
+    // Throws PasteError::focusChanged when a token is given and the app's focused field is
+    // another element; no token, or no focused field, passes.
+    void verifyFocus(const TargetApp &app, const std::optional<FocusToken> &focus) const;
+    // Throws PasteError::focusChanged unless the frontmost application has `pid` and, for another
+    // application, the application focused for accessibility (when known) has it too.
+    void verifyFrontmost(qint32 pid, bool isOtherApp) const;
+
+private:
+    SelectionCollaborators parts_;
+};
+
+} // namespace ww

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/flow/accessibility/AXTextField.h"
+#include "app/flow/pasteboard/PasteboardAccess.h"
+#include "app/flow/target/SelectionSource.h"
+#include "app/flow/target/TargetApp.h"
+#include "core/async/Cancellation.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+// How a write-back over the selection ended, when it did not throw.
+enum class ReplaceOutcome {
+    applied, // set in place and confirmed, or the paste was posted
+    unchanged, // the selection already equalled the text
+    unverified, // set in place, but the change could not be confirmed
+};
+
+// Writes a text over the selection of another application, in place or by a simulated paste.
+class SelectionReplacing {
+public:
+    virtual ~SelectionReplacing() = default;
+    // Throws PasteError (focus changed, paste events not made) or OperationCancelled when `cancel`
+    // fired before anything was written. Without a snapshot the service takes one itself before it
+    // borrows the clipboard; the user's clipboard is always put back.
+    virtual QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
+                                                         std::optional<FocusToken> focus, QString newText,
+                                                         std::shared_ptr<const PasteboardSnapshot> snapshot,
+                                                         CancellationToken cancel = {}) = 0;
+};
+
+} // namespace ww

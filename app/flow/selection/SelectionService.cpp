@@ -1,0 +1,99 @@
+#include "app/flow/selection/SelectionService.h"
+
+#include "app/flow/pasteboard/PasteboardChange.h"
+
+namespace ww {
+
+namespace {
+
+constexpr int copyTimeoutMs = 600;
+constexpr int copyPollMs = 20;
+constexpr int manualAccessibilityWaitMs = 50;
+constexpr quint16 virtualKeyC = 8;
+
+std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityClient &accessibility, const TargetApp &app)
+{
+    const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
+    if (!field)
+        return std::nullopt;
+    std::optional<QString> text = field->selectedText();
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return SelectionReadResult::selection(std::move(*text), SelectionSource::accessibility,
+                                          focusTokenOf(accessibility, app));
+}
+
+void restoreIfChanged(PasteboardAccess &pasteboard, const PasteboardSnapshot &snapshot, int startCount)
+{
+    if (pasteboard.changeCount() != startCount)
+        pasteboard.restore(snapshot);
+}
+
+QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, CancellationToken cancel)
+{
+    if (cancel.isCancelled())
+        co_return SelectionReadResult::unreadable(QStringLiteral("Cancelled"));
+    PasteboardAccess &pasteboard = *parts.pasteboard;
+    const PasteboardSnapshot snapshot = pasteboard.snapshot();
+    const int startCount = pasteboard.changeCount();
+
+    // From here on the user's clipboard is borrowed: every path puts it back, and nothing cuts
+    // the wait short.
+    if (!co_await parts.keyPoster->postCommand(u'c', virtualKeyC)) {
+        restoreIfChanged(pasteboard, snapshot, startCount);
+        co_return SelectionReadResult::unreadable(QStringLiteral("Could not send Cmd+C"));
+    }
+    if (co_await waitForPasteboardChange(pasteboard, startCount, copyTimeoutMs, copyPollMs, *parts.sleeper)) {
+        std::optional<QString> text = pasteboard.readString();
+        if (text && !text->isEmpty()) {
+            restoreIfChanged(pasteboard, snapshot, startCount);
+            co_return SelectionReadResult::selection(std::move(*text), SelectionSource::clipboardFallback, std::nullopt);
+        }
+    }
+    restoreIfChanged(pasteboard, snapshot, startCount);
+    co_return SelectionReadResult::empty();
+}
+
+QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, TargetApp app, CancellationToken cancel)
+{
+    if (app.pid == parts.ownPid)
+        co_return co_await copySelection(parts, cancel);
+
+    AccessibilityClient &accessibility = *parts.accessibility;
+    if (std::optional<SelectionReadResult> read = readThroughAccessibility(accessibility, app))
+        co_return std::move(*read);
+    if (accessibility.needsManualAccessibility(app.bundleId, app.pid)) {
+        accessibility.enableManualAccessibility(app.pid);
+        co_await parts.sleeper->sleep(manualAccessibilityWaitMs);
+        if (std::optional<SelectionReadResult> read = readThroughAccessibility(accessibility, app))
+            co_return std::move(*read);
+    }
+
+    // The element focused before the copy is where the paste must land later.
+    const std::optional<FocusToken> focus = focusTokenOf(accessibility, app);
+    const SelectionReadResult copied = co_await copySelection(parts, cancel);
+    if (copied.kind() != SelectionReadResult::Kind::selection)
+        co_return copied;
+    co_return SelectionReadResult::selection(copied.text(), SelectionSource::clipboardFallback, focus);
+}
+
+} // namespace
+
+SelectionService::SelectionService(SelectionCollaborators parts) : parts_(std::move(parts)) {}
+
+std::optional<TargetApp> SelectionService::frontmostApp() const
+{
+    return parts_.frontmostProvider->frontmostApp();
+}
+
+QCoro::Task<SelectionReadResult> SelectionService::read(TargetApp app, CancellationToken cancel)
+{
+    return readSelection(parts_, std::move(app), std::move(cancel));
+}
+
+QCoro::Task<SelectionReadResult> SelectionService::captureViaCopy(CancellationToken cancel)
+{
+    return copySelection(parts_, std::move(cancel));
+}
+
+} // namespace ww

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/flow/selection/SelectionCollaborators.h"
+#include "app/flow/selection/SelectionReading.h"
+
+namespace ww {
+
+// Reads the selection of the frontmost application: through accessibility when the application
+// exposes it (asking browsers and Electron applications to expose it and trying once more), else
+// by pressing the copy shortcut, waiting for the clipboard to change and putting the user's
+// clipboard back. This application's own windows are always read by a copy.
+class SelectionService final : public SelectionReading {
+public:
+    explicit SelectionService(SelectionCollaborators parts);
+
+    std::optional<TargetApp> frontmostApp() const override;
+    QCoro::Task<SelectionReadResult> read(TargetApp app, CancellationToken cancel = {}) override;
+    // The simulated copy: "Cancelled" when `cancel` fired before it began, "Could not send Cmd+C"
+    // when the key events cannot be made, `empty` when no text arrived within 600 ms.
+    QCoro::Task<SelectionReadResult> captureViaCopy(CancellationToken cancel = {});
+
+private:
+    SelectionCollaborators parts_;
+};
+
+} // namespace ww

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/flow/target/TargetApp.h"
+#include "core/async/Sleeper.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace ww {
+
+// Remembers the last application other than this one that became active.
+class LastActiveAppTracking {
+public:
+    virtual ~LastActiveAppTracking() = default;
+    virtual std::optional<TargetApp> lastOtherApp() const = 0;
+};
+
+// Brings a running application to the front.
+class AppActivating {
+public:
+    virtual ~AppActivating() = default;
+    // False when no process with that id runs (or it has no window to activate).
+    virtual bool isRunning(qint32 pid) const = 0;
+    // Whether the application accepted the request; being frontmost is seen only afterwards.
+    virtual bool activate(qint32 pid) = 0;
+};
+
+class SourceAppResolving {
+public:
+    virtual ~SourceAppResolving() = default;
+    virtual QCoro::Task<std::optional<TargetApp>> resolve() = 0;
+};
+
+// The application a Services request's text belongs to: the frontmost one, or, when this
+// application is frontmost, the last other active one, activated and confirmed frontmost within
+// about a second (20 reads, 50 ms apart). The collaborators must outlive the resolver.
+class SourceAppResolver final : public SourceAppResolving {
+public:
+    SourceAppResolver(const FrontmostAppProvider &frontmostProvider, const LastActiveAppTracking &tracker,
+                      AppActivating &activator, Sleeper &sleeper, qint32 ownPid);
+
+    QCoro::Task<std::optional<TargetApp>> resolve() override;
+
+private:
+    const FrontmostAppProvider &frontmostProvider_;
+    const LastActiveAppTracking &tracker_;
+    AppActivating &activator_;
+    Sleeper &sleeper_;
+    qint32 ownPid_;
+};
+
+} // namespace ww

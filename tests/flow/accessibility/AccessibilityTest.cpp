@@ -1,0 +1,216 @@
+#include "app/flow/accessibility/Accessibility.h"
+#include "app/flow/accessibility/WebContentWalk.h"
+#include "tests/support/fakes/FakeTextField.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace ww;
+using ww::test::FakeTextField;
+
+namespace {
+
+std::optional<QString> text(const char16_t *value) { return QString::fromUtf16(value); }
+
+TEST(SelectionDiffers, ComparesStrictlyOrLooselyByTheSource)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> current;
+        QString expected;
+        bool normalizing;
+        bool differs;
+    } cases[] = {
+        {"nothing read contradicts nothing", std::nullopt, "a", false, false},
+        {"identical", text(u"a b"), "a b", false, false},
+        {"strict: a trailing space differs", text(u"a b "), "a b", false, true},
+        {"strict: an empty selection differs", text(u""), "a b", false, true},
+        {"loose: CR LF, CR and outer whitespace", text(u"one\r\ntwo\rthree "), "one\ntwo\nthree", true, false},
+        {"loose: no-break space is a space", text(u"a\u00A0b"), "a b", true, false},
+        {"loose: an empty selection does not differ", text(u""), "a b", true, false},
+        {"loose: other words differ", text(u"a c"), "a b", true, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(selectionDiffers(c.current, c.expected, c.normalizing), c.differs) << c.name;
+}
+
+TEST(ManualAccessibility, ChromiumIdsByNameWithoutCaseElectronByItsInstallation)
+{
+    SystemAccessibility accessibility([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
+                                      [](std::int32_t pid) { return pid == 42; });
+    EXPECT_TRUE(accessibility.needsManualAccessibility("Google-chrome", 1));
+    EXPECT_TRUE(accessibility.needsManualAccessibility("brave-browser", 1));
+    EXPECT_TRUE(accessibility.needsManualAccessibility("some-editor", 42));
+    EXPECT_FALSE(accessibility.needsManualAccessibility("firefox", 1));
+    EXPECT_FALSE(accessibility.needsManualAccessibility("", 1));
+}
+
+// A chain of ancestors, each answering its role and how its parent reads.
+class ScriptedAncestor : public AccessibleAncestor {
+public:
+    struct Step {
+        Role role;
+        ParentKind parent = ParentKind::element;
+    };
+    ScriptedAncestor(std::vector<Step> steps, size_t index) : steps_(std::move(steps)), index_(index) {}
+
+    Role role() const override { return steps_[index_].role; }
+    Parent parent() const override
+    {
+        const ParentKind kind = index_ + 1 < steps_.size() ? steps_[index_].parent : ParentKind::top;
+        if (kind != ParentKind::element)
+            return {kind, nullptr};
+        return {kind, std::make_unique<ScriptedAncestor>(steps_, index_ + 1)};
+    }
+
+private:
+    std::vector<Step> steps_;
+    size_t index_;
+};
+
+TEST(WebContentWalk, DecidesByTheFirstTwelveElements)
+{
+    using Role = AccessibleAncestor::Role;
+    using Kind = AccessibleAncestor::ParentKind;
+    const auto others = [](int count) { return std::vector<ScriptedAncestor::Step>(count, {Role::other}); };
+    const auto then = [](std::vector<ScriptedAncestor::Step> steps, ScriptedAncestor::Step last) {
+        steps.push_back(last);
+        return steps;
+    };
+    struct Case {
+        const char *name;
+        std::vector<ScriptedAncestor::Step> chain;
+        WebContentState state;
+    } cases[] = {
+        {"a web area above the field", then(others(3), {Role::webArea}), WebContentState::web},
+        {"the application element", then(others(2), {Role::application}), WebContentState::native},
+        {"the top reached without a role deciding", others(3), WebContentState::native},
+        {"a role that cannot be read", then(others(1), {Role::unreadable}), WebContentState::undecided},
+        {"a parent that cannot be read", {{Role::other, Kind::unreadable}, {Role::application}}, WebContentState::undecided},
+        {"the application as the twelfth element", then(others(11), {Role::application}), WebContentState::native},
+        {"a web area as the thirteenth", then(others(12), {Role::webArea}), WebContentState::undecided},
+    };
+    for (Case &c : cases)
+        EXPECT_EQ(walkForWebContent(std::make_unique<ScriptedAncestor>(c.chain, 0)), c.state) << c.name;
+}
+
+struct ReplaceCase {
+    const char *name;
+    std::function<void(FakeTextField &)> setUp;
+    QString expected; // the selection read when the correction began
+    QString newText;
+    AXReplaceResult result;
+    QString textAfter; // "" means: exactly the text before
+    SelectionSource source = SelectionSource::accessibility;
+    bool otherFocus = false;
+};
+
+class ReplaceSelectedText : public ::testing::TestWithParam<ReplaceCase> {};
+
+const QString before = QStringLiteral("Hello wrold, bye 👋");
+
+TEST_P(ReplaceSelectedText, WritesOnlyWhenItCanVerifyAndNeverLosesTheUsersText)
+{
+    const ReplaceCase &c = GetParam();
+    auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+    if (c.setUp)
+        c.setUp(*field);
+    const TargetApp app{"editor", 300};
+    SystemAccessibility accessibility(
+        [&](const TargetApp &asked) { return asked == app ? field : nullptr; }, [] { return 300; },
+        [](std::int32_t) { return false; });
+    std::optional<FocusToken> token = FocusToken{field->id};
+    if (c.otherFocus)
+        token->element.path += QStringLiteral("/other");
+
+    const AXReplaceResult result = accessibility.replaceSelectedText(app, c.expected, c.source, token, c.newText);
+
+    EXPECT_EQ(result, c.result) << c.name << "; edits: " << field->edits.join(", ").toStdString();
+    EXPECT_EQ(field->text, c.textAfter.isEmpty() ? before : c.textAfter) << c.name;
+    if (result == AXReplaceResult::selectionChanged || result == AXReplaceResult::unchanged) {
+        EXPECT_TRUE(field->edits.isEmpty()) << c.name;
+    }
+}
+
+const QString corrected = QStringLiteral("Hello world, bye 👋");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceSelectedText,
+    ::testing::Values(
+        ReplaceCase{"applied after the insert and the delete read back", {}, "wrold", "world", AXReplaceResult::applied, corrected},
+        ReplaceCase{"applied when the toolkit replaces the selection on insert",
+                    [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::replacingSelection; }, "wrold", "world",
+                    AXReplaceResult::applied, corrected},
+        ReplaceCase{"emoji after the selection keep their place", [](FakeTextField &f) { f.selection = {13, 3}; }, "bye",
+                    "ciao", AXReplaceResult::applied, QStringLiteral("Hello wrold, ciao 👋")},
+        ReplaceCase{"unchanged when the new text is the selection", {}, "wrold", "wrold", AXReplaceResult::unchanged, ""},
+        ReplaceCase{"unchanged for a canonically equal text",
+                    [](FakeTextField &f) { f.text = QStringLiteral("caf\u00E9 ok"); f.selection = {0, 4}; },
+                    QStringLiteral("caf\u00E9"), QStringLiteral("cafe\u0301"), AXReplaceResult::unchanged,
+                    QStringLiteral("caf\u00E9 ok")},
+        ReplaceCase{"another focused element", {}, "wrold", "world", AXReplaceResult::selectionChanged, "",
+                    SelectionSource::accessibility, true},
+        ReplaceCase{"the selection changed", [](FakeTextField &f) { f.selection = {0, 5}; }, "wrold", "world",
+                    AXReplaceResult::selectionChanged, ""},
+        ReplaceCase{"a copied selection compares loosely", {}, "wrold\n", "world", AXReplaceResult::applied, corrected,
+                    SelectionSource::clipboardFallback},
+        ReplaceCase{"a web area", [](FakeTextField &f) { f.web = WebContentState::web; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"an undecided web state", [](FakeTextField &f) { f.web = WebContentState::undecided; }, "wrold",
+                    "world", AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a read-only field", [](FakeTextField &f) { f.settable = false; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"the settable question fails", [](FakeTextField &f) { f.settable = std::nullopt; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"an empty selection", [](FakeTextField &f) { f.selection = {6, 0}; }, "wrold", "world",
+                    AXReplaceResult::unsupported, "", SelectionSource::clipboardFallback},
+        ReplaceCase{"the whole text unreadable", [](FakeTextField &f) { f.valueReadsLeft = 0; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a selection reaching past the end", [](FakeTextField &f) { f.selection = {17, 9}; }, "👋", "!",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"an insert the field refuses: nothing deleted, the selection back",
+                    [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"an insert the field cuts short is taken back out",
+                    [](FakeTextField &f) { f.maxLength = f.text.size() + 2; }, "wrold", "world",
+                    AXReplaceResult::unverified, ""},
+        ReplaceCase{"an insert that cuts the text after it: the whole text goes back",
+                    [](FakeTextField &f) { f.losesTailOnInsert = true; }, "wrold", "world", AXReplaceResult::unverified, ""},
+        ReplaceCase{"a delete that takes more than the selection: the whole text goes back",
+                    [](FakeTextField &f) { f.deleteOverrun = 2; }, "wrold", "world", AXReplaceResult::unverified, ""},
+        ReplaceCase{"a delete the field refuses leaves both texts",
+                    [](FakeTextField &f) { f.deletes = false; }, "wrold", "world", AXReplaceResult::unverified,
+                    QStringLiteral("Hello wroldworld, bye 👋")},
+        ReplaceCase{"the text unreadable after the insert",
+                    [](FakeTextField &f) { f.valueReadsLeft = 1; }, "wrold", "world", AXReplaceResult::unverified,
+                    QStringLiteral("Hello wroldworld, bye 👋")}));
+
+TEST(ReplaceSelectedTextWithoutField, IsUnsupported)
+{
+    SystemAccessibility accessibility([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
+                                      [](std::int32_t) { return false; });
+    EXPECT_EQ(accessibility.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b"),
+              AXReplaceResult::unsupported);
+}
+
+TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
+{
+    const std::function<void(FakeTextField &)> fields[] = {
+        [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; },
+        [](FakeTextField &f) { f.maxLength = f.text.size() + 2; },
+        [](FakeTextField &f) { f.losesTailOnInsert = true; },
+    };
+    for (const auto &setUp : fields) {
+        auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+        setUp(*field);
+        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                          [](std::int32_t) { return false; });
+        accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility, std::nullopt, "world");
+        EXPECT_EQ(field->text, before) << field->edits.join(", ").toStdString();
+        EXPECT_EQ(field->selection, (TextRange{6, 5})) << field->edits.join(", ").toStdString();
+    }
+}
+
+} // namespace

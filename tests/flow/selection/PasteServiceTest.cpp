@@ -1,0 +1,263 @@
+#include "app/flow/selection/PasteService.h"
+#include "core/async/RunToCompletion.h"
+#include "tests/support/fakes/FakeSelectionCollaborators.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ww::test {
+namespace {
+
+constexpr qint32 ownPid = 100;
+const TargetApp editor{"org.example.Editor", 200};
+const TargetApp other{"org.example.Other", 300};
+const TargetApp own{"org.wordwarden.Wordwarden", ownPid};
+
+// The frontmost application is read once by each of the three stages: before the in-place write
+// (read 0), before the paste's checks (read 1) and just before the paste (read 2).
+struct PasteFixture : FakeSelectionCollaborators {
+    PasteService service{parts(ownPid)};
+
+    TargetApp app = editor;
+    QString original = "teh";
+    SelectionSource source = SelectionSource::accessibility;
+    std::optional<FocusToken> focus = FocusToken{FakeTextField("", {}).id};
+    std::shared_ptr<const PasteboardSnapshot> snapshot;
+    CancellationSource cancel;
+    QString pasted; // what reached the application through the paste shortcut
+
+    PasteFixture()
+    {
+        frontmost->app = editor;
+        accessibility->focusedPid = editor.pid;
+        accessibility->field = std::make_shared<FakeTextField>("fix teh text", TextRange{4, 3});
+        keys->onPost = [this](QChar) { recordPaste(); };
+    }
+
+    void recordPaste() { pasted = pasteboard->readString().value_or("<no text>"); }
+
+    // The outcome's name, or the error's.
+    std::string replace(const QString &newText)
+    {
+        try {
+            const ReplaceOutcome outcome = runToCompletion(
+                service.replaceSelection(app, original, source, focus, newText, snapshot, cancel.token()));
+            return std::string(outcome == ReplaceOutcome::applied     ? "applied"
+                               : outcome == ReplaceOutcome::unchanged ? "unchanged"
+                                                                      : "unverified");
+        } catch (const PasteError &error) {
+            return error.kind() == PasteError::Kind::focusChanged ? "focusChanged" : "eventPostFailed";
+        } catch (const OperationCancelled &) {
+            return "cancelled";
+        }
+    }
+};
+
+enum class Path { none, inPlace, pasted };
+
+const QString untouched = "fix teh text";
+const QString corrected = "fix the text";
+const QString correction = "the";
+
+TEST(PasteServiceTest, WritesBackInPlaceOrByPasteAndNeverIntoAnotherPlace)
+{
+    struct Case {
+        const char *label;
+        std::function<void(PasteFixture &)> arrange;
+        const char *outcome;
+        Path path;
+        QString fieldText; // the field's text afterwards
+    };
+    const Case cases[] = {
+        {"a native field takes the text in place", [](PasteFixture &) {}, "applied", Path::inPlace, corrected},
+        {"the selection already equals the text", [](PasteFixture &f) {
+             f.original = "the";
+             f.accessibility->field->text = corrected;
+         },
+         "unchanged", Path::none, corrected},
+        {"set in place without confirmation", [](PasteFixture &f) { f.accessibility->inPlace = AXReplaceResult::unverified; },
+         "unverified", Path::none, untouched},
+        {"the field says the selection changed", [](PasteFixture &f) { f.accessibility->inPlace = AXReplaceResult::selectionChanged; },
+         "focusChanged", Path::none, untouched},
+        {"a field in a web page is pasted into", [](PasteFixture &f) { f.accessibility->field->web = WebContentState::web; },
+         "applied", Path::pasted, untouched},
+        {"a listed browser is pasted into without an attempt in place", [](PasteFixture &f) { f.accessibility->manual = true; },
+         "applied", Path::pasted, untouched},
+        {"another application is frontmost", [](PasteFixture &f) { f.frontmost->app = other; }, "focusChanged", Path::none, untouched},
+        {"no application is frontmost", [](PasteFixture &f) { f.frontmost->app = std::nullopt; }, "focusChanged", Path::none,
+         untouched},
+        {"another element has the focus", [](PasteFixture &f) { f.accessibility->field->id = {":1.9", "/other"}; },
+         "focusChanged", Path::none, untouched},
+        {"no focused field to compare the token with", [](PasteFixture &f) {
+             f.accessibility->field = nullptr;
+         },
+         "applied", Path::pasted, untouched},
+        {"the user switches away before the paste's checks",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 1)
+                     f.frontmost->app = other;
+             };
+         },
+         "focusChanged", Path::none, untouched},
+        {"the user switches away before the paste",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 2)
+                     f.frontmost->app = other;
+             };
+         },
+         "focusChanged", Path::none, untouched},
+        {"the focus moves to another element before the paste's checks",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 1)
+                     f.accessibility->field->id = {":1.9", "/other"};
+             };
+         },
+         "focusChanged", Path::none, untouched},
+        {"accessibility names another application focused",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->focusedPid = other.pid;
+         },
+         "focusChanged", Path::none, untouched},
+        {"an unknown accessibility focus does not count", [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->focusedPid = std::nullopt;
+         },
+         "applied", Path::pasted, untouched},
+        {"the user changed the selection",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->field->selection = {0, 3};
+         },
+         "focusChanged", Path::none, untouched},
+        {"a copied selection that now reads empty is not changed",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.source = SelectionSource::clipboardFallback;
+             f.accessibility->field->selection = {4, 0};
+         },
+         "applied", Path::pasted, untouched},
+        {"a copied selection is compared loosely",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.source = SelectionSource::clipboardFallback;
+             f.original = "teh\n";
+         },
+         "applied", Path::pasted, untouched},
+        {"a read selection is compared exactly",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.original = "teh\n";
+         },
+         "focusChanged", Path::none, untouched},
+        {"this application's own window: only the frontmost checks and the paste",
+         [](PasteFixture &f) {
+             f.app = own;
+             f.frontmost->app = own;
+             f.accessibility->field->id = {":1.9", "/other"};
+             f.accessibility->focusedPid = other.pid;
+         },
+         "applied", Path::pasted, untouched},
+        {"the paste's key events cannot be made", [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.keys->succeeds = false;
+         },
+         "eventPostFailed", Path::pasted, untouched},
+        {"the poster gave up because another window took the focus",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.keys->succeeds = false;
+             f.keys->onPost = [&f](QChar) {
+                 f.recordPaste();
+                 f.frontmost->app = other;
+             };
+         },
+         "focusChanged", Path::pasted, untouched},
+        {"cancelled before anything", [](PasteFixture &f) { f.cancel.cancel(); }, "cancelled", Path::none, untouched},
+        {"cancelled before the paste's checks",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 0)
+                     f.cancel.cancel();
+             };
+         },
+         "cancelled", Path::none, untouched},
+        {"cancelled just before the paste",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 1)
+                     f.cancel.cancel();
+             };
+         },
+         "cancelled", Path::none, untouched},
+        {"cancelled while the application reads the clipboard: the paste runs to its end",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.sleeper->onSleep = [&f](int) { f.cancel.cancel(); };
+         },
+         "applied", Path::pasted, untouched},
+    };
+    for (const Case &c : cases) {
+        PasteFixture f;
+        c.arrange(f);
+        EXPECT_EQ(f.replace(correction), c.outcome) << c.label;
+        EXPECT_EQ(f.accessibility->field ? f.accessibility->field->text : untouched, c.fieldText) << c.label;
+        // The user's clipboard is back in full on every path; it was not even borrowed unless pasted.
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
+        if (c.path == Path::pasted) {
+            EXPECT_EQ(f.keys->posts, (QList<FakeKeyPoster::Post>{{u'v', 9}})) << c.label;
+            EXPECT_EQ(f.pasted, correction) << c.label;
+            EXPECT_EQ(f.pasteboard->count, 2) << c.label; // the transient text, then the restore
+            EXPECT_EQ(f.sleeper->sleeps, f.keys->succeeds ? QList<int>{450} : QList<int>{}) << c.label;
+        } else {
+            EXPECT_TRUE(f.keys->posts.isEmpty()) << c.label;
+            EXPECT_EQ(f.pasteboard->count, 0) << c.label;
+        }
+    }
+}
+
+TEST(PasteServiceTest, TheTextOnTheClipboardIsMarkedTransientWhileItIsPasted)
+{
+    PasteFixture f;
+    f.accessibility->manual = true;
+    PasteboardSnapshot during;
+    f.keys->onPost = [&f, &during](QChar) { during = f.pasteboard->contents; };
+    EXPECT_EQ(f.replace("the"), "applied");
+    EXPECT_EQ(during, (PasteboardSnapshot{{{{"text/plain", "the"}, {transientPasteboardType, {}}}}}));
+}
+
+TEST(PasteServiceTest, AGivenSnapshotIsWhatIsPutBack)
+{
+    PasteFixture f;
+    f.accessibility->manual = true;
+    const PasteboardSnapshot earlier{{{{"text/plain", "earlier"}}}};
+    f.snapshot = std::make_shared<const PasteboardSnapshot>(earlier);
+    EXPECT_EQ(f.replace("the"), "applied");
+    EXPECT_EQ(f.pasteboard->contents, earlier);
+}
+
+TEST(PasteServiceTest, ChecksOnTheirOwn)
+{
+    PasteFixture f;
+    const FocusToken token{f.accessibility->field->id};
+    EXPECT_NO_THROW(f.service.verifyFocus(editor, token));
+    EXPECT_NO_THROW(f.service.verifyFocus(editor, std::nullopt));
+    EXPECT_THROW(f.service.verifyFocus(editor, FocusToken{{":1.9", "/other"}}), PasteError);
+    EXPECT_NO_THROW(f.service.verifyFrontmost(editor.pid, true));
+    EXPECT_THROW(f.service.verifyFrontmost(other.pid, true), PasteError);
+    f.accessibility->focusedPid = other.pid;
+    EXPECT_THROW(f.service.verifyFrontmost(editor.pid, true), PasteError);
+    EXPECT_NO_THROW(f.service.verifyFrontmost(editor.pid, false));
+}
+
+} // namespace
+} // namespace ww::test

@@ -1,0 +1,204 @@
+#include "app/flow/selection/SelectionService.h"
+#include "core/async/RunToCompletion.h"
+#include "tests/support/fakes/FakeSelectionCollaborators.h"
+#include "tests/support/fixtures/SelectionReadResultPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ww::test {
+namespace {
+
+constexpr qint32 ownPid = 100;
+const TargetApp editor{"org.example.Editor", 200};
+const TargetApp own{"org.wordwarden.Wordwarden", ownPid};
+
+struct SelectionFixture : FakeSelectionCollaborators {
+    SelectionService service{parts(ownPid)};
+
+    SelectionFixture()
+    {
+        accessibility->field = std::make_shared<FakeTextField>("fix teh text", TextRange{4, 3});
+    }
+
+    // The frontmost application answers the copy shortcut by putting `items` on the clipboard.
+    void copies(PasteboardSnapshot items)
+    {
+        keys->onPost = [this, items](QChar) {
+            pasteboard->contents = items;
+            ++pasteboard->count;
+        };
+    }
+    void copiesText(const QString &text) { copies({{{{"text/plain", text.toUtf8()}}}}); }
+
+    SelectionReadResult read(const TargetApp &app, CancellationToken cancel = {})
+    {
+        return runToCompletion(service.read(app, cancel));
+    }
+};
+
+const FocusToken fieldToken{FakeTextField("", {}).id};
+const QList<FakeKeyPoster::Post> copyPressed{{u'c', 8}};
+const QList<int> fullCopyWait = QList<int>(30, 20);
+
+TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
+{
+    struct Case {
+        const char *label;
+        std::function<void(SelectionFixture &)> arrange;
+        TargetApp app;
+        SelectionReadResult expected;
+        QList<FakeKeyPoster::Post> posts;
+        QList<int> sleeps;
+    };
+    const Case cases[] = {
+        {"a native field's selection, without touching the clipboard", [](SelectionFixture &) {}, editor,
+         SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
+        {"an empty selected text is not an empty selection: copied",
+         [](SelectionFixture &f) {
+             f.accessibility->field->selection = {4, 0};
+             f.copiesText("teh");
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), copyPressed, {}},
+        {"an empty selected text and nothing copied within 600 ms",
+         [](SelectionFixture &f) { f.accessibility->field->selection = {4, 0}; }, editor, SelectionReadResult::empty(),
+         copyPressed, fullCopyWait},
+        {"an unreadable selected text: copied",
+         [](SelectionFixture &f) {
+             f.accessibility->field->selectionUnreadable = true;
+             f.copiesText("teh");
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), copyPressed, {}},
+        {"no focused field: copied, without a token",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copiesText("teh text\n");
+         },
+         editor, SelectionReadResult::selection("teh text\n", SelectionSource::clipboardFallback, std::nullopt),
+         copyPressed, {}},
+        {"a browser exposes its text once asked, after 50 ms",
+         [](SelectionFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->field->selection = {4, 0};
+             f.accessibility->onEnableManual = [&f] { f.accessibility->field->selection = {4, 3}; };
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {50}},
+        {"a browser that still hides its text is copied",
+         [](SelectionFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->field->selection = {4, 0};
+             f.copiesText("teh");
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), copyPressed, {50}},
+        {"this application's own window is always copied, without a token",
+         [](SelectionFixture &f) { f.copiesText("own"); }, own,
+         SelectionReadResult::selection("own", SelectionSource::clipboardFallback, std::nullopt), copyPressed, {}},
+        {"a copy that puts only an image on the clipboard",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copies({{{{"image/png", "png"}}}});
+         },
+         editor, SelectionReadResult::empty(), copyPressed, {}},
+        {"a copy of an empty text",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copiesText("");
+         },
+         editor, SelectionReadResult::empty(), copyPressed, {}},
+        {"a copy that arrives after 600 ms is too late",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.sleeper->onSleep = [&f](int now) {
+                 if (now == 620)
+                     f.pasteboard->contents = {{{{"text/plain", "late"}}}};
+             };
+         },
+         editor, SelectionReadResult::empty(), copyPressed, fullCopyWait},
+        {"the copy shortcut cannot be posted",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.keys->succeeds = false;
+         },
+         editor, SelectionReadResult::unreadable("Could not send Cmd+C"), copyPressed, {}},
+    };
+    for (const Case &c : cases) {
+        SelectionFixture f;
+        c.arrange(f);
+        const int countBefore = f.pasteboard->count;
+        EXPECT_EQ(f.read(c.app), c.expected) << c.label;
+        EXPECT_EQ(f.keys->posts, c.posts) << c.label;
+        EXPECT_EQ(f.sleeper->sleeps, c.sleeps) << c.label;
+        // Whatever the other application did, the user's clipboard is back in full; when nothing
+        // moved it, nothing was written to it either.
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
+        if (c.posts.isEmpty()) {
+            EXPECT_EQ(f.pasteboard->count, countBefore) << c.label;
+        }
+    }
+}
+
+TEST(SelectionServiceTest, TheTokenIsTheElementFocusedJustBeforeTheCopy)
+{
+    SelectionFixture f;
+    f.accessibility->field->selection = {4, 0};
+    const ElementIdentity before = f.accessibility->field->id;
+    f.keys->onPost = [&f](QChar) {
+        f.accessibility->field->id = {":1.9", "/other"};
+        f.pasteboard->contents = {{{{"text/plain", "teh"}}}};
+        ++f.pasteboard->count;
+    };
+    EXPECT_EQ(f.read(editor).focus(), FocusToken{before});
+}
+
+TEST(SelectionServiceTest, CancellationIsLookedAtOnlyBeforeTheCopy)
+{
+    {
+        SelectionFixture f;
+        f.accessibility->field = nullptr;
+        CancellationSource cancelled;
+        cancelled.cancel();
+        EXPECT_EQ(f.read(editor, cancelled.token()), SelectionReadResult::unreadable("Cancelled"));
+        EXPECT_TRUE(f.keys->posts.isEmpty());
+        EXPECT_EQ(f.pasteboard->count, 0);
+    }
+    {
+        // Cancelled once the shortcut was pressed: the wait and the restore still run to the end.
+        SelectionFixture f;
+        f.accessibility->field = nullptr;
+        CancellationSource source;
+        f.keys->onPost = [&](QChar) {
+            source.cancel();
+            f.sleeper->onSleep = [&f](int now) {
+                if (now == 100) {
+                    f.pasteboard->contents = {{{{"text/plain", "teh"}}}};
+                    ++f.pasteboard->count;
+                }
+            };
+        };
+        EXPECT_EQ(f.read(editor, source.token()),
+                  SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+        EXPECT_EQ(f.pasteboard->contents, userClipboard);
+    }
+}
+
+TEST(SelectionServiceTest, AFailedPostThatStillMovedTheClipboardPutsItBack)
+{
+    SelectionFixture f;
+    f.accessibility->field = nullptr;
+    f.copiesText("a clipboard manager's entry");
+    f.keys->succeeds = false;
+    EXPECT_EQ(f.read(editor), SelectionReadResult::unreadable("Could not send Cmd+C"));
+    EXPECT_EQ(f.pasteboard->contents, userClipboard);
+}
+
+TEST(SelectionServiceTest, FrontmostAppComesFromTheProvider)
+{
+    SelectionFixture f;
+    EXPECT_EQ(f.service.frontmostApp(), std::nullopt);
+    f.frontmost->app = editor;
+    EXPECT_EQ(f.service.frontmostApp(), editor);
+}
+
+} // namespace
+} // namespace ww::test

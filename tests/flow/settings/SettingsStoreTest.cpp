@@ -1,0 +1,269 @@
+#include "app/flow/settings/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+using namespace ww;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Writes `bytes` as a settings file of its own folder and gives its path.
+QString settingsFile(const QTemporaryDir &folder, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(QStringLiteral("s.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    // A nested path: the store creates the folder on its first write.
+    QString path() const { return dir.filePath(QStringLiteral("config/Wordwarden/settings.json")); }
+
+    void writeFile(const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray fileBytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    Json fileJson() const
+    {
+        const QByteArray bytes = fileBytes();
+        return Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    }
+
+    std::unique_ptr<SettingsStore> open() const { return std::make_unique<SettingsStore>(path()); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SettingsStoreTest, MissingFileGivesTheDefaultsAndWritesNothing)
+{
+    {
+        const auto store = open();
+        EXPECT_EQ(store->model(), QStringLiteral("gpt-5.4-mini"));
+        EXPECT_EQ(store->style(), WritingStyle::grammar);
+        EXPECT_TRUE(store->autoPaste());
+        EXPECT_TRUE(store->keepCorrectionOnClipboard());
+        EXPECT_TRUE(store->soundEnabled());
+        EXPECT_DOUBLE_EQ(store->soundVolume(), 0.4);
+        EXPECT_EQ(store->indicatorStyle(), IndicatorStyle::pill);
+        EXPECT_EQ(store->appLanguage(), QStringLiteral("system"));
+        EXPECT_EQ(store->customRules(), QString());
+        EXPECT_FALSE(store->launchAtLogin());
+        EXPECT_FALSE(store->setupDismissed());
+        EXPECT_FALSE(store->setupCompleted());
+        EXPECT_FALSE(store->onDeviceEnabled());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
+TEST_F(SettingsStoreTest, RawValueTextsMustMatchExactly)
+{
+    struct Case {
+        const char *stored; // JSON of "style" and "indicatorStyle"
+        WritingStyle style;
+        IndicatorStyle indicator;
+    };
+    const Case cases[] = {
+        {R"({"style": "formal", "indicatorStyle": "card"})", WritingStyle::formal, IndicatorStyle::card},
+        {R"({"style": "concise", "indicatorStyle": "pill"})", WritingStyle::concise, IndicatorStyle::pill},
+        {R"({"style": "Formal", "indicatorStyle": "CARD"})", WritingStyle::grammar, IndicatorStyle::pill},
+        {R"({"style": " formal", "indicatorStyle": "card "})", WritingStyle::grammar, IndicatorStyle::pill},
+        {R"({"style": "poetic", "indicatorStyle": "bubble"})", WritingStyle::grammar, IndicatorStyle::pill},
+        {R"({"style": 1, "indicatorStyle": true})", WritingStyle::grammar, IndicatorStyle::pill},
+    };
+    for (const Case &c : cases) {
+        const QTemporaryDir caseDir;
+        const SettingsStore store(settingsFile(caseDir, c.stored));
+        EXPECT_EQ(store.style(), c.style) << c.stored;
+        EXPECT_EQ(store.indicatorStyle(), c.indicator) << c.stored;
+    }
+}
+
+TEST_F(SettingsStoreTest, StrictBooleansNeedAStoredBooleanWhileLenientOnesReadTexts)
+{
+    struct Case {
+        const char *stored; // JSON value of "autoPaste" (strict, default true) and "setupCompleted" (lenient)
+        bool strict;
+        bool lenient;
+    };
+    const Case cases[] = {
+        {"true", true, true},     {"false", false, false},  {"\"false\"", true, false}, {"\"true\"", true, true},
+        {"\"YES\"", true, true},  {"\"no\"", true, false},  {"\"\"", true, false},      {"\"1\"", true, true},
+        {"0", true, false},       {"1", true, true},        {"0.0", true, false},       {"null", true, false},
+        {"[true]", true, false},  {"{}", true, false},
+    };
+    for (const Case &c : cases) {
+        const QTemporaryDir caseDir;
+        const SettingsStore store(
+            settingsFile(caseDir, QByteArray("{\"autoPaste\": ") + c.stored + ", \"setupCompleted\": " + c.stored + "}"));
+        EXPECT_EQ(store.autoPaste(), c.strict) << c.stored;
+        EXPECT_EQ(store.setupCompleted(), c.lenient) << c.stored;
+    }
+}
+
+TEST_F(SettingsStoreTest, StoredVolumeMustBeANumberAndIsNotClamped)
+{
+    writeFile(R"({"soundVolume": 1.7, "model": 5, "customRules": ["x"], "appLanguage": "de"})");
+    const auto store = open();
+    EXPECT_DOUBLE_EQ(store->soundVolume(), 1.7);
+    EXPECT_EQ(store->model(), QStringLiteral("gpt-5.4-mini"));
+    EXPECT_EQ(store->customRules(), QString());
+    EXPECT_EQ(store->appLanguage(), QStringLiteral("de"));
+
+    for (const auto &[stored, volume] : {std::pair{R"({"soundVolume": 1})", 1.0}, std::pair{R"({"soundVolume": "0.8"})", 0.4},
+                                         std::pair{R"({"soundVolume": false})", 0.4}}) {
+        const QTemporaryDir caseDir;
+        EXPECT_DOUBLE_EQ(SettingsStore(settingsFile(caseDir, stored)).soundVolume(), volume) << stored;
+    }
+}
+
+TEST_F(SettingsStoreTest, VolumePercentClampsToTheSliderRange)
+{
+    const auto store = open();
+    QSignalSpy spy(store.get(), &SettingsStore::soundVolumeChanged);
+    const std::pair<double, double> cases[] = {{150, 1.0}, {-5, 0.0}, {55, 0.55}, {100, 1.0}, {0, 0.0}};
+    for (const auto &[percent, volume] : cases) {
+        store->setSoundVolumePercent(percent);
+        EXPECT_DOUBLE_EQ(store->soundVolume(), volume) << percent;
+        EXPECT_DOUBLE_EQ(fileJson()["soundVolume"].get<double>(), volume) << percent;
+    }
+    store->setSoundVolumePercent(55);
+    EXPECT_DOUBLE_EQ(store->soundVolumePercent(), 55);
+    EXPECT_EQ(spy.count(), 6);
+
+    store->setSoundVolume(1.7);
+    EXPECT_DOUBLE_EQ(fileJson()["soundVolume"].get<double>(), 1.7);
+}
+
+// Each property is written under its own key with its own JSON kind, announced once with the new
+// value, and read back by a store that parses the file afresh.
+TEST_F(SettingsStoreTest, EveryPropertyIsWrittenUnderItsKeyWithItsKind)
+{
+    struct Case {
+        const char *property;
+        QVariant value;
+        Json stored;
+    };
+    const Case cases[] = {
+        {"model", QStringLiteral("claude-sonnet-5-5"), "claude-sonnet-5-5"},
+        {"style", QVariant::fromValue(WritingStyle::collaborative), "collaborative"},
+        {"autoPaste", false, false},
+        {"keepCorrectionOnClipboard", false, false},
+        {"soundEnabled", false, false},
+        {"soundVolume", 1.0, 1.0},
+        {"indicatorStyle", QVariant::fromValue(IndicatorStyle::card), "card"},
+        {"appLanguage", QStringLiteral("tr"), "tr"},
+        // A leading U+FEFF is a character of the text like any other.
+        {"customRules", QChar(0xFEFF) + QStringLiteral("Keep \"quotes\".\nUse ß, ğ, 😀."),
+         "\xEF\xBB\xBFKeep \"quotes\".\nUse ß, ğ, 😀."},
+        {"launchAtLogin", true, true},
+        {"setupDismissed", true, true},
+        {"setupCompleted", true, true},
+        {"onDeviceEnabled", true, true},
+    };
+
+    const auto store = open();
+    const QMetaObject *meta = store->metaObject();
+    for (const Case &c : cases) {
+        const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+        ASSERT_TRUE(property.isValid()) << c.property;
+        QSignalSpy spy(store.get(), property.notifySignal());
+        ASSERT_TRUE(property.write(store.get(), c.value)) << c.property;
+        ASSERT_EQ(spy.count(), 1) << c.property;
+        EXPECT_EQ(spy.first().first(), c.value) << c.property;
+
+        const Json written = fileJson()[c.property];
+        EXPECT_EQ(written.type(), c.stored.type()) << c.property;
+        EXPECT_EQ(written, c.stored) << c.property;
+    }
+
+    // A copy under another name is parsed from disk, not served from the in-process cache.
+    const QString copy = dir.filePath(QStringLiteral("copy.json"));
+    ASSERT_TRUE(QFile::copy(path(), copy));
+    const SettingsStore reread(copy);
+    for (const Case &c : cases)
+        EXPECT_EQ(reread.property(c.property), c.value) << c.property;
+}
+
+TEST_F(SettingsStoreTest, EveryAssignmentWritesAndAnnouncesEvenWhenUnchanged)
+{
+    const auto store = open();
+    QSignalSpy spy(store.get(), &SettingsStore::modelChanged);
+    store->setModel(QStringLiteral("gpt-5.5"));
+    ASSERT_TRUE(QFile::remove(path()));
+    store->setModel(QStringLiteral("gpt-5.5"));
+
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(fileJson(), Json({{"model", "gpt-5.5"}}));
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileGivesDefaultsAndStaysUntilASettingChanges)
+{
+    // Nested without end: it once overflowed the stack at every start.
+    const QByteArray deep = "{\"autoPaste\": false, \"x\": " + QByteArray(40000, '[') + QByteArray(40000, ']') + "}";
+    const QByteArray contents[] = {"{\"autoPaste\": false", "[{\"autoPaste\": false}]", "\"autoPaste\"",
+                                   "\xff\xfe\x00garbage", deep};
+    for (const QByteArray &broken : contents) {
+        writeFile(broken);
+        {
+            const auto store = open();
+            EXPECT_TRUE(store->autoPaste()) << broken.left(40).toStdString();
+        }
+        EXPECT_EQ(fileBytes(), broken);
+
+        const auto store = open();
+        store->setSoundEnabled(false);
+        EXPECT_EQ(fileJson(), Json({{"soundEnabled", false}})) << broken.left(40).toStdString();
+        QFile::remove(path());
+    }
+}
+
+TEST_F(SettingsStoreTest, AssignmentKeepsEveryOtherKeyOfTheFile)
+{
+    const Json others = {
+        {"globalShortcut.correctSelection", R"({"carbonKeyCode":30,"carbonModifiers":768})"},
+        {"updates.lastCheck", 1712345678901.5},
+        {"soundVolume", 1},
+        {"big", 18446744073709551615u},
+        {"list", {1, "a", true, nullptr}},
+        {"nested", {{"inner", {{"x", -2}}}}},
+    };
+    writeFile(QByteArray::fromStdString(others.dump()));
+
+    const auto store = open();
+    EXPECT_DOUBLE_EQ(store->soundVolume(), 1.0);
+    store->setModel(QStringLiteral("gpt-5.4"));
+
+    Json written = fileJson();
+    EXPECT_EQ(written["model"], "gpt-5.4");
+    written.erase("model");
+    // The JSON text tells an integer from a fraction (1 against 1.0).
+    for (const auto &[key, value] : others.items())
+        EXPECT_EQ(written[key].dump(), value.dump()) << key;
+    EXPECT_EQ(written.size(), others.size());
+}
+
+} // namespace
