@@ -6,6 +6,7 @@
 #include "core/correction/Prompts.h"
 #include "core/storage/Storage.h"
 #include "platform/linux/dbus/ServicesBus.h"
+#include "platform/linux/x11/FrontmostWindow.h"
 #include "tests/desktop/flow/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 
@@ -31,7 +32,8 @@ class ProgramFlow : public NetworkFixture {
 protected:
     void SetUp() override
     {
-        KeychainStore(std::make_shared<SystemKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-program")}});
+        if (keyAtLaunch)
+            saveKey();
         SettingsStore(SettingsStore::standardFilePath()).setIndicatorStyle(IndicatorStyle::card);
         ASSERT_TRUE(target.start());
         ASSERT_TRUE(target.show(QStringLiteral("line"), shown, QStringLiteral("teh")));
@@ -39,6 +41,11 @@ protected:
         ASSERT_TRUE(program->waitForLine(QStringLiteral("launched"), deadlineMs)) << "the program did not launch";
         ASSERT_TRUE(activateWindowOf(target.pid()));
         ASSERT_TRUE(trackerSeesSelection(tracker, target, QStringLiteral("teh"), deadlineMs));
+    }
+
+    static void saveKey()
+    {
+        KeychainStore(std::make_shared<SystemKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-program")}});
     }
 
     // Org.wordwarden.Wordwarden.Services.Correct as the desktop calls it.
@@ -60,8 +67,20 @@ protected:
     QStringList logged() { return program->linesStartingWith(QStringLiteral("log hotkey ")); }
     QStringList sounds() { return program->linesStartingWith(QStringLiteral("sound ")); }
     QStringList indicated() { return program->linesStartingWith(QStringLiteral("indicator ")); }
-    static Json usageHistory() { return usageHistoryIn(FileStorage::defaultDirectory()); }
+    // The usage entries once there are `count`, the last result being written after it is shown.
+    static Json usageHistory(std::size_t count)
+    {
+        Json history;
+        (void)QTest::qWaitFor(
+            [&] {
+                history = usageHistoryIn(FileStorage::defaultDirectory());
+                return history.size() >= count;
+            },
+            deadlineMs);
+        return history;
+    }
 
+    bool keyAtLaunch = true;
     LocalHttpServer server;
     FocusTracker tracker;
     TextTarget target{TextTarget::Toolkit::qt};
@@ -109,7 +128,7 @@ TEST_F(ProgramFlow, AServicesRequestCorrectsTheSourceFieldInItsStyle)
     EXPECT_EQ(body["messages"][0]["content"], Prompts::system(WritingStyle::formal, std::nullopt, std::nullopt).toStdString());
     EXPECT_NE(body["messages"][1]["content"].get<std::string>().find("teh"), std::string::npos);
 
-    const Json history = usageHistory();
+    const Json history = usageHistory(1);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0]["success"], true);
     EXPECT_EQ(history[0]["style"], "formal");
@@ -135,7 +154,7 @@ TEST_F(ProgramFlow, AModelErrorIsToldOnTheIndicatorAndRecordedAsAFailure)
                                       "provider error provider=openai kind=authentication"));
     EXPECT_THAT(sounds(), ElementsAre("processing"));
 
-    const Json history = usageHistory();
+    const Json history = usageHistory(1);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0]["success"], false);
     EXPECT_EQ(history[0]["inputTokens"], 0);
@@ -164,7 +183,7 @@ TEST_F(ProgramFlow, UnknownStylesAreRefusedOnTheBusAndABlankTextAsksForASelectio
     EXPECT_THAT(logged(), ElementsAre("service received style=concise length=3", "selection empty"));
     EXPECT_THAT(sounds(), ElementsAre("empty"));
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(usageHistory().size(), 0u);
+    EXPECT_EQ(usageHistory(0).size(), 0u);
     EXPECT_EQ(target.state("line").text, shown);
 }
 
@@ -187,9 +206,30 @@ TEST_F(ProgramFlow, AServicesRequestDuringACorrectionIsTurnedAway)
                                       "hotkey ignored: a correction is already running", "paste outcome=applied"));
     EXPECT_THAT(sounds(), ElementsAre("processing", "completed"));
     EXPECT_EQ(server.requests().size(), 1);
-    const Json history = usageHistory();
+    const Json history = usageHistory(1);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0]["style"], "grammar");
+}
+
+// Without a key at launch the program opens its setup window: a request while that window is in
+// front belongs to the application that was in front before it, which is brought back and corrected.
+class ProgramFlowAtFirstLaunch : public ProgramFlow {
+protected:
+    ProgramFlowAtFirstLaunch() { keyAtLaunch = false; }
+};
+
+TEST_F(ProgramFlowAtFirstLaunch, ARequestWhileTheProgramIsInFrontGoesBackToTheApplicationBefore)
+{
+    ASSERT_TRUE(activateWindowOf(program->pid())) << "the setup window";
+    saveKey();
+    server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
+
+    expectEmptyReply(callServices(QStringLiteral("teh"), QStringLiteral("grammar")));
+    ASSERT_TRUE(indicatorShows(QStringLiteral("done")));
+    EXPECT_EQ(target.state("line").text, "fix the text");
+    EXPECT_EQ(x11::frontmostWindow().value_or(x11::WindowOwner{}).pid, target.pid());
+    EXPECT_THAT(logged(), ElementsAre("service received style=grammar length=3", "paste outcome=applied"));
+    EXPECT_EQ(usageHistory(1).size(), 1u);
 }
 
 } // namespace
