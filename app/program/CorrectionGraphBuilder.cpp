@@ -101,7 +101,7 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
             std::make_shared<KeychainStore>(std::make_shared<SystemKeychain>()),
             sharedSettings,
             nullptr, // the graph's indicator panel
-            std::make_shared<SoundService>(settings),
+            options.sound ? options.sound : std::make_shared<SoundService>(settings),
             std::make_shared<UsageStoreRecorder>(std::make_shared<UsageStore>(std::make_shared<FileStorage>(usageFolder))),
             clipboard,
             std::make_shared<CorrectionUndo>(inspector, frontmost, paste),

@@ -14,6 +14,7 @@ struct DesktopGraphOptions {
     std::shared_ptr<CorrectorMaking> correctors; // LiveCorrectorFactory
     std::shared_ptr<OnDeviceAvailability> onDevice; // SystemOnDeviceAvailability
     std::shared_ptr<HotkeyLogging> logger; // SystemHotkeyLogger
+    std::shared_ptr<SoundPlaying> sound; // SoundService
     QString usageFolder; // FileStorage::defaultDirectory()
     std::shared_ptr<GlobalShortcuts> shortcuts; // the delegate's, else an X11GlobalShortcuts of its own
 };

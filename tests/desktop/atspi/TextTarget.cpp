@@ -1,7 +1,10 @@
 #include "tests/desktop/atspi/TextTarget.h"
 
+#include "platform/linux/atspi/FocusTracker.h"
+
 #include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QTest>
 
 #include <signal.h>
 
@@ -68,6 +71,11 @@ TextTarget::State TextTarget::state(const QString &field)
     return {answer.value("text").toString(), answer.value("start").toInteger(-1), answer.value("end").toInteger(-1)};
 }
 
+bool TextTarget::waitForText(const QString &field, const QString &text, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return state(field).text == text; }, timeoutMs);
+}
+
 bool TextTarget::remove(const QString &field)
 {
     return send({{"op", "remove"}, {"field", field}}).value("ok").toBool();
@@ -83,6 +91,16 @@ void TextTarget::resume()
 {
     if (stopped_ && ::kill(pid(), SIGCONT) == 0)
         stopped_ = false;
+}
+
+bool trackerSeesSelection(FocusTracker &tracker, const TextTarget &target, const QString &selected, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const std::shared_ptr<AXTextField> focused = tracker.focusedTextField(target.pid());
+            return focused && focused->selectedText() == selected;
+        },
+        timeoutMs);
 }
 
 } // namespace ww::test

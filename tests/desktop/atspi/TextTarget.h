@@ -5,6 +5,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <ostream>
+
+namespace ww {
+class FocusTracker;
+}
 
 namespace ww::test {
 
@@ -30,6 +35,8 @@ public:
         qsizetype end = -1;
     };
     State state(const QString &field);
+    // Waits until the field's own text is `text`.
+    bool waitForText(const QString &field, const QString &text, int timeoutMs);
     bool remove(const QString &field);
 
     void stop(); // SIGSTOP: the target stops answering
@@ -43,5 +50,16 @@ private:
     QProcess process_;
     bool stopped_ = false;
 };
+
+// Waits until `tracker` sees `selected` selected in the target's focused field.
+bool trackerSeesSelection(FocusTracker &tracker, const TextTarget &target, const QString &selected, int timeoutMs);
+
+// A target of one toolkit with its single-line field, for tests run with each.
+struct ToolkitCase {
+    const char *name;
+    TextTarget::Toolkit toolkit;
+    const char *field;
+};
+inline void PrintTo(const ToolkitCase &c, std::ostream *out) { *out << c.name; }
 
 } // namespace ww::test

@@ -21,6 +21,15 @@ namespace ww::test {
 inline constexpr int deadlineMs = 15'000;
 inline const QString shown = QStringLiteral("fix teh text");
 
+// The usage entries in the usage file of `folder`; none when there is no file.
+inline Json usageHistoryIn(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/usage-history.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return Json::array();
+    return json::parse(file.readAll());
+}
+
 // The server's correctors, telling `onCorrect` when a correction starts and `onAnswer` when it has
 // the engine's answer.
 class ObservedCorrectors final : public CorrectorMaking {
@@ -70,9 +79,10 @@ struct Graph {
         std::make_shared<ObservedCorrectors>(std::make_shared<ServerCorrectors>(server));
     std::shared_ptr<RecordingHotkeyLogger> logger = std::make_shared<RecordingHotkeyLogger>();
     KeychainStore keys{std::make_shared<SystemKeychain>()};
-    HotkeyCorrectionGraph graph{Localizer(QStringLiteral("en"), {}),
-                                desktopCorrectionServices(*settings, {correctors, nullptr, logger, files.folder.path(), nullptr}),
-                                {}};
+    HotkeyCorrectionGraph graph{
+        Localizer(QStringLiteral("en"), {}),
+        desktopCorrectionServices(*settings, {.correctors = correctors, .logger = logger, .usageFolder = files.folder.path()}),
+        {}};
     HotkeyCoordinator &coordinator = graph.coordinator();
     IndicatorPanel *indicator = &graph.indicator();
 
@@ -89,14 +99,7 @@ struct Graph {
         if ((target.pid() == 0 && !target.start()) || !target.show(field, shown, QStringLiteral("teh")) ||
             !activateWindowOf(target.pid()))
             return false;
-        if (!exposed)
-            return true;
-        return QTest::qWaitFor(
-            [&] {
-                const std::shared_ptr<AXTextField> focused = tracker.focusedTextField(target.pid());
-                return focused && focused->selectedText() == "teh";
-            },
-            deadlineMs);
+        return !exposed || trackerSeesSelection(tracker, target, QStringLiteral("teh"), deadlineMs);
     }
 
     static void pressShortcut()
@@ -110,13 +113,7 @@ struct Graph {
             [&] { return !coordinator.isRunning() && indicator->state() && state(*indicator->state()); }, deadlineMs);
     }
 
-    Json usageHistory() const
-    {
-        QFile file(files.folder.filePath(QStringLiteral("usage-history.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return Json::array();
-        return json::parse(file.readAll());
-    }
+    Json usageHistory() const { return usageHistoryIn(files.folder.path()); }
 };
 
 } // namespace ww::test

@@ -26,18 +26,6 @@ std::function<bool(const IndicatorState &)> is()
     return [](const IndicatorState &state) { return std::holds_alternative<S>(state); };
 }
 
-bool fieldReads(TextTarget &target, const QString &field, const QString &text)
-{
-    return QTest::qWaitFor([&] { return target.state(field).text == text; }, deadlineMs);
-}
-
-struct ToolkitCase {
-    const char *name;
-    Toolkit toolkit;
-    const char *field;
-};
-void PrintTo(const ToolkitCase &c, std::ostream *out) { *out << c.name; }
-
 class HotkeyFlow : public NetworkFixture, public ::testing::WithParamInterface<ToolkitCase> {};
 
 TEST_P(HotkeyFlow, ShortcutCorrectsTheSelectionInPlaceAndUndoPutsItBack)
@@ -50,7 +38,7 @@ TEST_P(HotkeyFlow, ShortcutCorrectsTheSelectionInPlaceAndUndoPutsItBack)
     ASSERT_TRUE(g.showInFront(target, c.field));
 
     Graph::pressShortcut();
-    ASSERT_TRUE(fieldReads(target, c.field, corrected)) << target.state(c.field).text.toStdString();
+    ASSERT_TRUE(target.waitForText(c.field, corrected, deadlineMs)) << target.state(c.field).text.toStdString();
     ASSERT_TRUE(g.idleWith(is<Indicator::Done>()));
     const auto done = std::get<Indicator::Done>(*g.indicator->state());
     EXPECT_EQ(done.kind, DoneKind::replaced);
@@ -69,7 +57,7 @@ TEST_P(HotkeyFlow, ShortcutCorrectsTheSelectionInPlaceAndUndoPutsItBack)
     EXPECT_EQ(g.logger->events.size(), 3u); // received, selection read, paste outcome
 
     g.indicator->onUndo();
-    ASSERT_TRUE(fieldReads(target, c.field, shown)) << target.state(c.field).text.toStdString();
+    ASSERT_TRUE(target.waitForText(c.field, shown, deadlineMs)) << target.state(c.field).text.toStdString();
     ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
         return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
     }));
@@ -96,7 +84,7 @@ TEST_F(HotkeyFlowOnTheDesktop, AnApplicationWithoutAccessibilityIsCorrectedThrou
     ASSERT_TRUE(started);
 
     Graph::pressShortcut();
-    ASSERT_TRUE(fieldReads(target, QStringLiteral("entry"), corrected)) << target.state("entry").text.toStdString();
+    ASSERT_TRUE(target.waitForText(QStringLiteral("entry"), corrected, deadlineMs)) << target.state("entry").text.toStdString();
     ASSERT_TRUE(g.idleWith(is<Indicator::Done>()));
     EXPECT_EQ(logLine(g.logger->events.at(1)).text, "selection read source=clipboardFallback length=3");
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
@@ -144,7 +132,7 @@ TEST_F(HotkeyFlowOnTheDesktop, ASecondPressDuringACorrectionIsTurnedAway)
         deadlineMs));
     EXPECT_EQ(std::get<Indicator::Failed>(*g.indicator->state()).message,
               IndicatorStrings(Localizer(QStringLiteral("en"), {})).alreadyWorking);
-    ASSERT_TRUE(fieldReads(target, QStringLiteral("line"), corrected));
+    ASSERT_TRUE(target.waitForText(QStringLiteral("line"), corrected, deadlineMs));
     ASSERT_TRUE(g.idleWith(is<Indicator::Done>()));
     EXPECT_EQ(g.server.requests().size(), 1);
     EXPECT_EQ(g.usageHistory().size(), 1u);

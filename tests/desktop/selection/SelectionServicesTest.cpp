@@ -66,11 +66,7 @@ struct Services {
         const std::optional<TargetApp> app = frontmostIs(target.pid());
         if (!app || app->pid != target.pid())
             return std::nullopt;
-        const auto seen = [&] {
-            const std::shared_ptr<AXTextField> focused = tracker.focusedTextField(target.pid());
-            return focused && focused->selectedText() == "teh";
-        };
-        if (seenByTracker && !QTest::qWaitFor(seen, deadlineMs))
+        if (seenByTracker && !trackerSeesSelection(tracker, target, "teh", deadlineMs))
             return std::nullopt;
         return app;
     }
@@ -98,19 +94,6 @@ void switchAccessibilityOff()
                                       QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QStringLiteral("<false>")});
     ASSERT_FALSE(SystemAccessibilityTrust().isTrusted());
 }
-
-bool fieldReads(TextTarget &target, const QString &field, const QString &text)
-{
-    return QTest::qWaitFor([&] { return target.state(field).text == text; }, deadlineMs);
-}
-
-struct ToolkitCase {
-    const char *name;
-    Toolkit toolkit;
-    const char *field;
-};
-
-void PrintTo(const ToolkitCase &c, std::ostream *out) { *out << c.name; }
 
 class AccessibilityRoad : public ::testing::TestWithParam<ToolkitCase> {};
 
@@ -155,7 +138,7 @@ TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboard
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the copy";
 
     EXPECT_EQ(s.write(*app, read, "the"), ReplaceOutcome::applied);
-    EXPECT_TRUE(fieldReads(target, "line", corrected)) << target.state("line").text.toStdString();
+    EXPECT_TRUE(target.waitForText("line", corrected, deadlineMs)) << target.state("line").text.toStdString();
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
 

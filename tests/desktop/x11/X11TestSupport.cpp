@@ -171,23 +171,41 @@ TargetProcess::~TargetProcess()
     }
 }
 
+void TargetProcess::readLines()
+{
+    pending_ += process_.readAllStandardOutput();
+    for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+        lines_.append(QString::fromUtf8(pending_.left(end)));
+        pending_.remove(0, end + 1);
+    }
+}
+
 std::optional<QString> TargetProcess::waitForLine(const QString &prefix, int timeoutMs)
 {
     std::optional<QString> found;
     (void)QTest::qWaitFor(
         [&] {
-            pending_ += process_.readAllStandardOutput();
-            for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
-                const QString line = QString::fromUtf8(pending_.left(end));
-                pending_.remove(0, end + 1);
-                if (line.startsWith(prefix)) {
-                    found = line.mid(prefix.size());
+            readLines();
+            for (; searched_ < lines_.size(); ++searched_) {
+                if (lines_[searched_].startsWith(prefix)) {
+                    found = lines_[searched_++].mid(prefix.size());
                     return true;
                 }
             }
             return false;
         },
         timeoutMs);
+    return found;
+}
+
+QStringList TargetProcess::linesStartingWith(const QString &prefix)
+{
+    readLines();
+    QStringList found;
+    for (const QString &line : std::as_const(lines_)) {
+        if (line.startsWith(prefix))
+            found.append(line.mid(prefix.size()));
+    }
     return found;
 }
 

@@ -76,12 +76,19 @@ public:
     ~TargetProcess();
     QProcess &process() { return process_; }
     qint64 pid() const { return process_.processId(); }
-    // Waits for a line of its standard output that starts with `prefix`; gives the rest of it.
+    // Waits for a line of its standard output, after the one found last, that starts with `prefix`;
+    // gives the rest of it.
     std::optional<QString> waitForLine(const QString &prefix, int timeoutMs = 10'000);
+    // The rest of every line of its standard output so far that starts with `prefix`.
+    QStringList linesStartingWith(const QString &prefix);
 
 private:
+    void readLines();
+
     QProcess process_;
     QByteArray pending_;
+    QStringList lines_;
+    qsizetype searched_ = 0; // lines_ before this one are behind the line found last
 };
 
 // What another application reads from the clipboard now: format → "<size> <sha1>" of its bytes,

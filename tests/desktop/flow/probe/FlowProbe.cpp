@@ -1,16 +1,97 @@
 // The program as it runs on the desktop, its correctors sending to the model server named by the
-// first argument instead of the public services. Prints "launched" once launching has finished.
+// first argument instead of the public services. Prints "launched" once launching has finished and
+// then, a line each, what the correction flow tells the user: "log <category> <text>",
+// "sound <event>" and "indicator <state>".
+#include "app/flow/sounds/SoundService.h"
 #include "app/program/CorrectionGraphBuilder.h"
 #include "app/program/DesktopSeams.h"
 #include "app/shell/WordwardenApp.h"
 #include "tests/support/fixtures/ServerCorrectors.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <iostream>
 
 using namespace ww;
+
+namespace {
+
+void say(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+// Hands every event on to the program's own logger.
+class ReportingLogger final : public HotkeyLogging {
+public:
+    explicit ReportingLogger(HotkeyLogging &logger) : logger_(logger) {}
+    void log(const HotkeyLogEvent &event) override
+    {
+        logger_.log(event);
+        const LogLine line = logLine(event);
+        say(QStringLiteral("log %1 %2").arg(rawValue(line.category), line.text));
+    }
+
+private:
+    HotkeyLogging &logger_;
+};
+
+// Plays through the program's own sound service.
+class ReportingSounds final : public SoundPlaying {
+public:
+    explicit ReportingSounds(SettingsStore &settings) : sounds_(settings) {}
+    void play(SoundEvent event) override
+    {
+        say(QStringLiteral("sound ") + rawValue(event));
+        sounds_.play(event);
+    }
+
+private:
+    SoundService sounds_;
+};
+
+QString describe(const IndicatorState &state)
+{
+    if (const auto *working = std::get_if<Indicator::Working>(&state))
+        return QStringLiteral("working %1 / %2").arg(working->model, working->style);
+    if (const auto *done = std::get_if<Indicator::Done>(&state)) {
+        static const char *const kinds[] = {"replaced", "copied", "unchanged", "restored"};
+        return QStringLiteral("done %1 edits=%2 undo=%3")
+            .arg(QLatin1String(kinds[static_cast<int>(done->kind)]))
+            .arg(done->edits)
+            .arg(done->canUndo ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
+    const auto &failed = std::get<Indicator::Failed>(state);
+    QString action = QStringLiteral("none");
+    if (failed.action)
+        action = *failed.action == IndicatorAction::openSettings ? QStringLiteral("openSettings")
+                                                                 : QStringLiteral("openSystemSettings");
+    return QStringLiteral("failed %1 %2").arg(action, failed.message);
+}
+
+// Each state the indicator shows comes in a view of its own, added to the indicator's window.
+class IndicatorReporter final : public QObject {
+public:
+    explicit IndicatorReporter(IndicatorPanel &panel) : QObject(&panel), panel_(panel)
+    {
+        panel.window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished && panel_.state())
+            say(QStringLiteral("indicator ") + describe(*panel_.state()));
+        return false;
+    }
+
+private:
+    IndicatorPanel &panel_;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,7 +106,12 @@ int main(int argc, char **argv)
     seams.buildCorrectionGraph = [server](AppDelegate &delegate) {
         DesktopGraphOptions options;
         options.correctors = std::make_shared<test::ServerCorrectors>(server);
-        return buildCorrectionGraph(delegate, std::move(options));
+        options.logger = std::make_shared<ReportingLogger>(delegate.logger());
+        options.sound = std::make_shared<ReportingSounds>(delegate.settings());
+        std::shared_ptr<CorrectionGraph> graph = buildCorrectionGraph(delegate, std::move(options));
+        if (auto *hotkeyGraph = dynamic_cast<HotkeyCorrectionGraph *>(graph.get()))
+            new IndicatorReporter(hotkeyGraph->indicator());
+        return graph;
     };
     WordwardenApp app(std::move(seams));
     app.scheduleLaunch();
