@@ -284,6 +284,27 @@ TEST_F(AppDelegateTest, EachClickReachesItsCallback)
     EXPECT_EQ(updater->checks, 1);
 }
 
+TEST_F(AppDelegateTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)
+{
+    auto delegate = launched();
+    QMenu &menu = delegate->statusItemController()->menu();
+    struct Case {
+        QKeyCombination keys;
+        Log effect;
+    };
+    for (const Case &c : {Case{Qt::CTRL | Qt::Key_O, {}}, Case{Qt::CTRL | Qt::Key_Comma, {"settings.build", "settings.show"}},
+                          Case{Qt::CTRL | Qt::Key_Q, {"terminate"}}}) {
+        SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
+        menu.popup(QPoint(100, 100));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        log.clear();
+        QTest::keyClick(&menu, c.keys.key(), c.keys.keyboardModifiers());
+        EXPECT_EQ(log, c.effect);
+        EXPECT_EQ(menu.isVisible(), c.effect.empty()) << "a chosen item closes the menu";
+        menu.hide();
+    }
+}
+
 TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 {
     auto delegate = launched();
