@@ -136,8 +136,12 @@ void AppDelegate::buildCorrectionServices()
     serviceProvider_ = std::make_unique<CorrectionServiceProvider>([coordinator](QString text, WritingStyle style) {
         spawn([coordinator, text = std::move(text), style] { return runServiceRequest(coordinator, text, style); });
     });
-    servicesRegistration_ =
-        seams_.registerServices ? seams_.registerServices(*serviceProvider_) : ServicesRegistration::busUnavailable;
+    const auto reopen = [self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->applicationShouldHandleReopen();
+    };
+    servicesRegistration_ = seams_.registerServices ? seams_.registerServices(*serviceProvider_, reopen)
+                                                    : ServicesRegistration::busUnavailable;
     graph_->startRegistrationMonitor();
 }
 

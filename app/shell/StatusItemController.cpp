@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace ww {
@@ -30,6 +31,7 @@ StatusItemController::StatusItemController(MenuStrings strings, std::optional<QS
     // The menu belongs to the item for good: the desktop opens it on a right click, never on a left one.
     statusItem_.setContextMenu(&menu_);
     connect(&menu_, &QMenu::aboutToShow, this, [this] { onMenuWillOpen(); });
+    // The palette of the application, and the keys pressed in the open menu.
     qApp->installEventFilter(this);
     statusItem_.show();
 }
@@ -59,6 +61,18 @@ bool StatusItemController::eventFilter(QObject *watched, QEvent *event)
     // A desktop switching between light and dark gives the application a new palette.
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
         followPalette();
+    // A menu that pops up on its own does not take its items' shortcuts: the open menu passes
+    // Ctrl+, and Ctrl+Q to their items itself.
+    if (watched == &menu_ && event->type() == QEvent::KeyPress) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (QAction *item : {settingsItem_, quitItem_}) {
+            if (item->shortcut().matches(pressed) == QKeySequence::ExactMatch) {
+                menu_.hide();
+                item->trigger();
+                return true;
+            }
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

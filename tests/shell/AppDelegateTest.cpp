@@ -132,8 +132,9 @@ protected:
             this->graph = graph.get();
             return graph;
         };
-        seams.registerServices = [this](CorrectionServiceProvider &) {
+        seams.registerServices = [this](CorrectionServiceProvider &, std::function<void()> reopen) {
             log.push_back("services.register");
+            this->reopen = std::move(reopen);
             return ServicesRegistration::registered;
         };
         seams.makeMainWindowController = [this](AppDelegate &) {
@@ -192,6 +193,8 @@ protected:
     bool othersRunning = false;
     FakeUpdaterController *updater = nullptr;
     FakeCorrectionGraph *graph = nullptr;
+    // What the bus registration was told to do when the desktop opens the running program again.
+    std::function<void()> reopen;
 };
 
 TEST_F(AppDelegateTest, ConstructionShowsRegistersAndStartsNothing)
@@ -281,6 +284,27 @@ TEST_F(AppDelegateTest, EachClickReachesItsCallback)
     EXPECT_EQ(updater->checks, 1);
 }
 
+TEST_F(AppDelegateTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)
+{
+    auto delegate = launched();
+    QMenu &menu = delegate->statusItemController()->menu();
+    struct Case {
+        QKeyCombination keys;
+        Log effect;
+    };
+    for (const Case &c : {Case{Qt::CTRL | Qt::Key_O, {}}, Case{Qt::CTRL | Qt::Key_Comma, {"settings.build", "settings.show"}},
+                          Case{Qt::CTRL | Qt::Key_Q, {"terminate"}}}) {
+        SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
+        menu.popup(QPoint(100, 100));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        log.clear();
+        QTest::keyClick(&menu, c.keys.key(), c.keys.keyboardModifiers());
+        EXPECT_EQ(log, c.effect);
+        EXPECT_EQ(menu.isVisible(), c.effect.empty()) << "a chosen item closes the menu";
+        menu.hide();
+    }
+}
+
 TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 {
     auto delegate = launched();
@@ -313,6 +337,21 @@ TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
     EXPECT_FALSE(delegate->applicationShouldHandleReopen());
     EXPECT_TRUE(window->isVisible()) << "opening the program again shows the editor";
     EXPECT_THAT(log, ElementsAre("editor.reload", "editor.reload"));
+}
+
+TEST_F(AppDelegateTest, TheDesktopOpeningTheRunningProgramAgainShowsTheEditor)
+{
+    auto delegate = launched();
+    ASSERT_TRUE(reopen) << "the bus registration is told how to open the program again";
+    reopen();
+    ASSERT_NE(delegate->mainWindowController(), nullptr);
+    EXPECT_TRUE(delegate->mainWindowController()->window()->isVisible());
+    EXPECT_THAT(log, ElementsAre("editor.build", "editor.reload"));
+
+    delegate.reset();
+    log.clear();
+    reopen();
+    EXPECT_TRUE(log.empty()) << "a request after the delegate went away does nothing";
 }
 
 TEST_F(AppDelegateTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)

@@ -1,5 +1,7 @@
 #include "platform/linux/dbus/ServicesBus.h"
 
+#include "platform/linux/dbus/ApplicationActivation.h"
+
 #include <QDBusConnectionInterface>
 
 namespace ww {
@@ -13,12 +15,14 @@ void ServicesBus::Correct(const QString &text, const QString &userData)
         sendErrorReply(unknownStyleError, *error);
 }
 
-ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, QDBusConnection bus)
+ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                                   QDBusConnection bus)
 {
     if (!bus.isConnected() || !bus.interface())
         return ServicesRegistration::busUnavailable;
     auto *object = new ServicesBus(provider);
-    if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots)) {
+    new ApplicationActivation(object, std::move(reopen));
+    if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
         delete object;
         return ServicesRegistration::busUnavailable;
     }

@@ -7,11 +7,14 @@
 #include <QDBusContext>
 #include <QObject>
 
+#include <functional>
+
 namespace ww {
 
-// The Services provider on the session bus: Correct(s text, s userData) on the object
-// /org/wordwarden/Wordwarden, interface org.wordwarden.Wordwarden.Services, under the name
-// org.wordwarden.Wordwarden. A style the provider does not know comes back as an error reply.
+// The program's object on the session bus, /org/wordwarden/Wordwarden under the name
+// org.wordwarden.Wordwarden: the Services provider as Correct(s text, s userData) of the interface
+// org.wordwarden.Wordwarden.Services (a style the provider does not know comes back as an error
+// reply), and the desktop's way of opening the running program again, org.freedesktop.Application.
 class ServicesBus final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.wordwarden.Wordwarden.Services")
@@ -23,9 +26,10 @@ public:
     // Lives as long as `provider`, its parent.
     explicit ServicesBus(CorrectionServiceProvider &provider);
 
-    // Exports the object and asks for the name. When another copy of the program holds the name,
-    // this one waits in line and takes it over once that copy ends.
-    static ServicesRegistration registerProvider(CorrectionServiceProvider &provider,
+    // Exports the object and asks for the name; `reopen` is what opening the program again does.
+    // When another copy of the program holds the name, this one waits in line and takes it over
+    // once that copy ends.
+    static ServicesRegistration registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
                                                  QDBusConnection bus = QDBusConnection::sessionBus());
 
 public slots:

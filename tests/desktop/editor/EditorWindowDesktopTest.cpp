@@ -1,11 +1,12 @@
 // The editor window on the test desktop, through the engine and a local model server: typed keys,
-// Ctrl+Return, the review panel, a click on Replace.
+// Ctrl+Return, the review panel, a click on Replace; and a window taller than the screen.
 #include "app/shell/editor/MainViewModel.h"
 #include "app/shell/editor/view/EditorView.h"
 #include "app/shell/editor/view/MainWindow.h"
 #include "app/shell/editor/view/MainWindowController.h"
 #include "app/shell/editor/view/ReviewPanel.h"
 #include "tests/support/fakes/FakeAPIKeys.h"
+#include "tests/support/fakes/FakeCorrectors.h"
 #include "tests/support/fakes/FakeEditorServices.h"
 #include "tests/support/fixtures/LocalHttpServer.h"
 #include "tests/support/fixtures/NetworkFixture.h"
@@ -81,6 +82,40 @@ TEST_F(EditorWindowOnTheDesktop, FromTheFirstKeystrokeToTheReplacedText)
     EXPECT_EQ(model.input(), "Hello world, this is right.");
     EXPECT_EQ(controller.content()->editor()->text(), "Hello world, this is right.");
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(EditorWindowOnTheDesktop, AWindowTallerThanTheScreenKeepsItsTitleBarAndBottomOnIt)
+{
+    auto keys = std::make_shared<FakeAPIKeys>();
+    keys->keys = {{Provider::openai, "sk-desktop"}};
+    MainViewModel model(MainDependencies{std::make_shared<FakeCorrectors>(), keys, std::make_shared<FakeMainSettings>(),
+                                         std::make_shared<FakeUsage>(), std::make_shared<FakePresets>(),
+                                         std::make_shared<FakeSound>(), std::make_shared<FakeClipboard>(),
+                                         [] { return 0.0; }, MainStrings(Localizer("en", {})),
+                                         std::make_shared<FakeOnDevice>()});
+    model.reload();
+    QStringList words;
+    QStringList fixed;
+    for (int i = 0; i < 40; ++i) {
+        words << QStringLiteral("wrod%1\n").arg(i);
+        fixed << QStringLiteral("word%1\n").arg(i);
+    }
+    model.showReview(Review::make(words.join(' '), fixed.join(' ')));
+    MainWindowController controller(&model);
+    QWidget *window = controller.window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+
+    // The frame's extents arrive from the window manager; the window then takes the whole height.
+    const QRect visible = window->screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->geometry().top() > window->frameGeometry().top() && window->frameGeometry().height() == visible.height(); },
+        5000))
+        << "the content is taller than the screen";
+    const QRect frame = window->frameGeometry();
+    EXPECT_GE(frame.top(), visible.top());
+    EXPECT_LE(frame.bottom(), visible.bottom()) << "frame " << frame.top() << "+" << frame.height() << " on "
+                                                << visible.top() << "+" << visible.height();
 }
 
 } // namespace

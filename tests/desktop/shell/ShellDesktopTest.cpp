@@ -1,7 +1,7 @@
 // The program on a real X server and session bus: its tray item appears on the tray's watcher with
 // the menu's items, the setup window shows at a first launch, the tray's items and a left click open
-// the real windows, Quit ends it, the Services method on the bus reaches the correction flow, and a
-// second copy finds the bus name taken. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is
+// the real windows, Quit ends it, the launcher opening it again shows the editor, the Services method
+// on the bus reaches the correction flow, and a second copy finds the bus name taken. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is
 // saved there with each window as it opened.
 #include "app/shell/ServicesRegistration.h"
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
@@ -129,10 +129,10 @@ private:
 };
 
 // The X window of process `pid` that is shown with exactly the title `title`, once there is one.
-QString shownWindow(qint64 pid, const QString &title)
+QString shownWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
 {
     QString found;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             QProcess search;
             search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
@@ -141,7 +141,7 @@ QString shownWindow(qint64 pid, const QString &title)
             found = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
             return !found.isEmpty();
         },
-        10000);
+        timeoutMs);
     return found;
 }
 
@@ -244,6 +244,21 @@ TEST_F(ShellDesktopTest, TheTraysItemsAndALeftClickOpenTheRealWindows)
         EXPECT_FALSE(shownWindow(program.pid(), opened.title).isEmpty());
         saveScreen(QString::fromLatin1(opened.screenshot));
     }
+}
+
+TEST_F(ShellDesktopTest, TheLauncherOpeningTheRunningProgramAgainShowsTheEditor)
+{
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.wordwarden.Wordwarden").value(); },
+        10000));
+    EXPECT_TRUE(shownWindow(program.pid(), "Wordwarden", 0).isEmpty()) << "the editor waits to be asked for";
+
+    // What the launcher of a D-Bus activatable desktop file sends to a program that runs.
+    const GdbusRun activate = gdbus({"-d", "org.wordwarden.Wordwarden", "-o", "/org/wordwarden/Wordwarden", "-m",
+                                     "org.freedesktop.Application.Activate", "{}"});
+    EXPECT_EQ(activate.exitCode, 0) << activate.output.toStdString();
+    EXPECT_FALSE(shownWindow(program.pid(), "Wordwarden").isEmpty());
 }
 
 TEST_F(ShellDesktopTest, TheServicesMethodHandsTheTextToTheCorrectionFlow)

@@ -49,6 +49,7 @@ ErrorNotice::ErrorNotice(MainViewModel *model, QWidget *parent)
     offer->addWidget(offer_);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
+    retry_->setDefault(true); // drawn in the accent-framed look of the window's Correct button
     buttons->addWidget(retry_);
     dismiss_->setFlat(true);
     buttons->addWidget(dismiss_);

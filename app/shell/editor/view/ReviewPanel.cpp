@@ -75,6 +75,7 @@ ReviewPanel::ReviewPanel(MainViewModel *model, QWidget *parent)
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(16, 12, 16, 12);
     actions->setSpacing(8);
+    copy_->setDefault(true); // the panel's main action, drawn like the window's Correct button
     actions->addWidget(copy_);
     actions->addWidget(replace_);
     restore_->setFlat(true);
