@@ -2,6 +2,7 @@
 
 #include "core/review/LanguageDetector.h"
 #include "core/review/SuffixLcsTable.h"
+#include "core/review/TokenWhitespace.h"
 
 #include <QChar>
 
@@ -32,21 +33,14 @@ namespace {
 
 enum class TokenClass { whitespace, word, other };
 
-// Whitespace is exactly these 25 characters; a word is letters, digits (categories L and N) and
-// underscores; anything else, an unpaired surrogate too, is a token of one code point.
+// A word is letters, digits (categories L and N) and underscores; anything else but whitespace, an
+// unpaired surrogate too, is a token of one code point.
 TokenClass classOf(char32_t c)
 {
-    switch (c) {
-    case u'\t': case u'\n': case 0x0B: case u'\f': case u'\r': case u' ':
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+    if (isTokenWhitespace(c))
         return TokenClass::whitespace;
-    case u'_':
+    if (c == u'_')
         return TokenClass::word;
-    default:
-        break;
-    }
-    if (c >= 0x2000 && c <= 0x200A)
-        return TokenClass::whitespace;
     if (c < 0x80)
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ? TokenClass::word
                                                                                              : TokenClass::other;
