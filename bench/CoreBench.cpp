@@ -78,6 +78,16 @@ void BM_DetectMixedProse(benchmark::State &state)
 }
 BENCHMARK(BM_DetectMixedProse)->Unit(benchmark::kMillisecond);
 
+// The review's tokens of the largest text it takes.
+void BM_TokenizeMixedProse(benchmark::State &state)
+{
+    const QString text = mixedProse(maxUnits);
+    measure(state, [&] { benchmark::DoNotOptimize(Review::tokenize(text)); });
+    state.counters["units"] = static_cast<double>(text.size());
+    state.counters["tokens"] = static_cast<double>(Review::tokenize(text).size());
+}
+BENCHMARK(BM_TokenizeMixedProse)->Unit(benchmark::kMillisecond);
+
 // Square tables of n tokens a side: 1,413 is the largest under the cell limit, 1,414 the smallest above it.
 void BM_ReviewSimilarTexts(benchmark::State &state)
 {

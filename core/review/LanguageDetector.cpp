@@ -1,5 +1,6 @@
 #include "core/review/LanguageDetector.h"
 
+#include "core/review/TokenWhitespace.h"
 #include "core/text/Pcre2Pattern.h"
 #include "core/text/Utf16.h"
 
@@ -61,18 +62,6 @@ const Patterns &patterns()
     return instance;
 }
 
-// Tab, U+000A to U+000D, space, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF.
-bool isBlankUnit(char16_t unit)
-{
-    switch (unit) {
-    case u'\t': case u'\n': case u'\v': case u'\f': case u'\r': case u' ':
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return unit >= 0x2000 && unit <= 0x200A;
-    }
-}
-
 } // namespace
 
 DetectedLanguage detect(const QString &text)
@@ -82,7 +71,7 @@ DetectedLanguage detect(const QString &text)
     if (std::optional<QString> wellFormed = Utf16::repaired(lowered))
         lowered = std::move(*wellFormed);
     // Every blank character is in the Basic Multilingual Plane, so testing units is testing scalars.
-    if (std::all_of(lowered.cbegin(), lowered.cend(), [](QChar c) { return isBlankUnit(c.unicode()); }))
+    if (std::all_of(lowered.cbegin(), lowered.cend(), [](QChar c) { return isTokenWhitespace(c.unicode()); }))
         return DetectedLanguage::unknown;
 
     const Patterns &compiledPatterns = patterns();

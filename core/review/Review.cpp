@@ -2,14 +2,16 @@
 
 #include "core/review/LanguageDetector.h"
 #include "core/review/SuffixLcsTable.h"
-#include "core/text/Utf16.h"
+#include "core/review/TokenWhitespace.h"
 
-#include <QRegularExpression>
+#include <QChar>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <unordered_map>
 
 namespace ww {
@@ -29,24 +31,36 @@ namespace Review {
 
 namespace {
 
-#define WW_WHITESPACE uR"(\t\n\x{0B}\f\r \x{A0}\x{1680}\x{2000}-\x{200A}\x{2028}\x{2029}\x{202F}\x{205F}\x{3000}\x{FEFF})"
+enum class TokenClass { whitespace, word, other };
 
-// A whitespace run, a run of letters, digits and underscores, or one other code point.
-constexpr char16_t tokenPattern[] = u"([" WW_WHITESPACE u"]+|[\\p{L}\\p{N}_]+|[^" WW_WHITESPACE u"\\p{L}\\p{N}_])";
-
-#undef WW_WHITESPACE
-
-const QRegularExpression &tokenExpression()
+// A word is letters, digits (categories L and N) and underscores; anything else but whitespace, an
+// unpaired surrogate too, is a token of one code point.
+TokenClass classOf(char32_t c)
 {
-    static const QRegularExpression expression = [] {
-        QRegularExpression made(QString::fromUtf16(tokenPattern));
-        if (!made.isValid())
-            qFatal("review tokenizer: invalid pattern at offset %lld", static_cast<long long>(made.patternErrorOffset()));
-        // Compile now, inside the one-time initialisation, so concurrent callers only ever read it.
-        made.optimize();
-        return made;
-    }();
-    return expression;
+    if (isTokenWhitespace(c))
+        return TokenClass::whitespace;
+    if (c == u'_')
+        return TokenClass::word;
+    if (c < 0x80)
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ? TokenClass::word
+                                                                                             : TokenClass::other;
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase: case QChar::Letter_Lowercase: case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier: case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit: case QChar::Number_Letter: case QChar::Number_Other:
+        return TokenClass::word;
+    default:
+        return TokenClass::other;
+    }
+}
+
+// The code point at `at` and its width in units; an unpaired surrogate stands for itself.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype at)
+{
+    const QChar unit = text[at];
+    if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(unit, text[at + 1]), 2};
+    return {unit.unicode(), 1};
 }
 
 QString joined(const std::vector<Token> &tokens)
@@ -62,15 +76,21 @@ QString joined(const std::vector<Token> &tokens)
 std::vector<Token> tokenize(QStringView text)
 {
     std::vector<Token> tokens;
-    // Matched on a repaired copy when needed, so that the tokens still tile an ill-formed text;
-    // the values keep the original units.
-    const std::optional<QString> copy = Utf16::repaired(text);
-    const QStringView subject = copy ? QStringView(*copy) : text;
-    for (QRegularExpressionMatchIterator it = tokenExpression().globalMatch(subject); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const qsizetype start = match.capturedStart(0);
-        const qsizetype end = match.capturedEnd(0);
-        tokens.push_back({text.sliced(start, end - start), start, end});
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype start = at;
+        auto [c, width] = codePointAt(text, at);
+        const TokenClass tokenClass = classOf(c);
+        at += width;
+        if (tokenClass != TokenClass::other) {
+            while (at < text.size()) {
+                std::tie(c, width) = codePointAt(text, at);
+                if (classOf(c) != tokenClass)
+                    break;
+                at += width;
+            }
+        }
+        tokens.push_back({text.sliced(start, at - start), start, at});
     }
     return tokens;
 }

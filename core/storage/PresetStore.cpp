@@ -1,5 +1,6 @@
 #include "core/storage/PresetStore.h"
 
+#include "core/storage/BlobLock.h"
 #include "core/storage/JsonList.h"
 
 #include <algorithm>
@@ -39,15 +40,20 @@ namespace {
 const QString kBlobName = QStringLiteral("presets.json");
 }
 
+PresetStore::PresetStore(std::shared_ptr<Storage> storage)
+    : storage_(std::move(storage)), mutex_(blobLock(storage_->blobLocation(kBlobName)))
+{
+}
+
 std::vector<Preset> PresetStore::load()
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     return loadList<Preset>(*storage_, kBlobName);
 }
 
 void PresetStore::save(const Preset &preset)
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     std::vector<Preset> presets = loadList<Preset>(*storage_, kBlobName);
     const auto same = std::find_if(presets.begin(), presets.end(), [&](const Preset &p) { return p.id == preset.id; });
     if (same != presets.end())
@@ -59,7 +65,7 @@ void PresetStore::save(const Preset &preset)
 
 void PresetStore::remove(const QUuid &id)
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(*mutex_);
     std::vector<Preset> presets = loadList<Preset>(*storage_, kBlobName);
     std::erase_if(presets, [&](const Preset &p) { return p.id == id; });
     saveList(*storage_, presets, kBlobName);

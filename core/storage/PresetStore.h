@@ -12,10 +12,11 @@
 namespace ww {
 
 // The presets as one JSON array in the blob "presets.json". Keeps no copy: every operation starts
-// from the blob, and a blob that does not decode is never overwritten.
+// from the blob, and a blob that does not decode is never overwritten. Each window makes a store of its
+// own over the same file; they share one lock.
 class PresetStore final {
 public:
-    explicit PresetStore(std::shared_ptr<Storage> storage) : storage_(std::move(storage)) {}
+    explicit PresetStore(std::shared_ptr<Storage> storage);
 
     // An empty list when there is no blob.
     std::vector<Preset> load();
@@ -26,8 +27,9 @@ public:
 
 private:
     std::shared_ptr<Storage> storage_;
-    // Held from the first read to the last write of each operation.
-    std::mutex mutex_;
+    // The blob's lock, held from the first read to the last write of each operation, so no change is
+    // lost, whether the operations run on one store or on two over the same file.
+    std::shared_ptr<std::mutex> mutex_;
 };
 
 } // namespace ww

@@ -1,15 +1,13 @@
 #include "core/storage/Storage.h"
 
+#include "core/storage/PrivateFolders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <QDir>
-
-#include <cerrno>
-#include <sys/stat.h>
-#include <system_error>
 
 namespace ww {
 
@@ -33,24 +31,6 @@ QString FileStorage::blobLocation(const QString &name) const
     return QDir::cleanPath(QFileInfo(path(name)).absoluteFilePath());
 }
 
-namespace {
-
-// Creates the folder and every missing parent, each readable by its owner only (the history and the
-// rules are private). A folder that already exists keeps its mode.
-void makePrivateFolders(const QByteArray &folder)
-{
-    struct stat status {};
-    if (folder.isEmpty() || ::stat(folder.constData(), &status) == 0)
-        return; // a file in the way fails the write that follows, with the reason
-    const qsizetype slash = folder.lastIndexOf('/');
-    if (slash > 0)
-        makePrivateFolders(folder.first(slash));
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-        throw StorageError(QString::fromStdString(std::error_code(errno, std::generic_category()).message()));
-}
-
-} // namespace
-
 std::optional<QByteArray> FileStorage::read(const QString &name)
 {
     const QString filePath = path(name);
@@ -68,7 +48,7 @@ std::optional<QByteArray> FileStorage::read(const QString &name)
 
 void FileStorage::write(const QByteArray &data, const QString &name)
 {
-    makePrivateFolders(QFile::encodeName(QDir::cleanPath(directory_)));
+    makePrivateFolders(directory_);
 
     // The bytes go to a temporary file that replaces the target on commit, so a reader sees the old
     // blob or the new one, never part of one; no direct-write fallback. QSaveFile would give a new file

@@ -27,7 +27,7 @@ constexpr char16_t kRightQuote = u'\u201D';
 // The boundaries are computed only when a cheaper test on the code units has passed.
 class Characters {
 public:
-    explicit Characters(const QString &text) : text_(text) {}
+    explicit Characters(QStringView text) : text_(text) {}
 
     bool isBoundary(qsizetype position)
     {
@@ -61,11 +61,11 @@ private:
     QTextBoundaryFinder &finder()
     {
         if (!finder_)
-            finder_.emplace(QTextBoundaryFinder::Grapheme, text_);
+            finder_.emplace(QTextBoundaryFinder::Grapheme, text_.data(), text_.size());
         return *finder_;
     }
 
-    const QString &text_;
+    QStringView text_;
     std::optional<QTextBoundaryFinder> finder_;
 };
 
@@ -95,18 +95,19 @@ QStringView firstLine(QStringView text)
 
 bool isPreamble(QStringView line)
 {
-    return OutputCleaner::preamblePattern().match(Utf16::regexSubject(line.toString())).hasMatch();
+    const std::optional<QString> repaired = Utf16::repaired(line);
+    return OutputCleaner::preamblePattern().match(repaired ? QStringView(*repaired) : line).hasMatch();
 }
 
-std::optional<QString> nonBlankTrimmed(QStringView text)
+std::optional<QStringView> nonBlankTrimmed(QStringView text)
 {
     const QStringView trimmed = trimmedView(text);
     if (trimmed.isEmpty())
         return std::nullopt;
-    return trimmed.toString();
+    return trimmed;
 }
 
-std::optional<QString> removeTags(const QString &out, const QString &inp)
+std::optional<QStringView> removeTags(QStringView out, QStringView inp)
 {
     if (inp.contains(kOpenProbe) || inp.contains(kCloseProbe))
         return std::nullopt;
@@ -115,24 +116,24 @@ std::optional<QString> removeTags(const QString &out, const QString &inp)
     qsizetype end = out.size();
     if (characters.startsWith(kOpenTag))
         begin = kOpenTag.size();
-    if (end - begin >= kCloseTag.size() && QStringView(out).sliced(begin).endsWith(kCloseTag)
+    if (end - begin >= kCloseTag.size() && out.sliced(begin).endsWith(kCloseTag)
         && characters.isBoundary(end - kCloseTag.size()))
         end -= kCloseTag.size();
     if (begin == 0 && end == out.size())
         return std::nullopt;
     // Bare tags hold nothing: an empty answer, so the corrector reports it rather than writing them back.
-    return trimmedText(QStringView(out).sliced(begin, end - begin));
+    return trimmedView(out.sliced(begin, end - begin));
 }
 
-std::optional<QString> removePreamble(const QString &out, const QString &inp)
+std::optional<QStringView> removePreamble(QStringView out, QStringView inp)
 {
     const qsizetype lineBreak = firstLineBreak(out);
-    if (lineBreak < 0 || !isPreamble(QStringView(out).first(lineBreak)) || isPreamble(firstLine(inp)))
+    if (lineBreak < 0 || !isPreamble(out.first(lineBreak)) || isPreamble(firstLine(inp)))
         return std::nullopt;
-    return nonBlankTrimmed(QStringView(out).sliced(lineBreak));
+    return nonBlankTrimmed(out.sliced(lineBreak));
 }
 
-std::optional<QString> removeFence(const QString &out, const QString &inp)
+std::optional<QStringView> removeFence(QStringView out, QStringView inp)
 {
     if (Characters(inp).startsWith(kFence))
         return std::nullopt;
@@ -144,13 +145,13 @@ std::optional<QString> removeFence(const QString &out, const QString &inp)
     const qsizetype end = out.size() - kFence.size();
     if (end < begin)
         return std::nullopt;
-    const QStringView inner = QStringView(out).sliced(begin, end - begin);
+    const QStringView inner = out.sliced(begin, end - begin);
     if (inner.contains(kFence))
         return std::nullopt;
     return nonBlankTrimmed(inner);
 }
 
-std::optional<QString> removeQuotes(const QString &out, const QString &inp)
+std::optional<QStringView> removeQuotes(QStringView out, QStringView inp)
 {
     Characters characters(out);
     Characters input(inp);
@@ -168,11 +169,11 @@ std::optional<QString> removeQuotes(const QString &out, const QString &inp)
     }
     if (!characters.hasAtLeast(2))
         return std::nullopt;
-    const QStringView inner = QStringView(out).sliced(1, out.size() - 2);
+    const QStringView inner = out.sliced(1, out.size() - 2);
     if (inner.contains(QChar(open)) || inner.contains(QChar(close)))
         return std::nullopt;
     // A pair around nothing is an empty answer, as with bare tags.
-    return trimmedText(inner);
+    return trimmedView(inner);
 }
 
 } // namespace
@@ -197,10 +198,12 @@ const QRegularExpression &OutputCleaner::preamblePattern()
 
 QString OutputCleaner::clean(const QString &answer, const QString &protectedInput)
 {
-    QString out = trimmedText(answer);
-    const QString inp = trimmedText(protectedInput);
+    // Every rule gives a trimmed piece of what it was handed, so the passes work on views into the
+    // answer and only the result is copied (answers and inputs run to megabytes).
+    QStringView out = trimmedView(answer);
+    const QStringView inp = trimmedView(protectedInput);
     for (int pass = 0; pass < 4; ++pass) {
-        std::optional<QString> result = removeTags(out, inp);
+        std::optional<QStringView> result = removeTags(out, inp);
         if (!result)
             result = removePreamble(out, inp);
         if (!result)
@@ -209,9 +212,9 @@ QString OutputCleaner::clean(const QString &answer, const QString &protectedInpu
             result = removeQuotes(out, inp);
         if (!result)
             break;
-        out = std::move(*result);
+        out = *result;
     }
-    return out;
+    return out.size() == answer.size() ? answer : out.toString();
 }
 
 } // namespace ww

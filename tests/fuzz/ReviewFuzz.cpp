@@ -1,4 +1,4 @@
-// The review of any two texts: the tokens tile each text as maximal runs of one class; the edits are
+// The review of any two texts: the tokens tile each text as the tokenizer's expression does; the edits are
 // ordered, separated by at least one matched token and inside the original; accepting every edit gives
 // the corrected text, none the original, and any choice what applying the chosen edits front to back
 // gives; the diff is the one the whole table of common-subsequence lengths gives. A long third text
@@ -6,9 +6,8 @@
 #include "core/review/Review.h"
 #include "core/review/LanguageDetector.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/oracles/RegexTokenizer.h"
 #include "tests/support/oracles/TableDiff.h"
-
-#include <QChar>
 
 #include <cstdlib>
 
@@ -16,74 +15,23 @@ namespace {
 
 using namespace ww;
 
-enum class Kind { whitespace, word, other };
-
-// The tokenizer's 25 whitespace characters.
-bool isTokenWhitespace(char32_t c)
-{
-    switch (c) {
-    case u'\t': case u'\n': case 0x0B: case u'\f': case u'\r': case u' ':
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
-Kind kindOf(char32_t c)
-{
-    if (isTokenWhitespace(c))
-        return Kind::whitespace;
-    if (c == u'_')
-        return Kind::word;
-    switch (QChar::category(c)) {
-    case QChar::Letter_Uppercase: case QChar::Letter_Lowercase: case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier: case QChar::Letter_Other:
-    case QChar::Number_DecimalDigit: case QChar::Number_Letter: case QChar::Number_Other:
-        return Kind::word;
-    default:
-        return Kind::other;
-    }
-}
-
-// Token ends computed one code point at a time, independently of the tokenizer's expression.
-std::vector<qsizetype> expectedTokenEnds(const QString &text)
-{
-    std::vector<qsizetype> ends;
-    std::optional<Kind> run;
-    for (qsizetype at = 0; at < text.size();) {
-        char32_t c = text[at].unicode();
-        qsizetype width = 1;
-        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[at], text[at + 1]);
-            width = 2;
-        } else if (text[at].isSurrogate()) {
-            c = QChar::ReplacementCharacter;
-        }
-        const Kind kind = kindOf(c);
-        if (run && *run == kind && kind != Kind::other)
-            ends.back() += width;
-        else
-            ends.push_back(at + width);
-        run = kind;
-        at += width;
-    }
-    return ends;
-}
-
+// The tokens tile the text and are the ones the regular expression finds.
 void checkTokens(const QString &text)
 {
     const std::vector<Review::Token> tokens = Review::tokenize(text);
-    const std::vector<qsizetype> ends = expectedTokenEnds(text);
-    if (tokens.size() != ends.size())
+    const std::vector<Review::Token> expected = test::regexTokenize(text);
+    if (tokens.size() != expected.size())
         std::abort();
     qsizetype at = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Review::Token &token = tokens[i];
-        if (token.start != at || token.end != ends[i] || token.value != QStringView(text).sliced(at, token.end - at))
+        if (token.start != at || token.start != expected[i].start || token.end != expected[i].end
+            || token.value != QStringView(text).sliced(at, token.end - at))
             std::abort();
         at = token.end;
     }
+    if (at != text.size())
+        std::abort();
 }
 
 QString repeated(const QString &text, qsizetype times)

@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QVariant>
 
@@ -111,6 +112,11 @@ bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 
 bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
 {
+    // Every write of the file comes here, also those through the store's QSettings: the new file is
+    // the user's alone, whatever the umask or the old file's mode.
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (file && !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
     Json object = Json::object();
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         std::optional<Json> json = toJson(it.value());

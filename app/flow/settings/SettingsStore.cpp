@@ -2,7 +2,10 @@
 
 #include "app/flow/settings/JsonSettingsFormat.h"
 #include "core/correction/Models.h"
+#include "core/storage/PrivateFolders.h"
+#include "core/storage/Storage.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QVariant>
 
@@ -97,6 +100,12 @@ QString SettingsStore::standardFilePath()
 SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
     : QObject(parent), defaults_(std::make_unique<QSettings>(filePath, jsonSettingsFormat()))
 {
+    // QSettings would make a missing folder with the umask's mode on its first write.
+    try {
+        makePrivateFolders(QFileInfo(filePath).absolutePath());
+    } catch (const StorageError &) {
+        // The first write then fails, and QSettings reports it.
+    }
     const QSettings &d = *defaults_;
     model_ = readText(d, key::model).value_or(Models::defaultModelId.toString());
     style_ = fromRaw<WritingStyle>(readText(d, key::style).value_or(QString())).value_or(WritingStyle::grammar);

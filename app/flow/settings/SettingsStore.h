@@ -94,7 +94,8 @@ public:
     // The user's settings file: $XDG_CONFIG_HOME/Wordwarden/org.wordwarden.Wordwarden.json.
     static QString standardFilePath();
 
-    // Reads the settings file at `filePath` (created, with its folder, on the first assignment).
+    // Reads the settings file at `filePath` and makes its missing folders (0700); the file itself (0600)
+    // is created on the first assignment.
     explicit SettingsStore(const QString &filePath, QObject *parent = nullptr);
     ~SettingsStore() override;
 

@@ -1,11 +1,16 @@
 #include "core/review/Review.h"
+#include "tests/support/oracles/RegexTokenizer.h"
 #include "tests/support/oracles/TableDiff.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace ww {
@@ -198,6 +203,62 @@ template <typename Text>
 concept Tokenizable = requires(Text &&text) { Review::tokenize(std::forward<Text>(text)); };
 static_assert(Tokenizable<const QString &> && Tokenizable<QStringView>);
 static_assert(!Tokenizable<QString> && !Tokenizable<const QString>);
+
+namespace {
+
+// The first token where the scan and the expression part, with the code points there; empty when they agree.
+std::string firstDifference(const QString &text)
+{
+    const std::vector<Review::Token> scanned = Review::tokenize(text);
+    const std::vector<Review::Token> matched = test::regexTokenize(text);
+    const auto range = [](const Review::Token &token) { return std::pair(token.start, token.end); };
+    for (std::size_t i = 0; i < std::max(scanned.size(), matched.size()); ++i) {
+        if (i < scanned.size() && i < matched.size() && range(scanned[i]) == range(matched[i]))
+            continue;
+        const qsizetype at = i < matched.size() ? matched[i].start : text.size();
+        std::string near;
+        for (const uint c : text.mid(at, 4).toUcs4())
+            near += " U+" + QString::number(c, 16).toStdString();
+        return "token " + std::to_string(i) + " at" + near;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(Review, TokensAreTheExpressionsTokens)
+{
+    // The interface texts of the four languages.
+    for (const char *code : {"en", "de", "fr", "tr"}) {
+        QFile file(QStringLiteral(":/strings/%1.json").arg(QLatin1String(code)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << code;
+        QString texts;
+        const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = table.begin(); it != table.end(); ++it)
+            texts += it.value().toString() + QLatin1Char('\n');
+        ASSERT_GT(texts.size(), 5000) << code;
+        EXPECT_EQ(firstDifference(texts), "") << code;
+    }
+
+    // Each code point after a letter and after a tab, so a word, a whitespace and any other character
+    // each part the text their own way; unpaired and reversed surrogates among them. Every code point
+    // of the planes that hold characters, the start of the others (unassigned or private use).
+    for (char32_t block = 0; block < 0x110000; block += 0x10000) {
+        const bool assigned = block <= 0x30000 || block == 0xE0000;
+        QString text;
+        for (char32_t c = block; c < block + (assigned ? 0x10000 : 0x1000); ++c) {
+            if (c >= 0xD800 && c < 0xE000)
+                continue;
+            const QString character = QString::fromUcs4(&c, 1);
+            text += u'a' + character + u'\t' + character + u'\x01';
+        }
+        if (block == 0) {
+            for (const char16_t unit : {u'x', char16_t(0xD800), u'y', char16_t(0xDC00), char16_t(0xDC00), char16_t(0xD800), u' ', char16_t(0xD83D)})
+                text += QChar(unit);
+        }
+        EXPECT_EQ(firstDifference(text), "") << "plane " << block / 0x10000;
+    }
+}
 
 TEST(Review, DiffAgreesWithTheWholeTable)
 {

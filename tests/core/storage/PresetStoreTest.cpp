@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
+#include <string>
+#include <thread>
 #include <type_traits>
 
 using namespace ww;
@@ -170,4 +173,41 @@ TEST(PresetEncoding, ADateWithoutAJsonFormFailsTheSaveAndWritesNothing)
     preset.updatedAt = std::numeric_limits<double>::infinity();
     EXPECT_THROW(store.save(preset), EncodingError);
     EXPECT_EQ(memory->read(kFile), std::nullopt);
+}
+
+TEST_F(PresetStoreTest, TwoStoresOverOneFileSeeEachOthersWritesAndLoseNothing)
+{
+    // Each with a storage of its own, as each window makes them, and the path spelled another way.
+    PresetStore other(std::make_shared<FileStorage>(directory + QStringLiteral("/../Wordwarden")));
+    const Preset a = makePreset("00000000-0000-0000-0000-00000000000A", QStringLiteral("A"));
+    store.save(a);
+    EXPECT_EQ(other.load(), std::vector{a});
+    other.remove(a.id);
+    EXPECT_TRUE(store.load().empty());
+
+    // Each thread adds its own presets, renames every one and removes every other one.
+    constexpr int perThread = 60;
+    const auto work = [](PresetStore &target, int offset) {
+        for (int i = offset; i < offset + perThread; ++i) {
+            Preset preset = makePreset("00000000-0000-0000-0000-000000000000", QString::number(i));
+            preset.id = QUuid(static_cast<uint>(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            target.save(preset);
+            preset.name += QStringLiteral(" renamed");
+            target.save(preset);
+            if (i % 2 == 1)
+                target.remove(preset.id);
+        }
+    };
+    std::thread one(work, std::ref(store), 0);
+    std::thread two(work, std::ref(other), perThread);
+    one.join();
+    two.join();
+
+    std::set<std::string> names;
+    for (const Preset &preset : store.load())
+        names.insert(preset.name.toStdString());
+    std::set<std::string> expected;
+    for (int i = 0; i < 2 * perThread; i += 2)
+        expected.insert(std::to_string(i) + " renamed");
+    EXPECT_EQ(names, expected);
 }

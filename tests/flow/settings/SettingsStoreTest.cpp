@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 using namespace ww;
 using Json = nlohmann::ordered_json;
@@ -267,3 +268,39 @@ TEST_F(SettingsStoreTest, AssignmentKeepsEveryOtherKeyOfTheFile)
 }
 
 } // namespace
+
+TEST_F(SettingsStoreTest, TheFileAndItsFoldersAreTheUsersAlone)
+{
+    const auto mode = [](const QString &path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0xFFFF;
+    };
+    const QString folder = QFileInfo(path()).absolutePath();
+
+    // A new folder or file would get what the umask allows: none of it masked.
+    const mode_t savedMask = ::umask(0);
+    {
+        const auto store = open();
+        store->setModel(QStringLiteral("gpt-5.4"));
+    }
+    EXPECT_EQ(mode(dir.filePath(QStringLiteral("config"))), 0700u) << "a missing parent";
+    EXPECT_EQ(mode(folder), 0700u);
+    EXPECT_EQ(mode(path()), 0600u) << "a new file";
+
+    // A key written through the store's QSettings alone, as the shortcut's is, into a new file.
+    QFile::remove(path());
+    {
+        const auto store = open();
+        store->defaults().setValue(QStringLiteral("globalShortcut.correctSelection"), QStringLiteral("x"));
+    }
+    EXPECT_EQ(fileJson(), Json({{"globalShortcut.correctSelection", "x"}}));
+    EXPECT_EQ(mode(path()), 0600u) << "a file written through QSettings";
+    ::umask(savedMask);
+
+    // A file that others could read, from before.
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                  | QFileDevice::ReadOther));
+    open()->setSoundEnabled(false);
+    EXPECT_EQ(mode(path()), 0600u) << "a file that was readable by others";
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"settings.json"});
+}
