@@ -147,8 +147,9 @@ TEST_P(ShellLook, TheUpdateDialogReadsWellInEveryState)
             const auto buttons = buttonsLeftToRight(dialog);
             const auto isDefault = [](QWidget *b) { return static_cast<QPushButton *>(b)->isDefault(); };
             EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), isDefault), 1) << what << ": Return presses a shown button";
-            if (std::string_view(state.name) == "downloaded")
+            if (std::string_view(state.name) == "downloaded") {
                 EXPECT_TRUE(pathIsOnOneLine(dialog, QStringLiteral("/home/ada/Downloads/wordwarden_0.2.0_amd64.deb"))) << what;
+            }
             save(dialog, QStringLiteral("update-%1-%2-%3").arg(QString::fromLatin1(state.name), GetParam(), QString::fromLatin1(shade)));
         }
         QTest::keyClick(&dialog, Qt::Key_Escape);

@@ -81,7 +81,12 @@ struct Graph {
     KeychainStore keys{std::make_shared<SystemKeychain>()};
     HotkeyCorrectionGraph graph{
         Localizer(QStringLiteral("en"), {}),
-        desktopCorrectionServices(*settings, {.correctors = correctors, .logger = logger, .usageFolder = files.folder.path()}),
+        desktopCorrectionServices(*settings, {.correctors = correctors,
+                                              .onDevice = nullptr,
+                                              .logger = logger,
+                                              .sound = nullptr,
+                                              .usageFolder = files.folder.path(),
+                                              .shortcuts = nullptr}),
         {}};
     HotkeyCoordinator &coordinator = graph.coordinator();
     IndicatorPanel *indicator = &graph.indicator();

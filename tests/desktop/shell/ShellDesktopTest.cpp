@@ -169,7 +169,8 @@ protected:
     QString trayItem(qint64 pid)
     {
         QString found;
-        QTest::qWaitFor(
+        // An empty name tells the caller that no item came.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 for (const QString &item : watcher.registeredItems()) {
                     const QDBusReply<uint> owner = QDBusConnection::sessionBus().interface()->servicePid(item);
@@ -178,7 +179,7 @@ protected:
                 }
                 return !found.isEmpty();
             },
-            10000);
+            10000));
         return found;
     }
 
