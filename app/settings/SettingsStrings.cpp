@@ -1,7 +1,7 @@
 #include "app/settings/SettingsStrings.h"
 
 #include "app/flow/ProviderDisplayName.h"
-#include "app/settings/ProviderKeyURL.h"
+#include "app/flow/ProviderKeyURL.h"
 
 namespace ww {
 
