@@ -58,6 +58,7 @@ SettingsStrings::SettingsStrings(const Localizer &l)
       estimatedCost(text(l, "settings.estimatedCost")),
       byProvider(text(l, "settings.byProvider")),
       requests(text(l, "settings.requests")),
+      request(text(l, "settings.request")),
       tokens(text(l, "settings.tokens")),
       averageTime(text(l, "settings.averageTime")),
       cost(text(l, "settings.cost")),
