@@ -1,7 +1,7 @@
 #include "app/settings/SettingsStrings.h"
 
 #include "app/flow/settings/ProviderDisplayName.h"
-#include "app/settings/ProviderKeyURL.h"
+#include "app/flow/settings/ProviderKeyURL.h"
 
 namespace ww {
 
@@ -58,6 +58,7 @@ SettingsStrings::SettingsStrings(const Localizer &l)
       estimatedCost(text(l, "settings.estimatedCost")),
       byProvider(text(l, "settings.byProvider")),
       requests(text(l, "settings.requests")),
+      request(text(l, "settings.request")),
       tokens(text(l, "settings.tokens")),
       averageTime(text(l, "settings.averageTime")),
       cost(text(l, "settings.cost")),

@@ -61,6 +61,7 @@ public:
     QString estimatedCost;
     QString byProvider;
     QString requests;
+    QString request; // after a count of exactly one
     QString tokens;
     QString averageTime;
     QString cost;

@@ -61,6 +61,42 @@ TEST(HelpStrings, EveryLanguageHasItsOwnTexts)
     }
 }
 
+// The help sends the user to things by name: each name reads as the menu, the settings window, its
+// tabs and buttons, and the indicator show it, in every language.
+TEST(HelpStrings, NameTheControlsAsTheirScreensShowThem)
+{
+    for (const QString &language : Localizer::supportedLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        const Localizer localizer(language, {});
+        const HelpStrings s(localizer);
+        const auto name = [&localizer](const char *key) { return localizer.text(QString::fromLatin1(key)); };
+        EXPECT_EQ(s.settingsTitle, name("common.settings"));
+        EXPECT_TRUE(name("settings.windowTitle").contains(name("common.settings")));
+        EXPECT_TRUE(s.shortcutSettings.contains(name("common.settings"), Qt::CaseInsensitive));
+        EXPECT_TRUE(s.indicatorPill.startsWith(name("settings.indicatorPill")));
+        EXPECT_TRUE(s.indicatorCard.startsWith(name("settings.indicatorCard")));
+        const struct {
+            QString text;
+            const char *named;
+        } mentions[] = {
+            {s.indicatorCard, "indicator.undo"},   {s.indicatorCard, "indicator.review"},
+            {s.tipText, "indicator.undo"},         {s.apiKeyStep2, "settings.tabProviders"},
+            {s.apiKeyStep3, "settings.testKey"},   {s.apiKeyStep3, "common.save"},
+            {s.customizeText(QStringLiteral("x")), "settings.tabGeneral"},
+            {s.rulesText, "settings.tabCorrection"},
+        };
+        for (const auto &mention : mentions)
+            EXPECT_TRUE(mention.text.contains(name(mention.named))) << mention.text.toStdString() << " / " << mention.named;
+        // The settings section's bullets, one per tab, each opening with its tab's label.
+        const std::pair<QString, const char *> tabs[] = {
+            {s.settingsGeneral, "settings.tabGeneral"}, {s.settingsProviders, "settings.tabProviders"},
+            {s.settingsCorrection, "settings.tabCorrection"}, {s.settingsSound, "settings.tabSound"},
+            {s.settingsUsage, "settings.tabUsage"}};
+        for (const auto &[bullet, tab] : tabs)
+            EXPECT_TRUE(bullet.startsWith(name(tab))) << bullet.toStdString();
+    }
+}
+
 TEST(HelpModel, ShowsTheCurrentShortcutOrNotSetAndRefreshesOnRequest)
 {
     std::optional<QString> stored = QStringLiteral("Ctrl+Shift+]");

@@ -276,7 +276,8 @@ void UsageTab::showProviders()
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
-        auto *count = new formLook::TonedLabel(QString::number(row.usage.requests) + u' ' + strings.requests,
+        const QString &noun = row.usage.requests == 1 ? strings.request : strings.requests;
+        auto *count = new formLook::TonedLabel(QString::number(row.usage.requests) + u' ' + noun,
                                                formLook::Tone::secondary, entry);
         first->addWidget(name);
         first->addStretch(1);

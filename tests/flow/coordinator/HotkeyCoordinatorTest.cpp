@@ -194,8 +194,9 @@ TEST(HotkeyCoordinator, EndsEveryRequestWithTheLogLineStateSoundClipboardAndUsag
         EXPECT_EQ(w.undo->context.has_value(), row.undoKept);
         EXPECT_FALSE(w.coordinator->isRunning());
         ASSERT_EQ(w.usage->entries.size(), row.usage == Usage::none ? 0u : 1u);
-        if (row.usage != Usage::none)
+        if (row.usage != Usage::none) {
             EXPECT_EQ(w.usage->entries[0].success, row.usage == Usage::success);
+        }
         for (const RecordingIndicator::Shown &shown : w.indicator->shown)
             EXPECT_EQ(shown.style, w.settings->storedIndicatorStyle);
     }

@@ -301,6 +301,10 @@ TEST(UsageTab, ProviderSectionOnlyWithRequestsAndClearAsksFirst)
     EXPECT_TRUE(tab.providerSection()->isVisible());
     EXPECT_TRUE(findByText<QLabel>(tab, QStringLiteral("Mistral")));
     EXPECT_TRUE(findByText<QLabel>(tab, QLocale::system().toString(1200)));
+    EXPECT_TRUE(findByText<QLabel>(tab, QStringLiteral("1 request")));
+    f.history->entries.push_back(entry);
+    f.controller->usage().reload();
+    EXPECT_TRUE(findByText<QLabel>(tab, QStringLiteral("2 requests")));
 
     tab.clearButton()->click();
     ASSERT_TRUE(tab.clearConfirmation());
@@ -309,7 +313,7 @@ TEST(UsageTab, ProviderSectionOnlyWithRequestsAndClearAsksFirst)
     cancel->click();
     QTRY_VERIFY(!tab.clearConfirmation());
     EXPECT_FALSE(f.controller->usage().confirmingClear());
-    EXPECT_EQ(f.history->entries.size(), 1u);
+    EXPECT_EQ(f.history->entries.size(), 2u);
 
     tab.clearButton()->click();
     ASSERT_TRUE(tab.clearConfirmation());
