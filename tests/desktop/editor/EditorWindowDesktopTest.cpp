@@ -12,6 +12,7 @@
 #include "tests/support/fixtures/NetworkFixture.h"
 #include "tests/support/fixtures/ServerCorrectors.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -68,15 +69,20 @@ TEST_F(EditorWindowOnTheDesktop, FromTheFirstKeystrokeToTheReplacedText)
     EXPECT_TRUE(usage->entries[0].success);
     EXPECT_EQ(usage->entries[0].inputTokens, 120);
 
-    // Let the window settle at its new height, then click Replace where the user would.
-    QTest::qWait(200);
+    // Click Replace where the user would, once the layout has put it on screen: the widget the
+    // window shows at its centre is the button itself.
     QPushButton *replace = nullptr;
     for (QPushButton *button : panel->findChildren<QPushButton *>()) {
         if (button->text() == model.strings().replaceInput)
             replace = button;
     }
     ASSERT_NE(replace, nullptr);
-    const QPoint centre = replace->mapToGlobal(replace->rect().center());
+    QPoint centre;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        centre = replace->mapToGlobal(replace->rect().center());
+        return replace->isVisible() && QApplication::widgetAt(centre) == replace;
+    }, 5000));
     xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.review(); }, 5000));
     EXPECT_EQ(model.input(), "Hello world, this is right.");
