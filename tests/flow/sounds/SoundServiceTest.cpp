@@ -16,6 +16,10 @@
 using namespace ww;
 using ww::test::FakeSoundPlayers;
 
+// Qt's libraries have no frame pointers: without the slow unwinder the sample cache's own leak
+// (see tests/lsan.supp) has no stack to match.
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 void processEvents()
