@@ -1,11 +1,11 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/placement/WindowPlacement.h"
 #include "core/async/Spawn.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 
@@ -27,16 +27,6 @@ void bringToFront(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
-}
-
-void centre(QWidget *window)
-{
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }
 
 } // namespace
@@ -201,7 +191,7 @@ void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)
     mainWindowController_->reload();
     QWidget *window = mainWindowController_->window();
     if (!mainWindowController_->didCenter) {
-        centre(window);
+        centreOnScreen(window);
         mainWindowController_->didCenter = true;
     }
     bringToFront(window);

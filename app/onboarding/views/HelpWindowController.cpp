@@ -1,6 +1,6 @@
 #include "app/onboarding/views/HelpWindowController.h"
 
-#include "app/onboarding/views/WindowPlacement.h"
+#include "app/placement/WindowPlacement.h"
 
 #include <QEvent>
 #include <QPointer>

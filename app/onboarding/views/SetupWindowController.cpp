@@ -1,6 +1,6 @@
 #include "app/onboarding/views/SetupWindowController.h"
 
-#include "app/onboarding/views/WindowPlacement.h"
+#include "app/placement/WindowPlacement.h"
 
 #include <QEvent>
 

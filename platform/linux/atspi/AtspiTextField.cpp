@@ -247,10 +247,10 @@ std::optional<AtspiTextField::Text> AtspiTextField::textForEdit()
 {
     // The read just before an edit maps its offsets, sparing two round trips: the edit meets the
     // text as that read saw it, and the caller reads again afterwards to see what it did.
-    std::shared_ptr<const Text> recent = std::exchange(lastRead_, nullptr);
-    if (recent && lastReadAge_.isValid() && lastReadAge_.elapsed() <= recentReadMs)
-        return *recent;
-    return readText();
+    const bool recent = lastRead_ && lastReadAge_.elapsed() <= recentReadMs;
+    std::optional<Text> text = recent ? std::optional(*lastRead_) : readText();
+    lastRead_.reset(); // the edit changes the text
+    return text;
 }
 
 std::optional<TextRange> AtspiTextField::toolkitSelection(const Text &text) const
@@ -369,7 +369,6 @@ EditStatus editStatus(std::optional<gboolean> answer)
 EditStatus AtspiTextField::deleteText(TextRange range)
 {
     const std::optional<Text> text = textForEdit();
-    lastRead_.reset();
     if (!text)
         return EditStatus::noAnswer;
     const std::optional<qsizetype> start = text->toToolkit(range.location);
@@ -385,7 +384,6 @@ EditStatus AtspiTextField::deleteText(TextRange range)
 EditStatus AtspiTextField::insertText(qsizetype location, const QString &inserted)
 {
     const std::optional<Text> text = textForEdit();
-    lastRead_.reset();
     if (!text)
         return EditStatus::noAnswer;
     const std::optional<qsizetype> position = text->toToolkit(location);

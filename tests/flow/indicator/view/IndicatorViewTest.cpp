@@ -4,6 +4,7 @@
 #include "app/flow/indicator/view/PillView.h"
 #include "app/flow/indicator/view/SymbolView.h"
 #include "tests/flow/indicator/view/IndicatorViewFixture.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,13 +180,7 @@ TEST(IndicatorView, RendersEveryStateForLooking)
                                                                                 : qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
     QDir().mkpath(folder);
     const QPalette light = QApplication::palette();
-    QPalette dark = light;
-    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x30));
-    dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
-    dark.setColor(QPalette::Button, QColor(0x45, 0x45, 0x4a));
-    dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    const QPalette dark = darkPalette();
     constexpr int pad = 12;
     for (const auto &[appearance, palette, backdrop] :
          {std::tuple{"light", light, QColor(0xd8, 0xdc, 0xe2)}, std::tuple{"dark", dark, QColor(0x1b, 0x1f, 0x26)}}) {

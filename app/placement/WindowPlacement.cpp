@@ -1,4 +1,4 @@
-#include "app/onboarding/views/WindowPlacement.h"
+#include "app/placement/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
