@@ -1,6 +1,7 @@
 #include "core/storage/Storage.h"
 
 #include "core/storage/PrivateFolders.h"
+#include "core/storage/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,17 +34,8 @@ QString FileStorage::blobLocation(const QString &name) const
 
 std::optional<QByteArray> FileStorage::read(const QString &name)
 {
-    const QString filePath = path(name);
-    // Anything at the path counts as existing, so a directory there is a read error, not "no blob".
-    if (!QFileInfo::exists(filePath))
-        return std::nullopt;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StorageError(file.errorString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw StorageError(file.errorString());
-    return data;
+    // A directory or a FIFO at the path is a read error, not "no blob".
+    return readRegularFile(path(name));
 }
 
 void FileStorage::write(const QByteArray &data, const QString &name)

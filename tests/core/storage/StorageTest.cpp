@@ -1,5 +1,9 @@
 #include "core/storage/Storage.h"
 
+#include "core/storage/PresetStore.h"
+#include "core/storage/UsageStore.h"
+#include "tests/support/fixtures/Fifo.h"
+#include "tests/support/fixtures/PermissionBits.h"
 #include "tests/support/fixtures/StoreFolder.h"
 
 #include <QDir>
@@ -8,46 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <exception>
-#include <functional>
-#include <thread>
 
 using namespace ww;
+using ww::testing::runUnderPermissionBits;
 
 namespace {
 
 class StorageFolder : public ww::testing::StoreFolder {};
-
-// Runs `work` where permission bits hold. Root ignores them through its capabilities, which are per
-// thread on Linux: a thread of our own drops the overriding ones and the rest of the process keeps them.
-// False when they cannot be dropped.
-bool runUnderPermissionBits(const std::function<void()> &work)
-{
-    if (geteuid() != 0) {
-        work();
-        return true;
-    }
-    bool dropped = false;
-    std::thread thread([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (syscall(SYS_capget, &header, data) != 0)
-            return;
-        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            data[capability / 32].effective &= ~(1u << (capability % 32));
-        if (syscall(SYS_capset, &header, data) != 0)
-            return;
-        dropped = true;
-        work();
-    });
-    thread.join();
-    return dropped;
-}
 
 } // namespace
 
@@ -116,6 +88,46 @@ TEST_F(StorageFolder, ADirectoryWhereTheFileShouldBeFailsEveryOperation)
     EXPECT_THROW(storage->write("[]", QStringLiteral("usage-history.json")), StorageError);
     EXPECT_THROW(storage->remove(QStringLiteral("usage-history.json")), StorageError);
     EXPECT_TRUE(QFileInfo(filePath(QStringLiteral("usage-history.json")) + QStringLiteral("/inside")).isDir());
+}
+
+TEST_F(StorageFolder, AFifoInPlaceOfABlobIsUnreadableAtOnce)
+{
+    // Opening a FIFO waits for a writer: every read of the stores would hang the program.
+    const UsageEntry entry{1, Provider::openai, QStringLiteral("m"), std::nullopt, std::nullopt, 5, true,
+                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    struct Case {
+        const char *name;
+        QString blob;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"read", QStringLiteral("a.json"), [&] { storage->read(QStringLiteral("a.json")); }},
+        {"presets load", QStringLiteral("presets.json"), [&] { PresetStore(storage).load(); }},
+        {"presets delete", QStringLiteral("presets.json"), [&] { PresetStore(storage).remove(QUuid::createUuid()); }},
+        {"history load", QStringLiteral("usage-history.json"), [&] { UsageStore(storage).load(); }},
+        {"history record", QStringLiteral("usage-history.json"), [&] { UsageStore(storage).record(entry); }},
+    };
+    ASSERT_TRUE(QDir().mkpath(directory));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fifo = filePath(c.blob);
+        ww::testing::makeFifo(fifo);
+        bool refused = false;
+        EXPECT_TRUE(ww::testing::endsWithin(ww::testing::atOnce, fifo, [&] {
+            try {
+                c.run();
+            } catch (const StorageError &) {
+                refused = true;
+            }
+        }));
+        EXPECT_TRUE(refused) << "the same failure as a file that does not decode";
+        EXPECT_TRUE(ww::testing::isFifo(fifo)) << "left as it is";
+        QFile::remove(fifo);
+    }
+    // What replaces an unreadable history still replaces a FIFO.
+    ww::testing::makeFifo(filePath(QStringLiteral("usage-history.json")));
+    UsageStore(storage).reset();
+    EXPECT_EQ(fileBytes(QStringLiteral("usage-history.json")), QByteArray("[]"));
 }
 
 TEST_F(StorageFolder, AFolderThatCannotBeCreatedFailsTheWrite)
