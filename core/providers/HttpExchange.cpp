@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTextBoundaryFinder>
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace ww {
 
@@ -43,20 +45,13 @@ std::optional<QString> HttpResponse::header(QByteArrayView name) const
     return std::nullopt;
 }
 
-QString redactKey(QString text, const QString &apiKey)
-{
-    const QString key = trimmedText(apiKey);
-    if (!key.isEmpty())
-        text.replace(key, QStringLiteral("[redacted]"), Qt::CaseSensitive);
-    return text;
-}
-
 namespace {
 
-// Embeddings, overrides and isolates: they reorder what follows them on screen.
-bool isDirectionalFormatting(char16_t u)
+// Format characters (Unicode Cf) take no room on screen: zero-width spaces and joiners, the soft
+// hyphen, the byte-order mark, directional formatting (which also reorders what follows it), tags.
+bool isFormatCharacter(char32_t c)
 {
-    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    return QChar::category(c) == QChar::Other_Format;
 }
 
 bool isSpaceOrControl(QChar c)
@@ -64,27 +59,64 @@ bool isSpaceOrControl(QChar c)
     return isWhitespaceOrNewline(c) || c.category() == QChar::Other_Control;
 }
 
-// One line: each run of white space, line breaks and control characters becomes one space,
-// directional formatting goes, and the ends are trimmed.
+// The code point that starts at `i`, and how many UTF-16 units it takes.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(c, text[i + 1]), 2};
+    return {c.unicode(), 1};
+}
+
+// One line: each run of white space, line breaks and control characters becomes one space, format
+// characters go, and the ends are trimmed.
 QString singleLine(QStringView text)
 {
     QString line;
     line.reserve(text.size());
     bool pendingSpace = false;
-    for (const QChar c : text) {
-        if (isDirectionalFormatting(c.unicode()))
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [point, units] = codePointAt(text, i);
+        const QStringView character = text.sliced(i, units);
+        i += units;
+        if (isFormatCharacter(point))
             continue;
-        if (isSpaceOrControl(c)) {
+        if (isSpaceOrControl(character.front())) {
             pendingSpace = !line.isEmpty();
             continue;
         }
         if (pendingSpace)
             line += QLatin1Char(' ');
         pendingSpace = false;
-        line += c;
+        line += character;
     }
     return line;
 }
+
+} // namespace
+
+QString redactKey(QString text, const QString &apiKey)
+{
+    // The key's visible characters, each allowed to be followed by any run of invisible ones: a key
+    // split by a zero-width space, a line break or a control character is still the key.
+    const QString key = trimmedText(apiKey);
+    QString pattern;
+    for (qsizetype i = 0; i < key.size();) {
+        const auto [point, units] = codePointAt(key, i);
+        const QStringView character = QStringView(key).sliced(i, units);
+        i += units;
+        if (isFormatCharacter(point) || isSpaceOrControl(character.front()))
+            continue;
+        if (!pattern.isEmpty())
+            pattern += QStringLiteral("[\\s\\p{Cc}\\p{Cf}]*+");
+        pattern += QRegularExpression::escape(character);
+    }
+    if (!pattern.isEmpty())
+        text.replace(QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption), QStringLiteral("[redacted]"));
+    return text;
+}
+
+namespace {
 
 // At most maxServiceMessageLength units, cut at a character boundary and marked with an ellipsis.
 QString shortened(QString text)

@@ -68,13 +68,14 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
                                CancellationToken cancel);
 
 // The failure for an unsuccessful HTTP status and its body. The service's message is made one line
-// without control or directional-override characters, redacted, and cut to maxServiceMessageLength.
+// without control or format characters (Unicode Cf), redacted, and cut to maxServiceMessageLength.
 CorrectionError statusFailure(int status, const QByteArray &body, const QString &apiKey);
 
 // The failure for a request that got no usable answer.
 CorrectionError networkFailure(NetworkErrorCode code);
 
-// Every occurrence of the whole key, trimmed, replaced by "[redacted]"; an empty key changes nothing.
+// Every occurrence of the whole key, trimmed, replaced by "[redacted]", also where invisible characters
+// (white space, controls, format characters) split it; an empty key changes nothing.
 QString redactKey(QString text, const QString &apiKey);
 
 CorrectionError unreadableResponse();

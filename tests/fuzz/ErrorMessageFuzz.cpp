@@ -1,7 +1,7 @@
 // An error body (after a first line that holds the key): the message is the nested or else the
 // top-level string, trimmed and never blank; the failure text reads "Request failed (HTTP <status>)"
 // then "." or ": " and the redacted message, one line of at most the shown length, without control or
-// directional-formatting characters, and no whole key remains in the message part.
+// format characters, and no whole key remains in the message part.
 #include "core/json/JsonDepth.h"
 #include "core/providers/ErrorClassifier.h"
 #include "core/providers/HttpExchange.h"
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -45,12 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (failure.retryKind() != ww::ErrorClassifier::classify(status, std::nullopt))
         std::abort();
     const QString head = QStringLiteral("Request failed (HTTP %1)").arg(status);
-    const auto hidden = [](QChar c) {
-        const char16_t u = c.unicode();
-        return ww::isWhitespaceOrNewline(c) || c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E)
-            || (u >= 0x2066 && u <= 0x2069);
+    // Format characters are whole code points: some lie outside the Basic Multilingual Plane.
+    const auto hidden = [](char32_t c) {
+        return (c <= 0xFFFF && ww::isWhitespaceOrNewline(QChar(c))) || QChar::category(c) == QChar::Other_Control
+            || QChar::category(c) == QChar::Other_Format;
     };
-    if (!message || std::all_of(message->cbegin(), message->cend(), hidden)) {
+    const auto codePoints = [](const QString &text) {
+        std::vector<char32_t> points;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                points.push_back(QChar::surrogateToUcs4(text[i], text[i + 1]));
+                ++i;
+            } else {
+                points.push_back(text[i].unicode());
+            }
+        }
+        return points;
+    };
+    if (!message || std::ranges::all_of(codePoints(*message), hidden)) {
         if (failure.message() != head + u'.')
             std::abort();
         return 0;
@@ -61,15 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (shown.size() > ww::maxServiceMessageLength || shown.startsWith(u' ') || shown.endsWith(u' ')
         || shown.contains(QStringLiteral("  ")))
         std::abort();
-    for (const QChar c : shown) {
+    for (const char32_t c : codePoints(shown)) {
         if (c != u' ' && hidden(c))
             std::abort();
     }
-    // With every "[redacted]" cut out, no piece of the message may hold the whole key.
-    const QString sentKey = ww::trimmedText(key);
-    if (!sentKey.isEmpty() && !sentKey.contains(QChar(0))) {
+    // With every "[redacted]" cut out, no piece of the message may hold the key's visible characters,
+    // whatever invisible ones stood between them.
+    const auto visible = [&](const QString &text) {
+        QString kept;
+        for (const char32_t c : codePoints(text)) {
+            if (!hidden(c))
+                kept += QStringView(QChar::fromUcs4(c));
+        }
+        return kept;
+    };
+    const QString visibleKey = visible(key);
+    if (!visibleKey.isEmpty()) {
         shown.replace(QStringLiteral("[redacted]"), QString(QChar(0)));
-        if (shown.contains(sentKey))
+        if (shown.remove(u' ').contains(visibleKey))
             std::abort();
     }
     return 0;

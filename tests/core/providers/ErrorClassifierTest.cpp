@@ -170,6 +170,54 @@ TEST(ErrorClassifier, StatusFailureRedactsTheWholeKeyOnly)
     EXPECT_EQ(redactKey(QStringLiteral("text"), QString()), QStringLiteral("text"));
 }
 
+TEST(ErrorClassifier, StatusFailureRedactsAKeySplitByInvisibleCharacters)
+{
+    const QString key = QStringLiteral("sk-abc123def");
+    struct Case {
+        const char *name;
+        std::u16string_view invisible;
+    };
+    const Case cases[] = {
+        // Format characters (Unicode Cf), which the message loses.
+        {"zero width space", u"\u200B"},
+        {"zero width non-joiner", u"\u200C"},
+        {"zero width joiner", u"\u200D"},
+        {"word joiner", u"\u2060"},
+        {"invisible times", u"\u2062"},
+        {"soft hyphen", u"\u00AD"},
+        {"byte order mark", u"\uFEFF"},
+        {"Mongolian vowel separator", u"\u180E"},
+        {"Arabic letter mark", u"\u061C"},
+        {"left-to-right mark", u"\u200E"},
+        {"right-to-left override", u"\u202E"},
+        {"first strong isolate", u"\u2068"},
+        {"interlinear annotation anchor", u"\uFFF9"},
+        {"tag letter, outside the Basic Multilingual Plane", u"\U000E0041"},
+        {"musical begin beam, outside the Basic Multilingual Plane", u"\U0001D173"},
+        {"several in a row", u"\u200B\u00AD\uFEFF"},
+        // What the message turns into one space.
+        {"line break", u"\n"},
+        {"tab", u"\t"},
+        {"control character", u"\u0001"},
+        {"no-break space", u"\u00A0"},
+        {"space", u" "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString invisible = withNul(c.invisible);
+        QString everywhere = key.first(1);
+        for (const QChar character : key.sliced(1))
+            everywhere += invisible + character;
+        for (const QString &split : {key.first(6) + invisible + key.sliced(6), everywhere}) {
+            const nlohmann::json body = {{"error", {{"message", ("Key " + split + " is wrong").toStdString()}}}};
+            EXPECT_EQ(statusFailure(401, QByteArray::fromStdString(body.dump()), key).message().toStdString(),
+                      "Request failed (HTTP 401): Key [redacted] is wrong");
+        }
+        // The key as it came is redacted too, wherever the text came from.
+        EXPECT_EQ(redactKey(QStringLiteral("Key ") + everywhere, key), QStringLiteral("Key [redacted]"));
+    }
+}
+
 TEST(ErrorClassifier, StatusFailureShowsTheMessageAsOneShortLine)
 {
     const QString limitMinusOne(maxServiceMessageLength - 1, u'a');
@@ -185,7 +233,9 @@ TEST(ErrorClassifier, StatusFailureShowsTheMessageAsOneShortLine)
          QStringLiteral("first second third fourth fifth")},
         {"directional formatting goes",
          QString::fromUtf16(u"a\u202Eb\u202Ac\u2066d\u2067e\u2068f\u2069g\u202Ch"), QStringLiteral("abcdefgh")},
-        {"nothing left but formatting", QString::fromUtf16(u"\u202E\u2066 \n\u2069"), QString()},
+        {"every other format character goes", QString::fromUtf16(u"a\u200Bb\u00ADc\uFEFFd\u2060e\U000E0041f"),
+         QStringLiteral("abcdef")},
+        {"nothing left but formatting", QString::fromUtf16(u"\u202E\u2066 \n\u2069\u200B"), QString()},
         {"exactly the limit", QString(maxServiceMessageLength, u'a'), QString(maxServiceMessageLength, u'a')},
         {"one past the limit", QString(maxServiceMessageLength + 1, u'a'), limitMinusOne + ellipsis},
         {"a cut never splits a surrogate pair", limitMinusOne.chopped(1) + QString::fromUtf16(u"\U0001F600tail"),
