@@ -77,6 +77,7 @@ void AppDelegate::applicationDidFinishLaunching()
     updates_->start();
     subscribeToLanguage();
     scheduleSetupCheck();
+    scheduleUnreadableSettingsMessage();
 }
 
 void AppDelegate::showEditorWindow()
@@ -158,6 +159,19 @@ void AppDelegate::scheduleSetupCheck()
     });
 }
 
+void AppDelegate::scheduleUnreadableSettingsMessage()
+{
+    const std::optional<UnreadableSettingsFile> &file = settings_->unreadableFile();
+    if (!file)
+        return;
+    // After the setup check, so that the message stands in front of a setup window it opened. A dialog
+    // without a parent is centred on its screen when it first shows.
+    QTimer::singleShot(0, this, [this, file = *file] {
+        unreadableSettingsMessage_ = std::make_unique<UnreadableSettingsMessage>(file, localizer_);
+        bringToFront(unreadableSettingsMessage_.get());
+    });
+}
+
 void AppDelegate::applyLanguage(const QString &language)
 {
     localizer_ = Localizer(language, seams_.preferredLanguages());
@@ -175,6 +189,8 @@ void AppDelegate::applyLanguage(const QString &language)
         helpWindowController_->applyLanguage(localizer_);
     if (setupWindowController_)
         setupWindowController_->applyLanguage(localizer_);
+    if (unreadableSettingsMessage_)
+        unreadableSettingsMessage_->applyLanguage(localizer_);
 }
 
 void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)

@@ -13,6 +13,7 @@
 #include "app/shell/ServicesRegistration.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/StatusItemController.h"
+#include "app/shell/UnreadableSettingsMessage.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -97,6 +98,8 @@ public:
     SettingsWindowControlling *settingsWindowController() const { return settingsWindowController_.get(); }
     HelpWindowControlling *helpWindowController() const { return helpWindowController_.get(); }
     SetupWindowControlling *setupWindowController() const { return setupWindowController_.get(); }
+    // None unless the settings file could not be read at this start.
+    UnreadableSettingsMessage *unreadableSettingsMessage() const { return unreadableSettingsMessage_.get(); }
 
 protected:
     // The editor and settings windows are hidden, never closed.
@@ -105,6 +108,7 @@ protected:
 private:
     void buildCorrectionServices();
     void scheduleSetupCheck();
+    void scheduleUnreadableSettingsMessage();
     void subscribeToLanguage();
     // Gives a window of the program the settings command, Ctrl+,.
     void adopt(QWidget *window);
@@ -119,6 +123,7 @@ private:
     std::unique_ptr<SettingsWindowControlling> settingsWindowController_;
     std::unique_ptr<HelpWindowControlling> helpWindowController_;
     std::unique_ptr<SetupWindowControlling> setupWindowController_;
+    std::unique_ptr<UnreadableSettingsMessage> unreadableSettingsMessage_;
     Localizer localizer_;
     QMetaObject::Connection languageObserver_;
     QString lastLanguage_;

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -416,6 +418,49 @@ TEST_F(AppDelegateTest, TheSetupWindowIsShownByTheCheckAndHiddenByItsFooter)
     delegate->hideSetupWindow();
     EXPECT_FALSE(window->isVisible());
     EXPECT_THAT(log, ElementsAre("setup.language de", "setup.stopPolling"));
+}
+
+TEST_F(AppDelegateTest, AnUnreadableSettingsFileIsReportedOnceWithWhereItIsKept)
+{
+    const QString file = folder.filePath("settings.json");
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"appLanguage\": \"de\", \"model\": ");
+    }
+    const auto shownMessages = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(),
+                             [](QWidget *w) { return qobject_cast<QMessageBox *>(w) && w->isVisible(); });
+    };
+    AppDelegate::Seams withCheck = seams();
+    bool messageBeforeSetupCheck = true;
+    withCheck.setupCheck = [&](AppDelegate &d) { messageBeforeSetupCheck = d.unreadableSettingsMessage() != nullptr; };
+    auto delegate = std::make_unique<AppDelegate>(std::move(withCheck));
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(delegate->unreadableSettingsMessage(), nullptr) << "said once launch has returned";
+    QCoreApplication::processEvents();
+    UnreadableSettingsMessage *message = delegate->unreadableSettingsMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(shownMessages(), 1);
+    EXPECT_FALSE(message->isModal()) << "the program works on while it shows";
+    // In the system's language, French here: the stored German was in the damaged file.
+    EXPECT_EQ(message->text(), QString::fromUtf8("Wordwarden n’a pas pu lire son fichier de paramètres et a démarré avec les "
+                                                 "paramètres par défaut.\n\nL’ancien fichier a été conservé ici\u00a0:\n")
+                                   + file + ".damaged");
+    EXPECT_FALSE(messageBeforeSetupCheck) << "shown after the setup check, in front of a setup window it opened";
+
+    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("Wordwarden konnte seine Einstellungsdatei nicht lesen")))
+        << message->text().toStdString();
+    QTest::keyClick(message, Qt::Key_Escape);
+    EXPECT_EQ(shownMessages(), 0);
+
+    // The next start finds the new file, or none: nothing to say.
+    delegate.reset();
+    const auto next = launched();
+    EXPECT_EQ(next->unreadableSettingsMessage(), nullptr);
+    EXPECT_EQ(shownMessages(), 0);
 }
 
 TEST_F(AppDelegateTest, AServicesRequestReachesTheCoordinatorAfterTheCallReturned)

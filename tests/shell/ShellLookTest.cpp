@@ -1,6 +1,8 @@
-// The tray menu, the tray image and the update dialog as drawn, in every language and in the dark:
-// no title is cut. With WORDWARDEN_SCREENSHOTS set to a folder, the renders are saved there.
+// The tray menu, the tray image, the update dialog and the unreadable-settings message as drawn, in
+// every language and in the dark: no title is cut. With WORDWARDEN_SCREENSHOTS set to a folder, the
+// renders are saved there.
 #include "app/shell/StatusItemController.h"
+#include "app/shell/UnreadableSettingsMessage.h"
 #include "platform/linux/updates/UpdateDialog.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
@@ -104,13 +106,9 @@ std::vector<QWidget *> buttonsLeftToRight(UpdateDialog &dialog)
     return buttons;
 }
 
-// Whether the message label lays `path` out on one line, as the label's text engine breaks it.
-bool pathIsOnOneLine(UpdateDialog &dialog, const QString &path)
+// Whether `label` lays `path` out on one line, as the label's text engine breaks it.
+bool pathIsOnOneLine(const QLabel *label, const QString &path)
 {
-    const QLabel *label = nullptr;
-    for (const QLabel *candidate : dialog.findChildren<QLabel *>())
-        if (candidate->accessibleName() == dialog.message())
-            label = candidate;
     if (!label)
         return false;
     QTextDocument document;
@@ -148,12 +146,40 @@ TEST_P(ShellLook, TheUpdateDialogReadsWellInEveryState)
             const auto isDefault = [](QWidget *b) { return static_cast<QPushButton *>(b)->isDefault(); };
             EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), isDefault), 1) << what << ": Return presses a shown button";
             if (std::string_view(state.name) == "downloaded") {
-                EXPECT_TRUE(pathIsOnOneLine(dialog, QStringLiteral("/home/ada/Downloads/wordwarden_0.2.0_amd64.deb"))) << what;
+                const QLabel *message = nullptr;
+                for (const QLabel *candidate : dialog.findChildren<QLabel *>())
+                    if (candidate->accessibleName() == dialog.message())
+                        message = candidate;
+                EXPECT_TRUE(pathIsOnOneLine(message, QStringLiteral("/home/ada/Downloads/wordwarden_0.2.0_amd64.deb"))) << what;
             }
             save(dialog, QStringLiteral("update-%1-%2-%3").arg(QString::fromLatin1(state.name), GetParam(), QString::fromLatin1(shade)));
         }
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible()) << "Escape closes the dialog";
+    }
+    QApplication::setPalette(original);
+}
+
+TEST_P(ShellLook, TheUnreadableSettingsMessageReadsWell)
+{
+    const Localizer localizer(QString::fromLatin1(GetParam()), {});
+    const QPalette original = QApplication::palette();
+    const QString file = QStringLiteral("/home/ada/.config/Wordwarden/org.wordwarden.Wordwarden.json");
+    for (const auto &[shade, palette] : {std::pair{"light", original}, std::pair{"dark", darkPalette()}}) {
+        QApplication::setPalette(palette);
+        for (const auto &[state, kept] : {std::pair{"moved", UnreadableSettingsFile{file + ".damaged", true}},
+                                          std::pair{"left", UnreadableSettingsFile{file, false}}}) {
+            const std::string what = std::string(GetParam()) + " " + shade + " " + state;
+            UnreadableSettingsMessage message(kept, localizer);
+            message.setAttribute(Qt::WA_DontShowOnScreen);
+            message.show();
+            EXPECT_THAT(cutTexts(&message), testing::IsEmpty()) << what;
+            EXPECT_TRUE(pathIsOnOneLine(message.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")), kept.keptAt)) << what;
+            EXPECT_FALSE(message.windowTitle().isEmpty()) << what;
+            save(message, QStringLiteral("settings-unreadable-%1-%2-%3").arg(state, GetParam(), shade));
+            QTest::keyClick(&message, Qt::Key_Return);
+            EXPECT_FALSE(message.isVisible()) << what << ": Return closes it";
+        }
     }
     QApplication::setPalette(original);
 }

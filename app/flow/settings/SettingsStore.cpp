@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <algorithm>
@@ -98,8 +99,16 @@ QString SettingsStore::standardFilePath()
 }
 
 SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
-    : QObject(parent), defaults_(std::make_unique<QSettings>(filePath, jsonSettingsFormat()))
+    : QObject(parent), unreadableFile_(setAsideUnreadableSettings(filePath))
 {
+    if (unreadableFile_ && !unreadableFile_->movedAside) {
+        // QSettings would block on a FIFO and write over a damaged file: this session's settings live
+        // in a private folder of their own instead, and end with it.
+        sessionFolder_ = std::make_unique<QTemporaryDir>();
+        defaults_ = std::make_unique<QSettings>(sessionFolder_->filePath(QStringLiteral("settings.json")), jsonSettingsFormat());
+    } else {
+        defaults_ = std::make_unique<QSettings>(filePath, jsonSettingsFormat());
+    }
     // QSettings would make a missing folder with the umask's mode on its first write.
     try {
         makePrivateFolders(QFileInfo(filePath).absolutePath());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/flow/settings/UnreadableSettingsFile.h"
 #include "core/correction/Enumerations.h"
 
 #include <QObject>
@@ -8,7 +9,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+class QTemporaryDir;
 
 namespace ww {
 
@@ -66,8 +70,8 @@ public:
 
 // The user's persisted preferences. Lives on the main thread. Every assignment writes its key to
 // the settings file at once (also when the value is unchanged) and then announces the new value.
-// The file is read once, at construction; a file that cannot be read gives the defaults and is left
-// untouched until a setting is assigned.
+// The file is read once, at construction; a file that cannot be read is moved aside first, and the
+// store starts from the defaults.
 class SettingsStore final : public QObject,
                             public MainSettings,
                             public OnDeviceSetting,
@@ -98,6 +102,10 @@ public:
     // is created on the first assignment.
     explicit SettingsStore(const QString &filePath, QObject *parent = nullptr);
     ~SettingsStore() override;
+
+    // The settings file that could not be read at construction, and where it is kept; none when it was
+    // read or missing.
+    const std::optional<UnreadableSettingsFile> &unreadableFile() const { return unreadableFile_; }
 
     // The settings file itself, for the few other keys of the program (the shortcut, update checks).
     QSettings &defaults() { return *defaults_; }
@@ -153,6 +161,8 @@ private:
     template <typename T, typename Signal>
     void assign(T &field, const T &value, const QString &key, Signal changed);
 
+    std::optional<UnreadableSettingsFile> unreadableFile_;
+    std::unique_ptr<QTemporaryDir> sessionFolder_;
     std::unique_ptr<QSettings> defaults_;
     QString model_;
     WritingStyle style_;

@@ -1,10 +1,12 @@
 // The program on a real X server and session bus: its tray item appears on the tray's watcher with
 // the menu's items, the setup window shows at a first launch, the tray's items and a left click open
 // the real windows, Quit ends it, the launcher opening it again shows the editor, the Services method
-// on the bus reaches the correction flow, and a second copy finds the bus name taken. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is
-// saved there with each window as it opened.
+// on the bus reaches the correction flow, a second copy finds the bus name taken, and FIFOs in place of
+// its files stop nothing. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is saved there with
+// each window as it opened.
 #include "app/shell/ServicesRegistration.h"
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
+#include "tests/support/fixtures/Fifo.h"
 
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -217,6 +220,41 @@ TEST_F(ShellDesktopTest, AtAFirstLaunchWithNoKeyStoredTheSetupWindowShows)
     Program program(QStringLiteral(WORDWARDEN_PROGRAM));
     EXPECT_FALSE(shownWindow(program.pid(), "Set Up Wordwarden").isEmpty());
     saveScreen(QStringLiteral("program-setup"));
+}
+
+TEST_F(ShellDesktopTest, FifosInPlaceOfItsFilesStopNeitherTheProgramNorItsWindows)
+{
+    // Opening a FIFO waits for a writer: the program once never took its bus name over a FIFO settings
+    // file, and stopped answering once a window or a correction read the presets or the history.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Wordwarden";
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Wordwarden";
+    ASSERT_TRUE(QDir().mkpath(config) && QDir().mkpath(data));
+    const QString settings = config + "/org.wordwarden.Wordwarden.json";
+    for (const QString &fifo : {settings, data + "/presets.json", data + "/usage-history.json"})
+        ww::testing::makeFifo(fifo);
+
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    const auto answers = [] {
+        return gdbus({"-d", "org.wordwarden.Wordwarden", "-o", "/org/wordwarden/Wordwarden", "-m",
+                      "org.freedesktop.Application.Activate", "{}"})
+                   .exitCode
+            == 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.wordwarden.Wordwarden").value(); },
+        10000));
+    EXPECT_FALSE(shownWindow(program.pid(), "Settings Could Not Be Read").isEmpty());
+    EXPECT_TRUE(ww::testing::isFifo(settings + ".damaged")) << "moved aside as it was";
+    saveScreen(QStringLiteral("program-settings-unreadable"));
+
+    // The editor reads the presets as it is built; a correction records into the history.
+    EXPECT_TRUE(answers());
+    EXPECT_FALSE(shownWindow(program.pid(), "Wordwarden").isEmpty());
+    EXPECT_EQ(correct("Ths sentence has a typo.", "grammar"), "()");
+    EXPECT_EQ(correct("Another one.", "grammar"), "()");
+    EXPECT_TRUE(answers()) << "still answering after the corrections";
+    EXPECT_TRUE(ww::testing::isFifo(data + "/presets.json") && ww::testing::isFifo(data + "/usage-history.json"))
+        << "the stores leave what they cannot read as it is";
 }
 
 TEST_F(ShellDesktopTest, TheTraysItemsAndALeftClickOpenTheRealWindows)

@@ -1,5 +1,8 @@
 #include "app/flow/settings/SettingsStore.h"
 
+#include "tests/support/fixtures/Fifo.h"
+#include "tests/support/fixtures/PermissionBits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +13,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace ww;
@@ -76,6 +83,7 @@ TEST_F(SettingsStoreTest, MissingFileGivesTheDefaultsAndWritesNothing)
         EXPECT_FALSE(store->setupDismissed());
         EXPECT_FALSE(store->setupCompleted());
         EXPECT_FALSE(store->onDeviceEnabled());
+        EXPECT_FALSE(store->unreadableFile()) << "a first start, no damage";
     }
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
@@ -221,24 +229,145 @@ TEST_F(SettingsStoreTest, EveryAssignmentWritesAndAnnouncesEvenWhenUnchanged)
     EXPECT_EQ(fileJson(), Json({{"model", "gpt-5.5"}}));
 }
 
-TEST_F(SettingsStoreTest, UnreadableFileGivesDefaultsAndStaysUntilASettingChanges)
+// Whatever is at the settings file's place, as a test puts it there.
+struct Damage {
+    const char *name;
+    std::function<void(const QString &path)> make;
+    // The bytes kept aside, for a file.
+    std::optional<QByteArray> bytes;
+};
+
+Damage damagedFile(const char *name, QByteArray bytes)
+{
+    return {name, [bytes](const QString &path) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+            },
+            bytes};
+}
+
+std::vector<Damage> damages()
 {
     // Nested without end: it once overflowed the stack at every start.
     const QByteArray deep = "{\"autoPaste\": false, \"x\": " + QByteArray(40000, '[') + QByteArray(40000, ']') + "}";
-    const QByteArray contents[] = {"{\"autoPaste\": false", "[{\"autoPaste\": false}]", "\"autoPaste\"",
-                                   "\xff\xfe\x00garbage", deep};
-    for (const QByteArray &broken : contents) {
-        writeFile(broken);
-        {
-            const auto store = open();
-            EXPECT_TRUE(store->autoPaste()) << broken.left(40).toStdString();
-        }
-        EXPECT_EQ(fileBytes(), broken);
+    return {
+        damagedFile("cut short", "{\"autoPaste\": false, \"model\": \"gpt-5.5\""),
+        damagedFile("one byte that is no UTF-8", "{\"autoPaste\": false, \"model\": \"gpt-5\xff\"}"),
+        damagedFile("empty", ""),
+        damagedFile("binary", QByteArray("\xff\xfe\x00garbage\x01", 11)),
+        damagedFile("nested past the depth limit", deep),
+        damagedFile("an array", "[{\"autoPaste\": false}]"),
+        damagedFile("a bare text", "\"autoPaste\""),
+        {"a FIFO", [](const QString &path) { ww::testing::makeFifo(path); }, std::nullopt},
+        {"a folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path + "/inside")); }, std::nullopt},
+    };
+}
 
-        const auto store = open();
+Damage damage(std::string_view name)
+{
+    for (const Damage &candidate : damages()) {
+        if (candidate.name == name)
+            return candidate;
+    }
+    ADD_FAILURE() << "no damage " << name;
+    return damages().front();
+}
+
+// The thing at `path` is what the damage made: the same bytes, a FIFO, a folder.
+void expectDamage(const Damage &damage, const QString &path)
+{
+    if (damage.bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(file.readAll(), *damage.bytes);
+    } else if (std::string_view(damage.name) == "a FIFO") {
+        EXPECT_TRUE(ww::testing::isFifo(path));
+    } else {
+        EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
+    }
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromTheDefaults)
+{
+    for (const Damage &damage : damages()) {
+        SCOPED_TRACE(damage.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("settings.json");
+        const QString aside = file + ".damaged";
+        damage.make(file);
+
+        std::unique_ptr<SettingsStore> store;
+        EXPECT_TRUE(ww::testing::endsWithin(ww::testing::atOnce, file, [&] { store = std::make_unique<SettingsStore>(file); }));
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->autoPaste());
+        EXPECT_EQ(store->model(), QStringLiteral("gpt-5.4-mini"));
+        ASSERT_TRUE(store->unreadableFile());
+        EXPECT_EQ(store->unreadableFile()->keptAt, aside);
+        EXPECT_TRUE(store->unreadableFile()->movedAside);
+        expectDamage(damage, aside);
+        EXPECT_FALSE(QFileInfo::exists(file)) << "a new file comes with the first assignment";
+
         store->setSoundEnabled(false);
-        EXPECT_EQ(fileJson(), Json({{"soundEnabled", false}})) << broken.left(40).toStdString();
-        QFile::remove(path());
+        store.reset();
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("{\n  \"soundEnabled\": false\n}\n"));
+        expectDamage(damage, aside);
+        EXPECT_FALSE(SettingsStore(file).unreadableFile()) << "the next start reads the new file";
+    }
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileNeverReplacesAnEarlierOne)
+{
+    const QString aside = path() + ".damaged";
+    for (const QByteArray &broken : {QByteArray("{\"model\": 1"), QByteArray("{\"model\": 2"), QByteArray("{\"model\": 3")}) {
+        writeFile(broken);
+        open();
+    }
+    for (const auto &[kept, bytes] : {std::pair{aside, "{\"model\": 1"}, std::pair{aside + "-2", "{\"model\": 2"},
+                                       std::pair{aside + "-3", "{\"model\": 3"}}) {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kept.toStdString();
+        EXPECT_EQ(file.readAll(), QByteArray(bytes));
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileThatParsesIsReadWhereItIsWhateverItsValues)
+{
+    const QByteArray wrongKinds = R"({"autoPaste": "no", "soundVolume": "loud", "model": 5, "style": ["formal"]})";
+    writeFile(wrongKinds);
+    const auto store = open();
+    EXPECT_FALSE(store->unreadableFile());
+    EXPECT_TRUE(store->autoPaste());
+    EXPECT_EQ(fileBytes(), wrongKinds);
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableFileThatCannotBeMovedIsNeitherOpenedNorOverwritten)
+{
+    for (const Damage &damage : {damage("cut short"), damage("a FIFO")}) {
+        SCOPED_TRACE(damage.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("settings.json");
+        damage.make(file);
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        bool ended = false;
+        const bool ran = ww::testing::runUnderPermissionBits([&] {
+            ended = ww::testing::endsWithin(ww::testing::atOnce, file, [&] {
+                SettingsStore store(file);
+                ASSERT_TRUE(store.unreadableFile());
+                EXPECT_EQ(store.unreadableFile()->keptAt, file);
+                EXPECT_FALSE(store.unreadableFile()->movedAside);
+                store.setModel(QStringLiteral("gpt-5.5"));
+                EXPECT_EQ(store.model(), QStringLiteral("gpt-5.5"));
+                EXPECT_EQ(store.defaults().value("model"), QStringLiteral("gpt-5.5")) << "kept for the session";
+            });
+        });
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!ran)
+            GTEST_SKIP() << "running as root and unable to drop the capabilities that override permission bits";
+        EXPECT_TRUE(ended);
+        expectDamage(damage, file);
     }
 }
 
