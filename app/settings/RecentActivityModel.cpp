@@ -1,11 +1,13 @@
 #include "app/settings/RecentActivityModel.h"
 
+#include "app/flow/localization/Conventions.h"
+
 #include <QDateTime>
 
 namespace ww {
 
-RecentActivityModel::RecentActivityModel(UsageViewModel &usage, QLocale locale, QObject *parent)
-    : QAbstractListModel(parent), usage_(usage), locale_(std::move(locale)), rows_(usage.recent())
+RecentActivityModel::RecentActivityModel(UsageViewModel &usage, QObject *parent)
+    : QAbstractListModel(parent), usage_(usage), rows_(usage.recent())
 {
     auto follow = [this] {
         beginResetModel();
@@ -13,7 +15,7 @@ RecentActivityModel::RecentActivityModel(UsageViewModel &usage, QLocale locale, 
         endResetModel();
     };
     connect(&usage_, &UsageViewModel::recentChanged, this, follow);
-    // The texts of failed and completed rows are the model's, in the app language.
+    // The dates and the texts of failed and completed rows are the model's, in the app language.
     connect(&usage_, &UsageViewModel::stringsChanged, this, follow);
 }
 
@@ -30,7 +32,7 @@ QVariant RecentActivityModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(entry.timestamp));
-        return locale_.toString(when, QLocale::ShortFormat) + QStringLiteral(" · ") + entry.model;
+        return conventions::dateTime(usage_.strings().localizer(), when) + QStringLiteral(" · ") + entry.model;
     }
     case SucceededRole:
         return entry.success;

@@ -3,7 +3,6 @@
 #include "app/settings/UsageViewModel.h"
 
 #include <QAbstractListModel>
-#include <QLocale>
 
 namespace ww {
 
@@ -17,8 +16,8 @@ public:
         StatusRole,                       // the completed text, the failure's message, or the failed text
     };
 
-    // `locale` formats the dates: the user's own, not the app language.
-    explicit RecentActivityModel(UsageViewModel &usage, QLocale locale = QLocale::system(), QObject *parent = nullptr);
+    // The dates are written as the view model's app language writes them.
+    explicit RecentActivityModel(UsageViewModel &usage, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // Display: the attempt's date and time, " · ", its model id.
@@ -27,7 +26,6 @@ public:
 
 private:
     UsageViewModel &usage_;
-    QLocale locale_;
     std::vector<UsageEntry> rows_;
 };
 

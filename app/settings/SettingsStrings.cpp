@@ -93,6 +93,11 @@ QString SettingsStrings::languageName(const QString &code) const
     return localizer_.text(QStringLiteral("language.system"));
 }
 
+QString SettingsStrings::languageOwnName(const QString &code)
+{
+    return Localizer(code, {}).text(QStringLiteral("language.") + code);
+}
+
 QString SettingsStrings::indicatorStyleName(IndicatorStyle style) const
 {
     return localizer_.text(style == IndicatorStyle::card ? QStringLiteral("settings.indicatorCard")

@@ -86,6 +86,8 @@ public:
 
     // "en", "de", "fr" and "tr" (exactly) by their names; anything else, "system" included, as the system choice.
     QString languageName(const QString &code) const;
+    // A supported language in its own name ("Deutsch", "Türkçe"), so a user in the wrong language finds theirs.
+    static QString languageOwnName(const QString &code);
     QString indicatorStyleName(IndicatorStyle style) const;
     QString providerLabel(Provider provider) const;
     QString providerKeyHint(Provider provider) const;
@@ -94,6 +96,9 @@ public:
     QString styleName(WritingStyle style) const;
     QString volumePercent(int percent) const;
     QString lastDays(int days) const;
+
+    // Writes the window's numbers, money and dates (see conventions).
+    const Localizer &localizer() const { return localizer_; }
 
 private:
     Localizer localizer_;

@@ -1,5 +1,7 @@
 #include "app/settings/UpdateStrings.h"
 
+#include "app/flow/localization/Conventions.h"
+
 namespace ww {
 
 UpdateStrings::UpdateStrings(const Localizer &localizer)
@@ -15,6 +17,11 @@ UpdateStrings::UpdateStrings(const Localizer &localizer)
 QString UpdateStrings::lastChecked(const QString &dateText) const
 {
     return localizer_.format(QStringLiteral("update.lastChecked"), {dateText});
+}
+
+QString UpdateStrings::date(const QDateTime &when) const
+{
+    return conventions::dateTime(localizer_, when);
 }
 
 } // namespace ww

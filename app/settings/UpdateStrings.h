@@ -2,6 +2,7 @@
 
 #include "app/flow/localization/Localizer.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace ww {
@@ -19,6 +20,8 @@ public:
 
     // The last-check row's label around a date text (or `never`).
     QString lastChecked(const QString &dateText) const;
+    // The last check's date as the app language writes dates.
+    QString date(const QDateTime &when) const;
 
 private:
     Localizer localizer_;

@@ -51,6 +51,7 @@ void AppDelegate::applicationDidFinishLaunching()
     seams_.activity->start();
     // 3. – 5.
     localizer_ = Localizer(settings_->appLanguage(), seams_.preferredLanguages());
+    qtTranslations_.apply(localizer_.resolvedLanguage());
     MenuStrings menu(localizer_);
     std::optional<QString> shortcut = currentShortcutText();
     // 6.
@@ -175,8 +176,11 @@ void AppDelegate::scheduleUnreadableSettingsMessage()
 void AppDelegate::applyLanguage(const QString &language)
 {
     localizer_ = Localizer(language, seams_.preferredLanguages());
+    // Before any text is made: key names are Qt's texts.
+    qtTranslations_.apply(localizer_.resolvedLanguage());
     if (statusItemController_) {
         statusItemController_->strings = MenuStrings(localizer_);
+        statusItemController_->shortcut = currentShortcutText();
         statusItemController_->refreshTitles();
     }
     if (graph_)
@@ -220,6 +224,7 @@ void AppDelegate::showSettingsWindow()
             return;
         settingsWindowController_ = seams_.makeSettingsWindowController(*this);
         adopt(settingsWindowController_->window());
+        closeWithKeys(settingsWindowController_->window());
         hideWhenClosed(settingsWindowController_->window());
     }
     settingsWindowController_->show();
@@ -232,6 +237,7 @@ void AppDelegate::showHelpWindow()
             return;
         helpWindowController_ = seams_.makeHelpWindowController(*this);
         adopt(helpWindowController_->window());
+        closeWithKeys(helpWindowController_->window());
     }
     helpWindowController_->refreshShortcut();
     bringToFront(helpWindowController_->window());
@@ -249,6 +255,7 @@ void AppDelegate::setSetupWindowController(std::unique_ptr<SetupWindowControllin
     if (!setupWindowController_)
         return;
     adopt(setupWindowController_->window());
+    closeWithKeys(setupWindowController_->window());
     bringToFront(setupWindowController_->window());
 }
 
@@ -264,6 +271,17 @@ void AppDelegate::adopt(QWidget *window)
 {
     auto *command = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window);
     connect(command, &QShortcut::activated, this, &AppDelegate::showSettingsWindow);
+    auto *help = new QShortcut(QKeySequence::HelpContents, window);
+    connect(help, &QShortcut::activated, this, &AppDelegate::showHelpWindow);
+}
+
+void AppDelegate::closeWithKeys(QWidget *window)
+{
+    // Through close(), so the window's own answer to closing (hide, stop polling, ask) still holds.
+    for (const QKeySequence::StandardKey keys : {QKeySequence::Cancel, QKeySequence::Close}) {
+        auto *shortcut = new QShortcut(keys, window);
+        connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+    }
 }
 
 void AppDelegate::hideWhenClosed(QWidget *window)

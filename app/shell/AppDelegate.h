@@ -10,6 +10,7 @@
 #include "app/shell/CorrectionGraph.h"
 #include "app/shell/CorrectionServiceProvider.h"
 #include "app/shell/OtherInstanceChecking.h"
+#include "app/shell/QtTranslations.h"
 #include "app/shell/ServicesRegistration.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/StatusItemController.h"
@@ -110,8 +111,10 @@ private:
     void scheduleSetupCheck();
     void scheduleUnreadableSettingsMessage();
     void subscribeToLanguage();
-    // Gives a window of the program the settings command, Ctrl+,.
+    // Gives a window of the program the settings command, Ctrl+,, and help on F1.
     void adopt(QWidget *window);
+    // Escape and the desktop's Close keys (Ctrl+W) close the window as its title bar's button does.
+    static void closeWithKeys(QWidget *window);
     void hideWhenClosed(QWidget *window);
 
     Seams seams_;
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<SetupWindowControlling> setupWindowController_;
     std::unique_ptr<UnreadableSettingsMessage> unreadableSettingsMessage_;
     Localizer localizer_;
+    QtTranslations qtTranslations_;
     QMetaObject::Connection languageObserver_;
     QString lastLanguage_;
     std::unique_ptr<OtherInstanceChecking> otherInstances_;

@@ -33,7 +33,7 @@ TEST(RecentActivityModel, RowsFollowTheViewModel)
 
     const SettingsStrings strings = stringsIn(QStringLiteral("en"));
     UsageViewModel usage(history, std::make_shared<FakeSavePanel>(), strings, [when] { return when; });
-    RecentActivityModel rows(usage, QLocale(QStringLiteral("en_US")));
+    RecentActivityModel rows(usage);
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(rows.rowCount(), 0);
 
@@ -47,6 +47,7 @@ TEST(RecentActivityModel, RowsFollowTheViewModel)
 
     usage.setStrings(stringsIn(QStringLiteral("de")));
     EXPECT_EQ(rows.index(3).data(RecentActivityModel::StatusRole).toString(), QStringLiteral("Erledigt"));
+    EXPECT_EQ(rows.index(3).data().toString(), QStringLiteral("04.03.26 15:07 · gpt-5.4-mini")) << "dated as the app language dates";
 }
 
 } // namespace

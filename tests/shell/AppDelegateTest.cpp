@@ -495,3 +495,69 @@ TEST_F(AppDelegateTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
 }
 
 } // namespace
+
+namespace {
+
+// Makes `window` the active one, as a click on it does.
+void activate(QWidget *window)
+{
+    QApplication::processEvents(); // activations asked for before this one come first
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsAndF1OpensHelp)
+{
+    auto delegate = launched();
+    delegate->showSettingsWindow();
+    delegate->showHelpWindow();
+    delegate->setSetupWindowController(std::make_unique<FakeSetup>(log, "setup"));
+    delegate->showMainWindow();
+    const std::pair<const char *, QWidget *> closing[] = {
+        {"settings", delegate->settingsWindowController()->window()},
+        {"help", delegate->helpWindowController()->window()},
+        {"setup", delegate->setupWindowController()->window()},
+    };
+    for (const auto &[name, window] : closing) {
+        for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+            SCOPED_TRACE(std::string(name) + " " + QKeySequence(keys).toString().toStdString());
+            activate(window);
+            QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
+    QWidget *editor = delegate->mainWindowController()->window();
+    activate(editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(editor->isVisible()) << "the editor is the program's main window, not closed by Escape";
+
+    QWidget *help = delegate->helpWindowController()->window();
+    for (QWidget *window : {editor, closing[0].second, closing[2].second}) {
+        activate(window);
+        help->hide();
+        log.clear();
+        QTest::keyClick(window, Qt::Key_F1);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_THAT(log, ElementsAre("help.refreshShortcut"));
+    }
+}
+
+// Key names, standard buttons and the context menus of text fields are Qt's texts.
+TEST_F(AppDelegateTest, QtsOwnTextsFollowTheAppLanguage)
+{
+    const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight);
+    auto named = [&keys] { return keys.toString(QKeySequence::NativeText); };
+    auto delegate = launched();
+    EXPECT_EQ(named(), "Ctrl+Maj+]") << "the system's French, from the start";
+    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    EXPECT_EQ(named(), "Strg+Umschalt+]");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    delegate->settings().setAppLanguage(QStringLiteral("en"));
+    EXPECT_EQ(named(), "Ctrl+Shift+]");
+    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    delegate.reset();
+    EXPECT_EQ(named(), "Ctrl+Shift+]") << "nothing is left installed";
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "app/onboarding/views/Look.h"
 #include "app/onboarding/views/ReturnKey.h"
 #include "app/onboarding/views/SymbolLabel.h"
+#include "app/widgets/Picker.h"
 #include "core/async/Spawn.h"
 
 #include <QComboBox>
@@ -122,7 +123,7 @@ void SetupWindow::build()
 
     auto *providerRow = new QHBoxLayout;
     providerLabel_ = new QLabel(this);
-    provider_ = new QComboBox(this);
+    provider_ = new Picker(this);
     providerLabel_->setBuddy(provider_);
     for (const Provider provider : apiKeyProviders())
         provider_->addItem(SetupStrings::providerName(provider), QVariant::fromValue(static_cast<int>(provider)));

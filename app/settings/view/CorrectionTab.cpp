@@ -2,6 +2,7 @@
 
 #include "app/settings/CorrectionModelChoice.h"
 #include "app/settings/view/FormLook.h"
+#include "app/widgets/Picker.h"
 
 #include <QScrollArea>
 #include <QComboBox>
@@ -21,10 +22,10 @@ CorrectionTab::CorrectionTab(SettingsStore &settings, ProvidersViewModel &provid
       providers_(providers),
       localization_(localization),
       modelLabel_(new QLabel(this)),
-      model_(new QComboBox(this)),
+      model_(new Picker(this)),
       noModels_(formLook::caption(QString(), formLook::Tone::secondary, this)),
       styleLabel_(new QLabel(this)),
-      style_(new QComboBox(this)),
+      style_(new Picker(this)),
       rules_(new QPlainTextEdit(this)),
       rulesHint_(formLook::caption(QString(), formLook::Tone::secondary, this))
 {
@@ -55,7 +56,7 @@ CorrectionTab::CorrectionTab(SettingsStore &settings, ProvidersViewModel &provid
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(formLook::scrollingPage(content, this));
+    page->addWidget(new formLook::ScrollingPage(content, this));
 
     connect(model_, &QComboBox::activated, this, [this](int index) { settings_.setModel(model_->itemData(index).toString()); });
     connect(style_, &QComboBox::activated, this, [this](int index) { settings_.setStyle(WritingStyle(style_->itemData(index).toInt())); });

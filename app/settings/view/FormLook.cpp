@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace ww::formLook {
@@ -105,16 +107,29 @@ TonedLabel *caption(const QString &text, Tone tone, QWidget *parent)
     return label;
 }
 
-QScrollArea *scrollingPage(QWidget *content, QWidget *parent)
+ScrollingPage::ScrollingPage(QWidget *content, QWidget *parent) : QScrollArea(parent)
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(content);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
+    viewport()->setAutoFillBackground(false);
+}
+
+QSize ScrollingPage::minimumSizeHint() const
+{
+    // Nothing scrolls sideways: the page keeps the width its controls need, and room for the bar.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return QSize(widget()->minimumSizeHint().width() + bar + 2 * frameWidth(), QScrollArea::minimumSizeHint().height());
+}
+
+int ScrollingPage::heightShowingAll(int width) const
+{
+    const QWidget *content = widget();
+    const int inner = width - 2 * frameWidth();
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
+    return height + 2 * frameWidth();
 }
 
 QIcon symbolIcon(const QString &name, const QColor &color, int size)

@@ -3,11 +3,11 @@
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
+#include <QScrollArea>
 #include <QString>
 
 class QBoxLayout;
 class QGroupBox;
-class QScrollArea;
 class QWidget;
 
 namespace ww {
@@ -40,8 +40,18 @@ TonedLabel *caption(const QString &text, Tone tone = Tone::secondary, QWidget *p
 // The label's tone.
 void setTone(QLabel *label, Tone tone);
 QColor toneColor(const QWidget &widget, Tone tone);
-// A frameless vertically scrolling page around `content`, so long texts are never cut off.
-QScrollArea *scrollingPage(QWidget *content, QWidget *parent = nullptr);
+// A frameless vertically scrolling page around its content, so long texts are never cut off. It is
+// never narrower than its content's controls need, and tells the height that shows all of them.
+class ScrollingPage final : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ScrollingPage(QWidget *content, QWidget *parent = nullptr);
+    QSize minimumSizeHint() const override;
+    // The page's height, at `width`, with nothing to scroll.
+    int heightShowingAll(int width) const;
+};
+
 // A tinted symbol at 1x, 2x and 3x.
 QIcon symbolIcon(const QString &name, const QColor &color, int size = 16);
 

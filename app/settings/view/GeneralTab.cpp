@@ -2,6 +2,7 @@
 
 #include "app/settings/view/FormLook.h"
 #include "app/settings/view/UpdateSettingsSection.h"
+#include "app/widgets/Picker.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
@@ -46,9 +47,9 @@ GeneralTab::GeneralTab(SettingsStore &settings, GeneralViewModel &model, UpdateC
       launchAtLogin_(new QCheckBox(this)),
       launchError_(formLook::caption(QString(), formLook::Tone::red, this)),
       languageLabel_(new QLabel(this)),
-      language_(new QComboBox(this)),
+      language_(new Picker(this)),
       indicatorLabel_(new QLabel(this)),
-      indicatorStyle_(new QComboBox(this))
+      indicatorStyle_(new Picker(this))
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -83,14 +84,14 @@ GeneralTab::GeneralTab(SettingsStore &settings, GeneralViewModel &model, UpdateC
     column->addWidget(pickers);
 
     if (updates) {
-        updates_ = new UpdateSettingsSection(*updates, localization_.strings().update, QLocale::system(), content);
+        updates_ = new UpdateSettingsSection(*updates, localization_.strings().update, content);
         column->addWidget(updates_);
     }
     column->addStretch(1);
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(formLook::scrollingPage(content, this));
+    page->addWidget(new formLook::ScrollingPage(content, this));
 
     connect(autoPaste_, &QCheckBox::toggled, &settings_, &SettingsStore::setAutoPaste);
     connect(keepOnClipboard_, &QCheckBox::toggled, &settings_, &SettingsStore::setKeepCorrectionOnClipboard);
@@ -130,8 +131,11 @@ void GeneralTab::applyStrings()
     launchAtLogin_->setText(strings.launchAtLogin);
     languageLabel_->setText(strings.appLanguage);
     indicatorLabel_->setText(strings.indicatorStyle);
-    for (int i = 0; i < language_->count(); ++i)
-        language_->setItemText(i, strings.languageName(language_->itemData(i).toString()));
+    // The system entry in the app language, each language in its own name.
+    for (int i = 0; i < language_->count(); ++i) {
+        const QString code = language_->itemData(i).toString();
+        language_->setItemText(i, code == u"system" ? strings.languageName(code) : SettingsStrings::languageOwnName(code));
+    }
     for (int i = 0; i < indicatorStyle_->count(); ++i)
         indicatorStyle_->setItemText(i, strings.indicatorStyleName(IndicatorStyle(indicatorStyle_->itemData(i).toInt())));
     language_->setAccessibleName(strings.appLanguage);

@@ -48,7 +48,7 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     onDeviceLayout->addWidget(onDeviceReason_);
     column->addWidget(onDeviceSection_);
     column->addStretch(1);
-    QScrollArea *form = formLook::scrollingPage(content, this);
+    QScrollArea *form = new formLook::ScrollingPage(content, this);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -61,6 +61,7 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     save_ = new QPushButton(this);
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(20, 12, 20, 12);
+    footer->setSpacing(8); // some styles lay buttons edge to edge
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
     footer->addWidget(message_, 1);

@@ -7,8 +7,8 @@ class QTabWidget;
 
 namespace ww {
 
-// The settings window: a fixed 560 × 520 tab view with a title bar that closes and minimizes.
-// Closing only hides it, so its tabs and their state survive.
+// The settings window: a tab view with a title bar that closes, minimizes and resizes, never
+// smaller than 560 × 520. Closing only hides it, so its tabs and their state survive.
 class SettingsWindow final : public QWidget {
     Q_OBJECT
 
@@ -18,6 +18,13 @@ public:
     explicit SettingsWindow(QWidget *parent = nullptr);
 
     QTabWidget *tabs() const { return tabs_; }
+
+    // The size at which every tab shows all its controls without scrolling; never below contentSize.
+    QSize sizeShowingEveryControl() const;
+    // After the texts changed: never smaller than contentSize nor than the controls need side by
+    // side, and grown towards sizeShowingEveryControl() as far as the screen has room. A window the
+    // user made larger keeps its size.
+    void fitToControls();
 
 signals:
     // Light to dark or back: the tab symbols are drawn again in the new text colour.

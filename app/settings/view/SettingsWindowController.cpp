@@ -43,10 +43,11 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d,
         tabs->addTab(tab, QString());
     setTabLabels();
     QObject::connect(window_.get(), &SettingsWindow::paletteChanged, window_.get(), [this] { setTabLabels(); });
+    window_->fitToControls();
 
     // Centred once, here: later shows keep where the user left it.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), SettingsWindow::contentSize);
+        QRect frame(QPoint(), window_->size());
         frame.moveCenter(screen->availableGeometry().center());
         window_->move(frame.topLeft());
     }
@@ -79,7 +80,10 @@ void SettingsWindowController::show()
     general_->setLaunchError(std::nullopt);
     general_->refresh();
     usage_->reload();
+    const bool opening = !window_->isVisible();
     window_->show();
+    if (opening)
+        window_->fitToControls(); // with the data just read, as laid out on screen
     window_->raise();
     window_->activateWindow();
 }
@@ -92,6 +96,7 @@ void SettingsWindowController::apply(SettingsStrings strings)
     usage_->setStrings(strings);
     window_->setWindowTitle(strings.windowTitle);
     setTabLabels();
+    window_->fitToControls(); // longer texts may need more room
 }
 
 } // namespace ww

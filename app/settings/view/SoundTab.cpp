@@ -46,7 +46,7 @@ SoundTab::SoundTab(SettingsStore &settings, std::shared_ptr<SoundPlaying> sound,
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(formLook::scrollingPage(content, this));
+    page->addWidget(new formLook::ScrollingPage(content, this));
 
     connect(enabled_, &QCheckBox::toggled, &settings_, &SettingsStore::setSoundEnabled);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) {

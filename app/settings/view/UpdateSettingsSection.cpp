@@ -8,12 +8,10 @@
 
 namespace ww {
 
-UpdateSettingsSection::UpdateSettingsSection(UpdateControlling &updates, UpdateStrings strings, QLocale locale,
-                                             QWidget *parent)
+UpdateSettingsSection::UpdateSettingsSection(UpdateControlling &updates, UpdateStrings strings, QWidget *parent)
     : QGroupBox(parent),
       updates_(updates),
       strings_(std::move(strings)),
-      locale_(std::move(locale)),
       automaticChecks_(new QCheckBox(this)),
       automaticInstall_(new QCheckBox(this)),
       lastChecked_(new QLabel(this)),
@@ -51,7 +49,7 @@ void UpdateSettingsSection::setStrings(UpdateStrings strings)
 QString UpdateSettingsSection::lastCheckedText() const
 {
     const std::optional<QDateTime> last = updates_.lastCheckDate();
-    return strings_.lastChecked(last ? locale_.toString(*last, QLocale::ShortFormat) : strings_.never);
+    return strings_.lastChecked(last ? strings_.date(*last) : strings_.never);
 }
 
 void UpdateSettingsSection::showEvent(QShowEvent *event)

@@ -4,7 +4,6 @@
 #include "app/settings/UpdateStrings.h"
 
 #include <QGroupBox>
-#include <QLocale>
 
 class QCheckBox;
 class QLabel;
@@ -18,9 +17,8 @@ class UpdateSettingsSection final : public QGroupBox {
     Q_OBJECT
 
 public:
-    // `locale` formats the last-check date: the user's own, not the app language.
-    UpdateSettingsSection(UpdateControlling &updates, UpdateStrings strings, QLocale locale = QLocale::system(),
-                          QWidget *parent = nullptr);
+    // The last-check date is written as the app language writes dates, like every figure of the window.
+    UpdateSettingsSection(UpdateControlling &updates, UpdateStrings strings, QWidget *parent = nullptr);
 
     void setStrings(UpdateStrings strings);
     // The last-check row's label as it reads now.
@@ -34,7 +32,6 @@ private:
 
     UpdateControlling &updates_;
     UpdateStrings strings_;
-    QLocale locale_;
     QCheckBox *automaticChecks_;
     QCheckBox *automaticInstall_;
     QLabel *lastChecked_;

@@ -1,5 +1,6 @@
 #include "app/settings/view/UsageTab.h"
 
+#include "app/flow/localization/Conventions.h"
 #include "app/settings/view/FormLook.h"
 
 #include <QScrollArea>
@@ -77,16 +78,6 @@ void clearLayout(QLayout *layout)
             clearLayout(inner);
         delete item;
     }
-}
-
-QString seconds(double value)
-{
-    return QString::number(value, 'f', 1) + u's';
-}
-
-QString dollars(double value)
-{
-    return u'$' + QString::number(value, 'f', 3);
 }
 
 } // namespace
@@ -181,7 +172,7 @@ UsageTab::UsageTab(UsageViewModel &model, ProviderName providerName, QWidget *pa
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(formLook::scrollingPage(content, this));
+    page->addWidget(new formLook::ScrollingPage(content, this));
 
     connect(periods_, &QButtonGroup::idClicked, &model_, &UsageViewModel::setPeriod);
     connect(reset_, &QPushButton::clicked, &model_, &UsageViewModel::resetHistory);
@@ -247,11 +238,12 @@ void UsageTab::showFigures()
     if (QAbstractButton *segment = periods_->button(model_.period()))
         segment->setChecked(true);
     const UsageStats &stats = model_.stats();
-    // The total never takes a grouping separator, and the figures a point for decimals, whatever the locale.
-    figureValues_[0]->setText(QString::number(stats.totalRequests));
-    figureValues_[1]->setText(QString::number(model_.successRate()) + u'%');
-    figureValues_[2]->setText(seconds(model_.averageDurationSeconds()));
-    figureValues_[3]->setText(dollars(stats.estimatedCost));
+    // Every figure as the app language writes it; the total without a grouping separator, however large.
+    const Localizer &language = model_.strings().localizer();
+    figureValues_[0]->setText(conventions::count(language, stats.totalRequests));
+    figureValues_[1]->setText(conventions::percent(language, model_.successRate()));
+    figureValues_[2]->setText(conventions::seconds(language, model_.averageDurationSeconds()));
+    figureValues_[3]->setText(conventions::dollars(language, stats.estimatedCost, 3));
     const QString labels[] = {model_.strings().totalRequests, model_.strings().successRate,
                               model_.strings().averageDuration, model_.strings().estimatedCost};
     for (int i = 0; i < 4; ++i)
@@ -265,7 +257,7 @@ void UsageTab::showProviders()
     const std::vector<ProviderUsageRow> rows = model_.providerRows();
     providerSection_->setVisible(!rows.empty());
     const SettingsStrings &strings = model_.strings();
-    const QLocale locale = QLocale::system();
+    const Localizer &language = strings.localizer();
     for (const ProviderUsageRow &row : rows) {
         auto *entry = new QWidget(providerSection_);
         auto *layout = new QVBoxLayout(entry);
@@ -277,7 +269,7 @@ void UsageTab::showProviders()
         bold.setBold(true);
         name->setFont(bold);
         const QString &noun = row.usage.requests == 1 ? strings.request : strings.requests;
-        auto *count = new formLook::TonedLabel(QString::number(row.usage.requests) + u' ' + noun,
+        auto *count = new formLook::TonedLabel(conventions::count(language, row.usage.requests) + u' ' + noun,
                                                formLook::Tone::secondary, entry);
         first->addWidget(name);
         first->addStretch(1);
@@ -287,9 +279,9 @@ void UsageTab::showProviders()
         second->setSpacing(24);
         const double average = row.usage.requests > 0 ? double(row.usage.durationMs) / double(row.usage.requests) / 1000 : 0;
         const std::pair<QString, QString> cells[] = {
-            {strings.tokens, locale.toString(qlonglong(row.usage.tokens))},
-            {strings.averageTime, seconds(average)},
-            {strings.cost, dollars(row.usage.cost)},
+            {strings.tokens, conventions::number(language, row.usage.tokens)},
+            {strings.averageTime, conventions::seconds(language, average)},
+            {strings.cost, conventions::dollars(language, row.usage.cost, 3)},
         };
         for (const auto &[labelText, valueText] : cells) {
             QLabel *label = nullptr;

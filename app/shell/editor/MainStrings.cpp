@@ -1,22 +1,11 @@
 #include "app/shell/editor/MainStrings.h"
 
-#include "app/flow/localization/TextFormat.h"
+#include "app/flow/localization/Conventions.h"
 #include "app/flow/settings/ProviderDisplayName.h"
 
-#include <QLocale>
 #include <QStringList>
 
 namespace ww {
-
-namespace {
-
-QString formatNumber(QStringView format, double value, const QLocale &locale)
-{
-    const FormatArgument argument(value);
-    return TextFormat::parse(format).apply(std::span(&argument, 1), locale).value_or(QString());
-}
-
-} // namespace
 
 MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
 {
@@ -86,14 +75,13 @@ QString MainStrings::rejectEdit(int number) const
 QString MainStrings::reviewMeta(const QString &languageName, const std::optional<QString> &modelName,
                                 std::optional<double> seconds, std::optional<double> cost) const
 {
-    const QLocale locale(localizer_.resolvedLanguage());
     QStringList parts{languageName};
     if (modelName)
         parts << *modelName;
     if (seconds)
-        parts << formatNumber(u"%.1fs", *seconds, locale);
+        parts << conventions::seconds(localizer_, *seconds);
     if (cost)
-        parts << formatNumber(u"$%.4f", *cost, locale);
+        parts << conventions::dollars(localizer_, *cost, 4);
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 

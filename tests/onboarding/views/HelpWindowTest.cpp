@@ -150,4 +150,22 @@ TEST(HelpWindow, TextsFitInEveryLanguage)
     QApplication::setPalette(light);
 }
 
+// The language changed while the window is open: the page fits its new texts as after a restart.
+TEST(HelpWindow, TextsFitAfterALiveLanguageChange)
+{
+    forEachLanguageChange([](const QString &before, const QString &language, bool dark) {
+        SCOPED_TRACE((before + " to " + language).toStdString());
+        OpenHelp h(before);
+        h.model->setStrings(HelpStrings(Localizer(language, {})));
+        for (const QSize size : {QSize(560, 640), QSize(460, 420)}) {
+            h.window()->resize(size);
+            QTest::qWait(0);
+            EXPECT_THAT(cutTexts(h.window()), ::testing::IsEmpty());
+        }
+        h.window()->resize(560, 640);
+        QTest::qWait(0);
+        saveScreenshot(h.window(), QStringLiteral("help-%1-to-%2%3").arg(before, language, dark ? QStringLiteral("-dark") : QString()));
+    });
+}
+
 } // namespace

@@ -180,4 +180,18 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
     QApplication::setPalette(light);
 }
 
+// The language changed while the window is open: every text fits its new words as after a restart.
+TEST(SetupWindow, TextsFitAfterALiveLanguageChange)
+{
+    forEachLanguageChange([](const QString &before, const QString &language, bool dark) {
+        SCOPED_TRACE((before + " to " + language).toStdString());
+        OpenSetup s(before);
+        s.model->saveKey(); // the key-required status, in the old language
+        s.model->setStrings(SetupStrings(Localizer(language, {})));
+        QTest::qWait(0);
+        EXPECT_THAT(cutTexts(s.window()), ::testing::IsEmpty());
+        saveScreenshot(s.window(), QStringLiteral("setup-%1-to-%2%3").arg(before, language, dark ? QStringLiteral("-dark") : QString()));
+    });
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // a picture of each tab in it.
 #include "app/settings/view/ProvidersTab.h"
 #include "app/settings/view/SettingsWindow.h"
+#include "tests/settings/SettingsFixture.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTabBar>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <gmock/gmock.h>
@@ -72,6 +74,17 @@ void fill(SettingsWindowFixture &f)
         QApplication::processEvents();
 }
 
+// Tab `i` brought to the front: its label and every text of it fit.
+void expectTabFits(SettingsWindow &window, int i)
+{
+    window.tabs()->setCurrentIndex(i);
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    QTabBar *bar = window.tabs()->tabBar();
+    EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+    EXPECT_THAT(cutTexts(window.tabs()->widget(i)), ::testing::IsEmpty());
+}
+
 class SettingsLook : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
@@ -86,14 +99,9 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
         SettingsWindowFixture f(language);
         fill(f);
         SettingsWindow &window = f.controller->window();
-        QTabBar *bar = window.tabs()->tabBar();
         for (int i = 0; i < window.tabs()->count(); ++i) {
             SCOPED_TRACE(kTabNames[i]);
-            window.tabs()->setCurrentIndex(i);
-            for (int turn = 0; turn < 5; ++turn)
-                QApplication::processEvents();
-            EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
-            EXPECT_THAT(cutTexts(window.tabs()->widget(i)), ::testing::IsEmpty());
+            expectTabFits(window, i);
             if (!folder.isEmpty()) {
                 QDir().mkpath(folder);
                 const QString name = QStringLiteral("%1/settings-%2-%3%4%5.png")
@@ -115,6 +123,81 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsLook, ::testing::Values("en", "de", "fr", "tr"));
+
+// A language changed while the window is open: every tab fits its new texts as after a restart.
+TEST(SettingsLookLanguageChange, NoTextIsCutOffAfterALiveLanguageChange)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    forEachLanguageChange([](const QString &before, const QString &language, bool dark) {
+        SCOPED_TRACE((before + " to " + language + (dark ? " dark" : "")).toStdString());
+        SettingsWindowFixture f(before);
+        fill(f);
+        SettingsWindow &window = f.controller->window();
+        for (int i = 0; i < window.tabs()->count(); ++i) { // each tab seen once in the old language
+            window.tabs()->setCurrentIndex(i);
+            QApplication::processEvents();
+        }
+        f.controller->apply(stringsIn(language));
+        for (int i = 0; i < window.tabs()->count(); ++i) {
+            SCOPED_TRACE(kTabNames[i]);
+            expectTabFits(window, i);
+            saveScreenshot(&window, QStringLiteral("settings-%1-%2-to-%3%4%5")
+                                        .arg(QString::fromLatin1(kTabNames[i]), before, language,
+                                             dark ? QStringLiteral("-dark") : QString(),
+                                             window.devicePixelRatioF() > 1 ? QStringLiteral("@2x") : QString()));
+        }
+    });
+}
+
+// Under each common style: at the size the window opens with, every control of every tab is in view
+// (Check Now and Export too) and no two buttons touch; at its smallest, every text still fits.
+class SettingsStyles : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(SettingsStyles, EveryControlIsInViewAtTheFirstSize)
+{
+    QStyle *style = QStyleFactory::create(QString::fromLatin1(GetParam()));
+    if (!style)
+        GTEST_SKIP() << GetParam() << " is not installed";
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
+    for (const QString &language : Localizer::supportedLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        SettingsWindowFixture f(language);
+        fill(f);
+        SettingsWindow &window = f.controller->window();
+        EXPECT_LE(window.height(), window.screen()->availableGeometry().height()) << "the window opens on its screen";
+        for (int i = 0; i < window.tabs()->count(); ++i) {
+            SCOPED_TRACE(kTabNames[i]);
+            expectTabFits(window, i);
+            // As the window opens, and grows as a tab comes to the front, on a screen with the room for it.
+            window.resize(window.size().expandedTo(window.sizeShowingEveryControl()));
+            for (int turn = 0; turn < 5; ++turn)
+                QApplication::processEvents();
+            auto *scroll = window.tabs()->widget(i)->findChild<QScrollArea *>();
+            ASSERT_TRUE(scroll);
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "nothing below the fold";
+            saveScreenshot(&window, QStringLiteral("settings-%1-%2-%3").arg(QString::fromLatin1(GetParam()).toLower(),
+                                                                          QString::fromLatin1(kTabNames[i]), language));
+        }
+        ProvidersTab &providers = f.controller->providersTab();
+        const QRect revert(providers.revertButton()->mapTo(&window, QPoint()), providers.revertButton()->size());
+        const QRect save(providers.saveButton()->mapTo(&window, QPoint()), providers.saveButton()->size());
+        EXPECT_GE(save.left() - revert.right(), 6) << "Revert and Save stand apart";
+
+        window.resize(SettingsWindow::contentSize);
+        for (int i = 0; i < window.tabs()->count(); ++i) {
+            SCOPED_TRACE(std::string("smallest size, ") + kTabNames[i]);
+            expectTabFits(window, i);
+        }
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+// Fusion is what Qt draws with on a desktop without a style of its own; Windows is Qt's other built-in
+// style; Adwaita is the look of GNOME's own applications.
+INSTANTIATE_TEST_SUITE_P(Styles, SettingsStyles, ::testing::Values("Fusion", "Windows", "Adwaita"));
 
 // Every control the keyboard reaches is named for screen readers, by its own text or an accessible name.
 TEST(SettingsLookAccessibility, EveryFocusableControlHasAName)

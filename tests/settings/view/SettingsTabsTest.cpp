@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,48 @@ TEST(GeneralTab, PickersFollowTheStore)
     EXPECT_EQ(pickers[1]->currentText(), f.controller->localization().strings().indicatorStyleName(IndicatorStyle::card));
 }
 
+// Each language in its own name, so a user in the wrong language finds theirs; "system" in the app language.
+TEST(GeneralTab, TheLanguagePickerNamesEachLanguageInItsOwnWords)
+{
+    for (const QString &app : Localizer::supportedLanguages()) {
+        SCOPED_TRACE(app.toStdString());
+        SettingsWindowFixture f(app);
+        showTab(f, 0);
+        const QComboBox *language = f.controller->generalTab().findChildren<QComboBox *>().at(0);
+        QStringList entries;
+        for (int i = 0; i < language->count(); ++i)
+            entries << language->itemText(i);
+        EXPECT_EQ(entries, (QStringList{stringsIn(app).languageName(QStringLiteral("system")), QStringLiteral("English"),
+                                        QStringLiteral("Deutsch"), QStringLiteral("Français"), QStringLiteral("Türkçe")}));
+    }
+}
+
+// One notch of the wheel over a picker the user is not working with is left to the page around it
+// (Qt hands a wheel turn the picker ignores on to the scrolling page under it); the value stays.
+TEST(GeneralTab, TheWheelOverAnUnfocusedPickerIsLeftToThePage)
+{
+    SettingsWindowFixture f;
+    showTab(f, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.controller->window()));
+    QComboBox *language = f.controller->generalTab().findChildren<QComboBox *>().at(0);
+    const auto notch = [language] {
+        const QPointF at = language->rect().center();
+        QWheelEvent down(at, language->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(language, &down);
+        return down.isAccepted();
+    };
+
+    EXPECT_FALSE(notch()) << "left to the page";
+    EXPECT_EQ(language->currentIndex(), 0);
+    EXPECT_EQ(f.settings.store->appLanguage(), QStringLiteral("system"));
+    EXPECT_FALSE(language->hasFocus()) << "the wheel gives a picker no focus";
+
+    language->setFocus();
+    EXPECT_TRUE(notch());
+    EXPECT_EQ(f.settings.store->appLanguage(), QStringLiteral("en")) << "a picker the user is working with takes the wheel";
+}
+
 TEST(UpdateSettingsSection, TogglesWriteOnlyWhenMovedAndTheButtonFollowsCanCheck)
 {
     SettingsWindowFixture f;
@@ -300,7 +343,7 @@ TEST(UsageTab, ProviderSectionOnlyWithRequestsAndClearAsksFirst)
     f.controller->usage().reload();
     EXPECT_TRUE(tab.providerSection()->isVisible());
     EXPECT_TRUE(findByText<QLabel>(tab, QStringLiteral("Mistral")));
-    EXPECT_TRUE(findByText<QLabel>(tab, QLocale::system().toString(1200)));
+    EXPECT_TRUE(findByText<QLabel>(tab, QStringLiteral("1,200"))) << "grouped as the app language groups";
     EXPECT_TRUE(findByText<QLabel>(tab, QStringLiteral("1 request")));
     f.history->entries.push_back(entry);
     f.controller->usage().reload();
@@ -321,6 +364,47 @@ TEST(UsageTab, ProviderSectionOnlyWithRequestsAndClearAsksFirst)
     QTRY_VERIFY(!tab.clearConfirmation());
     EXPECT_TRUE(f.history->entries.empty());
     EXPECT_FALSE(tab.providerSection()->isVisible());
+}
+
+// Every figure, count and date as the app language writes it, and again after the language changed.
+TEST(UsageTab, FiguresFollowTheConventionsOfTheAppLanguage)
+{
+    SettingsWindowFixture f(QStringLiteral("de"));
+    UsageEntry done;
+    done.timestamp = QDateTime(QDate(2026, 6, 9), QTime(9, 20)).toMSecsSinceEpoch();
+    done.provider = Provider::openrouter;
+    done.model = QStringLiteral("openrouter/free");
+    done.success = true;
+    done.durationMs = 1400;
+    done.inputTokens = 1442;
+    UsageEntry failed = done;
+    failed.success = false;
+    failed.durationMs = 1500;
+    failed.inputTokens = 0;
+    f.history->entries = {done, failed};
+    showTab(f, 4);
+    UsageTab &tab = f.controller->usageTab();
+    const struct {
+        const char *language;
+        QStringList shown;
+    } cases[] = {
+        {"de", {QStringLiteral("2"), QStringLiteral("50\u00A0%"), QStringLiteral("1,4\u00A0s"), QStringLiteral("0,000\u00A0$"),
+                QStringLiteral("1.442"), QStringLiteral("2 Anfragen"), QStringLiteral("09.06.26 09:20 · openrouter/free")}},
+        {"en", {QStringLiteral("50%"), QStringLiteral("1.4\u00A0s"), QStringLiteral("$0.000"), QStringLiteral("1,442"),
+                QStringLiteral("6/9/26 9:20 AM · openrouter/free")}},
+        {"tr", {QStringLiteral("%50"), QStringLiteral("1,4\u00A0sn"), QStringLiteral("$0,000"), QStringLiteral("1.442")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        f.controller->apply(stringsIn(QString::fromLatin1(c.language)));
+        QApplication::processEvents();
+        QStringList texts;
+        for (const QLabel *label : tab.findChildren<QLabel *>())
+            if (label->isVisibleTo(&tab))
+                texts << label->text();
+        for (const QString &figure : c.shown)
+            EXPECT_TRUE(texts.contains(figure)) << figure.toStdString() << " in " << texts.join(" | ").toStdString();
+    }
 }
 
 TEST(UsageTab, ExportFailureIsShownInRed)

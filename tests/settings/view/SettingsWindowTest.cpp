@@ -1,4 +1,4 @@
-// The window and its owner: fixed size, hidden rather than closed, fresh data on each show, and a
+// The window and its owner: resizable down to its size, hidden rather than closed, fresh data on each show, and a
 // language change reaching every tab at once.
 #include "app/settings/view/ProvidersTab.h"
 #include "app/settings/view/SettingsWindow.h"
@@ -16,15 +16,19 @@ using namespace ww::test;
 
 namespace {
 
-TEST(SettingsWindow, FixedSizeAndClosingOnlyHides)
+TEST(SettingsWindow, ResizableNeverBelowItsSizeAndClosingOnlyHides)
 {
     SettingsWindowFixture f;
     SettingsWindow &window = f.controller->window();
     EXPECT_FALSE(window.isVisible()); // built, not shown
     f.controller->show();
-    EXPECT_EQ(window.size(), SettingsWindow::contentSize);
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window.minimumSize(), SettingsWindow::contentSize);
+    EXPECT_GE(window.height(), SettingsWindow::contentSize.height());
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    window.resize(300, 200);
+    EXPECT_EQ(window.size(), SettingsWindow::contentSize) << "never smaller";
+    window.resize(900, 800);
+    EXPECT_EQ(window.size(), QSize(900, 800));
     window.tabs()->setCurrentIndex(3);
     EXPECT_FALSE(window.close());
     EXPECT_FALSE(window.isVisible());

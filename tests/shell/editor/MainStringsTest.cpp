@@ -22,14 +22,17 @@ TEST(MainStrings, FallsBackToEnglishThenToTheKey)
     EXPECT_EQ(turkish.acceptEdit(3), "main.acceptEdit");
 }
 
+// Duration and cost written by the app language's conventions, never a point beside a comma.
 TEST(MainStrings, ReviewMetaJoinsThePresentPartsInTheAppLanguage)
 {
-    const MainStrings german(Localizer("de", {}, tables({})));
+    const MainStrings german(Localizer("de", {}));
     EXPECT_EQ(german.reviewMeta("Deutsch", QString("GPT-5.4 Mini"), 1.234, 0.0),
-              "Deutsch \u00B7 GPT-5.4 Mini \u00B7 1,2s \u00B7 $0,0000");
+              "Deutsch \u00B7 GPT-5.4 Mini \u00B7 1,2\u00A0s \u00B7 0,0000\u00A0$");
     EXPECT_EQ(german.reviewMeta("Deutsch", std::nullopt, std::nullopt, std::nullopt), "Deutsch");
-    const MainStrings english(Localizer("en", {}, tables({})));
-    EXPECT_EQ(english.reviewMeta("English", QString("x"), 12.34, 0.003), "English \u00B7 x \u00B7 12.3s \u00B7 $0.0030");
+    const MainStrings english(Localizer("en", {}));
+    EXPECT_EQ(english.reviewMeta("English", QString("x"), 12.34, 0.003), "English \u00B7 x \u00B7 12.3\u00A0s \u00B7 $0.0030");
+    const MainStrings turkish(Localizer("tr", {}));
+    EXPECT_EQ(turkish.reviewMeta("Türkçe", QString("x"), 1.46, 0.0123), "Türkçe \u00B7 x \u00B7 1,5\u00A0sn \u00B7 $0,0123");
 }
 
 TEST(MainStrings, FormattedTextsUseTheirArgumentsAndNamesAreFixed)

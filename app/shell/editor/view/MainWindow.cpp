@@ -7,6 +7,7 @@
 #include "app/shell/editor/view/PresetNamePrompt.h"
 #include "app/shell/editor/view/ReviewPanel.h"
 #include "app/symbols/Symbols.h"
+#include "app/widgets/Picker.h"
 #include "core/async/Spawn.h"
 #include "core/review/LanguageDetector.h"
 
@@ -50,7 +51,7 @@ QToolButton *symbolButton(QWidget *parent, Qt::ToolButtonStyle style = Qt::ToolB
 
 QComboBox *picker(QWidget *parent)
 {
-    auto *combo = new QComboBox(parent);
+    auto *combo = new Picker(parent);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(1);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -279,10 +280,8 @@ QWidget *MainWindow::makeButtonRow()
     help_ = symbolButton(row, Qt::ToolButtonTextBesideIcon);
     clear_ = symbolButton(row, Qt::ToolButtonTextBesideIcon);
     hint_ = Look::styledLabel(Look::TextStyle::caption, row);
-    hint_->setText(correctShortcut.toString(QKeySequence::NativeText));
     correct_ = new QPushButton(row);
     correct_->setDefault(true);
-    correct_->setToolTip(hint_->text());
     layout->addWidget(help_);
     layout->addWidget(clear_);
     layout->addStretch(1);
@@ -341,7 +340,10 @@ void MainWindow::applyStrings()
     editor_->setPlaceholder(s.inputPlaceholder);
     Look::setTitle(help_, s.help);
     Look::setTitle(clear_, s.clear);
+    // Key names are Qt's texts, in the app language too ("Strg+Eingabe").
+    hint_->setText(correctShortcut.toString(QKeySequence::NativeText));
     hint_->setAccessibleName(hint_->text());
+    correct_->setToolTip(hint_->text());
     prompt_->applyStrings(s);
     fillModels();
     fillStyles();

@@ -71,6 +71,17 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
     f.settle();
 }
 
+// The window over a model of the fixture's collaborators, in `language`, at its minimum width.
+void open(EditorWindowFixture &f, const QString &language)
+{
+    f.model = std::make_unique<MainViewModel>(f.deps());
+    f.model->setStrings(MainStrings(Localizer(language, {})));
+    f.model->reload();
+    f.controller = std::make_unique<MainWindowController>(f.model.get());
+    f.window()->resize(MainWindowController::minimumContentWidth, 400);
+    f.show();
+}
+
 class EditorWindowLook : public ::testing::TestWithParam<std::tuple<QString, State, bool>> {};
 
 TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
@@ -81,12 +92,7 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
         QApplication::setPalette(darkPalette());
     EditorWindowFixture f(language);
     f.presets->stored = {Preset{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1}};
-    f.model = std::make_unique<MainViewModel>(f.deps());
-    f.model->setStrings(MainStrings(Localizer(language, {})));
-    f.model->reload();
-    f.controller = std::make_unique<MainWindowController>(f.model.get());
-    f.window()->resize(MainWindowController::minimumContentWidth, 400);
-    f.show();
+    open(f, language);
     FakeCorrectors::Gate gate;
     enter(f, state, gate);
     f.settle();
@@ -115,5 +121,22 @@ INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                              return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
                                  + (std::get<2>(info.param) ? "_dark" : "");
                          });
+
+// The language changed while the window is open, in the state that shows the most texts: every text
+// fits its new words as after a restart.
+TEST(EditorWindowLanguageChange, NoTextIsCutOffAfterALiveLanguageChange)
+{
+    forEachLanguageChange([](const QString &before, const QString &language, bool dark) {
+        SCOPED_TRACE((before + " to " + language + (dark ? " dark" : "")).toStdString());
+        EditorWindowFixture f(before);
+        open(f, before);
+        FakeCorrectors::Gate gate;
+        enter(f, State::review, gate);
+        f.model->setStrings(MainStrings(Localizer(language, {})));
+        f.settle();
+        EXPECT_EQ(cutTexts(f.window()), std::vector<std::string>{});
+        saveScreenshot(f.window(), QStringLiteral("editor-review-%1-to-%2%3").arg(before, language, dark ? QStringLiteral("-dark") : QString()));
+    });
+}
 
 } // namespace

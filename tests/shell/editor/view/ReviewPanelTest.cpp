@@ -92,7 +92,8 @@ TEST(ReviewPanel, MetaLineNamesModelDurationAndCostOfARunHere)
     f.clock = 1234;
     runToCompletion(std::move(run));
     EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
-              f.model->strings().languageName(f.model->review()->language) + " \u00B7 OpenRouter Free \u00B7 1,2s \u00B7 $0,0000");
+              f.model->strings().languageName(f.model->review()->language) + " \u00B7 OpenRouter Free \u00B7 1,2\u00A0s \u00B7 0,0000\u00A0$")
+        << "duration and cost as German writes them";
 }
 
 TEST(ReviewPanel, EmptySidesShowTheEmptyMarkAndTheListStopsAt260)
