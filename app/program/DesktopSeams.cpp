@@ -58,11 +58,14 @@ WindowServices desktopWindowServices()
     services.accessibilityTrust = [] { return std::make_shared<SystemAccessibilityTrust>(); };
     services.openAccessibilitySettings = [] { openAccessibilitySettings(); };
     services.makeShortcutRecorder = [](GlobalShortcuts &package, QWidget *parent, const Localizer &localizer) -> QWidget * {
-        return new ShortcutRecorder(package, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), parent);
+        // In a Wayland session the package is the portal's as well.
+        auto *wayland = dynamic_cast<WaylandGlobalShortcuts *>(&package);
+        return new ShortcutRecorder(package, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), wayland,
+                                    &localizer, parent);
     };
     services.restringShortcutRecorder = [](QWidget *recorder, const Localizer &localizer) {
         if (auto *control = qobject_cast<ShortcutRecorder *>(recorder))
-            control->setStrings(ShortcutRecorderStrings::from(localizer));
+            control->setStrings(ShortcutRecorderStrings::from(localizer), &localizer);
     };
     return services;
 }

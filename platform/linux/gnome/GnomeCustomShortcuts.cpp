@@ -3,12 +3,12 @@
 
 #include "platform/linux/gnome/GnomeCustomShortcuts.h"
 
-#include "platform/linux/shortcut/ShortcutTriggers.h"
-
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
 #include <memory>
+#include <set>
 
 namespace ww::GnomeCustomShortcuts {
 
@@ -82,6 +82,35 @@ QString freePath(const QStringList &used)
         if (!taken.contains(path))
             return path;
     }
+}
+
+// An accelerator's modifiers, spelled one way, and its key.
+std::pair<std::set<QString>, QString> acceleratorParts(const QString &accelerator)
+{
+    static const QRegularExpression modifier(QStringLiteral("<([^>]*)>"));
+    std::set<QString> names;
+    QString rest = accelerator.trimmed();
+    for (QRegularExpressionMatch match = modifier.match(rest); match.hasMatch() && match.capturedStart() == 0;
+         match = modifier.match(rest)) {
+        QString name = match.captured(1).toLower();
+        if (name == u"ctrl" || name == u"primary" || name == u"ctl")
+            name = QStringLiteral("control");
+        else if (name == u"mod1")
+            name = QStringLiteral("alt");
+        else if (name == u"mod4")
+            name = QStringLiteral("super");
+        names.insert(name);
+        rest = rest.mid(match.capturedLength());
+    }
+    return {names, rest.toLower()};
+}
+
+// Whether two GTK accelerators name the same keys, whatever their modifiers' order and spelling.
+bool sameAccelerator(const QString &first, const QString &second)
+{
+    const auto [firstModifiers, firstKey] = acceleratorParts(first);
+    const auto [secondModifiers, secondKey] = acceleratorParts(second);
+    return !firstKey.isEmpty() && firstKey == secondKey && firstModifiers == secondModifiers;
 }
 
 } // namespace

@@ -3,12 +3,10 @@
 #include "platform/linux/x11/UnicodeKeyboardLayout.h"
 #include "platform/linux/x11/VirtualKeyCodes.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <xkbcommon/xkbcommon.h>
 
-#include <set>
 #include <utility>
 
 namespace ww {
@@ -61,27 +59,6 @@ constexpr Modifier modifiers[] = {
     {modifierFlag::control, "LOGO", "<Super>"},
 };
 
-// An accelerator's modifiers, spelled one way, and its key.
-std::pair<std::set<QString>, QString> acceleratorParts(const QString &accelerator)
-{
-    static const QRegularExpression modifier(QStringLiteral("<([^>]*)>"));
-    std::set<QString> names;
-    QString rest = accelerator.trimmed();
-    for (QRegularExpressionMatch match = modifier.match(rest); match.hasMatch() && match.capturedStart() == 0;
-         match = modifier.match(rest)) {
-        QString name = match.captured(1).toLower();
-        if (name == u"ctrl" || name == u"primary" || name == u"ctl")
-            name = QStringLiteral("control");
-        else if (name == u"mod1")
-            name = QStringLiteral("alt");
-        else if (name == u"mod4")
-            name = QStringLiteral("super");
-        names.insert(name);
-        rest = rest.mid(match.capturedLength());
-    }
-    return {names, rest.toLower()};
-}
-
 } // namespace
 
 std::optional<QString> portalTrigger(const Shortcut &shortcut)
@@ -109,13 +86,6 @@ std::optional<QString> gtkAccelerator(const Shortcut &shortcut)
             accelerator += QString::fromLatin1(modifier.gtk);
     }
     return accelerator + *key;
-}
-
-bool sameAccelerator(const QString &first, const QString &second)
-{
-    const auto [firstModifiers, firstKey] = acceleratorParts(first);
-    const auto [secondModifiers, secondKey] = acceleratorParts(second);
-    return !firstKey.isEmpty() && firstKey == secondKey && firstModifiers == secondModifiers;
 }
 
 } // namespace ww

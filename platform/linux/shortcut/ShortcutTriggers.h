@@ -14,7 +14,5 @@ namespace ww {
 std::optional<QString> portalTrigger(const Shortcut &shortcut);
 // A GTK accelerator as GNOME's keyboard settings store it, e.g. "<Control><Shift>bracketright".
 std::optional<QString> gtkAccelerator(const Shortcut &shortcut);
-// Whether two GTK accelerators name the same keys, whatever their modifiers' order and spelling.
-bool sameAccelerator(const QString &first, const QString &second);
 
 } // namespace ww
