@@ -5,11 +5,15 @@
 #include "platform/linux/shortcut/ShortcutRecorder.h"
 #include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
 #include "tests/support/fakes/FakeGlobalShortcutsPortal.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,59 @@ TEST_F(WaylandShortcutRecorderTest, WithoutAPortalItRecordsAndTellsTheCommandToB
     EXPECT_TRUE(showsCommand);
     button()->click();
     EXPECT_TRUE(recorder.isRecording());
+}
+
+} // namespace
+
+namespace {
+
+// Every state in every language fits the General tab's width; with WORDWARDEN_SCREENSHOTS set to a
+// folder, each is saved there.
+TEST(WaylandShortcutRecorderLooks, EveryStateFitsInEveryLanguage)
+{
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME"); // the GNOME button shows where its schemas are installed
+    struct Look {
+        const char *name;
+        std::function<void(FakeGlobalShortcutsPortal &)> reach;
+    };
+    const Look looks[] = {
+        {"command", [](FakeGlobalShortcutsPortal &portal) { portal.answerVersion(std::nullopt); }},
+        {"portal",
+         [](FakeGlobalShortcutsPortal &portal) {
+             portal.answerVersion(2);
+             portal.answerSession(session);
+             portal.answerBind(PortalResponse::success, {{QStringLiteral("correctSelection"), QStringLiteral("Ctrl+Shift+]")}});
+         }},
+        {"refused",
+         [](FakeGlobalShortcutsPortal &portal) {
+             portal.answerVersion(1);
+             portal.answerSession(session);
+             portal.answerBind(PortalResponse::cancelled, {});
+         }},
+    };
+    const QString shots = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("tr")}) {
+        for (const Look &look : looks) {
+            QTemporaryDir folder;
+            QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+            auto *portal = new FakeGlobalShortcutsPortal;
+            WaylandGlobalShortcuts shortcuts(settings, std::unique_ptr<GlobalShortcutsPortal>(portal));
+            shortcuts.registerShortcut(correctSelectionShortcut());
+            const Localizer localizer(language, {});
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            layout->addWidget(new ShortcutRecorder(shortcuts, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer),
+                                                   &shortcuts, &localizer, &window));
+            look.reach(*portal);
+            window.setFixedWidth(420); // the shortcut row of the General tab
+            window.show();
+            window.adjustSize();
+            const std::vector<std::string> cut = ww::test::cutTexts(&window);
+            EXPECT_TRUE(cut.empty()) << language.toStdString() << " " << look.name << ": " << (cut.empty() ? "" : cut.front());
+            if (!shots.isEmpty())
+                window.grab().save(QStringLiteral("%1/shortcut-%2-%3.png").arg(shots, QString::fromLatin1(look.name), language));
+        }
+    }
 }
 
 } // namespace
