@@ -58,6 +58,8 @@ struct HelpStrings {
     QString tipTitle;
     QString tipText;
     QString customizeTitle;
+    QString waylandTitle;
+    QString waylandText;
     QString accessibilityTitle;
     QString accessibilityText;
     QString stylesTitle;

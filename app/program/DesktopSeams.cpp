@@ -12,7 +12,10 @@
 #include "platform/linux/dbus/ServicesBus.h"
 #include "platform/linux/journal/SystemHotkeyLogger.h"
 #include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/portal/DBusGlobalShortcutsPortal.h"
+#include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/shortcut/ShortcutRecorder.h"
+#include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/updates/StandardUpdaterController.h"
 #include "platform/linux/x11/ProcessInstances.h"
@@ -55,11 +58,14 @@ WindowServices desktopWindowServices()
     services.accessibilityTrust = [] { return std::make_shared<SystemAccessibilityTrust>(); };
     services.openAccessibilitySettings = [] { openAccessibilitySettings(); };
     services.makeShortcutRecorder = [](GlobalShortcuts &package, QWidget *parent, const Localizer &localizer) -> QWidget * {
-        return new ShortcutRecorder(package, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), parent);
+        // In a Wayland session the package is the portal's as well.
+        auto *wayland = dynamic_cast<WaylandGlobalShortcuts *>(&package);
+        return new ShortcutRecorder(package, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), wayland,
+                                    &localizer, parent);
     };
     services.restringShortcutRecorder = [](QWidget *recorder, const Localizer &localizer) {
         if (auto *control = qobject_cast<ShortcutRecorder *>(recorder))
-            control->setStrings(ShortcutRecorderStrings::from(localizer));
+            control->setStrings(ShortcutRecorderStrings::from(localizer), &localizer);
     };
     return services;
 }
@@ -81,10 +87,17 @@ AppDelegate::Seams desktopSeams()
         return std::make_unique<StandardUpdaterController>(std::move(setup));
     };
     seams.logger = std::make_shared<SystemHotkeyLogger>();
-    seams.makeGlobalShortcuts = [](QSettings &settings) { return std::make_unique<X11GlobalShortcuts>(settings); };
+    seams.makeGlobalShortcuts = [](QSettings &settings) -> std::unique_ptr<GlobalShortcuts> {
+        // In a Wayland session the grab reaches XWayland windows only; the portal, where the
+        // desktop has it, reaches every window.
+        if (currentDisplaySession() == DisplaySession::wayland)
+            return std::make_unique<WaylandGlobalShortcuts>(settings, std::make_unique<DBusGlobalShortcutsPortal>());
+        return std::make_unique<X11GlobalShortcuts>(settings);
+    };
     seams.makeOtherInstances = [](AppDelegate &delegate) { return std::make_unique<RunningCopies>(delegate.logger()); };
-    seams.registerServices = [](CorrectionServiceProvider &provider, std::function<void()> reopen) {
-        return ServicesBus::registerProvider(provider, std::move(reopen));
+    seams.registerServices = [](CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                std::function<void()> correctSelection) {
+        return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
     };
     addWindowBuilders(seams, desktopWindowServices());
     seams.buildCorrectionGraph = [](AppDelegate &delegate) { return buildCorrectionGraph(delegate); };

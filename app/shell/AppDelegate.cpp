@@ -132,7 +132,12 @@ void AppDelegate::buildCorrectionServices()
         if (self)
             self->applicationShouldHandleReopen();
     };
-    servicesRegistration_ = seams_.registerServices ? seams_.registerServices(*serviceProvider_, reopen)
+    // The command runs the correction exactly as the shortcut does: as a press of it.
+    const auto correctSelection = [self = QPointer<AppDelegate>(this)] {
+        if (self && self->globalShortcuts_)
+            self->globalShortcuts_->press(correctSelectionShortcut());
+    };
+    servicesRegistration_ = seams_.registerServices ? seams_.registerServices(*serviceProvider_, reopen, correctSelection)
                                                     : ServicesRegistration::busUnavailable;
     graph_->startRegistrationMonitor();
 }

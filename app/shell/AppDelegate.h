@@ -46,9 +46,12 @@ public:
         // OtherInstanceMonitor over the running processes of the program.
         std::function<std::unique_ptr<OtherInstanceChecking>(AppDelegate &)> makeOtherInstances;
         // The hotkey correction graph (steps before the Services provider) and the bus registration,
-        // which also takes what the desktop's opening the running program again does.
+        // which also takes what the desktop's opening the running program again does and what the
+        // program's command --correct-selection does: a press of the global shortcut.
         std::function<std::shared_ptr<CorrectionGraph>(AppDelegate &)> buildCorrectionGraph;
-        std::function<ServicesRegistration(CorrectionServiceProvider &, std::function<void()> reopen)> registerServices;
+        std::function<ServicesRegistration(CorrectionServiceProvider &, std::function<void()> reopen,
+                                           std::function<void()> correctSelection)>
+            registerServices;
         // The window builders.
         std::function<std::unique_ptr<EditorWindowControlling>(AppDelegate &)> makeMainWindowController;
         std::function<std::unique_ptr<SettingsWindowControlling>(AppDelegate &)> makeSettingsWindowController;

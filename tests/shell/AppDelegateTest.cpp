@@ -134,9 +134,11 @@ protected:
             this->graph = graph.get();
             return graph;
         };
-        seams.registerServices = [this](CorrectionServiceProvider &, std::function<void()> reopen) {
+        seams.registerServices = [this](CorrectionServiceProvider &, std::function<void()> reopen,
+                                        std::function<void()> correctSelection) {
             log.push_back("services.register");
             this->reopen = std::move(reopen);
+            this->correctSelection = std::move(correctSelection);
             return ServicesRegistration::registered;
         };
         seams.makeMainWindowController = [this](AppDelegate &) {
@@ -195,8 +197,10 @@ protected:
     bool othersRunning = false;
     FakeUpdaterController *updater = nullptr;
     FakeCorrectionGraph *graph = nullptr;
-    // What the bus registration was told to do when the desktop opens the running program again.
+    // What the bus registration was told to do when the desktop opens the running program again,
+    // and when the program's command asks the running copy for a correction.
     std::function<void()> reopen;
+    std::function<void()> correctSelection;
 };
 
 TEST_F(AppDelegateTest, ConstructionShowsRegistersAndStartsNothing)
@@ -354,6 +358,21 @@ TEST_F(AppDelegateTest, TheDesktopOpeningTheRunningProgramAgainShowsTheEditor)
     log.clear();
     reopen();
     EXPECT_TRUE(log.empty()) << "a request after the delegate went away does nothing";
+}
+
+TEST_F(AppDelegateTest, TheCorrectSelectionCommandIsAPressOfTheShortcut)
+{
+    auto delegate = launched();
+    int presses = 0;
+    const auto listening = shortcuts->onKeyDown(correctSelectionShortcut(), [&presses] { ++presses; });
+    ASSERT_TRUE(correctSelection) << "the bus registration is told what the command does";
+    correctSelection();
+    EXPECT_EQ(presses, 1) << "the command reaches the shortcut's listener as one key-down";
+    EXPECT_TRUE(log.empty()) << "and opens no window";
+
+    delegate.reset();
+    correctSelection();
+    EXPECT_EQ(presses, 1) << "a request after the delegate went away does nothing";
 }
 
 TEST_F(AppDelegateTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)

@@ -59,6 +59,10 @@ public:
     // key-ups or auto-repeat), one at a time, until the subscription is dropped. Registers the
     // shortcut first unless it is registered already.
     [[nodiscard]] virtual std::unique_ptr<Subscription> onKeyDown(const ShortcutName &name, std::function<void()> onPress) = 0;
+    // A press that reached the program another way than its own grab (the desktop's shortcut
+    // service, or the desktop running the program's command): heard by the name's listeners as a
+    // key-down is.
+    virtual void press(const ShortcutName &name) = 0;
 
     // The stored shortcut: the name's default until the user chooses one, nothing once removed or
     // when the stored value cannot be read.

@@ -311,6 +311,7 @@ QWidget *HelpView::useSection()
          callout(QStringLiteral("terminal"), s.terminalTitle, s.terminalText, Tint::blue),
          callout(QStringLiteral("lightbulb"), s.tipTitle, s.tipText, Tint::blue),
          callout(QStringLiteral("keyboard"), s.customizeTitle, s.customizeText(shortcut), Tint::green),
+         callout(QStringLiteral("keyboard"), s.waylandTitle, s.waylandText, Tint::blue),
          callout(QStringLiteral("exclamationmark.triangle"), s.accessibilityTitle, s.accessibilityText, Tint::orange)});
 }
 

@@ -12,23 +12,28 @@ namespace ww {
 // The program as the desktop's launcher reaches it while it runs: org.freedesktop.Application on
 // the program's object on the session bus. Launching the program again from the desktop (its
 // desktop file is D-Bus activatable) is the user opening it again: it shows the editor window
-// rather than starting a second copy.
+// rather than starting a second copy. The one action, "correct-selection", is the global shortcut
+// pressed: `wordwarden --correct-selection` sends it, so that a key the desktop's own keyboard
+// settings bind to that command corrects where the program cannot hear the keys itself.
 class ApplicationActivation final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
+    static inline const QString correctSelectionAction = QStringLiteral("correct-selection");
+
     // Lives as long as `object`, its parent.
-    ApplicationActivation(QObject *object, std::function<void()> reopen);
+    ApplicationActivation(QObject *object, std::function<void()> reopen, std::function<void()> correctSelection);
 
 public slots:
     void Activate(const QVariantMap &platformData);
     // The program opens no files: opening it with some is opening it again.
     void Open(const QStringList &uris, const QVariantMap &platformData);
-    // The program declares no actions.
+    // Other names are not actions of the program and do nothing.
     void ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &platformData);
 
 private:
     std::function<void()> reopen_;
+    std::function<void()> correctSelection_;
 };
 
 } // namespace ww

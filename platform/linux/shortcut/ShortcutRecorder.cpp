@@ -1,5 +1,7 @@
 #include "platform/linux/shortcut/ShortcutRecorder.h"
 
+#include "platform/linux/shortcut/CommandShortcutPanel.h"
+#include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
 #include "platform/linux/x11/VirtualKeyCodes.h"
 
 #include <QHBoxLayout>
@@ -40,11 +42,14 @@ std::uint64_t modifierFlags(Qt::KeyboardModifiers modifiers)
 ShortcutRecorderStrings ShortcutRecorderStrings::from(const Localizer &localizer)
 {
     return {localizer.text(QStringLiteral("shortcutRecorder.record")), localizer.text(QStringLiteral("shortcutRecorder.prompt")),
-            localizer.text(QStringLiteral("shortcutRecorder.clear")), localizer.text(QStringLiteral("shortcutRecorder.unavailable"))};
+            localizer.text(QStringLiteral("shortcutRecorder.clear")), localizer.text(QStringLiteral("shortcutRecorder.unavailable")),
+            localizer.text(QStringLiteral("shortcutRecorder.portalHint")), localizer.text(QStringLiteral("shortcutRecorder.portalAsking")),
+            localizer.text(QStringLiteral("shortcutRecorder.portalChoose")), localizer.text(QStringLiteral("shortcutRecorder.portalRefused"))};
 }
 
-ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name, ShortcutRecorderStrings strings, QWidget *parent)
-    : QWidget(parent), shortcuts_(shortcuts), name_(std::move(name)), strings_(std::move(strings)),
+ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name, ShortcutRecorderStrings strings,
+                                   WaylandGlobalShortcuts *wayland, const Localizer *localizer, QWidget *parent)
+    : QWidget(parent), shortcuts_(shortcuts), wayland_(wayland), name_(std::move(name)), strings_(std::move(strings)),
       button_(new QPushButton(this)), clearButton_(new QToolButton(this)), warning_(new QLabel(this))
 {
     button_->setCheckable(true);
@@ -62,8 +67,20 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(row);
     layout->addWidget(warning_);
+    if (wayland_ && localizer) {
+        panel_ = new CommandShortcutPanel(*wayland_, *localizer, this);
+        layout->addWidget(panel_);
+        connect(wayland_, &WaylandGlobalShortcuts::portalChanged, this, &ShortcutRecorder::refresh);
+    }
 
-    connect(button_, &QPushButton::clicked, this, [this](bool checked) { checked ? startRecording() : stopRecording(); });
+    connect(button_, &QPushButton::clicked, this, [this](bool checked) {
+        if (portalKeepsIt() || portalDeclined()) {
+            button_->setChecked(false);
+            wayland_->changeThroughPortal(name_);
+            return;
+        }
+        checked ? startRecording() : stopRecording();
+    });
     connect(clearButton_, &QToolButton::clicked, this, [this] { store(std::nullopt); });
     refresh();
 }
@@ -74,10 +91,26 @@ ShortcutRecorder::~ShortcutRecorder()
         shortcuts_.setPaused(false);
 }
 
-void ShortcutRecorder::setStrings(ShortcutRecorderStrings strings)
+void ShortcutRecorder::setStrings(ShortcutRecorderStrings strings, const Localizer *localizer)
 {
     strings_ = std::move(strings);
+    if (panel_ && localizer)
+        panel_->setLocalizer(*localizer);
     refresh();
+}
+
+bool ShortcutRecorder::portalKeepsIt() const
+{
+    const PortalShortcutSession *session = wayland_ ? wayland_->portalSession(name_) : nullptr;
+    return session && (session->state() == PortalShortcutSession::State::bound || session->state() == PortalShortcutSession::State::asking);
+}
+
+bool ShortcutRecorder::portalDeclined() const
+{
+    const PortalShortcutSession *session = wayland_ ? wayland_->portalSession(name_) : nullptr;
+    return session
+           && (session->state() == PortalShortcutSession::State::refused || session->state() == PortalShortcutSession::State::failed
+               || session->state() == PortalShortcutSession::State::closed);
 }
 
 void ShortcutRecorder::startRecording()
@@ -169,19 +202,31 @@ void ShortcutRecorder::refresh()
 {
     const std::optional<Shortcut> shortcut = shortcuts_.shortcut(name_);
     QString text;
-    if (recording_) {
+    QString note;
+    if (portalKeepsIt()) {
+        const QString &trigger = wayland_->portalSession(name_)->triggerDescription();
+        text = trigger.isEmpty() ? strings_.portalAsking : trigger;
+        note = strings_.portalHint;
+    } else if (portalDeclined()) {
+        text = strings_.portalChoose;
+        note = strings_.portalRefused;
+    } else if (recording_) {
         text = heldModifiers_ == Qt::NoModifier ? strings_.prompt
                                                 : QKeySequence(heldModifiers_.toInt()).toString(QKeySequence::NativeText) + u'…';
     } else {
         text = shortcut ? shortcuts_.displayText(*shortcut) : strings_.record;
+        if (shortcut && !shortcuts_.isRegistered(name_))
+            note = strings_.unavailable;
     }
+    const bool throughPortal = portalKeepsIt() || portalDeclined();
     button_->setText(text);
     button_->setAccessibleName(text);
     clearButton_->setToolTip(strings_.clear);
     clearButton_->setAccessibleName(strings_.clear);
+    clearButton_->setVisible(!throughPortal);
     clearButton_->setEnabled(shortcut.has_value() && !recording_);
-    warning_->setText(strings_.unavailable);
-    warning_->setVisible(!recording_ && shortcut && !shortcuts_.isRegistered(name_));
+    warning_->setText(note);
+    warning_->setVisible(!recording_ && !note.isEmpty());
 }
 
 } // namespace ww

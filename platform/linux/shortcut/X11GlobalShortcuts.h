@@ -28,6 +28,7 @@ public:
     void unregisterShortcut(const ShortcutName &name) override;
     bool isRegistered(const ShortcutName &name) const override;
     [[nodiscard]] std::unique_ptr<Subscription> onKeyDown(const ShortcutName &name, std::function<void()> onPress) override;
+    void press(const ShortcutName &name) override { pressed(name.name); }
 
     std::optional<Shortcut> shortcut(const ShortcutName &name) const override;
     void setShortcut(const ShortcutName &name, std::optional<Shortcut> shortcut) override;

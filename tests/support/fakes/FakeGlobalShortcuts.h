@@ -49,6 +49,7 @@ public:
         return QStringLiteral("key %1 flags %2").arg(shortcut.keyCode).arg(shortcut.modifierFlags, 0, 16);
     }
     void setPaused(bool pause) override { paused = pause; }
+    void press(const ShortcutName &name) override { press(name.name); }
 
     // A key-down of the named shortcut: every live listener of that name hears it.
     void press(const QString &name)

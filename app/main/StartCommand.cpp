@@ -1,0 +1,29 @@
+#include "app/main/StartCommand.h"
+
+#include "app/flow/localization/Localizer.h"
+#include "platform/linux/dbus/ApplicationActivation.h"
+#include "platform/linux/dbus/RunningCopy.h"
+
+#include <cstdio>
+
+namespace ww {
+
+StartCommand startCommand(const QStringList &arguments)
+{
+    return arguments.mid(1).contains(QStringLiteral("--correct-selection")) ? StartCommand::correctSelection : StartCommand::run;
+}
+
+int correctSelectionInRunningCopy()
+{
+    const HandOver handOver = activateInRunningCopy(ApplicationActivation::correctSelectionAction);
+    if (handOver == HandOver::delivered)
+        return 0;
+    // The user's languages, not the program's setting: this process reads no settings.
+    const Localizer localizer(QStringLiteral("system"), Localizer::systemPreferredLanguages());
+    const QString message = localizer.text(handOver == HandOver::notRunning ? QStringLiteral("command.notRunning")
+                                                                             : QStringLiteral("command.noAnswer"));
+    std::fprintf(stderr, "wordwarden: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace ww
