@@ -83,8 +83,9 @@ AppDelegate::Seams desktopSeams()
     seams.logger = std::make_shared<SystemHotkeyLogger>();
     seams.makeGlobalShortcuts = [](QSettings &settings) { return std::make_unique<X11GlobalShortcuts>(settings); };
     seams.makeOtherInstances = [](AppDelegate &delegate) { return std::make_unique<RunningCopies>(delegate.logger()); };
-    seams.registerServices = [](CorrectionServiceProvider &provider, std::function<void()> reopen) {
-        return ServicesBus::registerProvider(provider, std::move(reopen));
+    seams.registerServices = [](CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                std::function<void()> correctSelection) {
+        return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
     };
     addWindowBuilders(seams, desktopWindowServices());
     seams.buildCorrectionGraph = [](AppDelegate &delegate) { return buildCorrectionGraph(delegate); };

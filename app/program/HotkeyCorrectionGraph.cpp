@@ -11,7 +11,7 @@ namespace {
 constexpr std::chrono::seconds launchCheckDelay{1};
 
 // Each callback holds the coordinator weakly: once it is gone the task ends at once.
-QCoro::Task<> correctSelection(QPointer<HotkeyCoordinator> coordinator, CancellationToken cancel)
+QCoro::Task<> runHotkeyCorrection(QPointer<HotkeyCoordinator> coordinator, CancellationToken cancel)
 {
     if (coordinator)
         co_await coordinator->handleHotkey(std::move(cancel));
@@ -31,15 +31,14 @@ HotkeyCorrectionGraph::HotkeyCorrectionGraph(const Localizer &localizer, Correct
       hotkeys_(*services_.shortcuts), registrar_(*services_.shortcuts, correctSelectionShortcut())
 {
     const IndicatorStrings strings(localizer);
-    indicator_ = std::make_shared<IndicatorPanel>(strings, services_.caretBounds, services_.scheduler);
+    indicator_ = std::make_shared<IndicatorPanel>(strings, services_.caretBounds, services_.scheduler,
+                                                  services_.indicatorWithoutText);
     CoordinatorDependencies deps = services_.deps;
     deps.indicator = indicator_;
     deps.strings = strings;
     coordinator_ = std::make_unique<HotkeyCoordinator>(std::move(deps));
     connectIndicator();
-    hotkeys_.start(correctSelectionShortcut(), [coordinator = QPointer<HotkeyCoordinator>(coordinator_.get())] {
-        spawn([coordinator](CancellationToken cancel) { return correctSelection(coordinator, std::move(cancel)); });
-    });
+    hotkeys_.start(correctSelectionShortcut(), [this] { HotkeyCorrectionGraph::correctSelection(); });
     monitor_ = std::make_unique<HotkeyRegistrationMonitor>(registrar_, *services_.deps.logger, *services_.events,
                                                            launchCheckDelay, [this] { reportShortcutUnavailable(); });
 }
@@ -59,6 +58,13 @@ void HotkeyCorrectionGraph::connectIndicator()
         if (coordinator)
             coordinator->deps().undo->context.reset();
     };
+}
+
+void HotkeyCorrectionGraph::correctSelection()
+{
+    spawn([coordinator = QPointer<HotkeyCoordinator>(coordinator_.get())](CancellationToken cancel) {
+        return runHotkeyCorrection(coordinator, std::move(cancel));
+    });
 }
 
 QCoro::Task<> HotkeyCorrectionGraph::handleService(QString text, WritingStyle style)

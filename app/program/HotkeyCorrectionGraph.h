@@ -21,6 +21,7 @@ struct CorrectionGraphServices {
     std::shared_ptr<IndicatorScheduler> scheduler;
     std::shared_ptr<GlobalShortcuts> shortcuts;
     std::shared_ptr<SystemEvents> events;
+    IndicatorPanel::WithoutText indicatorWithoutText = IndicatorPanel::WithoutText::atPointer;
 };
 
 // The application delegate's side of the indicator's buttons. Each holds the delegate weakly and
@@ -41,6 +42,7 @@ public:
     HotkeyCorrectionGraph(const Localizer &localizer, CorrectionGraphServices services, CorrectionGraphHooks hooks);
     ~HotkeyCorrectionGraph() override;
 
+    void correctSelection() override;
     QCoro::Task<> handleService(QString text, WritingStyle style) override;
     void applyLanguage(const Localizer &localizer) override;
     void startRegistrationMonitor() override;

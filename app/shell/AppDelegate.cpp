@@ -130,8 +130,13 @@ void AppDelegate::buildCorrectionServices()
         if (self)
             self->applicationShouldHandleReopen();
     };
-    servicesRegistration_ = seams_.registerServices ? seams_.registerServices(*serviceProvider_, reopen)
-                                                    : ServicesRegistration::busUnavailable;
+    const auto correctSelection = [coordinator] {
+        if (const std::shared_ptr<CorrectionGraph> graph = coordinator.lock())
+            graph->correctSelection();
+    };
+    servicesRegistration_ = seams_.registerServices
+                                ? seams_.registerServices(*serviceProvider_, reopen, correctSelection)
+                                : ServicesRegistration::busUnavailable;
     graph_->startRegistrationMonitor();
 }
 

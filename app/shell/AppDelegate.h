@@ -44,9 +44,12 @@ public:
         // OtherInstanceMonitor over the running processes of the program.
         std::function<std::unique_ptr<OtherInstanceChecking>(AppDelegate &)> makeOtherInstances;
         // The hotkey correction graph (steps before the Services provider) and the bus registration,
-        // which also takes what the desktop's opening the running program again does.
+        // which also takes what the desktop's opening the running program again does and what a
+        // correction asked for over the bus does.
         std::function<std::shared_ptr<CorrectionGraph>(AppDelegate &)> buildCorrectionGraph;
-        std::function<ServicesRegistration(CorrectionServiceProvider &, std::function<void()> reopen)> registerServices;
+        std::function<ServicesRegistration(CorrectionServiceProvider &, std::function<void()> reopen,
+                                           std::function<void()> correctSelection)>
+            registerServices;
         // The window builders.
         std::function<std::unique_ptr<EditorWindowControlling>(AppDelegate &)> makeMainWindowController;
         std::function<std::unique_ptr<SettingsWindowControlling>(AppDelegate &)> makeSettingsWindowController;

@@ -15,6 +15,8 @@ class CorrectionGraph {
 public:
     virtual ~CorrectionGraph() = default;
 
+    // What a press of the global shortcut does: HotkeyCoordinator::handleHotkey() in a task of its own.
+    virtual void correctSelection() = 0;
     // HotkeyCoordinator::handleService(text, style): the Services entry of the flow.
     virtual QCoro::Task<> handleService(QString text, WritingStyle style) = 0;
     // The indicator panel's and the coordinator's texts for a new app language, in that order.

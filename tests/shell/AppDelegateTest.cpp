@@ -132,9 +132,11 @@ protected:
             this->graph = graph.get();
             return graph;
         };
-        seams.registerServices = [this](CorrectionServiceProvider &, std::function<void()> reopen) {
+        seams.registerServices = [this](CorrectionServiceProvider &, std::function<void()> reopen,
+                                        std::function<void()> correctSelection) {
             log.push_back("services.register");
             this->reopen = std::move(reopen);
+            this->correctSelection = std::move(correctSelection);
             return ServicesRegistration::registered;
         };
         seams.makeMainWindowController = [this](AppDelegate &) {
@@ -195,6 +197,7 @@ protected:
     FakeCorrectionGraph *graph = nullptr;
     // What the bus registration was told to do when the desktop opens the running program again.
     std::function<void()> reopen;
+    std::function<void()> correctSelection;
 };
 
 TEST_F(AppDelegateTest, ConstructionShowsRegistersAndStartsNothing)
@@ -352,6 +355,18 @@ TEST_F(AppDelegateTest, TheDesktopOpeningTheRunningProgramAgainShowsTheEditor)
     log.clear();
     reopen();
     EXPECT_TRUE(log.empty()) << "a request after the delegate went away does nothing";
+}
+
+TEST_F(AppDelegateTest, ACorrectionAskedForOverTheBusIsAPressOfTheShortcut)
+{
+    auto delegate = launched();
+    ASSERT_TRUE(correctSelection) << "the bus registration is told how to start a correction";
+    correctSelection();
+    correctSelection();
+    EXPECT_EQ(graph->corrections, 2) << "each request starts one, as each press does";
+
+    delegate.reset();
+    correctSelection(); // the graph went with the delegate: nothing to reach, nothing crashes
 }
 
 TEST_F(AppDelegateTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)

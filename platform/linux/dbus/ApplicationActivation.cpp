@@ -2,8 +2,9 @@
 
 namespace ww {
 
-ApplicationActivation::ApplicationActivation(QObject *object, std::function<void()> reopen)
-    : QDBusAbstractAdaptor(object), reopen_(std::move(reopen))
+ApplicationActivation::ApplicationActivation(QObject *object, std::function<void()> reopen,
+                                             std::function<void()> correctSelection)
+    : QDBusAbstractAdaptor(object), reopen_(std::move(reopen)), correctSelection_(std::move(correctSelection))
 {
 }
 
@@ -17,6 +18,10 @@ void ApplicationActivation::Open(const QStringList &, const QVariantMap &)
     reopen_();
 }
 
-void ApplicationActivation::ActivateAction(const QString &, const QVariantList &, const QVariantMap &) {}
+void ApplicationActivation::ActivateAction(const QString &name, const QVariantList &, const QVariantMap &)
+{
+    if (name == correctSelectionAction)
+        correctSelection_();
+}
 
 } // namespace ww

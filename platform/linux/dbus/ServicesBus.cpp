@@ -16,12 +16,13 @@ void ServicesBus::Correct(const QString &text, const QString &userData)
 }
 
 ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                                   std::function<void()> correctSelection,
                                                    QDBusConnection bus)
 {
     if (!bus.isConnected() || !bus.interface())
         return ServicesRegistration::busUnavailable;
     auto *object = new ServicesBus(provider);
-    new ApplicationActivation(object, std::move(reopen));
+    new ApplicationActivation(object, std::move(reopen), std::move(correctSelection));
     if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
         delete object;
         return ServicesRegistration::busUnavailable;

@@ -26,10 +26,12 @@ public:
     // Lives as long as `provider`, its parent.
     explicit ServicesBus(CorrectionServiceProvider &provider);
 
-    // Exports the object and asks for the name; `reopen` is what opening the program again does.
+    // Exports the object and asks for the name; `reopen` is what opening the program again does,
+    // `correctSelection` what its "correct-selection" action does.
     // When another copy of the program holds the name, this one waits in line and takes it over
     // once that copy ends.
     static ServicesRegistration registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                                 std::function<void()> correctSelection,
                                                  QDBusConnection bus = QDBusConnection::sessionBus());
 
 public slots:

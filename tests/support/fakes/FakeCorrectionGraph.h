@@ -9,8 +9,8 @@
 
 namespace ww::test {
 
-// Stands in for the hotkey coordinator's graph: records the Services requests it gets and the
-// languages pushed to it.
+// Stands in for the hotkey coordinator's graph: records the Services requests and the requests of a
+// correction it gets, and the languages pushed to it.
 class FakeCorrectionGraph final : public CorrectionGraph {
 public:
     struct Request {
@@ -18,6 +18,7 @@ public:
         WritingStyle style;
     };
 
+    void correctSelection() override { ++corrections; }
     QCoro::Task<> handleService(QString text, WritingStyle style) override
     {
         requests.push_back({std::move(text), style});
@@ -36,6 +37,7 @@ public:
     std::vector<Request> requests;
     std::vector<QString> languages;
     int monitorStarts = 0;
+    int corrections = 0; // requests of a correction of the selection
     std::function<void(const Request &)> onRequest;
     std::function<void()> onMonitorStart;
 };
