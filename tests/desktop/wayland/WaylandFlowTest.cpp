@@ -10,9 +10,12 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ww::test {
 namespace {
@@ -22,10 +25,11 @@ using testing::ElementsAre;
 const QString correctionAsked = QStringLiteral("hotkey received");
 
 // The program with an OpenAI key stored, launched while a native Wayland GTK window shows `shown`
-// with "teh" selected in its entry. `environment` is the GTK window's own.
+// with "teh" selected in its entry. `environment` is the GTK window's own; `selected` tells when the
+// selection is seen as it will be read.
 class WaylandFlow : public NetworkFixture {
 protected:
-    void start(const QStringList &environment)
+    void start(const QStringList &environment, const std::function<bool()> &selected)
     {
         ASSERT_EQ(currentDisplaySession(), DisplaySession::wayland) << "run in with-desktop --wayland";
         KeychainStore(std::make_shared<SystemKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-wayland")}});
@@ -33,7 +37,15 @@ protected:
         target = std::make_unique<TextTarget>(TextTarget::Toolkit::gtk,
                                               QStringList{QStringLiteral("GDK_BACKEND=wayland")} + environment);
         ASSERT_TRUE(target->start());
-        ASSERT_TRUE(target->show(QStringLiteral("entry"), shown, QStringLiteral("teh")));
+        // The compositor activates the window some time after it is mapped, and the entry selects all
+        // of its text when it gains the focus: the selection is made again until it holds.
+        const QDeadlineTimer deadline(deadlineMs);
+        bool held = false;
+        while (!held && !deadline.hasExpired()) {
+            ASSERT_TRUE(target->show(QStringLiteral("entry"), shown, QStringLiteral("teh")));
+            held = QTest::qWaitFor(selected, 1000);
+        }
+        ASSERT_TRUE(held) << "the window never showed its selection as it is read";
         ASSERT_FALSE(x11::frontmostWindow()) << "a native window is active, which the X server does not know";
         program = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_FLOW_PROBE),
                                                   QStringList{server.url().toString()});
@@ -64,9 +76,10 @@ protected:
 
 TEST_F(WaylandFlow, ANativeWindowsFieldIsCorrectedInPlace)
 {
-    start({});
-    ASSERT_TRUE(trackerSeesSelection(tracker, *target, QStringLiteral("teh"), deadlineMs))
-        << "the GTK window is on the accessibility bus with its selection";
+    start({}, [this] {
+        const std::shared_ptr<AXTextField> focused = tracker.focusedTextField(target->pid());
+        return focused && focused->selectedText() == QStringLiteral("teh");
+    });
 
     EXPECT_EQ(askForACorrection().type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(target->waitForText(QStringLiteral("entry"), QStringLiteral("fix the text"), deadlineMs))
@@ -83,10 +96,8 @@ TEST_F(WaylandFlow, ANativeWindowsFieldIsCorrectedInPlace)
 // primary selection; the correction is left on the clipboard and the field is not touched.
 TEST_F(WaylandFlow, ANativeWindowWithoutAccessibilityEndsWithTheCorrectionOnTheClipboard)
 {
-    start({QStringLiteral("NO_AT_BRIDGE=1")});
     X11Clipboard primary(QClipboard::Selection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return primary.readString() == QStringLiteral("teh"); }, deadlineMs))
-        << "the compositor shares the window's selection";
+    start({QStringLiteral("NO_AT_BRIDGE=1")}, [&] { return primary.readString() == QStringLiteral("teh"); });
 
     EXPECT_EQ(askForACorrection().type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(indicatorShows(QStringLiteral("done copied")));
