@@ -13,13 +13,16 @@
 #include "platform/linux/atspi/SystemAccessibilityTrust.h"
 #include "platform/linux/journal/SystemHotkeyLogger.h"
 #include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/CGKeyEventPoster.h"
 #include "platform/linux/x11/DesktopSystemEvents.h"
 #include "platform/linux/x11/UnicodeKeyboardLayout.h"
 #include "platform/linux/x11/WorkspaceActivationTracker.h"
 #include "platform/linux/x11/WorkspaceAppActivator.h"
+#include "platform/linux/wayland/WaylandFrontmostProvider.h"
 #include "platform/linux/x11/WorkspaceFrontmostProvider.h"
+#include "platform/linux/x11/WaylandPrimarySelection.h"
 #include "platform/linux/x11/X11Clipboard.h"
 #include "core/storage/Storage.h"
 
@@ -67,19 +70,33 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
     // The settings store is the delegate's, which outlives the graph.
     const std::shared_ptr<SettingsStore> sharedSettings(std::shared_ptr<void>(), &settings);
 
-    auto frontmost = std::make_shared<WorkspaceFrontmostProvider>();
+    // In a Wayland session the X server sees only XWayland windows: the accessibility focus names
+    // the others, which no simulated key reaches and whose coordinates are their window's own.
+    const bool wayland = currentDisplaySession() == DisplaySession::wayland;
+    std::shared_ptr<FrontmostAppProvider> frontmost = std::make_shared<WorkspaceFrontmostProvider>();
+    std::function<bool(const TargetApp &)> inXWindow = [](const TargetApp &) { return true; };
+    if (wayland) {
+        auto sessionFrontmost = std::make_shared<WaylandFrontmostProvider>(
+            [x = frontmost] { return x->frontmostApp(); }, [desktop] { return desktop->focus.activeApplication(); });
+        inXWindow = [sessionFrontmost](const TargetApp &app) { return sessionFrontmost->isInXWaylandWindow(app); };
+        frontmost = sessionFrontmost;
+    }
     auto accessibility = std::make_shared<SystemAccessibility>(
         [desktop](const TargetApp &app) { return desktop->focus.focusedTextField(app.pid); },
         [desktop] { return desktop->focus.focusedApplicationPID(); }, &isElectronApp);
     auto inspector = std::make_shared<AXTextFieldInspector>(
         [desktop](std::int32_t pid) { return desktop->focus.focusedTextField(pid); });
     auto clipboard = std::make_shared<X11Clipboard>();
-    auto paste = std::make_shared<PasteService>(SelectionCollaborators{
-        frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(desktop->pasteKeys),
-        std::make_shared<TaskSleeper>(), ownPid});
-    auto selection = std::make_shared<SelectionService>(SelectionCollaborators{
-        frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(desktop->copyKeys),
-        std::make_shared<TaskSleeper>(), ownPid});
+    const auto collaborators = [&](KeyboardLayoutResolver &keys) {
+        SelectionCollaborators parts{frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(keys),
+                                     std::make_shared<TaskSleeper>(), ownPid};
+        parts.keysReach = inXWindow;
+        if (wayland)
+            parts.primarySelection = &x11::waylandPrimarySelection;
+        return parts;
+    };
+    auto paste = std::make_shared<PasteService>(collaborators(desktop->pasteKeys));
+    auto selection = std::make_shared<SelectionService>(collaborators(desktop->copyKeys));
     auto sourceApp = std::make_shared<SourceAppResolver>(*frontmost, desktop->activations, desktop->activator,
                                                          desktop->resolverSleeper, ownPid);
     std::shared_ptr<CorrectorMaking> correctors = options.correctors;
@@ -87,9 +104,9 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
         correctors = std::make_shared<LiveCorrectorFactory>([sharedSettings] { return sharedSettings->appLanguage(); });
     const QString usageFolder = options.usageFolder.isEmpty() ? FileStorage::defaultDirectory() : options.usageFolder;
 
-    auto caretBounds = [frontmost, inspector]() -> std::optional<QRectF> {
+    auto caretBounds = [frontmost, inspector, inXWindow]() -> std::optional<QRectF> {
         const std::optional<TargetApp> app = frontmost->frontmostApp();
-        return app ? inspector->selectedTextBounds(app->pid) : std::nullopt;
+        return app && inXWindow(*app) ? inspector->selectedTextBounds(app->pid) : std::nullopt;
     };
     return CorrectionGraphServices{
         platform,
@@ -115,7 +132,8 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
         std::move(caretBounds),
         std::make_shared<TaskScheduler>(),
         options.shortcuts ? options.shortcuts : std::make_shared<X11GlobalShortcuts>(settings.defaults()),
-        std::make_shared<DesktopSystemEvents>()};
+        std::make_shared<DesktopSystemEvents>(),
+        wayland ? IndicatorPanel::WithoutText::atTopCentre : IndicatorPanel::WithoutText::atPointer};
 }
 
 CorrectionGraphHooks delegateHooks(AppDelegate &delegate)

@@ -31,7 +31,8 @@ HotkeyCorrectionGraph::HotkeyCorrectionGraph(const Localizer &localizer, Correct
       hotkeys_(*services_.shortcuts), registrar_(*services_.shortcuts, correctSelectionShortcut())
 {
     const IndicatorStrings strings(localizer);
-    indicator_ = std::make_shared<IndicatorPanel>(strings, services_.caretBounds, services_.scheduler);
+    indicator_ = std::make_shared<IndicatorPanel>(strings, services_.caretBounds, services_.scheduler,
+                                                  services_.indicatorWithoutText);
     CoordinatorDependencies deps = services_.deps;
     deps.indicator = indicator_;
     deps.strings = strings;

@@ -21,6 +21,7 @@ struct CorrectionGraphServices {
     std::shared_ptr<IndicatorScheduler> scheduler;
     std::shared_ptr<GlobalShortcuts> shortcuts;
     std::shared_ptr<SystemEvents> events;
+    IndicatorPanel::WithoutText indicatorWithoutText = IndicatorPanel::WithoutText::atPointer;
 };
 
 // The application delegate's side of the indicator's buttons. Each holds the delegate weakly and

@@ -82,6 +82,8 @@ PasteOutcome pasteOutcome(ReplaceOutcome outcome)
         return PasteOutcome::applied;
     case ReplaceOutcome::unchanged:
         return PasteOutcome::unchanged;
+    case ReplaceOutcome::notWritten:
+        return PasteOutcome::copied;
     case ReplaceOutcome::unverified:
         break;
     }
@@ -396,6 +398,11 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
     case PasteOutcome::unchanged:
         deps_.sound->play(SoundEvent::completed);
         done(DoneKind::unchanged, entry.durationMs, 0, false, look);
+        break;
+    case PasteOutcome::copied:
+        deps_.clipboard->write(result);
+        deps_.sound->play(SoundEvent::completed);
+        done(DoneKind::copied, entry.durationMs, edits, false, look);
         break;
     case PasteOutcome::cancelled:
         deps_.indicator->dismiss();

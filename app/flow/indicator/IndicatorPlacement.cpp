@@ -39,6 +39,15 @@ const ScreenArea &screenFor(const QPointF &point, const std::vector<ScreenArea> 
     return *best;
 }
 
+// The panel's top left kept inside the area; the left and bottom edges win for a panel larger than it.
+QPointF clamped(QPointF topLeft, const QSizeF &size, const QRectF &visible)
+{
+    const qreal left = std::max(visible.left(), std::min(topLeft.x(), visible.right() - size.width()));
+    // Bottom edge first: a panel taller than the area keeps its bottom on the area's bottom.
+    const qreal top = std::min(visible.bottom() - size.height(), std::max(topLeft.y(), visible.top()));
+    return {left, top};
+}
+
 } // namespace
 
 QRectF indicatorPlacement(const QSizeF &size, const QRectF &anchor, const std::vector<ScreenArea> &screens)
@@ -50,12 +59,15 @@ QRectF indicatorPlacement(const QSizeF &size, const QRectF &anchor, const std::v
     qreal top = anchor.bottom() + gap;
     if (top + size.height() > visible.bottom())
         top = anchor.top() - gap - size.height();
-    qreal left = anchor.left();
+    return {clamped({anchor.left(), top}, size, visible), size};
+}
 
-    left = std::max(visible.left(), std::min(left, visible.right() - size.width()));
-    // Bottom edge first: a panel taller than the area keeps its bottom on the area's bottom.
-    top = std::min(visible.bottom() - size.height(), std::max(top, visible.top()));
-    return {QPointF(left, top), size};
+QRectF indicatorTopCentre(const QSizeF &size, const QPointF &pointer, const std::vector<ScreenArea> &screens)
+{
+    if (screens.empty())
+        return {pointer, size};
+    const QRectF visible = screenFor(pointer, screens).visibleFrame;
+    return {clamped({visible.center().x() - size.width() / 2, visible.top() + gap}, size, visible), size};
 }
 
 } // namespace ww

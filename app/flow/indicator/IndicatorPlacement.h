@@ -22,4 +22,9 @@ struct ScreenArea {
 // The screen is the first holding the anchor's mid-point, else the only one, else the nearest.
 QRectF indicatorPlacement(const QSizeF &size, const QRectF &anchor, const std::vector<ScreenArea> &screens);
 
+// Where the indicator goes when the selected text's place is unknown and the pointer's may be stale:
+// centred at the top of the visible part of the pointer's screen (chosen as for an anchor), 6
+// points below its edge and kept inside it. With no screens, at the pointer.
+QRectF indicatorTopCentre(const QSizeF &size, const QPointF &pointer, const std::vector<ScreenArea> &screens);
+
 } // namespace ww

@@ -46,7 +46,8 @@ QCoro::Task<UndoOutcome> CorrectionUndo::writeOriginalBack(std::shared_ptr<Selec
     try {
         const ReplaceOutcome outcome = co_await replacer->replaceSelection(
             context.app, context.corrected, SelectionSource::accessibility, std::nullopt, context.original, nullptr);
-        co_return outcome == ReplaceOutcome::unverified ? UndoOutcome::failed : UndoOutcome::restored;
+        const bool restored = outcome == ReplaceOutcome::applied || outcome == ReplaceOutcome::unchanged;
+        co_return restored ? UndoOutcome::restored : UndoOutcome::failed;
     } catch (...) {
         co_return UndoOutcome::failed;
     }

@@ -114,6 +114,9 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
             if (const std::optional<ReplaceOutcome> outcome = replaceInPlace(parts, app, original, source, focus, newText))
                 co_return *outcome;
         }
+        // No paste shortcut reaches a native Wayland window: the text stays for the user to paste.
+        if (!parts.keysReach(app))
+            co_return ReplaceOutcome::notWritten;
     }
 
     // Before the paste: still the same place, and the same selection.

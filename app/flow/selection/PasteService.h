@@ -9,7 +9,9 @@ namespace ww {
 // Writes a text over the selection of another application: in place through accessibility when
 // the field allows it and the change can be confirmed, else by a paste of the text (marked
 // transient) with the user's clipboard put back afterwards. Before each write it checks that the
-// application, its focused element and its selection are still the ones that were read. No retry.
+// application, its focused element and its selection are still the ones that were read. A window
+// no paste reaches (a native Wayland window) ends as `notWritten` when it cannot be written in
+// place. No retry.
 class PasteService final : public SelectionReplacing {
 public:
     explicit PasteService(SelectionCollaborators parts);

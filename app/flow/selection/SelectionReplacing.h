@@ -19,6 +19,7 @@ enum class ReplaceOutcome {
     applied, // set in place and confirmed, or the paste was posted
     unchanged, // the selection already equalled the text
     unverified, // set in place, but the change could not be confirmed
+    notWritten, // neither in place nor by a paste, which cannot reach the window: the caller keeps it on the clipboard
 };
 
 // Writes a text over the selection of another application, in place or by a simulated paste.

@@ -54,6 +54,21 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Can
     co_return SelectionReadResult::empty();
 }
 
+// A window no copy shortcut reaches (a native Wayland window): a field that reads with nothing
+// selected is an empty selection, else the primary selection is the copy, where the desktop shares it.
+SelectionReadResult readWithoutKeys(const SelectionCollaborators &parts, const TargetApp &app,
+                                    const std::optional<FocusToken> &focus)
+{
+    const std::shared_ptr<AXTextField> field = parts.accessibility->focusedField(app);
+    const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
+    if (selected && selected->isEmpty())
+        return SelectionReadResult::empty();
+    std::optional<QString> primary = parts.primarySelection();
+    if (!primary || primary->isEmpty())
+        return SelectionReadResult::unreadable(QStringLiteral("No copy reaches a Wayland window"));
+    return SelectionReadResult::selection(std::move(*primary), SelectionSource::clipboardFallback, focus);
+}
+
 QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, TargetApp app, CancellationToken cancel)
 {
     if (app.pid == parts.ownPid)
@@ -71,6 +86,8 @@ QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, Tar
 
     // The element focused before the copy is where the paste must land later.
     const std::optional<FocusToken> focus = focusTokenOf(accessibility, app);
+    if (!parts.keysReach(app))
+        co_return readWithoutKeys(parts, app, focus);
     const SelectionReadResult copied = co_await copySelection(parts, cancel);
     if (copied.kind() != SelectionReadResult::Kind::selection)
         co_return copied;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace ww {
@@ -36,14 +37,47 @@ std::shared_ptr<AtspiAccessible> retain(AtspiAccessible *element)
     return adoptAccessible(static_cast<AtspiAccessible *>(g_object_ref(element)));
 }
 
-bool hasFocus(AtspiAccessible *element)
+bool hasState(AtspiAccessible *element, AtspiStateType state)
 {
     AtspiStateSet *states = atspi_accessible_get_state_set(element);
     if (!states)
         return false;
-    const bool focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+    const bool has = atspi_state_set_contains(states, state);
     g_object_unref(states);
-    return focused;
+    return has;
+}
+
+bool hasFocus(AtspiAccessible *element)
+{
+    return hasState(element, ATSPI_STATE_FOCUSED);
+}
+
+QString nameOf(AtspiAccessible *element)
+{
+    GError *error = nullptr;
+    gchar *name = atspi_accessible_get_name(element, &error);
+    g_clear_error(&error);
+    const QString text = QString::fromUtf8(name);
+    g_free(name);
+    return text;
+}
+
+std::vector<std::shared_ptr<AtspiAccessible>> childrenOf(AtspiAccessible *parent)
+{
+    std::vector<std::shared_ptr<AtspiAccessible>> found;
+    GError *error = nullptr;
+    const gint count = atspi_accessible_get_child_count(parent, &error);
+    if (error) {
+        g_error_free(error);
+        return found;
+    }
+    for (gint i = 0; i < count; ++i) {
+        std::shared_ptr<AtspiAccessible> child = adoptAccessible(atspi_accessible_get_child_at_index(parent, i, &error));
+        if (child)
+            found.push_back(std::move(child));
+        g_clear_error(&error);
+    }
+    return found;
 }
 
 } // namespace
@@ -129,14 +163,51 @@ std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
     return std::make_shared<AtspiTextField>(std::move(found));
 }
 
-std::optional<std::int32_t> FocusTracker::focusedApplicationPID() const
+std::optional<FocusTracker::Focused> FocusTracker::stillFocused() const
 {
     // Qt announces the focus an element gains but not the one it loses with its window: the element
     // is asked whether it still has it (this process is never asked, it would wait on itself).
     for (const auto &[busName, focus] : focusedByRecency()) {
         const std::optional<std::int32_t> pid = pidOf(busName, focus.element.get());
         if (pid && (*pid == ownPid_ || hasFocus(focus.element.get())))
-            return pid;
+            return Focused{*pid, focus.element};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> FocusTracker::focusedApplicationPID() const
+{
+    const std::optional<Focused> focused = stillFocused();
+    return focused ? std::optional(focused->pid) : std::nullopt;
+}
+
+std::optional<TargetApp> FocusTracker::activeApplication() const
+{
+    if (!listener_)
+        return std::nullopt;
+    if (const std::optional<Focused> focused = stillFocused()) {
+        if (focused->pid == ownPid_)
+            return TargetApp{QString(), ownPid_};
+        const std::shared_ptr<AtspiAccessible> application
+            = adoptAccessible(atspi_accessible_get_application(focused->element.get(), nullptr));
+        return TargetApp{application ? nameOf(application.get()) : QString(), focused->pid};
+    }
+    return searchActiveApplication();
+}
+
+std::optional<TargetApp> FocusTracker::searchActiveApplication() const
+{
+    const std::shared_ptr<AtspiAccessible> desktop = adoptAccessible(atspi_get_desktop(0));
+    if (!desktop)
+        return std::nullopt;
+    for (const std::shared_ptr<AtspiAccessible> &application : childrenOf(desktop.get())) {
+        const std::optional<std::int32_t> pid = pidOf(busNameOf(application.get()), application.get());
+        if (!pid || *pid == ownPid_)
+            continue;
+        for (const std::shared_ptr<AtspiAccessible> &window : childrenOf(application.get())) {
+            if (hasState(window.get(), ATSPI_STATE_ACTIVE))
+                return TargetApp{nameOf(application.get()), *pid};
+        }
     }
     return std::nullopt;
 }
@@ -148,19 +219,12 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
         return nullptr;
     QElapsedTimer timer;
     timer.start();
-    GError *error = nullptr;
-    const gint applications = atspi_accessible_get_child_count(desktop.get(), &error);
-    if (error) {
-        g_error_free(error);
-        return nullptr;
-    }
     std::shared_ptr<AtspiAccessible> application;
-    for (gint i = 0; i < applications && !application; ++i) {
-        std::shared_ptr<AtspiAccessible> candidate
-            = adoptAccessible(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
-        g_clear_error(&error);
-        if (candidate && pidOf(busNameOf(candidate.get()), candidate.get()) == pid)
+    for (std::shared_ptr<AtspiAccessible> &candidate : childrenOf(desktop.get())) {
+        if (pidOf(busNameOf(candidate.get()), candidate.get()) == pid) {
             application = std::move(candidate);
+            break;
+        }
     }
     if (!application)
         return nullptr;
@@ -172,17 +236,9 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
         pending.pop_back();
         if (element != application && hasFocus(element.get()))
             return element;
-        const gint children = atspi_accessible_get_child_count(element.get(), &error);
-        if (error) {
-            g_clear_error(&error);
-            continue;
-        }
-        for (gint i = children - 1; i >= 0; --i) {
-            if (std::shared_ptr<AtspiAccessible> child
-                = adoptAccessible(atspi_accessible_get_child_at_index(element.get(), i, &error)))
-                pending.push_back(std::move(child));
-            g_clear_error(&error);
-        }
+        // Depth first, in the children's order.
+        std::vector<std::shared_ptr<AtspiAccessible>> below = childrenOf(element.get());
+        std::move(below.rbegin(), below.rend(), std::back_inserter(pending));
     }
     return nullptr;
 }

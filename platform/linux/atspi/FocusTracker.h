@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/flow/accessibility/AXTextField.h"
+#include "app/flow/target/TargetApp.h"
 
 #include <QHash>
 #include <QString>
@@ -36,6 +37,11 @@ public:
     std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid);
     // The process whose object gained focus last and still has it, by the element's own word.
     std::optional<std::int32_t> focusedApplicationPID() const;
+    // The application in front by accessibility, named by its name on the bus: the one of
+    // focusedApplicationPID(), else, when no focus event told (an application that had the focus
+    // before this program started, or a compositor that sends none), the one whose window says it
+    // is active.
+    std::optional<TargetApp> activeApplication() const;
 
 private:
     struct Focus {
@@ -44,10 +50,17 @@ private:
         quint64 order = 0;
     };
 
+    struct Focused {
+        std::int32_t pid = 0;
+        std::shared_ptr<AtspiAccessible> element;
+    };
+
     static void onFocusChanged(AtspiEvent *event, void *tracker);
+    std::optional<Focused> stillFocused() const;
     std::vector<std::pair<QString, Focus>> focusedByRecency() const;
     std::optional<std::int32_t> pidOf(const QString &busName, AtspiAccessible *element) const;
     std::shared_ptr<AtspiAccessible> searchFocused(std::int32_t pid) const;
+    std::optional<TargetApp> searchActiveApplication() const;
 
     AtspiEventListener *listener_ = nullptr;
     QHash<QString, Focus> byApplication_;

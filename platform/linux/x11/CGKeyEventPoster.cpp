@@ -1,6 +1,7 @@
 #include "platform/linux/x11/CGKeyEventPoster.h"
 
 #include "core/async/Sleep.h"
+#include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/SelectionOwner.h"
 #include "platform/linux/x11/TerminalKind.h"
@@ -73,6 +74,11 @@ QCoro::Task<bool> CGKeyEventPoster::postCommand(QChar character, quint16 fallbac
     }
 
     const std::optional<x11::WindowOwner> target = x11::frontmostWindow();
+    // With no X window active in a Wayland session a native Wayland window is: keys are never posted to it.
+    if (!target && currentDisplaySession() == DisplaySession::wayland) {
+        qCWarning(keysLog) << "no XWayland window is active: no key events are posted";
+        co_return false;
+    }
     const x11::TerminalKind terminal =
         target ? x11::terminalKind(target->wmInstance, target->wmClass) : x11::TerminalKind::none;
 

@@ -14,10 +14,14 @@ namespace {
 constexpr int answerDeadlineMs = 10'000;
 }
 
-TextTarget::TextTarget(Toolkit toolkit)
+TextTarget::TextTarget(Toolkit toolkit, const QStringList &environment)
     : toolkit_(toolkit)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : environment)
+        variables.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    process_.setProcessEnvironment(variables);
 }
 
 TextTarget::~TextTarget()

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <ostream>
@@ -19,7 +20,8 @@ class TextTarget {
 public:
     enum class Toolkit { qt, gtk };
 
-    explicit TextTarget(Toolkit toolkit);
+    // `environment`: NAME=value settings added to the target's environment.
+    explicit TextTarget(Toolkit toolkit, const QStringList &environment = {});
     ~TextTarget();
 
     // Started and ready for commands, within a deadline.

@@ -284,6 +284,9 @@ TEST(HotkeyCoordinator, UndoShowsHowTheRestoreEndedAndNothingOnceTheIndicatorClo
          failedState(englishStrings().undoUnavailable)},
         {"failed", [](CoordinatorWorld &w) { w.paste->answers.push_back(ReplaceOutcome::unverified); },
          failedState(englishStrings().undoFailed)},
+        {"nothing reaches the field",
+         [](CoordinatorWorld &w) { w.paste->answers.push_back(ReplaceOutcome::notWritten); },
+         failedState(englishStrings().undoFailed)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

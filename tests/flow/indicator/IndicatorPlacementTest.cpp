@@ -39,4 +39,27 @@ TEST(IndicatorPlacement, BelowTheAnchorElseAboveKeptOnTheScreen)
         EXPECT_EQ(indicatorPlacement(c.size, c.anchor, c.screens), c.frame) << c.what;
 }
 
+// Where the text's place is unknown in a Wayland session: the top centre of the pointer's screen,
+// below its bar, never the screen's corner.
+TEST(IndicatorPlacement, WithoutTheTextAtTheTopCentreOfThePointersScreen)
+{
+    struct Case {
+        const char *what;
+        QSizeF size;
+        QPointF pointer;
+        std::vector<ScreenArea> screens;
+        QRectF frame;
+    };
+    const Case cases[] = {
+        {"centred, 6 points below the top bar", pill, {300, 600}, {primary}, {610, 31, 220, 36}},
+        {"the pointer's screen of two", pill, {2000, 10}, {primary, right}, {2050, 31, 220, 36}},
+        {"a pointer never seen (at the origin): still the centre", pill, {0, 0}, {primary, right}, {610, 31, 220, 36}},
+        {"a pointer on no screen: the nearer one", pill, {3500, 400}, {primary, right}, {2050, 31, 220, 36}},
+        {"wider than the screen: the left edge wins", {2000, 36}, {300, 600}, {primary}, {0, 31, 2000, 36}},
+        {"no screens: at the pointer", pill, {300, 600}, {}, {300, 600, 220, 36}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(indicatorTopCentre(c.size, c.pointer, c.screens), c.frame) << c.what;
+}
+
 } // namespace

@@ -43,9 +43,10 @@ struct PasteFixture : FakeSelectionCollaborators {
         try {
             const ReplaceOutcome outcome = runToCompletion(
                 service.replaceSelection(app, original, source, focus, newText, snapshot, cancel.token()));
-            return std::string(outcome == ReplaceOutcome::applied     ? "applied"
-                               : outcome == ReplaceOutcome::unchanged ? "unchanged"
-                                                                      : "unverified");
+            return std::string(outcome == ReplaceOutcome::applied      ? "applied"
+                               : outcome == ReplaceOutcome::unchanged  ? "unchanged"
+                               : outcome == ReplaceOutcome::notWritten ? "notWritten"
+                                                                       : "unverified");
         } catch (const PasteError &error) {
             return error.kind() == PasteError::Kind::focusChanged ? "focusChanged" : "eventPostFailed";
         } catch (const OperationCancelled &) {
@@ -84,6 +85,26 @@ TEST(PasteServiceTest, WritesBackInPlaceOrByPasteAndNeverIntoAnotherPlace)
          "applied", Path::pasted, untouched},
         {"a listed browser is pasted into without an attempt in place", [](PasteFixture &f) { f.accessibility->manual = true; },
          "applied", Path::pasted, untouched},
+        {"a native Wayland window's field takes the text in place", [](PasteFixture &f) { f.keysReach = false; },
+         "applied", Path::inPlace, corrected},
+        {"a native Wayland window's field that refuses it in place: no paste reaches it, nothing is written",
+         [](PasteFixture &f) {
+             f.keysReach = false;
+             f.accessibility->inPlace = AXReplaceResult::unsupported;
+         },
+         "notWritten", Path::none, untouched},
+        {"a listed browser in a native Wayland window: neither in place nor by a paste",
+         [](PasteFixture &f) {
+             f.keysReach = false;
+             f.accessibility->manual = true;
+         },
+         "notWritten", Path::none, untouched},
+        {"a native Wayland window is still checked to be the one in front",
+         [](PasteFixture &f) {
+             f.keysReach = false;
+             f.frontmost->app = other;
+         },
+         "focusChanged", Path::none, untouched},
         {"another application is frontmost", [](PasteFixture &f) { f.frontmost->app = other; }, "focusChanged", Path::none, untouched},
         {"no application is frontmost", [](PasteFixture &f) { f.frontmost->app = std::nullopt; }, "focusChanged", Path::none,
          untouched},

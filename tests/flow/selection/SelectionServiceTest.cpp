@@ -115,6 +115,36 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
              };
          },
          editor, SelectionReadResult::empty(), copyPressed, fullCopyWait},
+        {"a native Wayland window's field read through accessibility, as any other",
+         [](SelectionFixture &f) { f.keysReach = false; }, editor,
+         SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
+        {"a native Wayland window no copy reaches: its selection from the primary selection",
+         [](SelectionFixture &f) {
+             f.keysReach = false;
+             f.accessibility->field->selectionUnreadable = true;
+             f.primary = "teh";
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), {}, {}},
+        {"a native Wayland window without accessibility: the primary selection, without a token",
+         [](SelectionFixture &f) {
+             f.keysReach = false;
+             f.accessibility->field = nullptr;
+             f.primary = "teh text";
+         },
+         editor, SelectionReadResult::selection("teh text", SelectionSource::clipboardFallback, std::nullopt), {}, {}},
+        {"a native Wayland window and no primary selection shared: unreadable",
+         [](SelectionFixture &f) {
+             f.keysReach = false;
+             f.accessibility->field = nullptr;
+         },
+         editor, SelectionReadResult::unreadable("No copy reaches a Wayland window"), {}, {}},
+        {"a native Wayland field with nothing selected is empty, whatever the primary selection holds",
+         [](SelectionFixture &f) {
+             f.keysReach = false;
+             f.accessibility->field->selection = {4, 0};
+             f.primary = "older text from elsewhere";
+         },
+         editor, SelectionReadResult::empty(), {}, {}},
         {"the copy shortcut cannot be posted",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;
@@ -134,6 +164,9 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
         EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
         if (c.posts.isEmpty()) {
             EXPECT_EQ(f.pasteboard->count, countBefore) << c.label;
+        }
+        if (f.keysReach) {
+            EXPECT_EQ(f.primaryReads, 0) << c.label << ": only a window no copy reaches is read from the primary selection";
         }
     }
 }

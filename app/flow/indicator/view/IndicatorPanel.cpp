@@ -37,8 +37,13 @@ std::unique_ptr<QWidget> makeWindow()
 
 } // namespace
 
-IndicatorPanel::IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds, std::shared_ptr<IndicatorScheduler> scheduler)
-    : strings_(std::move(strings)), caretBounds_(std::move(caretBounds)), model_(std::move(scheduler)), window_(makeWindow())
+IndicatorPanel::IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds,
+                               std::shared_ptr<IndicatorScheduler> scheduler, WithoutText withoutText)
+    : strings_(std::move(strings))
+    , caretBounds_(std::move(caretBounds))
+    , model_(std::move(scheduler))
+    , window_(makeWindow())
+    , withoutText_(withoutText)
 {
     setTakesClicks(false);
     fade_.setTargetObject(window_.get());
@@ -80,7 +85,7 @@ std::vector<ScreenArea> IndicatorPanel::screenAreas()
     return areas;
 }
 
-QRectF IndicatorPanel::anchorRect() const
+std::optional<QRectF> IndicatorPanel::textAnchor() const
 {
     const std::optional<QRectF> caret = caretBounds_ ? caretBounds_() : std::nullopt;
     if (caret && !QGuiApplication::screens().isEmpty()) {
@@ -90,7 +95,7 @@ QRectF IndicatorPanel::anchorRect() const
             screens.push_back({QRectF(screen->geometry()), screen->devicePixelRatio()});
         return fromDevicePixels(*caret, screens);
     }
-    return {QPointF(QCursor::pos()), QSizeF(0, 0)};
+    return std::nullopt;
 }
 
 void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
@@ -99,8 +104,11 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
     model_.show(state, style);
     if (std::holds_alternative<Indicator::Working>(state))
         anchor_.reset();
-    if (!wasShowing || !anchor_)
-        anchor_ = anchorRect();
+    if (!wasShowing || !anchor_) {
+        const std::optional<QRectF> text = textAnchor();
+        anchoredToText_ = text.has_value();
+        anchor_ = text.value_or(QRectF(QPointF(QCursor::pos()), QSizeF(0, 0)));
+    }
 
     IndicatorActions actions;
     actions.undo = [panel = QPointer(this)] {
@@ -130,7 +138,9 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
     window_->layout()->activate();
 
     const QSizeF size = view_->sizeHint();
-    const QRectF frame = indicatorPlacement(size, anchor_.value_or(QRectF()), screenAreas());
+    const QRectF frame = anchoredToText_ || withoutText_ == WithoutText::atPointer
+                             ? indicatorPlacement(size, *anchor_, screenAreas())
+                             : indicatorTopCentre(size, anchor_->center(), screenAreas());
     window_->setGeometry(QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height())));
 
     const auto *failed = std::get_if<Indicator::Failed>(&state);

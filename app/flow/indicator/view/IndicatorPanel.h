@@ -19,8 +19,6 @@
 
 namespace ww {
 
-
-
 // Puts the indicator on screen: a frameless window above all others, next to the selected text (or
 // at the pointer), that never takes focus, lets clicks through unless it has buttons, and fades out
 // when its state closes. Created once; never closed, only hidden. Main thread.
@@ -31,7 +29,13 @@ public:
     // The selected text's rectangle on screen, in the desktop's pixels (origin top left), if known.
     using CaretBounds = std::function<std::optional<QRectF>()>;
 
-    IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds, std::shared_ptr<IndicatorScheduler> scheduler);
+    // Where the indicator goes when the selected text's place is unknown: next to the pointer, or
+    // at the top centre of the pointer's screen where the pointer is known only over this
+    // program's own windows (a Wayland session).
+    enum class WithoutText { atPointer, atTopCentre };
+
+    IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds, std::shared_ptr<IndicatorScheduler> scheduler,
+                   WithoutText withoutText = WithoutText::atPointer);
     ~IndicatorPanel() override;
 
     std::function<void()> onUndo = [] {};
@@ -59,7 +63,8 @@ public:
 
 private:
     void hide();
-    QRectF anchorRect() const;
+    // The selected text's rectangle in this program's coordinates, if known.
+    std::optional<QRectF> textAnchor() const;
     void setTakesClicks(bool takes);
 
     IndicatorStrings strings_;
@@ -69,6 +74,8 @@ private:
     QPointer<IndicatorView> view_;
     QPropertyAnimation fade_;
     std::optional<QRectF> anchor_;
+    bool anchoredToText_ = false;
+    WithoutText withoutText_;
 };
 
 } // namespace ww

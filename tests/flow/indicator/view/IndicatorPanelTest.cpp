@@ -15,6 +15,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace ww;
 using namespace ww::test;
 
@@ -129,6 +131,30 @@ TEST_F(IndicatorPanelTest, WithoutACaretTheIndicatorGoesBelowThePointer)
         GTEST_SKIP() << "this platform cannot move the pointer";
     panel.show(plainFailure, IndicatorStyle::pill);
     EXPECT_EQ(panel.window()->pos(), QPoint(300, 206));
+}
+
+// A Wayland session: the text's place is known only in windows that give screen coordinates, and
+// the pointer only over this program's own windows.
+TEST_F(IndicatorPanelTest, WhereTheTextsPlaceIsUnknownInAWaylandSessionAtTheTopCentreOfTheScreen)
+{
+    IndicatorPanel wayland{strings, [this] { return caret; }, scheduler, IndicatorPanel::WithoutText::atTopCentre};
+    const QScreen *pointerScreen = QGuiApplication::screenAt(QCursor::pos());
+    const QRect screen = (pointerScreen ? pointerScreen : QGuiApplication::primaryScreen())->availableGeometry();
+    wayland.show(working, IndicatorStyle::pill);
+    EXPECT_EQ(wayland.window()->pos(), QPoint(100, 74)) << "screen coordinates of the text are used as elsewhere";
+
+    caret.reset();
+    wayland.show(working, IndicatorStyle::pill);
+    const QRect frame = wayland.window()->geometry();
+    EXPECT_EQ(frame.y(), screen.top() + 6);
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1) << "centred on the screen";
+    EXPECT_NE(frame.topLeft(), screen.topLeft()) << "never in the corner";
+
+    caret = QRectF(400, 300, 2, 18); // the text's place appears: the result stays where the work was shown
+    wayland.show(replaced, IndicatorStyle::card);
+    const QRect result = wayland.window()->geometry();
+    EXPECT_EQ(result.y(), frame.y());
+    EXPECT_LE(std::abs(result.center().x() - screen.center().x()), 1) << "the wider card is centred too";
 }
 
 TEST_F(IndicatorPanelTest, DismissalCallsBackAtOnceAndHidesAfterTheFade)
