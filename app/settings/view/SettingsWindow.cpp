@@ -20,8 +20,9 @@ SettingsWindow::SettingsWindow(QWidget *parent)
 
 void SettingsWindow::closeEvent(QCloseEvent *event)
 {
-    hide();
     event->ignore();
+    if (!closeCheck_ || closeCheck_())
+        hide();
 }
 
 void SettingsWindow::changeEvent(QEvent *event)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCloseEvent;
 class QTabWidget;
 
@@ -18,6 +20,8 @@ public:
     explicit SettingsWindow(QWidget *parent = nullptr);
 
     QTabWidget *tabs() const { return tabs_; }
+    // Asked when the user closes the window; false keeps it open.
+    void setCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
 
 signals:
     // Light to dark or back: the tab symbols are drawn again in the new text colour.
@@ -29,6 +33,7 @@ protected:
 
 private:
     QTabWidget *tabs_;
+    std::function<bool()> closeCheck_;
 };
 
 } // namespace ww

@@ -2,6 +2,7 @@
 
 #include "app/flow/keys/KeychainStore.h"
 #include "app/program/CorrectionGraphBuilder.h"
+#include "core/async/RunToCompletion.h"
 #include "core/json/Json.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/secret/SystemKeychain.h"
@@ -93,7 +94,7 @@ struct Graph {
 
     Graph()
     {
-        keys.saveKeys({{Provider::openai, QStringLiteral("sk-desktop")}});
+        runToCompletion(keys.saveKeys({{Provider::openai, QStringLiteral("sk-desktop")}}));
         settings->setIndicatorStyle(IndicatorStyle::card); // the style that offers Undo
         settings->setKeepCorrectionOnClipboard(false); // so the user's clipboard is left as it was
     }
