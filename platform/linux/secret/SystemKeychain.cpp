@@ -21,7 +21,6 @@ struct GObjectUnref {
 };
 using ServiceRef = std::unique_ptr<SecretService, GObjectUnref>;
 using ResultRef = std::shared_ptr<GAsyncResult>;
-using CancellableRef = std::unique_ptr<GCancellable, GObjectUnref>;
 
 struct HashTableUnref {
     void operator()(GHashTable *table) const { g_hash_table_unref(table); }
@@ -47,23 +46,28 @@ using ValueRef = std::unique_ptr<SecretValue, ValueUnref>;
 }
 
 // One asynchronous libsecret call: `start` is given the callback and its data; the call's result
-// arrives on the main thread's GLib context, which Qt's event loop runs. Cancelling `cancel` cancels
-// the call (an open prompt is dismissed) and ends it with OperationCancelled.
+// arrives on the main thread's GLib context, which Qt's event loop runs. Cancelling `cancel` stops
+// the wait at once with OperationCancelled and leaves the call to end on its own: libsecret does not
+// end a call whose prompt was cancelled, and the desktop's prompt may stay.
 class AsyncCall {
 public:
     explicit AsyncCall(const CancellationToken &cancel)
-        : cancellable_(g_cancellable_new()),
-          registration_(cancel.onCancel([cancellable = cancellable_.get()] { g_cancellable_cancel(cancellable); }))
+        : registration_(cancel.onCancel([slot = slot_]() mutable { slot.resume(nullptr); }))
     {
     }
 
-    GCancellable *cancellable() const { return cancellable_.get(); }
     GAsyncReadyCallback callback() const { return &AsyncCall::arrived; }
-    // Owned by the call until its callback has run; GLib always runs it, also when cancelled.
+    // Owned by the call until its callback has run; GLib always runs it.
     gpointer data() const { return new FirstResult<ResultRef>(slot_); }
 
-    // Suspends until the result has arrived; cancellation is told by the call's own error.
-    auto result() const { return slot_.wait(); }
+    // The call's result, once it has arrived.
+    QCoro::Task<ResultRef> result() const
+    {
+        ResultRef result = co_await slot_.wait();
+        if (!result)
+            throw OperationCancelled();
+        co_return result;
+    }
 
 private:
     static void arrived(GObject *, GAsyncResult *result, gpointer data)
@@ -72,30 +76,19 @@ private:
         slot->resume(ResultRef(G_ASYNC_RESULT(g_object_ref(result)), GObjectUnref()));
     }
 
-    CancellableRef cancellable_;
     FirstResult<ResultRef> slot_;
     CancellationRegistration registration_;
 };
 
-// Throws OperationCancelled for a call ended by its token, KeychainError for every other failure.
-[[noreturn]] void failCall(GError *error)
-{
-    if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-        g_clear_error(&error);
-        throw OperationCancelled();
-    }
-    fail(error);
-}
-
 QCoro::Task<ServiceRef> connect(CancellationToken cancel)
 {
     const AsyncCall call(cancel);
-    secret_service_get(SECRET_SERVICE_OPEN_SESSION, call.cancellable(), call.callback(), call.data());
+    secret_service_get(SECRET_SERVICE_OPEN_SESSION, nullptr, call.callback(), call.data());
     const ResultRef result = co_await call.result();
     GError *error = nullptr;
     SecretService *service = secret_service_get_finish(result.get(), &error);
     if (!service)
-        failCall(error);
+        fail(error);
     co_return ServiceRef(service);
 }
 
@@ -113,17 +106,19 @@ Attributes attributesOf(const QString &service, const QString &account)
 QCoro::Task<std::optional<QString>> SystemKeychain::read(QString service, QString account, CancellationToken cancel)
 {
     const ServiceRef secrets = co_await connect(cancel);
+    if (cancel.isCancelled())
+        throw OperationCancelled(); // before the search could open a prompt
     const Attributes attributes = attributesOf(service, account);
     const AsyncCall call(cancel);
     // One item, the unlocked one first; a locked one is offered for unlocking.
     secret_service_search(secrets.get(), nullptr, attributes.get(),
                           static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
-                          call.cancellable(), call.callback(), call.data());
+                          nullptr, call.callback(), call.data());
     const ResultRef result = co_await call.result();
     GError *error = nullptr;
     const ItemList items(secret_service_search_finish(secrets.get(), result.get(), &error));
     if (error)
-        failCall(error);
+        fail(error);
     if (!items)
         co_return std::nullopt;
 
@@ -154,7 +149,7 @@ QCoro::Task<> SystemKeychain::write(QString text, QString service, QString accou
     const AsyncCall call({});
     // Replaces an item with the same attributes in the collection, or creates it.
     secret_service_store(secrets.get(), nullptr, attributes.get(), SECRET_COLLECTION_DEFAULT,
-                         itemLabel.toUtf8().constData(), value.get(), call.cancellable(), call.callback(), call.data());
+                         itemLabel.toUtf8().constData(), value.get(), nullptr, call.callback(), call.data());
     const ResultRef result = co_await call.result();
     GError *error = nullptr;
     if (!secret_service_store_finish(secrets.get(), result.get(), &error))
@@ -166,7 +161,7 @@ QCoro::Task<> SystemKeychain::remove(QString service, QString account)
     const ServiceRef secrets = co_await connect({});
     const Attributes attributes = attributesOf(service, account);
     const AsyncCall call({});
-    secret_service_clear(secrets.get(), nullptr, attributes.get(), call.cancellable(), call.callback(), call.data());
+    secret_service_clear(secrets.get(), nullptr, attributes.get(), nullptr, call.callback(), call.data());
     const ResultRef result = co_await call.result();
     GError *error = nullptr;
     // False without an error when nothing matched.

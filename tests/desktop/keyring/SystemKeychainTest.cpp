@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 using namespace ww;
 using namespace ww::test;
@@ -73,7 +74,7 @@ void expectUnreachable(KeychainStore &store)
 
 // While a read waits on the keyring, the event loop goes on: a timer started now fires, and the
 // read is still waiting afterwards. Then the read is cancelled and ends at once as unreadable.
-void expectWaitingReadLeavesTheEventLoopFree(KeychainStore &store)
+void expectWaitingReadLeavesTheEventLoopFree(KeychainStore &store, const std::function<bool()> &waitingOn = {})
 {
     CancellationSource cancel;
     const TaskHandle<APIKeyLookup> lookup =
@@ -83,6 +84,9 @@ void expectWaitingReadLeavesTheEventLoopFree(KeychainStore &store)
     EXPECT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 5'000));
     QTest::qWait(1'000);
     EXPECT_FALSE(lookup.isFinished()) << "the keyring answered: the test did not make it wait";
+    if (waitingOn) {
+        EXPECT_TRUE(QTest::qWaitFor(waitingOn, 20'000));
+    }
 
     QElapsedTimer sinceCancel;
     sinceCancel.start();
@@ -196,9 +200,9 @@ TEST_F(SystemKeychainTest, UnansweredUnlockPromptNeverBlocksTheEventLoop)
 {
     runToCompletion(store.saveKeys(sampleKeys()));
     lockDefaultCollection();
-    expectWaitingReadLeavesTheEventLoopFree(store);
-    EXPECT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.gnome.keyring.SystemPrompter")))
-        << "no unlock prompt was opened";
+    expectWaitingReadLeavesTheEventLoopFree(store, [] {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+    });
 }
 
 // A keyring service that is started on demand and never answers (as a daemon that hangs).

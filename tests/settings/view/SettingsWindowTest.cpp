@@ -96,6 +96,23 @@ TEST(SettingsWindow, ClosingWithUnsavedKeysAsksWhetherToSaveThem)
     EXPECT_TRUE(f.controller->window().isHidden());
 }
 
+// The keyring behind its unlock prompt: the window is there at once and its key fields wait for the keys.
+TEST(SettingsWindow, KeyFieldsWaitForTheKeyringAndFillWhenItAnswers)
+{
+    SettingsWindowFixture f;
+    runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-stored")}}));
+    f.secrets->held = true;
+    f.controller->show();
+    ProvidersTab &tab = f.controller->providersTab();
+    EXPECT_TRUE(f.controller->window().isVisible());
+    EXPECT_FALSE(tab.keyField(Provider::openai)->isEnabled());
+    EXPECT_FALSE(tab.saveButton()->isEnabled());
+
+    f.secrets->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.keyField(Provider::openai)->isEnabled(); }, 5'000));
+    EXPECT_EQ(tab.keyField(Provider::openai)->text(), QStringLiteral("sk-stored"));
+}
+
 // A failed save keeps the window open with its message, so the key is not lost either.
 TEST(SettingsWindow, SavingFromTheQuestionThatFailsKeepsTheWindowOpen)
 {
