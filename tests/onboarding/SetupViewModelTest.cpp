@@ -1,5 +1,6 @@
 // The setup model: the once-a-second trust poll, saving and testing a key, completion, and Return.
 #include "core/async/RunToCompletion.h"
+#include "core/async/Spawn.h"
 #include "tests/onboarding/SetupFixture.h"
 
 #include <QCoreApplication>

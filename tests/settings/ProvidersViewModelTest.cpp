@@ -36,7 +36,7 @@ public:
     {
         if (loadFails)
             throw KeychainError(KeychainError::lockedStatus);
-        co_return keys;
+        co_return APIKeys(keys); // a copy: QCoro moves what co_return names
     }
     QCoro::Task<> saveKeys(APIKeys next) override
     {
@@ -112,6 +112,7 @@ TEST(ProvidersViewModel, KeysArriveWhenTheKeyringAnswersAndSavesNeverOverlapRead
     runToCompletion(keys->saveKeys({{Provider::openai, QStringLiteral("sk-1")}}));
     ProvidersViewModel model({keys, f.factory, f.onDevice, *f.settings.store, [] {}}, f.strings);
     items->held = true;
+    const int writesBefore = items->writes;
 
     model.reload();
     EXPECT_TRUE(model.isReading());
@@ -124,7 +125,7 @@ TEST(ProvidersViewModel, KeysArriveWhenTheKeyringAnswersAndSavesNeverOverlapRead
     EXPECT_EQ(model.drafts().at(Provider::mistral), QString()) << "the stored keys replace what was typed before they came";
     EXPECT_FALSE(model.saveError());
     EXPECT_FALSE(model.availableModels().empty());
-    EXPECT_EQ(items->writes, 0);
+    EXPECT_EQ(items->writes, writesBefore);
 
     model.setDraft(Provider::mistral, QStringLiteral("mk-2"));
     items->held = true;

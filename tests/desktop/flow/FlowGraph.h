@@ -87,7 +87,8 @@ struct Graph {
                                               .logger = logger,
                                               .sound = nullptr,
                                               .usageFolder = files.folder.path(),
-                                              .shortcuts = nullptr}),
+                                              .shortcuts = nullptr,
+                                              .deadline = nullptr}),
         {}};
     HotkeyCoordinator &coordinator = graph.coordinator();
     IndicatorPanel *indicator = &graph.indicator();
