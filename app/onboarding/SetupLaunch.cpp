@@ -28,7 +28,9 @@ QCoro::Task<> SetupLaunch::decide(SetupLaunch launch, Show show)
     }
     if (launch.flag->setupCompleted())
         co_return;
-    if (co_await hasStoredKey(launch.keys)) {
+    // A named task: g++ 12 mishandles the temporaries of an awaiting expression.
+    QCoro::Task<bool> stored = hasStoredKey(launch.keys);
+    if (co_await std::move(stored)) {
         launch.flag->setSetupCompleted(true);
         co_return;
     }

@@ -66,7 +66,8 @@ void SetupViewModel::refresh(std::optional<bool> keyPresent)
 QCoro::Task<> SetupViewModel::readKeyPresence(QPointer<SetupViewModel> self, std::uint64_t read,
                                               std::shared_ptr<KeyStoring> keys)
 {
-    const bool present = co_await SetupLaunch::hasStoredKey(std::move(keys));
+    QCoro::Task<bool> stored = SetupLaunch::hasStoredKey(std::move(keys));
+    const bool present = co_await std::move(stored);
     if (!self || self->keyPresenceRead_ != read)
         co_return;
     self->setKeyPresent(present);
