@@ -15,36 +15,42 @@ void SetupLaunch::queueOnMainThread(Work work)
 void SetupLaunch::run(Show show) const
 {
     // The copy keeps the trust check and the key store alive until the decision has run.
-    schedule([launch = *this, show = std::move(show)] { launch.decide(show); });
+    schedule([launch = *this, show = std::move(show)] { decide(launch, show); });
 }
 
-void SetupLaunch::decide(const Show &show) const
+QCoro::Task<> SetupLaunch::decide(SetupLaunch launch, Show show)
 {
-    if (flag->setupDismissed())
-        return;
-    if (!accessibility->isTrusted()) {
+    if (launch.flag->setupDismissed())
+        co_return;
+    if (!launch.accessibility->isTrusted()) {
         show(std::nullopt);
-        return;
+        co_return;
     }
-    if (flag->setupCompleted())
-        return;
-    if (hasStoredKey(*keys)) {
-        flag->setSetupCompleted(true);
-        return;
+    if (launch.flag->setupCompleted())
+        co_return;
+    // A named task: g++ 12 mishandles the temporaries of an awaiting expression.
+    QCoro::Task<bool> stored = hasStoredKey(launch.keys);
+    if (co_await std::move(stored)) {
+        launch.flag->setSetupCompleted(true);
+        co_return;
     }
     show(false);
 }
 
-bool SetupLaunch::hasStoredKey(KeyStoring &keys)
+QCoro::Task<bool> SetupLaunch::hasStoredKey(std::shared_ptr<KeyStoring> keys)
 {
+    std::optional<APIKeys> loaded;
     try {
-        for (const auto &[provider, key] : keys.loadKeys()) {
-            if (!key.isEmpty())
-                return true;
-        }
+        loaded = co_await keys->loadKeys();
     } catch (const std::exception &) {
     }
-    return false;
+    if (loaded) {
+        for (const auto &[provider, key] : *loaded) {
+            if (!key.isEmpty())
+                co_return true;
+        }
+    }
+    co_return false;
 }
 
 } // namespace ww

@@ -4,6 +4,8 @@
 #include "app/flow/keys/KeyStoring.h"
 #include "app/flow/settings/SettingsStore.h"
 
+#include <QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,10 +29,11 @@ struct SetupLaunch {
 
     // Hands the decision to `schedule` and returns at once.
     void run(Show show) const;
-    void decide(const Show &show) const;
+    // Suspends while the key store answers; holds everything it uses meanwhile.
+    static QCoro::Task<> decide(SetupLaunch launch, Show show);
 
     // Whether any provider has a non-empty key; a store that cannot be read holds none.
-    static bool hasStoredKey(KeyStoring &keys);
+    static QCoro::Task<bool> hasStoredKey(std::shared_ptr<KeyStoring> keys);
 };
 
 } // namespace ww

@@ -48,8 +48,12 @@ void SetupViewModel::setStrings(SetupStrings strings)
 void SetupViewModel::refresh(std::optional<bool> keyPresent)
 {
     setAccessibilityGranted(dependencies_.accessibility->isTrusted());
-    setKeyPresent(keyPresent.value_or(SetupLaunch::hasStoredKey(*dependencies_.keys)));
-    checkCompletion();
+    if (keyPresent) {
+        setKeyPresent(*keyPresent);
+        checkCompletion();
+    } else {
+        readKeyPresence(QPointer(this), ++keyPresenceRead_, dependencies_.keys);
+    }
     if (accessibilityGranted_ || isPolling_)
         return;
     isPolling_ = true;
@@ -57,6 +61,17 @@ void SetupViewModel::refresh(std::optional<bool> keyPresent)
         if (model)
             model->pollAccessibility();
     });
+}
+
+QCoro::Task<> SetupViewModel::readKeyPresence(QPointer<SetupViewModel> self, std::uint64_t read,
+                                              std::shared_ptr<KeyStoring> keys)
+{
+    QCoro::Task<bool> stored = SetupLaunch::hasStoredKey(std::move(keys));
+    const bool present = co_await std::move(stored);
+    if (!self || self->keyPresenceRead_ != read)
+        co_return;
+    self->setKeyPresent(present);
+    self->checkCompletion();
 }
 
 void SetupViewModel::checkCompletion()
@@ -93,23 +108,37 @@ QCoro::Task<void> SetupViewModel::testKey()
         self->setKeyStatus(answer);
 }
 
-void SetupViewModel::saveKey()
+QCoro::Task<void> SetupViewModel::saveKey()
 {
+    if (isSaving_)
+        co_return;
     const QString key = trimmedText(keyDraft_);
     setSaveError(std::nullopt);
     if (key.isEmpty()) {
         setKeyStatus(KeyTestStatus::invalid(strings_.keyRequired));
-        return;
+        co_return;
     }
+    const QPointer<SetupViewModel> self(this);
+    const std::shared_ptr<KeyStoring> keys = dependencies_.keys;
+    const Provider provider = provider_;
+    isSaving_ = true;
+    bool saved = false;
     try {
-        APIKeys keys = dependencies_.keys->loadKeys();
-        keys[provider_] = key;
-        dependencies_.keys->saveKeys(keys);
+        APIKeys all = co_await keys->loadKeys();
+        all[provider] = key;
+        co_await keys->saveKeys(std::move(all));
+        saved = true;
     } catch (const std::exception &) {
+    }
+    if (!self)
+        co_return;
+    isSaving_ = false;
+    if (!saved) {
         // The failure's own text may name the store's internals; the user sees the plain message.
         setSaveError(strings_.saveFailed);
-        return;
+        co_return;
     }
+    ++keyPresenceRead_;
     setKeyDraft(QString());
     setKeyStatus(std::nullopt);
     setKeyPresent(true);

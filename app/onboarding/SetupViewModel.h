@@ -10,7 +10,9 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,14 +54,17 @@ public:
     void setKeyDraft(const QString &draft);
     void setStrings(SetupStrings strings);
 
-    // Right after the window is built: the trust and the key presence now, then polling while not trusted.
+    // Right after the window is built: the trust now, the key presence as given or once the key
+    // store answers (read only when not given), then polling while not trusted.
     void refresh(std::optional<bool> keyPresent);
     void checkCompletion();
     void pollAccessibility();
     void stopPolling();
 
     QCoro::Task<void> testKey();
-    void saveKey();
+    // Suspends while the key store answers; a second save meanwhile does nothing.
+    QCoro::Task<void> saveKey();
+    bool isSaving() const { return isSaving_; }
     // Return in the key field: saves a typed key; a blank draft does nothing.
     void submitKeyDraft();
     // The footer button: setup is dismissed for good and the window hides.
@@ -75,6 +80,8 @@ signals:
     void stringsChanged();
 
 private:
+    static QCoro::Task<> readKeyPresence(QPointer<SetupViewModel> self, std::uint64_t read,
+                                         std::shared_ptr<KeyStoring> keys);
     void setAccessibilityGranted(bool granted);
     void setKeyPresent(bool present);
     void setKeyStatus(std::optional<KeyTestStatus> status);
@@ -89,6 +96,8 @@ private:
     SetupStrings strings_;
     Dependencies dependencies_;
     bool isPolling_ = false;
+    bool isSaving_ = false;
+    std::uint64_t keyPresenceRead_ = 0; // a save drops an earlier read's answer
 };
 
 } // namespace ww

@@ -126,7 +126,7 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
             [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); },
             IndicatorStrings(Localizer(QStringLiteral("en"), {})), // replaced by the graph's
             options.onDevice ? options.onDevice : std::make_shared<SystemOnDeviceAvailability>(),
-            std::make_shared<SleepingDeadline>(),
+            options.deadline ? options.deadline : std::make_shared<SleepingDeadline>(),
             options.logger ? options.logger : std::make_shared<SystemHotkeyLogger>(),
             inspector},
         std::move(caretBounds),

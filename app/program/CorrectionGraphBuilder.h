@@ -17,6 +17,7 @@ struct DesktopGraphOptions {
     std::shared_ptr<SoundPlaying> sound; // SoundService
     QString usageFolder; // FileStorage::defaultDirectory()
     std::shared_ptr<GlobalShortcuts> shortcuts; // the delegate's, else an X11GlobalShortcuts of its own
+    std::shared_ptr<CorrectionDeadline> deadline; // SleepingDeadline of its standard length
 };
 
 // The graph's services on this desktop: AT-SPI for the fields, X11 for the clipboard, keys, windows

@@ -122,19 +122,38 @@ bool ProvidersViewModel::hasUnsavedChanges() const
 
 void ProvidersViewModel::reload()
 {
-    try {
-        stored_ = keys_->loadKeys();
-        setSaveError(std::nullopt);
-    } catch (...) {
-        // A read that failed is said as such; the store's error itself is never shown.
-        stored_ = emptyKeys();
-        setSaveError(strings_.loadFailed);
+    if (saving_) {
+        // Read once the write has landed, or the read could miss it.
+        reloadAfterSave_ = true;
+        return;
     }
-    assignDrafts(stored_);
     statuses_.clearAll();
     emit statusChanged();
     setJustSaved(false);
     setOnDeviceStatus(onDevice_->status());
+    setReading(true);
+    readStoredKeys(QPointer(this), ++readGeneration_, keys_);
+}
+
+QCoro::Task<> ProvidersViewModel::readStoredKeys(QPointer<ProvidersViewModel> self, std::uint64_t read,
+                                                 std::shared_ptr<KeyStoring> keys)
+{
+    std::optional<APIKeys> loaded;
+    try {
+        loaded = co_await keys->loadKeys();
+    } catch (...) {
+    }
+    if (self && self->readGeneration_ == read)
+        self->showStoredKeys(std::move(loaded));
+}
+
+void ProvidersViewModel::showStoredKeys(std::optional<APIKeys> loaded)
+{
+    // A read that failed is said as such; the store's error itself is never shown.
+    setSaveError(loaded ? std::nullopt : std::optional(strings_.loadFailed));
+    stored_ = loaded ? *std::move(loaded) : emptyKeys();
+    setReading(false);
+    assignDrafts(stored_);
     refreshModels();
 }
 
@@ -145,25 +164,52 @@ void ProvidersViewModel::revert()
     setJustSaved(false);
 }
 
-void ProvidersViewModel::save()
+QCoro::Task<bool> ProvidersViewModel::save()
 {
+    if (isBusy())
+        co_return false;
+    const QPointer<ProvidersViewModel> self(this);
+    const std::shared_ptr<KeyStoring> keys = keys_;
+    setSaving(true);
     setSaveError(std::nullopt);
     bool savedAny = false;
+    bool failed = false;
     for (Provider provider : apiKeyProviders()) {
         const QString key = trimmedDraft(provider);
         if (std::optional<QString>(key) == entry(stored_, provider))
             continue;
+        bool saved = false;
         try {
             // Each provider reads and writes the whole set, so a key another window wrote meanwhile survives.
-            APIKeys keys = keys_->loadKeys();
-            keys[provider] = key;
-            keys_->saveKeys(keys);
+            APIKeys all = co_await keys->loadKeys();
+            all[provider] = key;
+            co_await keys->saveKeys(std::move(all));
+            saved = true;
+        } catch (...) {
+        }
+        if (!self)
+            co_return false;
+        if (saved) {
             stored_[provider] = key;
             savedAny = true;
-        } catch (...) {
+        } else {
+            failed = true;
             setSaveError(strings_.saveFailed);
         }
     }
+    cleanDrafts();
+    refreshModels();
+    setJustSaved(savedAny && !failed);
+    setSaving(false);
+    if (savedAny && onKeysChanged_)
+        onKeysChanged_();
+    if (self && std::exchange(self->reloadAfterSave_, false))
+        self->reload();
+    co_return !failed;
+}
+
+void ProvidersViewModel::cleanDrafts()
+{
     APIKeys cleaned = drafts_;
     bool draftsCleaned = false;
     for (Provider provider : apiKeyProviders()) {
@@ -175,10 +221,18 @@ void ProvidersViewModel::save()
     }
     if (draftsCleaned)
         assignDrafts(std::move(cleaned));
-    refreshModels();
-    setJustSaved(savedAny && !saveError_);
-    if (savedAny && onKeysChanged_)
-        onKeysChanged_();
+}
+
+void ProvidersViewModel::setReading(bool reading)
+{
+    reading_ = reading;
+    emit busyChanged();
+}
+
+void ProvidersViewModel::setSaving(bool saving)
+{
+    saving_ = saving;
+    emit busyChanged();
 }
 
 void ProvidersViewModel::refreshModels()

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +23,9 @@ namespace ww {
 
 // The Providers tab: a typed draft per key-based provider, the keys as last read or written, a
 // test per key, saving, the on-device switch, and the models the Correction tab offers. Keys are
-// never logged, and no error text of the key store is ever shown.
+// never logged, and no error text of the key store is ever shown. The key store answers later
+// (it may wait on its unlock prompt): while it reads, the drafts wait for the stored keys; while it
+// reads or writes, nothing else is saved.
 class ProvidersViewModel final : public QObject {
     Q_OBJECT
 
@@ -50,6 +53,10 @@ public:
     bool onDeviceEnabled() const { return onDeviceEnabled_; }
     const SettingsStrings &strings() const { return strings_; }
     const APIKeys &stored() const { return stored_; }
+    // The stored keys are being read (after reload()), or saved keys written.
+    bool isReading() const { return reading_; }
+    bool isSaving() const { return saving_; }
+    bool isBusy() const { return reading_ || saving_; }
 
     // The key field's edit: the text as typed. A changed draft drops the provider's test status.
     void setDraft(Provider provider, const QString &text);
@@ -57,9 +64,11 @@ public:
     void setOnDeviceEnabled(bool enabled);
     void setStrings(SettingsStrings strings);
 
+    // Clears the statuses and reads the stored keys; the drafts follow when they arrive.
     void reload();
     void revert();
-    void save();
+    // Saves every changed provider; gives true when none failed. Does nothing (false) while busy.
+    QCoro::Task<bool> save();
     bool hasUnsavedChanges() const;
     QString trimmedDraft(Provider provider) const;
     void refreshModels();
@@ -77,8 +86,15 @@ signals:
     void onDeviceStatusChanged();
     void onDeviceEnabledChanged(bool enabled);
     void stringsChanged();
+    void busyChanged();
 
 private:
+    static QCoro::Task<> readStoredKeys(QPointer<ProvidersViewModel> self, std::uint64_t read,
+                                        std::shared_ptr<KeyStoring> keys);
+    void showStoredKeys(std::optional<APIKeys> loaded);
+    void cleanDrafts();
+    void setReading(bool reading);
+    void setSaving(bool saving);
     static QCoro::Task<> finishTest(QPointer<ProvidersViewModel> self, KeyTestStatuses::Ticket ticket, QString key,
                                     KeyTestContext context);
     void assignDrafts(APIKeys drafts);
@@ -100,6 +116,10 @@ private:
     OnDeviceSetting &onDeviceSetting_;
     std::function<void()> onKeysChanged_;
     APIKeys stored_;
+    bool reading_ = false;
+    bool saving_ = false;
+    bool reloadAfterSave_ = false;
+    std::uint64_t readGeneration_ = 0; // a later reload() drops an earlier read's answer
 };
 
 } // namespace ww

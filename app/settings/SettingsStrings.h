@@ -45,6 +45,10 @@ public:
     QString saveFailed;
     QString loadFailed; // the key store could not be read: not a failed save
     QString keysSaved;
+    // The question when the window closes with key drafts not saved.
+    QString unsavedKeysQuestion;
+    QString unsavedKeysDetail;
+    QString discardKeys;
     QString onDeviceTitle;
     QString onDeviceToggle;
     QString onDeviceHint;

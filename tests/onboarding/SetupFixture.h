@@ -3,6 +3,7 @@
 #include "app/flow/keys/KeychainStore.h"
 #include "app/flow/localization/Localizer.h"
 #include "app/onboarding/SetupViewModel.h"
+#include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/ControlledCorrector.h"
 #include "tests/support/fakes/FixedAccessibilityTrust.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
@@ -35,7 +36,7 @@ struct SetupFixture {
                                          [this] { ++closes; }});
     }
 
-    void storeKey(Provider provider, const QString &key) { keys->saveKeys({{provider, key}}); }
+    void storeKey(Provider provider, const QString &key) { runToCompletion(keys->saveKeys({{provider, key}})); }
 };
 
 } // namespace ww::test

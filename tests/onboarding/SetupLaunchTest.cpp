@@ -46,13 +46,13 @@ std::shared_ptr<InMemorySecretItemStore> itemStore(Keys keys)
 class ReadCountingKeys : public KeyStoring {
 public:
     explicit ReadCountingKeys(std::shared_ptr<KeyStoring> inner) : inner_(std::move(inner)) {}
-    APIKeys loadKeys() override
+    QCoro::Task<APIKeys> loadKeys() override
     {
         ++loads;
         return inner_->loadKeys();
     }
-    void saveKeys(const APIKeys &keys) override { inner_->saveKeys(keys); }
-    void deleteKeys() override { inner_->deleteKeys(); }
+    QCoro::Task<> saveKeys(APIKeys keys) override { return inner_->saveKeys(std::move(keys)); }
+    QCoro::Task<> deleteKeys() override { return inner_->deleteKeys(); }
     int loads = 0;
 
 private:
@@ -83,7 +83,7 @@ TEST(SetupLaunch, DecidesFromTheFlagsTheTrustAndTheStoredKeys)
 
         int shows = 0;
         std::optional<bool> shown;
-        launch.decide([&](std::optional<bool> keyPresent) {
+        SetupLaunch::decide(launch, [&](std::optional<bool> keyPresent) {
             ++shows;
             shown = keyPresent;
         });

@@ -69,14 +69,16 @@ TEST(SetupViewModel, KeyPresenceIsGivenOrReadFromTheStore)
         const char *stored; // nullptr: nothing stored
         bool unreadable;
         bool present;
+        int reads; // a given presence reads nothing: a locked keyring would prompt again
     };
     const Case cases[] = {
-        {"given true", true, nullptr, false, true},
-        {"given false despite a key", false, "sk-1", false, false},
-        {"read: stored", std::nullopt, "sk-1", false, true},
-        {"read: blanks count", std::nullopt, "  ", false, true},
-        {"read: none", std::nullopt, nullptr, false, false},
-        {"read: unreadable keyring", std::nullopt, "sk-1", true, false},
+        {"given true", true, nullptr, false, true, 0},
+        {"given false despite a key", false, "sk-1", false, false, 0},
+        {"given false, unreadable keyring", false, "sk-1", true, false, 0},
+        {"read: stored", std::nullopt, "sk-1", false, true, 1},
+        {"read: blanks count", std::nullopt, "  ", false, true, 1},
+        {"read: none", std::nullopt, nullptr, false, false, 1},
+        {"read: unreadable keyring", std::nullopt, "sk-1", true, false, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,14 +90,32 @@ TEST(SetupViewModel, KeyPresenceIsGivenOrReadFromTheStore)
         auto model = f.makeModel();
         model->refresh(c.given);
         EXPECT_EQ(model->keyPresent(), c.present);
+        EXPECT_EQ(f.items->reads, c.reads);
     }
+}
+
+// The keyring waits on its unlock prompt: the window polls the trust meanwhile and shows the key
+// once it arrives.
+TEST(SetupViewModel, KeyPresenceArrivesWhenTheKeyringAnswers)
+{
+    SetupFixture f;
+    f.storeKey(Provider::anthropic, QStringLiteral("sk-1"));
+    f.items->held = true;
+    auto model = f.makeModel();
+    model->refresh(std::nullopt);
+    EXPECT_FALSE(model->keyPresent());
+    EXPECT_TRUE(model->isPolling());
+
+    f.items->release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->keyPresent(); }, 5'000));
+    EXPECT_EQ(f.items->reads, 1);
 }
 
 TEST(SetupViewModel, SavingAKeyKeepsTheOthersAndCompletesSetup)
 {
     SetupFixture f;
     f.trust->trusted = true;
-    f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-old")}, {Provider::mistral, QStringLiteral("mk-1")}});
+    runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-old")}, {Provider::mistral, QStringLiteral("mk-1")}}));
     auto model = f.makeModel();
     model->refresh(false);
     model->setProvider(Provider::openrouter);
@@ -103,7 +123,7 @@ TEST(SetupViewModel, SavingAKeyKeepsTheOthersAndCompletesSetup)
 
     model->saveKey();
 
-    const APIKeys stored = f.keys->loadKeys();
+    const APIKeys stored = runToCompletion(f.keys->loadKeys());
     EXPECT_EQ(stored.at(Provider::openrouter), QStringLiteral("or-1"));
     EXPECT_EQ(stored.at(Provider::openai), QStringLiteral("sk-old"));
     EXPECT_EQ(stored.at(Provider::mistral), QStringLiteral("mk-1"));
@@ -144,7 +164,7 @@ TEST(SetupViewModel, BlankDraftOrAFailingKeyringDoesNotSave)
     failing.items->failure.reset();
     failed->saveKey();
     EXPECT_FALSE(failed->saveError());
-    EXPECT_EQ(failing.keys->loadKeys().at(Provider::mistral), QStringLiteral("sk-2"));
+    EXPECT_EQ(runToCompletion(failing.keys->loadKeys()).at(Provider::mistral), QStringLiteral("sk-2"));
 }
 
 // Return pressed in the key field saves the typed key; with nothing typed it does nothing at all.
@@ -159,7 +179,7 @@ TEST(SetupViewModel, ReturnInTheKeyFieldSavesTheKeyAndNeverDismisses)
 
     model->setKeyDraft(QStringLiteral("sk-typed"));
     model->submitKeyDraft();
-    EXPECT_EQ(f.keys->loadKeys().at(Provider::openai), QStringLiteral("sk-typed"));
+    EXPECT_EQ(runToCompletion(f.keys->loadKeys()).at(Provider::openai), QStringLiteral("sk-typed"));
     EXPECT_TRUE(model->keyPresent());
     EXPECT_FALSE(f.flags.dismissed);
     EXPECT_EQ(f.closes, 0);

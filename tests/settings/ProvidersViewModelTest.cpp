@@ -4,6 +4,7 @@
 #include "app/flow/keys/KeychainError.h"
 #include "app/flow/keys/KeychainStore.h"
 #include "core/async/RunToCompletion.h"
+#include "core/async/Spawn.h"
 #include "core/correction/Models.h"
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/fakes/ControlledCorrector.h"
@@ -12,6 +13,7 @@
 #include "tests/support/fakes/RecordingCorrectorFactory.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,13 +32,13 @@ public:
     bool loadFails = false;
     int saves = 0;
 
-    APIKeys loadKeys() override
+    QCoro::Task<APIKeys> loadKeys() override
     {
         if (loadFails)
             throw KeychainError(KeychainError::lockedStatus);
-        return keys;
+        co_return APIKeys(keys); // a copy: QCoro moves what co_return names
     }
-    void saveKeys(const APIKeys &next) override
+    QCoro::Task<> saveKeys(APIKeys next) override
     {
         for (Provider provider : refuse) {
             if (next.at(provider) != keys.at(provider))
@@ -44,8 +46,13 @@ public:
         }
         ++saves;
         keys = next;
+        co_return;
     }
-    void deleteKeys() override { keys = ProvidersViewModel::emptyKeys(); }
+    QCoro::Task<> deleteKeys() override
+    {
+        keys = ProvidersViewModel::emptyKeys();
+        co_return;
+    }
 };
 
 struct Fixture {
@@ -93,6 +100,47 @@ TEST(ProvidersViewModel, StartsEmptyAndReloadReadsTheStore)
     EXPECT_EQ(f.model.stored(), f.keys->keys);
     EXPECT_EQ(f.modelProviders(), std::vector<Provider>{Provider::anthropic});
     EXPECT_FALSE(f.model.saveError());
+}
+
+// The keyring answers later (behind its unlock prompt): the drafts wait for the stored keys and
+// nothing is saved meanwhile; a reload while a save writes reads once the write has landed.
+TEST(ProvidersViewModel, KeysArriveWhenTheKeyringAnswersAndSavesNeverOverlapReads)
+{
+    Fixture f;
+    auto items = std::make_shared<InMemorySecretItemStore>();
+    auto keys = std::make_shared<KeychainStore>(items);
+    runToCompletion(keys->saveKeys({{Provider::openai, QStringLiteral("sk-1")}}));
+    ProvidersViewModel model({keys, f.factory, f.onDevice, *f.settings.store, [] {}}, f.strings);
+    items->held = true;
+    const int writesBefore = items->writes;
+
+    model.reload();
+    EXPECT_TRUE(model.isReading());
+    EXPECT_EQ(model.drafts(), ProvidersViewModel::emptyKeys());
+    model.setDraft(Provider::mistral, QStringLiteral("mk-1"));
+    EXPECT_FALSE(runToCompletion(model.save())) << "a save while reading";
+    items->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isReading(); }, 5'000));
+    EXPECT_EQ(model.drafts().at(Provider::openai), QStringLiteral("sk-1"));
+    EXPECT_EQ(model.drafts().at(Provider::mistral), QString()) << "the stored keys replace what was typed before they came";
+    EXPECT_FALSE(model.saveError());
+    EXPECT_FALSE(model.availableModels().empty());
+    EXPECT_EQ(items->writes, writesBefore);
+
+    model.setDraft(Provider::mistral, QStringLiteral("mk-2"));
+    items->held = true;
+    const TaskHandle<bool> save = spawn([&model] { return model.save(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return items->waiting(); }, 5'000));
+    EXPECT_TRUE(model.isSaving());
+    const int readsBefore = items->reads;
+    model.reload();
+    EXPECT_FALSE(model.isReading()) << "the reload waits for the write";
+    items->release();
+    EXPECT_TRUE(runToCompletion(save.result()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isBusy(); }, 5'000));
+    EXPECT_EQ(items->reads, readsBefore + 1) << "one read after the write";
+    EXPECT_EQ(model.stored().at(Provider::mistral), QStringLiteral("mk-2"));
+    EXPECT_EQ(model.drafts().at(Provider::mistral), QStringLiteral("mk-2"));
 }
 
 // A keyring that cannot be read is said to be unreadable: saying the save failed would be untrue.

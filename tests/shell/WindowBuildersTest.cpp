@@ -13,6 +13,7 @@
 #include "app/shell/windows/ShellSettingsWindow.h"
 #include "app/shell/windows/ShellSetupWindow.h"
 #include "app/shell/windows/WindowBuilders.h"
+#include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/FakeEditorServices.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 #include "tests/support/fakes/FakeLaunchAtLogin.h"
@@ -123,9 +124,9 @@ protected:
     void storeKey(Provider provider, const QString &key)
     {
         KeychainStore store(keyring);
-        APIKeys keys = store.loadKeys();
+        APIKeys keys = runToCompletion(store.loadKeys());
         keys[provider] = key;
-        store.saveKeys(keys);
+        runToCompletion(store.saveKeys(keys));
     }
 
     ShellEditorWindow &editor() const { return *static_cast<ShellEditorWindow *>(delegate->mainWindowController()); }

@@ -3,6 +3,7 @@
 #include "app/flow/correction/CorrectionFailure.h"
 #include "app/flow/correction/CorrectionTimedOut.h"
 #include "app/flow/correction/CorrectionWithinDeadline.h"
+#include "app/flow/keys/KeyWithinDeadline.h"
 #include "app/flow/selection/PasteError.h"
 #include "core/correction/Models.h"
 #include "core/review/LanguageDetector.h"
@@ -267,7 +268,16 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
             co_return;
         }
     } else {
-        const APIKeyLookup lookup = deps_.keys->apiKey(model.provider);
+        // The key store may wait on its unlock prompt: never longer than a correction may take.
+        const std::shared_ptr<APIKeyReading> keys = deps_.keys;
+        const std::shared_ptr<CorrectionDeadline> keyDeadline = deps_.deadline;
+        const APIKeyLookup lookup = co_await apiKeyWithinDeadline(keys, model.provider, keyDeadline, cancel);
+        if (!self)
+            co_return;
+        if (cancel.isCancelled()) {
+            deps_.indicator->dismiss();
+            co_return;
+        }
         switch (lookup.kind()) {
         case APIKeyLookup::Kind::found:
             key = lookup.key();

@@ -13,15 +13,21 @@ KeychainStore::KeychainStore(std::shared_ptr<SecretItemStore> backend, QString s
 {
 }
 
-APIKeys KeychainStore::loadKeys()
+QCoro::Task<APIKeys> KeychainStore::loadKeys()
+{
+    return load(backend_, service_, account_, {});
+}
+
+QCoro::Task<APIKeys> KeychainStore::load(std::shared_ptr<SecretItemStore> backend, QString service, QString account,
+                                         CancellationToken cancel)
 {
     APIKeys keys;
     for (const Provider provider : apiKeyProviders())
         keys[provider] = QString();
 
-    const std::optional<QString> text = backend_->read(service_, account_);
+    const std::optional<QString> text = co_await backend->read(std::move(service), std::move(account), std::move(cancel));
     if (!text)
-        return keys;
+        co_return keys;
 
     // No parser messages: they could quote the text, which holds keys.
     const std::optional<Json> parsed = json::parseObject(text->toUtf8());
@@ -37,7 +43,7 @@ APIKeys KeychainStore::loadKeys()
         if (provider && isKeyBased(*provider))
             keys[*provider] = json::text(value);
     }
-    return keys;
+    co_return keys;
 }
 
 QString KeychainStore::encode(const APIKeys &keys)
@@ -50,28 +56,46 @@ QString KeychainStore::encode(const APIKeys &keys)
     return QString::fromUtf8(json::serialize(object));
 }
 
-void KeychainStore::saveKeys(const APIKeys &keys)
+QCoro::Task<> KeychainStore::saveKeys(APIKeys keys)
 {
-    backend_->write(encode(keys), service_, account_);
+    return write(backend_, encode(keys), service_, account_);
 }
 
-void KeychainStore::deleteKeys()
+QCoro::Task<> KeychainStore::write(std::shared_ptr<SecretItemStore> backend, QString text, QString service,
+                                   QString account)
 {
-    backend_->remove(service_, account_);
+    co_await backend->write(std::move(text), std::move(service), std::move(account));
 }
 
-APIKeyLookup KeychainStore::apiKey(Provider provider)
+QCoro::Task<> KeychainStore::deleteKeys()
 {
-    APIKeys keys;
+    return remove(backend_, service_, account_);
+}
+
+QCoro::Task<> KeychainStore::remove(std::shared_ptr<SecretItemStore> backend, QString service, QString account)
+{
+    co_await backend->remove(std::move(service), std::move(account));
+}
+
+QCoro::Task<APIKeyLookup> KeychainStore::apiKey(Provider provider, CancellationToken cancel)
+{
+    return lookUp(backend_, service_, account_, provider, std::move(cancel));
+}
+
+QCoro::Task<APIKeyLookup> KeychainStore::lookUp(std::shared_ptr<SecretItemStore> backend, QString service,
+                                                QString account, Provider provider, CancellationToken cancel)
+{
+    std::optional<APIKeys> keys;
     try {
-        keys = loadKeys();
+        keys = co_await load(std::move(backend), std::move(service), std::move(account), std::move(cancel));
     } catch (...) {
-        return APIKeyLookup::unreadable();
     }
-    const auto key = keys.find(provider);
-    if (key == keys.end() || key->second.isEmpty())
-        return APIKeyLookup::missing();
-    return APIKeyLookup::found(key->second);
+    if (!keys)
+        co_return APIKeyLookup::unreadable();
+    const auto key = keys->find(provider);
+    if (key == keys->end() || key->second.isEmpty())
+        co_return APIKeyLookup::missing();
+    co_return APIKeyLookup::found(key->second);
 }
 
 } // namespace ww

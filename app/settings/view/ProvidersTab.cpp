@@ -92,6 +92,7 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     connect(&model_, &ProvidersViewModel::onDeviceStatusChanged, this, &ProvidersTab::showOnDevice);
     connect(&model_, &ProvidersViewModel::onDeviceEnabledChanged, this, &ProvidersTab::showOnDevice);
     connect(&model_, &ProvidersViewModel::stringsChanged, this, &ProvidersTab::applyStrings);
+    connect(&model_, &ProvidersViewModel::busyChanged, this, &ProvidersTab::showDrafts);
 
     applyStrings();
     showDrafts();
@@ -146,7 +147,8 @@ void ProvidersTab::buildRow(Provider provider, QWidget *parent, QBoxLayout *colu
 
 void ProvidersTab::saveIfChanged()
 {
-    if (model_.hasUnsavedChanges())
+    // Starts at once; the model guards itself across the store's answer, the tab waits for nothing.
+    if (model_.hasUnsavedChanges() && !model_.isBusy())
         model_.save();
 }
 
@@ -179,6 +181,8 @@ void ProvidersTab::showDrafts()
         const QString draft = model_.drafts().count(provider) ? model_.drafts().at(provider) : QString();
         if (row.field->text() != draft)
             row.field->setText(draft);
+        // Until the stored keys arrive there is nothing to edit.
+        row.field->setEnabled(!model_.isReading());
     }
     showFooter();
 }
@@ -220,9 +224,9 @@ void ProvidersTab::showFooter()
     } else {
         message_->clear();
     }
-    const bool unsaved = model_.hasUnsavedChanges();
-    revert_->setEnabled(unsaved);
-    save_->setEnabled(unsaved);
+    const bool canSave = model_.hasUnsavedChanges() && !model_.isBusy();
+    revert_->setEnabled(canSave);
+    save_->setEnabled(canSave);
 }
 
 void ProvidersTab::showOnDevice()

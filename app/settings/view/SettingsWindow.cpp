@@ -95,8 +95,9 @@ void SettingsWindow::fitToControls()
 
 void SettingsWindow::closeEvent(QCloseEvent *event)
 {
-    hide();
     event->ignore();
+    if (!closeCheck_ || closeCheck_())
+        hide();
 }
 
 void SettingsWindow::changeEvent(QEvent *event)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCloseEvent;
 class QTabWidget;
 
@@ -18,6 +20,8 @@ public:
     explicit SettingsWindow(QWidget *parent = nullptr);
 
     QTabWidget *tabs() const { return tabs_; }
+    // Asked when the user closes the window; false keeps it open.
+    void setCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
 
     // The size at which every tab shows all its controls without scrolling; never below contentSize.
     QSize sizeShowingEveryControl() const;
@@ -36,6 +40,7 @@ protected:
 
 private:
     QTabWidget *tabs_;
+    std::function<bool()> closeCheck_;
 };
 
 } // namespace ww

@@ -6,7 +6,9 @@
 #include "app/settings/view/ProvidersTab.h"
 #include "app/settings/view/SettingsWindow.h"
 #include "app/settings/view/SoundTab.h"
+#include "app/settings/view/UnsavedKeysQuestion.h"
 #include "app/settings/view/UsageTab.h"
+
 
 #include <QApplication>
 #include <QScreen>
@@ -17,6 +19,16 @@ namespace ww {
 namespace {
 
 const char *const kTabSymbols[] = {"gearshape", "key", "text.badge.checkmark", "speaker.wave.2", "chart.bar"};
+
+// The window closes once every key is saved; a failed save keeps it open with its message.
+QCoro::Task<> saveThenHide(QPointer<ProvidersViewModel> providers, QPointer<QWidget> window)
+{
+    if (!providers)
+        co_return;
+    const bool saved = co_await providers->save();
+    if (saved && window)
+        window->hide();
+}
 
 } // namespace
 
@@ -44,6 +56,7 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d,
     setTabLabels();
     QObject::connect(window_.get(), &SettingsWindow::paletteChanged, window_.get(), [this] { setTabLabels(); });
     window_->fitToControls();
+    window_->setCloseCheck([this] { return mayCloseWithKeyDrafts(); });
 
     // Centred once, here: later shows keep where the user left it.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -66,6 +79,24 @@ void SettingsWindowController::setTabLabels()
         tabs->setTabText(i, labels[i]);
         tabs->setTabIcon(i, formLook::symbolIcon(QString::fromLatin1(kTabSymbols[i]), color));
         tabs->widget(i)->setAccessibleName(labels[i]);
+    }
+}
+
+bool SettingsWindowController::mayCloseWithKeyDrafts()
+{
+    if (!providers_->hasUnsavedChanges())
+        return true;
+    window_->tabs()->setCurrentWidget(providersTab_);
+    const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(localization_->strings(), window_.get());
+    switch (question->exec()) {
+    case QMessageBox::Save:
+        saveThenHide(QPointer<ProvidersViewModel>(providers_.get()), QPointer<QWidget>(window_.get()));
+        return false;
+    case QMessageBox::Discard:
+        providers_->revert();
+        return true;
+    default:
+        return false;
     }
 }
 

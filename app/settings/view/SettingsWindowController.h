@@ -73,6 +73,8 @@ public:
 
 private:
     void setTabLabels();
+    // Closing with key drafts not saved asks first; false keeps the window open.
+    bool mayCloseWithKeyDrafts();
 
     std::shared_ptr<OnDeviceAvailability> onDevice_;
     std::unique_ptr<SettingsWindow> window_;

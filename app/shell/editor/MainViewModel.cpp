@@ -129,9 +129,30 @@ double MainViewModel::estimatedCost() const
 
 void MainViewModel::reload()
 {
+    setStyle(deps_.settings->style());
+    readEnabledProviders(QPointer(this), ++keyRead_, deps_.keys);
+}
+
+QCoro::Task<> MainViewModel::readEnabledProviders(QPointer<MainViewModel> self, std::uint64_t read,
+                                                  std::shared_ptr<APIKeyReading> keys)
+{
     Models::EnabledProviders enabled;
-    for (Provider provider : apiKeyProviders())
-        enabled[provider] = !deps_.keys->apiKey(provider).key().isEmpty();
+    bool readable = true;
+    for (Provider provider : apiKeyProviders()) {
+        enabled[provider] = false;
+        // One item holds every key: once it cannot be read, asking again would only prompt again.
+        if (!readable)
+            continue;
+        const APIKeyLookup lookup = co_await keys->apiKey(provider);
+        readable = lookup.kind() != APIKeyLookup::Kind::unreadable;
+        enabled[provider] = !lookup.key().isEmpty();
+    }
+    if (self && self->keyRead_ == read)
+        self->showModels(std::move(enabled));
+}
+
+void MainViewModel::showModels(Models::EnabledProviders enabled)
+{
     enabled[Provider::apple] = deps_.settings->onDeviceEnabled() && deps_.onDevice->status().isAvailable();
 
     availableModels_ = Models::available(enabled);
@@ -145,7 +166,6 @@ void MainViewModel::reload()
             modelId = fallback->id;
     }
     setModelId(modelId);
-    setStyle(deps_.settings->style());
 }
 
 } // namespace ww

@@ -6,6 +6,7 @@
 #include "core/async/Cancellation.h"
 #include "core/async/Spawn.h"
 #include "core/correction/ModelInfo.h"
+#include "core/correction/Models.h"
 #include "core/review/Review.h"
 #include "core/storage/Preset.h"
 
@@ -15,6 +16,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -70,8 +72,8 @@ public:
     double estimatedCost() const;
     double lastRunCost() const { return estimatedCost(); }
 
-    // Rebuilds the model list from the stored keys and the on-device model, and re-reads the
-    // picked model and style from the settings.
+    // Re-reads the style from the settings, and rebuilds the model list from the stored keys and
+    // the on-device model (with the picked model from the settings) once the key store answers.
     void reload();
 
     // Runs one correction of the text as typed; returns at once while a run is going.
@@ -124,6 +126,9 @@ private:
     void setPresets(std::vector<Preset> presets);
     void setSelectedPresetId(std::optional<QUuid> id);
 
+    static QCoro::Task<> readEnabledProviders(QPointer<MainViewModel> self, std::uint64_t read,
+                                              std::shared_ptr<APIKeyReading> keys);
+    void showModels(Models::EnabledProviders enabled);
     void chooseFallbackModel(const std::exception_ptr &error, const ModelInfo &failed);
     std::int64_t elapsedMilliseconds(double since) const;
     static QCoro::Task<> resetCopiedLater(QPointer<MainViewModel> self, CancellationToken cancel);
@@ -146,6 +151,8 @@ private:
     std::optional<TaskHandle<void>> copiedTask_;
     // Cancelled when the model goes away, so a correction in flight stops with it.
     CancellationSource lifetime_;
+    std::uint64_t keyRead_ = 0;  // a later reload() drops an earlier read's answer
+    bool readingKey_ = false;    // a correction waits for its key
 };
 
 } // namespace ww

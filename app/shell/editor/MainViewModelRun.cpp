@@ -11,7 +11,7 @@ namespace ww {
 
 QCoro::Task<> MainViewModel::correct()
 {
-    if (isLoading_)
+    if (isLoading_ || readingKey_)
         co_return;
     if (isBlank(input_)) {
         setError(strings_.emptyInput);
@@ -28,7 +28,14 @@ QCoro::Task<> MainViewModel::correct()
             co_return;
         }
     } else {
-        key = deps_.keys->apiKey(model->provider).key();
+        const QPointer<MainViewModel> reader(this);
+        const std::shared_ptr<APIKeyReading> keys = deps_.keys;
+        readingKey_ = true;
+        const APIKeyLookup lookup = co_await keys->apiKey(model->provider, lifetime_.token());
+        if (!reader)
+            co_return;
+        readingKey_ = false;
+        key = lookup.key();
         if (key.isEmpty()) {
             setError(strings_.missingKey(strings_.providerName(model->provider)));
             co_return;

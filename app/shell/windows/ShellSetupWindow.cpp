@@ -31,8 +31,9 @@ void ShellSetupWindow::check(AppDelegate &delegate, const WindowServices &servic
     const std::shared_ptr<AccessibilityTrusting> trust = services.accessibilityTrust();
     const std::shared_ptr<KeyStoring> keys = windowParts::keychain(services);
     SetupLaunch launch{.accessibility = trust, .keys = keys, .flag = &delegate.settings()};
-    // The delegate runs this check after launch has returned: the decision is made now.
-    launch.decide([self = QPointer<AppDelegate>(&delegate), services, trust, keys](std::optional<bool> keyPresent) {
+    // The delegate runs this check after launch has returned: the decision starts now, and ends
+    // once the key store has answered.
+    SetupLaunch::decide(launch, [self = QPointer<AppDelegate>(&delegate), services, trust, keys](std::optional<bool> keyPresent) {
         if (!self)
             return;
         auto window = std::make_unique<ShellSetupWindow>(*self, services, trust, keys);

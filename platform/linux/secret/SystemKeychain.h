@@ -4,18 +4,19 @@
 
 namespace ww {
 
-// The item in the desktop's Secret Service, through libsecret's synchronous calls: attributes
-// "service" and "account" only, label "Wordwarden API keys", stored in the default collection.
-// A locked item or collection is offered to the user to unlock (the desktop's prompt); one that
-// stays locked, a missing service and every refusal throw KeychainError. Never falls back to
-// anything else. Main thread only.
+// The item in the desktop's Secret Service, through libsecret's asynchronous calls on the main
+// thread's GLib context (Qt's event loop runs it): attributes "service" and "account" only, label
+// "Wordwarden API keys", stored in the default collection. Nothing blocks the event loop, also
+// while the desktop's unlock prompt is open or the service does not answer. A locked item or
+// collection is offered to the user to unlock; one that stays locked, a missing service and every
+// refusal throw KeychainError. Never falls back to anything else.
 class SystemKeychain final : public SecretItemStore {
 public:
     static const QString itemLabel;
 
-    std::optional<QString> read(const QString &service, const QString &account) override;
-    void write(const QString &text, const QString &service, const QString &account) override;
-    void remove(const QString &service, const QString &account) override;
+    QCoro::Task<std::optional<QString>> read(QString service, QString account, CancellationToken cancel) override;
+    QCoro::Task<> write(QString text, QString service, QString account) override;
+    QCoro::Task<> remove(QString service, QString account) override;
 };
 
 } // namespace ww

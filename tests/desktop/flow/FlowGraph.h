@@ -2,6 +2,7 @@
 
 #include "app/flow/keys/KeychainStore.h"
 #include "app/program/CorrectionGraphBuilder.h"
+#include "core/async/RunToCompletion.h"
 #include "core/json/Json.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/secret/SystemKeychain.h"
@@ -86,14 +87,15 @@ struct Graph {
                                               .logger = logger,
                                               .sound = nullptr,
                                               .usageFolder = files.folder.path(),
-                                              .shortcuts = nullptr}),
+                                              .shortcuts = nullptr,
+                                              .deadline = nullptr}),
         {}};
     HotkeyCoordinator &coordinator = graph.coordinator();
     IndicatorPanel *indicator = &graph.indicator();
 
     Graph()
     {
-        keys.saveKeys({{Provider::openai, QStringLiteral("sk-desktop")}});
+        runToCompletion(keys.saveKeys({{Provider::openai, QStringLiteral("sk-desktop")}}));
         settings->setIndicatorStyle(IndicatorStyle::card); // the style that offers Undo
         settings->setKeepCorrectionOnClipboard(false); // so the user's clipboard is left as it was
     }

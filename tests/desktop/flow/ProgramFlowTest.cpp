@@ -2,16 +2,19 @@
 // server: it corrects the text selected in a Qt field when the global shortcut is pressed, and the
 // text a Services request hands over on the session bus, and reports what it told the user.
 #include "app/flow/indicator/IndicatorStrings.h"
+#include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
 #include "core/correction/Prompts.h"
 #include "core/storage/Storage.h"
 #include "platform/linux/dbus/ServicesBus.h"
 #include "platform/linux/x11/FrontmostWindow.h"
 #include "tests/desktop/flow/FlowGraph.h"
+#include "tests/desktop/keyring/KeyringDaemon.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,7 +40,10 @@ protected:
         SettingsStore(SettingsStore::standardFilePath()).setIndicatorStyle(IndicatorStyle::card);
         ASSERT_TRUE(target.start());
         ASSERT_TRUE(target.show(QStringLiteral("line"), shown, QStringLiteral("teh")));
-        program = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_FLOW_PROBE), QStringList{server.url().toString()});
+        QStringList arguments{server.url().toString()};
+        if (correctionDeadlineMs)
+            arguments << QString::number(*correctionDeadlineMs);
+        program = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_FLOW_PROBE), arguments);
         ASSERT_TRUE(program->waitForLine(QStringLiteral("launched"), deadlineMs)) << "the program did not launch";
         ASSERT_TRUE(activateWindowOf(target.pid()));
         ASSERT_TRUE(trackerSeesSelection(tracker, target, QStringLiteral("teh"), deadlineMs));
@@ -45,7 +51,7 @@ protected:
 
     static void saveKey()
     {
-        KeychainStore(std::make_shared<SystemKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-program")}});
+        runToCompletion(KeychainStore(std::make_shared<SystemKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-program")}}));
     }
 
     // Org.wordwarden.Wordwarden.Services.Correct as the desktop calls it.
@@ -81,6 +87,7 @@ protected:
     }
 
     bool keyAtLaunch = true;
+    std::optional<int> correctionDeadlineMs; // the program's own when not set
     LocalHttpServer server;
     FocusTracker tracker;
     TextTarget target{TextTarget::Toolkit::qt};
@@ -230,6 +237,48 @@ TEST_F(ProgramFlowAtFirstLaunch, ARequestWhileTheProgramIsInFrontGoesBackToTheAp
     EXPECT_EQ(x11::frontmostWindow().value_or(x11::WindowOwner{}).pid, target.pid());
     EXPECT_THAT(logged(), ElementsAre("service received style=grammar length=3", "paste outcome=applied"));
     EXPECT_EQ(usageHistory(1).size(), 1u);
+}
+
+// A correction waits for its key while the keyring is out of reach: the program goes on answering
+// on the bus, and the correction ends at its deadline with the unreadable-keyring message.
+class ProgramFlowWithTheKeyringAway : public ProgramFlow {
+protected:
+    ProgramFlowWithTheKeyringAway() { correctionDeadlineMs = 5'000; }
+
+    void expectAnswersWhileTheKeyWaits()
+    {
+        expectEmptyReply(callServices(QStringLiteral("teh"), QStringLiteral("grammar")));
+        ASSERT_TRUE(indicatorShows(QStringLiteral("working")));
+        QElapsedTimer answered;
+        answered.start();
+        expectEmptyReply(callServices(QStringLiteral("other text"), QStringLiteral("concise")));
+        EXPECT_LT(answered.elapsed(), 2'000) << "the program did not answer while the key was read";
+        ASSERT_TRUE(indicatorShows(QStringLiteral("failed none ") + english().alreadyWorking));
+
+        ASSERT_TRUE(indicatorShows(QStringLiteral("failed openSettings ") + english().keychainUnreadable));
+        EXPECT_THAT(logged(), ElementsAre("service received style=grammar length=3",
+                                          "hotkey ignored: a correction is already running",
+                                          "api key unreadable provider=openai"));
+        EXPECT_THAT(sounds(), ElementsAre("processing"));
+        EXPECT_TRUE(server.requests().isEmpty());
+        EXPECT_EQ(usageHistory(0).size(), 0u);
+        EXPECT_EQ(target.state("line").text, shown);
+    }
+};
+
+// The desktop's unlock prompt opens and nobody answers it.
+TEST_F(ProgramFlowWithTheKeyringAway, LockedKeyringWithItsPromptLeftOpen)
+{
+    lockDefaultCollection();
+    expectAnswersWhileTheKeyWaits();
+}
+
+// The keyring service is started on demand and never answers.
+TEST_F(ProgramFlowWithTheKeyringAway, KeyringServiceThatNeverAnswers)
+{
+    stopKeyringDaemon();
+    overrideBusService(kSecrets, QStringLiteral("/bin/sleep 600"));
+    expectAnswersWhileTheKeyWaits();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,17 @@ inline void stopKeyringDaemon()
     ASSERT_TRUE(pid.isValid()) << pid.error().message().toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(pid.value()), SIGTERM), 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return !secretsOnBus(); }, 10'000));
+}
+
+// Locks the default collection, as the desktop does after a while or on the screen lock: the next
+// read opens the desktop's unlock prompt.
+inline void lockDefaultCollection()
+{
+    const QDBusMessage locked =
+        call(kSecrets, QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
+             QStringLiteral("Lock"),
+             {QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath("/org/freedesktop/secrets/aliases/default")})});
+    ASSERT_NE(locked.type(), QDBusMessage::ErrorMessage) << locked.errorMessage().toStdString();
 }
 
 } // namespace ww::test

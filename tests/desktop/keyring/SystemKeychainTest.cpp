@@ -3,6 +3,9 @@
 // keyring can be out of reach giving "unreadable" and a failed save.
 #include "app/flow/keys/KeychainError.h"
 #include "app/flow/keys/KeychainStore.h"
+#include "app/flow/keys/KeysDecodingError.h"
+#include "core/async/Spawn.h"
+#include "core/async/RunToCompletion.h"
 #include "platform/linux/secret/SystemKeychain.h"
 #include "tests/desktop/keyring/KeyringDaemon.h"
 
@@ -12,6 +15,8 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 using namespace ww;
 using namespace ww::test;
@@ -61,9 +67,32 @@ APIKeys sampleKeys()
 
 void expectUnreachable(KeychainStore &store)
 {
-    EXPECT_THROW(store.loadKeys(), KeychainError);
-    EXPECT_EQ(store.apiKey(Provider::openai), APIKeyLookup::unreadable());
-    EXPECT_THROW(store.saveKeys(sampleKeys()), KeychainError);
+    EXPECT_THROW(runToCompletion(store.loadKeys()), KeychainError);
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
+    EXPECT_THROW(runToCompletion(store.saveKeys(sampleKeys())), KeychainError);
+}
+
+// While a read waits on the keyring, the event loop goes on: a timer started now fires, and the
+// read is still waiting afterwards. Then the read is cancelled and ends at once as unreadable.
+void expectWaitingReadLeavesTheEventLoopFree(KeychainStore &store, const std::function<bool()> &waitingOn = {})
+{
+    CancellationSource cancel;
+    const TaskHandle<APIKeyLookup> lookup =
+        spawn([&store, token = cancel.token()] { return store.apiKey(Provider::openai, token); });
+    bool timerFired = false;
+    QTimer::singleShot(std::chrono::milliseconds(500), [&timerFired] { timerFired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 5'000));
+    QTest::qWait(1'000);
+    EXPECT_FALSE(lookup.isFinished()) << "the keyring answered: the test did not make it wait";
+    if (waitingOn) {
+        EXPECT_TRUE(QTest::qWaitFor(waitingOn, 20'000));
+    }
+
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    cancel.cancel();
+    EXPECT_EQ(runToCompletion(lookup.result(), std::chrono::seconds(5)), APIKeyLookup::unreadable());
+    EXPECT_LT(sinceCancel.elapsed(), 2'000);
 }
 
 class SystemKeychainTest : public ::testing::Test {
@@ -75,20 +104,20 @@ protected:
 TEST_F(SystemKeychainTest, SavesLoadsReplacesAndDeletesOneItem)
 {
     const APIKeys empty{{Provider::openai, {}}, {Provider::anthropic, {}}, {Provider::mistral, {}}, {Provider::openrouter, {}}};
-    EXPECT_EQ(store.loadKeys(), empty);
-    EXPECT_EQ(store.apiKey(Provider::openai), APIKeyLookup::missing());
+    EXPECT_EQ(runToCompletion(store.loadKeys()), empty);
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::missing());
 
-    store.saveKeys(sampleKeys());
-    EXPECT_EQ(store.loadKeys(), sampleKeys());
-    EXPECT_EQ(store.apiKey(Provider::openrouter), APIKeyLookup::found(QStringLiteral("  or-2  ")));
-    EXPECT_EQ(store.apiKey(Provider::mistral), APIKeyLookup::missing());
+    runToCompletion(store.saveKeys(sampleKeys()));
+    EXPECT_EQ(runToCompletion(store.loadKeys()), sampleKeys());
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openrouter)), APIKeyLookup::found(QStringLiteral("  or-2  ")));
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::mistral)), APIKeyLookup::missing());
 
     // Another store instance over the same item sees the replacement at once: nothing is cached.
     KeychainStore other(std::make_shared<SystemKeychain>());
     APIKeys replaced = sampleKeys();
     replaced[Provider::openai] = QStringLiteral("sk-new");
-    other.saveKeys(replaced);
-    EXPECT_EQ(store.apiKey(Provider::openai), APIKeyLookup::found(QStringLiteral("sk-new")));
+    runToCompletion(other.saveKeys(replaced));
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::found(QStringLiteral("sk-new")));
 
     // One item, with exactly our label, attributes and text.
     const QString seen = itemsAsSecretToolSeesThem();
@@ -99,15 +128,15 @@ TEST_F(SystemKeychainTest, SavesLoadsReplacesAndDeletesOneItem)
     EXPECT_TRUE(seen.contains(QStringLiteral("attribute.account = exmxcryigb_rdp-ymvm-p8\n")));
     EXPECT_EQ(seen.count(QStringLiteral("attribute.")), 2) << seen.toStdString();
 
-    store.deleteKeys();
-    EXPECT_EQ(store.loadKeys(), empty);
+    runToCompletion(store.deleteKeys());
+    EXPECT_EQ(runToCompletion(store.loadKeys()), empty);
     EXPECT_FALSE(itemsAsSecretToolSeesThem().contains(QStringLiteral("label = ")));
-    store.deleteKeys(); // nothing stored: no error
+    runToCompletion(store.deleteKeys()); // nothing stored: no error
 }
 
 TEST_F(SystemKeychainTest, SecondProcessReadsWhatTheFirstSaved)
 {
-    store.saveKeys(sampleKeys());
+    runToCompletion(store.saveKeys(sampleKeys()));
     const Output probe = run(QStringLiteral(WORDWARDEN_KEYRING_PROBE), {});
     EXPECT_EQ(probe.exitCode, 0) << probe.text.toStdString();
     EXPECT_EQ(probe.text.trimmed(), KeychainStore::encode(sampleKeys()));
@@ -123,18 +152,20 @@ TEST_F(SystemKeychainTest, ItemWrittenByAnotherToolIsReadAsItsTextSays)
         ASSERT_EQ(stored.exitCode, 0) << stored.text.toStdString();
     };
     storeWithTool(R"({"openai":"sk-tool","apple":"x"})");
-    EXPECT_EQ(store.apiKey(Provider::openai), APIKeyLookup::found(QStringLiteral("sk-tool")));
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::found(QStringLiteral("sk-tool")));
 
     storeWithTool("not json at all");
-    EXPECT_EQ(store.apiKey(Provider::openai), APIKeyLookup::unreadable());
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
 
+    // Not UTF-8: damaged, not absent, so no window shows it as "no key" and no save overwrites it.
     storeWithTool("\xff\xfe{}");
-    EXPECT_EQ(store.apiKey(Provider::openai), APIKeyLookup::missing()); // not UTF-8: as if nothing were stored
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
+    EXPECT_THROW(runToCompletion(store.loadKeys()), KeysDecodingError);
 }
 
 TEST_F(SystemKeychainTest, StoppedDaemonIsUnreadableAndFailsTheSave)
 {
-    store.saveKeys(sampleKeys());
+    runToCompletion(store.saveKeys(sampleKeys()));
     stopKeyringDaemon();
     expectUnreachable(store);
     const Output probe = run(QStringLiteral(WORDWARDEN_KEYRING_PROBE), {});
@@ -150,22 +181,37 @@ TEST_F(SystemKeychainTest, StoppedDaemonIsUnreadableAndFailsTheSave)
     daemon.write("ci");
     daemon.closeWriteChannel();
     ASSERT_TRUE(QTest::qWaitFor(secretsOnBus, 10'000));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return store.apiKey(Provider::anthropic) == APIKeyLookup::found("sk-ant-1"); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return runToCompletion(store.apiKey(Provider::anthropic)) == APIKeyLookup::found("sk-ant-1"); }, 10'000));
     daemon.terminate();
     EXPECT_TRUE(daemon.waitForFinished(10'000));
 }
 
 TEST_F(SystemKeychainTest, LockedKeyringTheUserDoesNotUnlockIsUnreadableAndFailsTheSave)
 {
-    store.saveKeys(sampleKeys());
+    runToCompletion(store.saveKeys(sampleKeys()));
     // The unlock prompt cannot be shown here, which the daemon takes as the user dismissing it.
     overrideBusService(QStringLiteral("org.gnome.keyring.SystemPrompter"), QStringLiteral("/bin/false"));
-    const QDBusMessage locked =
-        call(kSecrets, QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
-             QStringLiteral("Lock"),
-             {QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath("/org/freedesktop/secrets/aliases/default")})});
-    ASSERT_NE(locked.type(), QDBusMessage::ErrorMessage) << locked.errorMessage().toStdString();
+    lockDefaultCollection();
     expectUnreachable(store);
+}
+
+// The desktop's own unlock prompt, left open: the read waits for it without holding the event loop.
+TEST_F(SystemKeychainTest, UnansweredUnlockPromptNeverBlocksTheEventLoop)
+{
+    runToCompletion(store.saveKeys(sampleKeys()));
+    lockDefaultCollection();
+    expectWaitingReadLeavesTheEventLoopFree(store, [] {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+    });
+}
+
+// A keyring service that is started on demand and never answers (as a daemon that hangs).
+TEST_F(SystemKeychainTest, KeyringServiceThatNeverAnswersNeverBlocksTheEventLoop)
+{
+    runToCompletion(store.saveKeys(sampleKeys()));
+    stopKeyringDaemon();
+    overrideBusService(kSecrets, QStringLiteral("/bin/sleep 600"));
+    expectWaitingReadLeavesTheEventLoopFree(store);
 }
 
 } // namespace

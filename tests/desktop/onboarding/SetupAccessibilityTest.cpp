@@ -3,6 +3,7 @@
 #include "app/flow/keys/KeychainStore.h"
 #include "app/onboarding/TimerTicker.h"
 #include "app/onboarding/views/SetupWindowController.h"
+#include "core/async/RunToCompletion.h"
 #include "platform/linux/atspi/SystemAccessibilityTrust.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
 #include "tests/support/fakes/MemorySetupFlags.h"
@@ -37,7 +38,7 @@ TEST(SetupOnTheDesktop, TurnOnAccessibilityButtonSwitchesItOnAndThePollSeesIt)
 
     MemorySetupFlags flags;
     auto keys = std::make_shared<KeychainStore>(std::make_shared<InMemorySecretItemStore>());
-    keys->saveKeys({{Provider::openrouter, QStringLiteral("or-1")}});
+    runToCompletion(keys->saveKeys({{Provider::openrouter, QStringLiteral("or-1")}}));
     auto correctors = std::make_shared<RecordingCorrectorFactory>([](Provider, const QString &) { return nullptr; });
     auto ticker = std::make_shared<TimerTicker>();
     SetupViewModel model(SetupStrings(Localizer(QStringLiteral("en"), {})),

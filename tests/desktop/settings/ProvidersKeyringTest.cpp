@@ -3,11 +3,14 @@
 // failed on saving, with the typed key kept.
 #include "app/flow/keys/KeychainStore.h"
 #include "app/settings/ProvidersViewModel.h"
+#include "core/async/RunToCompletion.h"
 #include "platform/linux/secret/SystemKeychain.h"
 #include "tests/desktop/keyring/KeyringDaemon.h"
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/fakes/FixedOnDeviceAvailability.h"
 #include "tests/support/fakes/RecordingCorrectorFactory.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,21 +28,29 @@ struct Window {
                                   OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible)),
                               *settings.store, [] {}},
                              strings};
+
+    // The keyring answers through the event loop.
+    void reload()
+    {
+        model.reload();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model.isReading(); }, 30'000));
+    }
+    void save() { runToCompletion(model.save(), std::chrono::seconds(30)); }
 };
 
 TEST(ProvidersKeyring, SavedKeysAreWhatTheNextWindowReads)
 {
     Window first;
-    first.model.reload();
+    first.reload();
     ASSERT_FALSE(first.model.saveError());
     first.model.setDraft(Provider::openrouter, QStringLiteral(" sk-or-v1-desktop "));
     first.model.setDraft(Provider::anthropic, QStringLiteral("sk-ant-desktop"));
-    first.model.save();
+    first.save();
     ASSERT_FALSE(first.model.saveError());
     EXPECT_TRUE(first.model.justSaved());
 
     Window second;
-    second.model.reload();
+    second.reload();
     EXPECT_EQ(second.model.drafts().at(Provider::openrouter), QStringLiteral("sk-or-v1-desktop"));
     EXPECT_EQ(second.model.drafts().at(Provider::anthropic), QStringLiteral("sk-ant-desktop"));
     EXPECT_EQ(second.model.drafts().at(Provider::openai), QString());
@@ -49,19 +60,19 @@ TEST(ProvidersKeyring, SavedKeysAreWhatTheNextWindowReads)
 TEST(ProvidersKeyring, UnreachableKeyringIsUnreadableThenFailsTheSave)
 {
     Window window;
-    window.model.reload();
+    window.reload();
     window.model.setDraft(Provider::openai, QStringLiteral("sk-before"));
-    window.model.save();
+    window.save();
     ASSERT_TRUE(window.model.justSaved());
 
     stopKeyringDaemon();
-    window.model.reload();
+    window.reload();
     EXPECT_EQ(window.model.saveError(), window.strings.loadFailed);
     EXPECT_EQ(window.model.drafts().at(Provider::openai), QString());
     EXPECT_TRUE(window.model.availableModels().empty());
 
     window.model.setDraft(Provider::openai, QStringLiteral("sk-after"));
-    window.model.save();
+    window.save();
     EXPECT_EQ(window.model.saveError(), window.strings.saveFailed);
     EXPECT_FALSE(window.model.justSaved());
     EXPECT_EQ(window.model.drafts().at(Provider::openai), QStringLiteral("sk-after"));

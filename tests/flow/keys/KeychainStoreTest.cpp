@@ -3,6 +3,7 @@
 #include "app/flow/keys/KeychainError.h"
 #include "app/flow/keys/KeychainStore.h"
 #include "app/flow/keys/KeysDecodingError.h"
+#include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST(KeychainStore, LoadGivesTheFourProvidersWithWhatTheItemHolds)
         Fixture f;
         if (c.text)
             f.stored(*c.text);
-        EXPECT_EQ(f.store.loadKeys(), c.keys);
+        EXPECT_EQ(runToCompletion(f.store.loadKeys()), c.keys);
     }
 }
 
@@ -66,8 +67,8 @@ TEST(KeychainStore, DamagedItemFailsTheLoadAndReadsAsUnreadable)
         SCOPED_TRACE(QString::fromUtf16(text).toStdString());
         Fixture f;
         f.stored(QString::fromUtf16(text));
-        EXPECT_THROW(f.store.loadKeys(), KeysDecodingError);
-        EXPECT_EQ(f.store.apiKey(Provider::openai), APIKeyLookup::unreadable());
+        EXPECT_THROW(runToCompletion(f.store.loadKeys()), KeysDecodingError);
+        EXPECT_EQ(runToCompletion(f.store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
     }
 }
 
@@ -76,15 +77,15 @@ TEST(KeychainStore, StoreFailurePassesOnAndReadsAsUnreadable)
     Fixture f;
     f.stored(QStringLiteral(R"({"openai":"sk-a"})"));
     f.backend->failure = 7;
-    EXPECT_THROW(f.store.loadKeys(), KeychainError);
-    EXPECT_EQ(f.store.apiKey(Provider::openai), APIKeyLookup::unreadable());
+    EXPECT_THROW(runToCompletion(f.store.loadKeys()), KeychainError);
+    EXPECT_EQ(runToCompletion(f.store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
     try {
-        f.store.saveKeys(kNoKeys);
+        runToCompletion(f.store.saveKeys(kNoKeys));
         FAIL() << "no error";
     } catch (const KeychainError &error) {
         EXPECT_EQ(error.status(), 7);
     }
-    EXPECT_THROW(f.store.deleteKeys(), KeychainError);
+    EXPECT_THROW(runToCompletion(f.store.deleteKeys()), KeychainError);
     EXPECT_EQ(f.storedText(), QStringLiteral(R"({"openai":"sk-a"})"));
 }
 
@@ -92,14 +93,14 @@ TEST(KeychainStore, ApiKeyIsFoundAsStoredOrMissing)
 {
     Fixture f;
     for (const Provider provider : allCases<Provider>())
-        EXPECT_EQ(f.store.apiKey(provider), APIKeyLookup::missing());
+        EXPECT_EQ(runToCompletion(f.store.apiKey(provider)), APIKeyLookup::missing());
 
     f.stored(QStringLiteral(R"({"openai":"sk-a","anthropic":"   ","mistral":""})"));
-    EXPECT_EQ(f.store.apiKey(Provider::openai), APIKeyLookup::found(QStringLiteral("sk-a")));
-    EXPECT_EQ(f.store.apiKey(Provider::anthropic), APIKeyLookup::found(QStringLiteral("   ")));
-    EXPECT_EQ(f.store.apiKey(Provider::mistral), APIKeyLookup::missing());
-    EXPECT_EQ(f.store.apiKey(Provider::openrouter), APIKeyLookup::missing());
-    EXPECT_EQ(f.store.apiKey(Provider::apple), APIKeyLookup::missing());
+    EXPECT_EQ(runToCompletion(f.store.apiKey(Provider::openai)), APIKeyLookup::found(QStringLiteral("sk-a")));
+    EXPECT_EQ(runToCompletion(f.store.apiKey(Provider::anthropic)), APIKeyLookup::found(QStringLiteral("   ")));
+    EXPECT_EQ(runToCompletion(f.store.apiKey(Provider::mistral)), APIKeyLookup::missing());
+    EXPECT_EQ(runToCompletion(f.store.apiKey(Provider::openrouter)), APIKeyLookup::missing());
+    EXPECT_EQ(runToCompletion(f.store.apiKey(Provider::apple)), APIKeyLookup::missing());
 }
 
 TEST(KeychainStore, SaveWritesAllFourMembersInOrderCompactWithEscapes)
@@ -119,7 +120,7 @@ TEST(KeychainStore, SaveWritesAllFourMembersInOrderCompactWithEscapes)
     };
     for (const Case &c : cases) {
         Fixture f;
-        f.store.saveKeys(c.keys);
+        runToCompletion(f.store.saveKeys(c.keys));
         EXPECT_EQ(f.storedText(), c.text);
     }
 }
@@ -128,15 +129,15 @@ TEST(KeychainStore, SaveReplacesTheWholeObjectAndDropsForeignMembers)
 {
     Fixture f;
     f.stored(QStringLiteral(R"({"openai":"sk-old","apple":"x","foo":"y"})"));
-    APIKeys keys = f.store.loadKeys();
+    APIKeys keys = runToCompletion(f.store.loadKeys());
     keys[Provider::mistral] = QStringLiteral("ms-1");
-    f.store.saveKeys(keys);
+    runToCompletion(f.store.saveKeys(keys));
     EXPECT_EQ(f.storedText(), QStringLiteral(R"({"openai":"sk-old","anthropic":"","mistral":"ms-1","openrouter":""})"));
-    EXPECT_EQ(f.store.loadKeys(), keys);
+    EXPECT_EQ(runToCompletion(f.store.loadKeys()), keys);
 
-    f.store.deleteKeys();
+    runToCompletion(f.store.deleteKeys());
     EXPECT_FALSE(f.storedText());
-    EXPECT_EQ(f.store.loadKeys(), kNoKeys);
+    EXPECT_EQ(runToCompletion(f.store.loadKeys()), kNoKeys);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The setup window over its model: what it shows in each state, Return, closing, and fitting texts.
 #include "app/onboarding/views/SetupWindowController.h"
+#include "core/async/RunToCompletion.h"
 #include "tests/onboarding/SetupFixture.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
@@ -51,7 +52,7 @@ TEST(SetupWindow, ReturnInTheKeyFieldSavesTheKeyInsteadOfEndingSetup)
     QTest::keyClicks(s.keyField(), QStringLiteral("sk-typed"));
     EXPECT_EQ(s.model->keyDraft(), QStringLiteral("sk-typed"));
     QTest::keyClick(s.keyField(), Qt::Key_Return);
-    EXPECT_EQ(s.f.keys->loadKeys().at(Provider::openai), QStringLiteral("sk-typed"));
+    EXPECT_EQ(runToCompletion(s.f.keys->loadKeys()).at(Provider::openai), QStringLiteral("sk-typed"));
     EXPECT_TRUE(s.keyField()->text().isEmpty());
     EXPECT_FALSE(s.f.flags.dismissed);
     EXPECT_EQ(s.f.closes, 0);

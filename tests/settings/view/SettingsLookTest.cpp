@@ -4,6 +4,8 @@
 #include "app/settings/view/ProvidersTab.h"
 #include "app/settings/view/SettingsWindow.h"
 #include "tests/settings/SettingsFixture.h"
+#include "app/settings/view/UnsavedKeysQuestion.h"
+#include "core/async/RunToCompletion.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -33,7 +36,7 @@ const char *const kTabNames[] = {"general", "providers", "correction", "sound", 
 // A window with something in every part: keys, a passed and a failed test, a saved message, usage.
 void fill(SettingsWindowFixture &f)
 {
-    f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-proj-123456")}, {Provider::anthropic, QStringLiteral("sk-ant-1")}});
+    runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-proj-123456")}, {Provider::anthropic, QStringLiteral("sk-ant-1")}}));
     f.settings.store->setCustomRules(QStringLiteral("Keep product names in English."));
     f.updates.lastCheck = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
     const struct {
@@ -118,6 +121,30 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
                 }
             }
         }
+    }
+    QApplication::setPalette(light);
+}
+
+// The question on closing with unsaved keys: every text whole, in light and dark.
+TEST_P(SettingsLook, UnsavedKeysQuestionShowsEveryText)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? darkPalette() : light);
+        const SettingsStrings strings = stringsIn(language);
+        const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(strings, nullptr);
+        question->show();
+        QApplication::processEvents();
+        EXPECT_THAT(cutTexts(question.get()), ::testing::IsEmpty());
+        EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::Save));
+        for (const QString &text : {strings.saveKeys, strings.discardKeys, strings.cancel})
+            EXPECT_TRUE(buttonTitled(question.get(), text)) << text.toStdString();
+        saveScreenshot(question.get(),
+                       QStringLiteral("settings-unsaved-keys-%1%2").arg(language, dark ? QStringLiteral("-dark") : QString()));
+        question->hide();
     }
     QApplication::setPalette(light);
 }

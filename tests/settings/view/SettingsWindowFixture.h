@@ -14,7 +14,10 @@
 #include "tests/support/fakes/RecordingCorrectorFactory.h"
 #include "tests/support/fakes/RecordingSounds.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -51,6 +54,22 @@ struct SettingsWindowFixture {
             stringsIn(language));
     }
 
+    // Answers the next question the window asks, as the user would, once it is on screen; keeps
+    // what it asked in `asked`.
+    void answerNextQuestion(QMessageBox::StandardButton answer)
+    {
+        auto *poll = new QTimer(QApplication::instance());
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked.push_back(box->text());
+            poll->deleteLater();
+            box->button(answer)->click();
+        });
+        poll->start(10);
+    }
+
     SettingsFile settings;
     std::shared_ptr<InMemorySecretItemStore> secrets = std::make_shared<InMemorySecretItemStore>();
     std::shared_ptr<KeychainStore> keys = std::make_shared<KeychainStore>(secrets);
@@ -67,6 +86,7 @@ struct SettingsWindowFixture {
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
     FakeUpdates updates;
     int keysChanged = 0;
+    std::vector<QString> asked;
     std::unique_ptr<SettingsWindowController> controller;
 };
 

@@ -2,10 +2,13 @@
 // language change reaching every tab at once.
 #include "app/settings/view/ProvidersTab.h"
 #include "app/settings/view/SettingsWindow.h"
+#include "core/async/RunToCompletion.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -39,7 +42,7 @@ TEST(SettingsWindow, ResizableNeverBelowItsSizeAndClosingOnlyHides)
 TEST(SettingsWindow, DraftsSurviveAShowWhileVisibleButNotAfterClosing)
 {
     SettingsWindowFixture f;
-    f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-stored")}});
+    runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-stored")}}));
     f.controller->show();
     ProvidersTab &tab = f.controller->providersTab();
     EXPECT_EQ(tab.keyField(Provider::openai)->text(), QStringLiteral("sk-stored"));
@@ -48,9 +51,86 @@ TEST(SettingsWindow, DraftsSurviveAShowWhileVisibleButNotAfterClosing)
 
     f.controller->show();
     EXPECT_EQ(tab.keyField(Provider::openai)->text(), QStringLiteral("sk-typed"));
+    f.answerNextQuestion(QMessageBox::Discard);
     f.controller->window().close();
     f.controller->show();
     EXPECT_EQ(tab.keyField(Provider::openai)->text(), QStringLiteral("sk-stored"));
+}
+
+// A key typed (and perhaps tested) but not saved is not lost silently when the window closes.
+TEST(SettingsWindow, ClosingWithUnsavedKeysAsksWhetherToSaveThem)
+{
+    struct Case {
+        const char *name;
+        QMessageBox::StandardButton answer;
+        bool hidden;
+        QString stored;
+        QString field;
+    };
+    const Case cases[] = {
+        {"save", QMessageBox::Save, true, QStringLiteral("sk-typed"), QStringLiteral("sk-typed")},
+        {"discard", QMessageBox::Discard, true, QStringLiteral("sk-stored"), QStringLiteral("sk-stored")},
+        {"cancel", QMessageBox::Cancel, false, QStringLiteral("sk-stored"), QStringLiteral("sk-typed")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsWindowFixture f;
+        runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-stored")}}));
+        f.controller->show();
+        f.controller->window().tabs()->setCurrentIndex(0);
+        ProvidersTab &tab = f.controller->providersTab();
+        tab.keyField(Provider::openai)->clear();
+        QTest::keyClicks(tab.keyField(Provider::openai), QStringLiteral("sk-typed"));
+
+        f.answerNextQuestion(c.answer);
+        f.controller->window().close();
+        ASSERT_EQ(f.asked.size(), 1u);
+        EXPECT_EQ(f.asked[0], f.controller->providers().strings().unsavedKeysQuestion);
+        EXPECT_EQ(f.controller->window().tabs()->currentWidget(), &tab) << "the drafts are shown with the question";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.controller->window().isHidden() == c.hidden; }, 5'000));
+        EXPECT_EQ(runToCompletion(f.keys->loadKeys()).at(Provider::openai), c.stored);
+        EXPECT_EQ(tab.keyField(Provider::openai)->text(), c.field);
+    }
+
+    // Nothing typed: no question.
+    SettingsWindowFixture f;
+    f.controller->show();
+    f.controller->window().close();
+    EXPECT_TRUE(f.asked.empty());
+    EXPECT_TRUE(f.controller->window().isHidden());
+}
+
+// The keyring behind its unlock prompt: the window is there at once and its key fields wait for the keys.
+TEST(SettingsWindow, KeyFieldsWaitForTheKeyringAndFillWhenItAnswers)
+{
+    SettingsWindowFixture f;
+    runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-stored")}}));
+    f.secrets->held = true;
+    f.controller->show();
+    ProvidersTab &tab = f.controller->providersTab();
+    EXPECT_TRUE(f.controller->window().isVisible());
+    EXPECT_FALSE(tab.keyField(Provider::openai)->isEnabled());
+    EXPECT_FALSE(tab.saveButton()->isEnabled());
+
+    f.secrets->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.keyField(Provider::openai)->isEnabled(); }, 5'000));
+    EXPECT_EQ(tab.keyField(Provider::openai)->text(), QStringLiteral("sk-stored"));
+}
+
+// A failed save keeps the window open with its message, so the key is not lost either.
+TEST(SettingsWindow, SavingFromTheQuestionThatFailsKeepsTheWindowOpen)
+{
+    SettingsWindowFixture f;
+    f.controller->show();
+    ProvidersTab &tab = f.controller->providersTab();
+    QTest::keyClicks(tab.keyField(Provider::mistral), QStringLiteral("mk-1"));
+    f.secrets->failure = -25308;
+    f.answerNextQuestion(QMessageBox::Save);
+    f.controller->window().close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.controller->window().isVisible());
+    EXPECT_EQ(tab.footerMessage()->text(), f.controller->providers().strings().saveFailed);
+    EXPECT_EQ(tab.keyField(Provider::mistral)->text(), QStringLiteral("mk-1"));
 }
 
 TEST(SettingsWindow, EveryShowReReadsHistoryAndLoginState)

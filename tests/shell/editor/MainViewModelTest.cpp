@@ -1,9 +1,12 @@
 // The editor view model's state, model list and derived values.
-#include "tests/shell/editor/EditorFixture.h"
-
+#include "app/flow/keys/KeychainStore.h"
+#include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
+#include "tests/shell/editor/EditorFixture.h"
+#include "tests/support/fakes/InMemorySecretItemStore.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,28 @@ TEST(MainViewModel, ReloadKeepsTheReviewAndText)
     EXPECT_TRUE(model->review());
     EXPECT_EQ(model->input(), "a teh b");
     EXPECT_EQ(model->style(), WritingStyle::formal);
+}
+
+// The keyring answers later (behind its unlock prompt): the model list follows once it has; one
+// that cannot be read is asked once, not once per provider, which would prompt again each time.
+TEST(MainViewModel, ModelsFollowTheKeysWhenTheKeyringAnswers)
+{
+    EditorFixture fixture;
+    auto items = std::make_shared<InMemorySecretItemStore>();
+    runToCompletion(KeychainStore(items).saveKeys({{Provider::anthropic, QStringLiteral("sk-ant")}}));
+    items->held = true;
+    MainDependencies deps = fixture.deps();
+    deps.keys = std::make_shared<KeychainStore>(items);
+    MainViewModel model(deps);
+    model.reload();
+    EXPECT_TRUE(model.availableModels().empty());
+    items->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.availableModels().empty(); }, 5'000));
+    EXPECT_EQ(model.availableModels().front().provider, Provider::anthropic);
+
+    fixture.keys->unreadable = true;
+    fixture.makeModel();
+    EXPECT_EQ(fixture.keys->lookups.size(), 1u);
 }
 
 } // namespace

@@ -14,15 +14,15 @@ public:
     bool unreadable = false;
     std::vector<Provider> lookups;
 
-    APIKeyLookup apiKey(Provider provider) override
+    QCoro::Task<APIKeyLookup> apiKey(Provider provider, CancellationToken) override
     {
         lookups.push_back(provider);
         if (unreadable)
-            return APIKeyLookup::unreadable();
+            co_return APIKeyLookup::unreadable();
         const auto key = keys.find(provider);
         if (key == keys.end() || key->second.isEmpty())
-            return APIKeyLookup::missing();
-        return APIKeyLookup::found(key->second);
+            co_return APIKeyLookup::missing();
+        co_return APIKeyLookup::found(key->second);
     }
 };
 

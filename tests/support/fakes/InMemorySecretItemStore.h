@@ -2,6 +2,7 @@
 
 #include "app/flow/keys/KeychainError.h"
 #include "app/flow/keys/SecretItemStore.h"
+#include "core/async/FirstResult.h"
 
 #include <QString>
 
@@ -9,42 +10,80 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace ww::test {
 
 // A key store in memory. A set `failure` makes every operation throw KeychainError with that status.
+// While `held` is set, every operation waits (as behind an open unlock prompt) until release(); a
+// waiting read that is cancelled ends at once. Without `held` nothing suspends.
 class InMemorySecretItemStore : public SecretItemStore {
 public:
     std::map<std::pair<QString, QString>, QString> items; // (service, account) -> text
     std::optional<std::int32_t> failure;
+    bool held = false;
+    int reads = 0;
     int writes = 0;
 
-    std::optional<QString> read(const QString &service, const QString &account) override
+    // Lets every waiting operation go on, and the later ones through at once.
+    void release()
     {
-        check();
-        const auto item = items.find({service, account});
-        return item == items.end() ? std::nullopt : std::optional(item->second);
+        held = false;
+        for (FirstResult<bool> &gate : std::exchange(gates_, {}))
+            gate.resume(true);
+    }
+    bool waiting() const
+    {
+        for (const FirstResult<bool> &gate : gates_) {
+            if (!gate.isResolved())
+                return true;
+        }
+        return false;
     }
 
-    void write(const QString &text, const QString &service, const QString &account) override
+    QCoro::Task<std::optional<QString>> read(QString service, QString account, CancellationToken cancel) override
     {
+        ++reads;
+        co_await pass(cancel);
+        check();
+        const auto item = items.find({service, account});
+        co_return item == items.end() ? std::nullopt : std::optional(item->second);
+    }
+
+    QCoro::Task<> write(QString text, QString service, QString account) override
+    {
+        co_await pass({});
         check();
         ++writes;
         items[{service, account}] = text;
     }
 
-    void remove(const QString &service, const QString &account) override
+    QCoro::Task<> remove(QString service, QString account) override
     {
+        co_await pass({});
         check();
         items.erase({service, account});
     }
 
 private:
+    QCoro::Task<> pass(CancellationToken cancel)
+    {
+        if (!held)
+            co_return;
+        FirstResult<bool> gate;
+        gates_.push_back(gate);
+        const CancellationRegistration registration = cancel.onCancel([gate]() mutable { gate.resume(false); });
+        if (!co_await gate.wait())
+            throw OperationCancelled();
+    }
+
     void check() const
     {
         if (failure)
             throw KeychainError(*failure);
     }
+
+    std::vector<FirstResult<bool>> gates_;
 };
 
 } // namespace ww::test

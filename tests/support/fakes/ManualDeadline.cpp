@@ -12,10 +12,19 @@ QCoro::Task<> waitOut(FirstResult<bool> passed, std::shared_ptr<ManualDeadline::
 
 } // namespace
 
+void ManualDeadline::pass()
+{
+    passed_ = true;
+    for (Wait &wait : waits_)
+        wait.passed.resume(true);
+}
+
 QCoro::Task<> ManualDeadline::wait(CancellationToken cancel)
 {
-    started_ = true;
-    return waitOut(passed_, ending_, std::move(cancel));
+    Wait &wait = waits_.emplace_back();
+    if (passed_)
+        wait.passed.resume(true);
+    return waitOut(wait.passed, wait.ending, std::move(cancel));
 }
 
 } // namespace ww::test

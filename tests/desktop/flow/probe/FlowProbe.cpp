@@ -1,7 +1,9 @@
 // The program as it runs on the desktop, its correctors sending to the model server named by the
-// first argument instead of the public services. Prints "launched" once launching has finished and
+// first argument instead of the public services, and its correction deadline of the second
+// argument's milliseconds when given. Prints "launched" once launching has finished and
 // then, a line each, what the correction flow tells the user: "log <category> <text>",
 // "sound <event>" and "indicator <state>".
+#include "app/flow/correction/SleepingDeadline.h"
 #include "app/flow/sounds/SoundService.h"
 #include "app/program/CorrectionGraphBuilder.h"
 #include "app/program/DesktopSeams.h"
@@ -12,6 +14,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <cstdlib>
 #include <iostream>
 
 using namespace ww;
@@ -98,13 +101,17 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     identifyProgram();
     if (argc < 2) {
-        std::cerr << "usage: wordwarden_flow_probe <model server URL>" << std::endl;
+        std::cerr << "usage: wordwarden_flow_probe <model server URL> [deadline ms]" << std::endl;
         return 2;
     }
     const QUrl server(QString::fromLocal8Bit(argv[1]));
+    std::shared_ptr<CorrectionDeadline> deadline;
+    if (argc > 2)
+        deadline = std::make_shared<SleepingDeadline>(std::chrono::milliseconds(std::atoi(argv[2])));
     AppDelegate::Seams seams = desktopSeams();
-    seams.buildCorrectionGraph = [server](AppDelegate &delegate) {
+    seams.buildCorrectionGraph = [server, deadline](AppDelegate &delegate) {
         DesktopGraphOptions options;
+        options.deadline = deadline;
         options.correctors = std::make_shared<test::ServerCorrectors>(server);
         options.logger = std::make_shared<ReportingLogger>(delegate.logger());
         options.sound = std::make_shared<ReportingSounds>(delegate.settings());
