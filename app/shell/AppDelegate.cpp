@@ -77,6 +77,12 @@ void AppDelegate::applicationDidFinishLaunching()
     updates_->start();
     subscribeToLanguage();
     scheduleSetupCheck();
+    // Without tray icons nothing of the program would be on screen: the editor opens and says why.
+    if (!seams_.trayAvailable()) {
+        showMainWindow();
+        if (mainWindowController_)
+            mainWindowController_->showNoTrayNotice();
+    }
 }
 
 void AppDelegate::showEditorWindow()
