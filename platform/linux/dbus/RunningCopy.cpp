@@ -9,9 +9,9 @@ namespace ww {
 
 namespace {
 
-// Long enough for a busy copy to build its window, short enough that a hung one does not keep
-// the new start waiting.
-constexpr int answerTimeoutMs = 5000;
+// Long enough for a busy copy to build its window first (reading the keyring may take seconds):
+// a start that gave up too early would become a second copy.
+constexpr int answerTimeoutMs = 25000;
 
 // Calls a method of org.freedesktop.Application on the copy that holds the name; true when it answered.
 bool callRunningCopy(QDBusConnection &bus, const QString &method, const QVariantList &arguments)

@@ -150,15 +150,24 @@ TEST_F(EditorWindowOnTheDesktop, TheWindowOffersNoMaximiseAndKeepsItsHeight)
     QWidget *window = controller.window();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry().top() > window->frameGeometry().top(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window->geometry().top() > window->frameGeometry().top()
+                && window->height() == controller.content()->contentHeight();
+        },
+        5000))
+        << "height " << window->height() << " for a content of " << controller.content()->contentHeight();
     const int height = window->height();
 
-    const QString allowed = windowProperty(window, "_NET_WM_ALLOWED_ACTIONS");
-    EXPECT_TRUE(allowed.contains("_NET_WM_ACTION_CLOSE")) << allowed.toStdString();
-    EXPECT_TRUE(allowed.contains("_NET_WM_ACTION_MINIMIZE")) << allowed.toStdString();
-    EXPECT_FALSE(allowed.contains("MAXIMIZE")) << allowed.toStdString();
+    // The window asks for no maximise (Motif hints: functions without MWM_FUNC_MAXIMIZE, 1 << 4);
+    // desktops that honour the hint offer none. Openbox offers it regardless.
+    const QStringList motif = windowProperty(window, "_MOTIF_WM_HINTS").section('=', 1).split(',', Qt::SkipEmptyParts);
+    ASSERT_GE(motif.size(), 2) << windowProperty(window, "_MOTIF_WM_HINTS").toStdString();
+    EXPECT_TRUE(motif[0].trimmed().toUInt(nullptr, 0) & 1) << "functions are given";
+    EXPECT_FALSE(motif[1].trimmed().toUInt(nullptr, 0) & (1 | 16)) << "neither all nor maximise";
+    EXPECT_TRUE(motif[1].trimmed().toUInt(nullptr, 0) & 32) << "close";
 
-    // Asked anyway, as a window manager's key binding would: the window stays as tall as its content.
+    // Maximised anyway, as openbox does: the window comes back as tall as its content.
     window->setWindowState(Qt::WindowMaximized);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized() && window->height() == height; }, 5000))
         << "height " << window->height() << " of " << height;

@@ -269,10 +269,13 @@ TEST_F(ShellDesktopTest, ASecondStartHandsOverToTheRunningCopyAndEnds)
 {
     Program first(QStringLiteral(WORDWARDEN_PROGRAM));
     ASSERT_FALSE(trayItem(first.pid()).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.wordwarden.Wordwarden").value(); },
+        10000));
     EXPECT_TRUE(shownWindow(first.pid(), "Wordwarden", 0).isEmpty());
 
     Program second(QStringLiteral(WORDWARDEN_PROGRAM));
-    ASSERT_TRUE(second.waitForExit());
+    ASSERT_TRUE(second.waitForExit(40000)) << "the running copy builds its editor window before it answers";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(shownWindow(first.pid(), "Wordwarden").isEmpty()) << "the running copy opens its editor";

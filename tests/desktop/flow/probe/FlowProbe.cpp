@@ -103,6 +103,8 @@ int main(int argc, char **argv)
     }
     const QUrl server(QString::fromLocal8Bit(argv[1]));
     AppDelegate::Seams seams = desktopSeams();
+    // The test desktop has no tray; the flow's tests want no editor window opening for it.
+    seams.trayAvailable = [] { return true; };
     seams.buildCorrectionGraph = [server](AppDelegate &delegate) {
         DesktopGraphOptions options;
         options.correctors = std::make_shared<test::ServerCorrectors>(server);
