@@ -53,6 +53,8 @@ void AppDelegate::applicationDidFinishLaunching()
     localizer_ = Localizer(settings_->appLanguage(), seams_.preferredLanguages());
     MenuStrings menu(localizer_);
     std::optional<QString> shortcut = currentShortcutText();
+    // Asked before the item registers with the tray's host, while nothing waits on the program.
+    const bool trayShown = seams_.trayAvailable();
     // 6.
     statusItemController_ = std::make_unique<StatusItemController>(std::move(menu), std::move(shortcut));
     // Each callback holds the delegate weakly: once it is gone, the click does nothing.
@@ -78,7 +80,7 @@ void AppDelegate::applicationDidFinishLaunching()
     subscribeToLanguage();
     scheduleSetupCheck();
     // Without tray icons nothing of the program would be on screen: the editor opens and says why.
-    if (!seams_.trayAvailable()) {
+    if (!trayShown) {
         showMainWindow();
         if (mainWindowController_)
             mainWindowController_->showNoTrayNotice();
