@@ -1,7 +1,8 @@
-// The program's entry: the application with its delegate over this desktop's pieces, or a command
-// for the copy that runs.
+// The program's entry: a command for the copy that runs, or a start while a copy runs hands over to
+// it; otherwise the application with its delegate over this desktop's pieces.
 #include "app/main/StartCommand.h"
 #include "app/program/DesktopSeams.h"
+#include "app/program/HandOver.h"
 #include "app/shell/WordwardenApp.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
+    if (ww::handOverToRunningCopy())
+        return 0;
     ww::identifyProgram();
     ww::WordwardenApp app(ww::desktopSeams());
     return app.run();

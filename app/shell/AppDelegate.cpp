@@ -54,6 +54,8 @@ void AppDelegate::applicationDidFinishLaunching()
     qtTranslations_.apply(localizer_.resolvedLanguage());
     MenuStrings menu(localizer_);
     std::optional<QString> shortcut = currentShortcutText();
+    // Asked before the item registers with the tray's host, while nothing waits on the program.
+    const bool trayShown = seams_.trayAvailable();
     // 6.
     statusItemController_ = std::make_unique<StatusItemController>(std::move(menu), std::move(shortcut));
     // Each callback holds the delegate weakly: once it is gone, the click does nothing.
@@ -79,6 +81,12 @@ void AppDelegate::applicationDidFinishLaunching()
     subscribeToLanguage();
     scheduleSetupCheck();
     scheduleUnreadableSettingsMessage();
+    // Without tray icons nothing of the program would be on screen: the editor opens and says why.
+    if (!trayShown) {
+        showMainWindow();
+        if (mainWindowController_)
+            mainWindowController_->showNoTrayNotice();
+    }
 }
 
 void AppDelegate::showEditorWindow()

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QStringList>
+#include <QSystemTrayIcon>
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,8 @@ public:
         // setSetupWindowController().
         std::function<void(AppDelegate &)> setupCheck;
         std::function<void()> terminate = [] { QCoreApplication::quit(); };
+        // Whether the desktop shows tray icons; without them the editor window opens at launch.
+        std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     };
 
     explicit AppDelegate(Seams seams, QObject *parent = nullptr);

@@ -25,6 +25,8 @@ class EditorWindowControlling : public ShellWindow {
 public:
     virtual void showReview(const CorrectionReview &review) = 0; // MainViewModel::showReview
     virtual void reload() = 0;                                    // MainViewModel::reload
+    // Says in the window that the desktop shows no tray icons and how to come back to it.
+    virtual void showNoTrayNotice() = 0;
     bool didCenter = false;
 };
 

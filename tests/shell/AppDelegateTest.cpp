@@ -79,6 +79,7 @@ public:
     using FakeWindow::FakeWindow;
     void showReview(const CorrectionReview &) override { note("showReview"); }
     void reload() override { note("reload"); }
+    void showNoTrayNotice() override { note("showNoTrayNotice"); }
 };
 
 class FakeSettings final : public FakeWindow<SettingsWindowControlling> {
@@ -155,6 +156,7 @@ protected:
         };
         seams.setupCheck = [this](AppDelegate &) { log.push_back("setupCheck"); };
         seams.terminate = [this] { log.push_back("terminate"); };
+        seams.trayAvailable = [this] { return trayAvailable; };
         return seams;
     }
 
@@ -195,6 +197,7 @@ protected:
     // The fake package's display text of the default shortcut, Ctrl+Shift+].
     const QString defaultShortcutText = QStringLiteral("key 30 flags 120000");
     bool othersRunning = false;
+    bool trayAvailable = true;
     FakeUpdaterController *updater = nullptr;
     FakeCorrectionGraph *graph = nullptr;
     // What the bus registration was told to do when the desktop opens the running program again,
@@ -230,6 +233,23 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned
     EXPECT_EQ(delegate.servicesRegistration(), ServicesRegistration::registered);
     EXPECT_TRUE(delegate.updates().canCheck());
     EXPECT_EQ(delegate.mainWindowController(), nullptr) << "no window at start";
+}
+
+TEST_F(AppDelegateTest, WithoutTrayIconsTheEditorOpensAtLaunchAndSaysWhy)
+{
+    trayAvailable = false;
+    AppDelegate delegate(seams());
+    delegate.applicationDidFinishLaunching();
+    QCoreApplication::processEvents();
+    EXPECT_THAT(log, testing::IsSupersetOf({"editor.build", "editor.reload", "editor.showNoTrayNotice"}));
+    EXPECT_EQ(log.back(), "setupCheck") << "the setup window, when it comes, comes in front of the editor";
+    ASSERT_NE(delegate.mainWindowController(), nullptr);
+    EXPECT_TRUE(delegate.mainWindowController()->window()->isVisible());
+
+    log.clear();
+    delegate.mainWindowController()->window()->close();
+    delegate.showMainWindow();
+    EXPECT_THAT(log, ElementsAre("editor.reload")) << "said once, at launch";
 }
 
 TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)

@@ -75,6 +75,7 @@ protected:
             return package;
         };
         seams.terminate = [] {};
+        seams.trayAvailable = [] { return true; }; // the windows open only when asked for
         addWindowBuilders(seams, services());
         delegate = std::make_unique<AppDelegate>(std::move(seams));
     }

@@ -3,13 +3,13 @@
 #include "app/settings/CorrectionModelChoice.h"
 #include "app/settings/view/FormLook.h"
 #include "app/widgets/Picker.h"
+#include "app/textedit/ExactTextEdit.h"
 
 #include <QScrollArea>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -26,7 +26,7 @@ CorrectionTab::CorrectionTab(SettingsStore &settings, ProvidersViewModel &provid
       noModels_(formLook::caption(QString(), formLook::Tone::secondary, this)),
       styleLabel_(new QLabel(this)),
       style_(new Picker(this)),
-      rules_(new QPlainTextEdit(this)),
+      rules_(new ExactTextEdit(this)),
       rulesHint_(formLook::caption(QString(), formLook::Tone::secondary, this))
 {
     auto *content = new QWidget;
@@ -61,8 +61,8 @@ CorrectionTab::CorrectionTab(SettingsStore &settings, ProvidersViewModel &provid
     connect(model_, &QComboBox::activated, this, [this](int index) { settings_.setModel(model_->itemData(index).toString()); });
     connect(style_, &QComboBox::activated, this, [this](int index) { settings_.setStyle(WritingStyle(style_->itemData(index).toInt())); });
     connect(rules_, &QPlainTextEdit::textChanged, this, [this] {
-        if (rules_->toPlainText() != settings_.customRules())
-            settings_.setCustomRules(rules_->toPlainText());
+        if (const QString rules = rules_->text(); rules != settings_.customRules())
+            settings_.setCustomRules(rules);
     });
 
     connect(&providers_, &ProvidersViewModel::availableModelsChanged, this, &CorrectionTab::showModels);
@@ -115,10 +115,10 @@ void CorrectionTab::showStyle()
 
 void CorrectionTab::showRules()
 {
-    if (rules_->toPlainText() == settings_.customRules())
+    if (rules_->text() == settings_.customRules())
         return;
     const QSignalBlocker block(rules_);
-    rules_->setPlainText(settings_.customRules());
+    rules_->setText(settings_.customRules());
 }
 
 } // namespace ww

@@ -9,9 +9,10 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 
 namespace ww {
+
+class ExactTextEdit;
 
 // The defaults every correction starts from: the model (among the usable ones), the writing style
 // and the custom rules, each stored as soon as it changes.
@@ -24,6 +25,7 @@ public:
 
     QComboBox *modelPicker() const { return model_; }
     QLabel *noModelsText() const { return noModels_; }
+    ExactTextEdit *rulesEditor() const { return rules_; }
 
 private:
     void applyStrings();
@@ -40,7 +42,7 @@ private:
     QLabel *styleLabel_;
     QComboBox *style_;
     QGroupBox *rulesSection_;
-    QPlainTextEdit *rules_;
+    ExactTextEdit *rules_;
     QLabel *rulesHint_;
 };
 

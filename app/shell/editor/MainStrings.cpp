@@ -31,6 +31,7 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     paidModels = text("paidModels");
     freeModels = text("freeModels");
     noModels = text("noModels");
+    noTrayNotice = text("noTrayNotice");
     openSettings = localizer_.text(QStringLiteral("common.openSettings"));
     help = localizer_.text(QStringLiteral("common.help"));
     retryWithFreeModel = text("retryWithFreeModel");

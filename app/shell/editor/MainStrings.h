@@ -38,6 +38,8 @@ public:
     QString paidModels;
     QString freeModels;
     QString noModels;
+    // Said once in the window when the desktop shows no tray icons.
+    QString noTrayNotice;
     QString openSettings;
     QString help;
     QString retryPrompt(const QString &modelName) const;

@@ -1,5 +1,6 @@
 #include "app/shell/windows/ShellEditorWindow.h"
 
+#include "app/shell/editor/view/MainWindow.h"
 #include "app/shell/windows/WindowParts.h"
 
 namespace ww {
@@ -26,6 +27,11 @@ ShellEditorWindow::ShellEditorWindow(AppDelegate &delegate, const WindowServices
 }
 
 ShellEditorWindow::~ShellEditorWindow() = default;
+
+void ShellEditorWindow::showNoTrayNotice()
+{
+    controller_->content()->showNoTrayNotice();
+}
 
 void ShellEditorWindow::applyLanguage(const Localizer &localizer)
 {

@@ -22,6 +22,7 @@ public:
     void applyLanguage(const Localizer &localizer) override;
     void showReview(const CorrectionReview &review) override { model_->showReview(review); }
     void reload() override { model_->reload(); }
+    void showNoTrayNotice() override;
 
     MainViewModel &model() const { return *model_; }
     MainWindowController &controller() const { return *controller_; }

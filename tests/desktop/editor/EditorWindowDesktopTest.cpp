@@ -1,10 +1,12 @@
 // The editor window on the test desktop, through the engine and a local model server: typed keys,
-// Ctrl+Return, the review panel, a click on Replace; and a window taller than the screen.
+// Ctrl+Return, the review panel, a click on Replace; a window taller than the screen; and a window
+// that offers no maximise.
 #include "app/shell/editor/MainViewModel.h"
 #include "app/shell/editor/view/EditorView.h"
 #include "app/shell/editor/view/MainWindow.h"
 #include "app/shell/editor/view/MainWindowController.h"
 #include "app/shell/editor/view/ReviewPanel.h"
+#include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/FakeAPIKeys.h"
 #include "tests/support/fakes/FakeCorrectors.h"
 #include "tests/support/fakes/FakeEditorServices.h"
@@ -90,23 +92,40 @@ TEST_F(EditorWindowOnTheDesktop, FromTheFirstKeystrokeToTheReplacedText)
     EXPECT_FALSE(panel->isVisible());
 }
 
+// The editor window's model over doubles, with an OpenAI key stored.
+struct OfflineEditor {
+    OfflineEditor()
+        : model(MainDependencies{correctors, keys, std::make_shared<FakeMainSettings>(), std::make_shared<FakeUsage>(),
+                                 std::make_shared<FakePresets>(), std::make_shared<FakeSound>(),
+                                 std::make_shared<FakeClipboard>(), [] { return 0.0; }, MainStrings(Localizer("en", {})),
+                                 std::make_shared<FakeOnDevice>()})
+    {
+        keys->keys = {{Provider::openai, "sk-desktop"}};
+        model.reload();
+    }
+
+    std::shared_ptr<FakeCorrectors> correctors = std::make_shared<FakeCorrectors>();
+    std::shared_ptr<FakeAPIKeys> keys = std::make_shared<FakeAPIKeys>();
+    MainViewModel model;
+};
+
+// The X property `name` of the window as the window manager set it.
+QString windowProperty(const QWidget *window, const char *name)
+{
+    QProcess process;
+    process.start("xprop", {"-id", QString::number(window->winId()), QString::fromLatin1(name)});
+    process.waitForFinished(10'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 TEST_F(EditorWindowOnTheDesktop, AWindowTallerThanTheScreenKeepsItsTitleBarAndBottomOnIt)
 {
-    auto keys = std::make_shared<FakeAPIKeys>();
-    keys->keys = {{Provider::openai, "sk-desktop"}};
-    MainViewModel model(MainDependencies{std::make_shared<FakeCorrectors>(), keys, std::make_shared<FakeMainSettings>(),
-                                         std::make_shared<FakeUsage>(), std::make_shared<FakePresets>(),
-                                         std::make_shared<FakeSound>(), std::make_shared<FakeClipboard>(),
-                                         [] { return 0.0; }, MainStrings(Localizer("en", {})),
-                                         std::make_shared<FakeOnDevice>()});
-    model.reload();
-    QStringList words;
-    QStringList fixed;
-    for (int i = 0; i < 40; ++i) {
-        words << QStringLiteral("wrod%1\n").arg(i);
-        fixed << QStringLiteral("word%1\n").arg(i);
-    }
-    model.showReview(Review::make(words.join(' '), fixed.join(' ')));
+    OfflineEditor editor;
+    MainViewModel &model = editor.model;
+    // A message no editor height can make room for.
+    editor.correctors->thenFail(QStringLiteral("The provider said:\n").repeated(80), RetryKind::authentication);
+    model.setInput(QStringLiteral("Helo"));
+    runToCompletion(model.correct());
     MainWindowController controller(&model);
     QWidget *window = controller.window();
     window->show();
@@ -122,6 +141,37 @@ TEST_F(EditorWindowOnTheDesktop, AWindowTallerThanTheScreenKeepsItsTitleBarAndBo
     EXPECT_GE(frame.top(), visible.top());
     EXPECT_LE(frame.bottom(), visible.bottom()) << "frame " << frame.top() << "+" << frame.height() << " on "
                                                 << visible.top() << "+" << visible.height();
+}
+
+TEST_F(EditorWindowOnTheDesktop, TheWindowOffersNoMaximiseAndKeepsItsHeight)
+{
+    OfflineEditor editor;
+    MainWindowController controller(&editor.model);
+    QWidget *window = controller.window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window->geometry().top() > window->frameGeometry().top()
+                && window->height() == controller.content()->contentHeight();
+        },
+        5000))
+        << "height " << window->height() << " for a content of " << controller.content()->contentHeight();
+    const int height = window->height();
+
+    // The window asks for no maximise (Motif hints: functions without MWM_FUNC_MAXIMIZE, 1 << 4);
+    // desktops that honour the hint offer none. Openbox offers it regardless.
+    const QStringList motif = windowProperty(window, "_MOTIF_WM_HINTS").section('=', 1).split(',', Qt::SkipEmptyParts);
+    ASSERT_GE(motif.size(), 2) << windowProperty(window, "_MOTIF_WM_HINTS").toStdString();
+    EXPECT_TRUE(motif[0].trimmed().toUInt(nullptr, 0) & 1) << "functions are given";
+    EXPECT_FALSE(motif[1].trimmed().toUInt(nullptr, 0) & (1 | 16)) << "neither all nor maximise";
+    EXPECT_TRUE(motif[1].trimmed().toUInt(nullptr, 0) & 32) << "close";
+
+    // Maximised anyway, as openbox does: the window comes back as tall as its content.
+    window->setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized() && window->height() == height; }, 5000))
+        << "height " << window->height() << " of " << height;
+    EXPECT_EQ(window->height(), controller.content()->contentHeight());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The program on a real X server and session bus: its tray item appears on the tray's watcher with
 // the menu's items, the setup window shows at a first launch, the tray's items and a left click open
-// the real windows, Quit ends it, the launcher opening it again shows the editor, the Services method
-// on the bus reaches the correction flow, a second copy finds the bus name taken, and FIFOs in place of
-// its files stop nothing. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is saved there with
-// each window as it opened.
+// the real windows, Quit ends it, the launcher opening it again shows the editor, a second start
+// hands over to the running copy, the Services method on the bus reaches the correction flow, and
+// a second copy that does not hand over finds the bus name taken, and FIFOs in place of its files
+// stop nothing. Without a tray the editor opens
+// at start. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is saved there with each
+// window as it opened.
 #include "app/shell/ServicesRegistration.h"
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
 #include "tests/support/fixtures/Fifo.h"
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -300,6 +303,23 @@ TEST_F(ShellDesktopTest, TheLauncherOpeningTheRunningProgramAgainShowsTheEditor)
     EXPECT_FALSE(shownWindow(program.pid(), "Wordwarden").isEmpty());
 }
 
+TEST_F(ShellDesktopTest, ASecondStartHandsOverToTheRunningCopyAndEnds)
+{
+    Program first(QStringLiteral(WORDWARDEN_PROGRAM));
+    ASSERT_FALSE(trayItem(first.pid()).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.wordwarden.Wordwarden").value(); },
+        10000));
+    EXPECT_TRUE(shownWindow(first.pid(), "Wordwarden", 0).isEmpty());
+
+    Program second(QStringLiteral(WORDWARDEN_PROGRAM));
+    ASSERT_TRUE(second.waitForExit(40000)) << "the running copy builds its editor window before it answers";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(shownWindow(first.pid(), "Wordwarden").isEmpty()) << "the running copy opens its editor";
+    EXPECT_EQ(watcher.registeredItems().size(), 1) << "only the running copy has a tray item";
+}
+
 TEST_F(ShellDesktopTest, TheServicesMethodHandsTheTextToTheCorrectionFlow)
 {
     Program program(QStringLiteral(WORDWARDEN_SHELL_PROBE));
@@ -332,6 +352,16 @@ TEST_F(ShellDesktopTest, ASecondCopyFindsTheNameTakenAndTakesItOverWhenTheFirstE
     first.reset();
     EXPECT_TRUE(QTest::qWaitFor([] { return correct("two", "concise") == "()"; }, 10000));
     EXPECT_TRUE(second.waitForLine("request concise two")) << "the waiting copy took the name over";
+}
+
+// A desktop with neither a StatusNotifierItem watcher nor an XEmbed tray manager, as a stock GNOME
+// session is: nothing would show of the program, so its editor opens at start.
+TEST(ShellWithoutTrayTest, TheEditorOpensAtStart)
+{
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "no watcher and no tray manager";
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    EXPECT_FALSE(shownWindow(program.pid(), "Wordwarden").isEmpty());
+    saveScreen(QStringLiteral("program-without-tray"));
 }
 
 } // namespace

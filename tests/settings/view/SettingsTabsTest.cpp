@@ -6,6 +6,7 @@
 #include "app/settings/view/SoundTab.h"
 #include "app/settings/view/UpdateSettingsSection.h"
 #include "app/settings/view/UsageTab.h"
+#include "app/textedit/ExactTextEdit.h"
 #include "core/correction/Models.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 
@@ -267,6 +268,26 @@ TEST(CorrectionTab, ModelPickerShowsTheUsableModels)
     tab.modelPicker()->setCurrentIndex(1);
     emit tab.modelPicker()->activated(1);
     EXPECT_EQ(f.settings.store->model(), models[1].id);
+}
+
+TEST(CorrectionTab, TheRulesComeBackAsTheUserTypedThem)
+{
+    // No-break spaces, a line separator and CR LF line breaks, as pasted from another program.
+    const QString rules = QString::fromUtf8("Écrire «\u00a0vous\u00a0»\r\nGarder 10\u202f000\u2028tel quel\r\n");
+    SettingsWindowFixture f;
+    f.settings.store->setCustomRules(rules);
+    showTab(f, 2);
+    ExactTextEdit *editor = f.controller->correctionTab().rulesEditor();
+    EXPECT_EQ(editor->text(), rules);
+
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, "!");
+    EXPECT_EQ(f.settings.store->customRules(), rules + "!");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(f.settings.store->customRules(), rules) << "what was not edited stays as it was";
+
+    f.settings.store->setCustomRules("a\rb");
+    EXPECT_EQ(editor->text(), "a\rb");
 }
 
 TEST(SoundTab, VolumeRowFollowsTheSwitchAndReleasePlaysOnce)

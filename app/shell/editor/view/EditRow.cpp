@@ -33,9 +33,11 @@ EditRow::EditRow(QWidget *parent)
     QFont struck = removed_->font();
     struck.setStrikeOut(true);
     removed_->setFont(struck);
+    Look::reserveRoomForAccents(removed_);
     QFont medium = added_->font();
     medium.setWeight(QFont::Medium);
     added_->setFont(medium);
+    Look::reserveRoomForAccents(added_);
     for (QLabel *label : {removed_, added_}) {
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -19,7 +19,7 @@ constexpr int insetY = 4;
 constexpr int documentMargin = 4;
 } // namespace
 
-EditorView::EditorView(QWidget *parent) : RoundedBox(10, parent), editor_(new QPlainTextEdit(this))
+EditorView::EditorView(QWidget *parent) : RoundedBox(10, parent), editor_(new ExactTextEdit(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(insetX, insetY, insetX, insetY);
@@ -37,21 +37,21 @@ EditorView::EditorView(QWidget *parent) : RoundedBox(10, parent), editor_(new QP
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         updateHeight();
         if (!settingText_)
-            emit textEdited(editor_->toPlainText());
+            emit textEdited(editor_->text());
     });
     connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { updateHeight(); });
     updateLook();
 }
 
-QString EditorView::text() const { return editor_->toPlainText(); }
+QString EditorView::text() const { return editor_->text(); }
 
 void EditorView::setText(const QString &text)
 {
-    if (editor_->toPlainText() == text)
+    if (editor_->text() == text)
         return;
     settingText_ = true;
-    editor_->setPlainText(text);
+    editor_->setText(text);
     settingText_ = false;
     updateHeight();
 }

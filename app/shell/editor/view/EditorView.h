@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/shell/editor/view/RoundedBox.h"
-
-#include <QPlainTextEdit>
+#include "app/textedit/ExactTextEdit.h"
 
 namespace ww {
 
@@ -22,7 +21,7 @@ public:
     void setPlaceholder(const QString &placeholder);
     void setMaxHeight(int maxHeight);
 
-    QPlainTextEdit *editor() const { return editor_; }
+    ExactTextEdit *editor() const { return editor_; }
     int boxHeight() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,7 +40,7 @@ private:
     void updateLook();
     void updateHeight();
 
-    QPlainTextEdit *editor_;
+    ExactTextEdit *editor_;
     int maxHeight_ = 640;
     bool settingText_ = false;
 };

@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
+
+#include <algorithm>
 
 // Colours and text styles of the editor window, taken from the platform palette so that light and
 // dark themes both read well.
@@ -43,11 +46,22 @@ inline QFont font(TextStyle style, const QFont &body)
     return f;
 }
 
-// A label in a text style and, optionally, a colour role of its own.
+// Room above a label's text for the marks of capitals (Ä, İ, É, Å): in most fonts they reach above
+// the ascent, and in a label only as high as its font they are cut off. One pixel more keeps every
+// rendering, at any pixel density, clear of the edge. Call again after the label's font changed.
+inline void reserveRoomForAccents(QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect marks = metrics.tightBoundingRect(QStringLiteral("\u00C5\u00C4\u00D6\u00DC\u00C9\u00C8\u00CE\u0130\u011E\u015E"));
+    label->setContentsMargins(0, std::max(0, -marks.top() - metrics.ascent()) + 1, 0, 0);
+}
+
+// A label in a text style, with room for the accents of its text.
 inline QLabel *styledLabel(TextStyle style, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setFont(font(style, parent ? parent->font() : QFont()));
+    reserveRoomForAccents(label);
     return label;
 }
 

@@ -4,6 +4,7 @@
 #include "app/shell/editor/view/EditorView.h"
 #include "app/shell/editor/view/ErrorNotice.h"
 #include "app/shell/editor/view/Look.h"
+#include "app/shell/editor/view/NoTrayNotice.h"
 #include "app/shell/editor/view/PresetNamePrompt.h"
 #include "app/shell/editor/view/ReviewPanel.h"
 #include "app/symbols/Symbols.h"
@@ -13,10 +14,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStandardItemModel>
@@ -99,7 +98,8 @@ void selectData(QComboBox *combo, const QVariant &value)
 } // namespace
 
 MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
-    : QScrollArea(parent), model_(model), column_(new QWidget), editor_(new EditorView(column_)),
+    : QScrollArea(parent), model_(model), column_(new QWidget), noTrayNotice_(new NoTrayNotice(column_)),
+      editor_(new EditorView(column_)),
       errorNotice_(new ErrorNotice(model, column_)), reviewPanel_(new ReviewPanel(model, column_)),
       prompt_(new PresetNamePrompt(this))
 {
@@ -114,6 +114,7 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
     layout->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
     layout->setSpacing(16);
     layout->addWidget(makeHeader());
+    layout->addWidget(noTrayNotice_);
     pickerRow_ = makePickerRow();
     noModelsRow_ = makeNoModelsRow();
     layout->addWidget(pickerRow_);
@@ -154,7 +155,7 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
     connect(model_, &MainViewModel::reviewChanged, this, &MainWindow::updateEditorHeight);
 
     // Tab goes down the window as it reads; the review's rows, made later, come last.
-    const QList<QWidget *> order = QList<QWidget *>{settings_, modelPicker_, stylePicker_, languagePicker_, presetPicker_,
+    const QList<QWidget *> order = QList<QWidget *>{settings_, noTrayNotice_->dismissButton(), modelPicker_, stylePicker_, languagePicker_, presetPicker_,
                                                     savePreset_, deletePreset_, openSettings_, editor_->editor(), help_,
                                                     clear_, correct_, errorNotice_->retryButton(), errorNotice_->dismissButton()}
         + reviewPanel_->buttons();
@@ -299,10 +300,20 @@ QWidget *MainWindow::makeButtonRow()
     return row;
 }
 
-int MainWindow::editorMaxHeight(std::optional<int> visibleHeight, bool hasReview)
+int MainWindow::editorMaxHeight(std::optional<int> visibleHeight, bool hasReview, std::optional<int> roomForEditor)
 {
     const double height = visibleHeight.value_or(800);
-    return std::max(static_cast<int>(std::floor(height * (hasReview ? 0.3 : 0.8))), 90);
+    const int share = static_cast<int>(std::floor(height * (hasReview ? 0.3 : 0.8)));
+    return std::max(roomForEditor ? std::min(share, *roomForEditor) : share, EditorView::minimumBoxHeight);
+}
+
+void MainWindow::setScreenRoom(std::optional<int> visibleHeight, std::optional<int> columnRoom)
+{
+    if (visibleHeight == visibleHeight_ && columnRoom == columnRoom_)
+        return;
+    visibleHeight_ = visibleHeight;
+    columnRoom_ = columnRoom;
+    updateEditorHeight();
 }
 
 void MainWindow::startCorrection()
@@ -310,6 +321,11 @@ void MainWindow::startCorrection()
     if (!model_ || !model_->canCorrect())
         return;
     spawn([model = model_] { return runCorrection(model); });
+}
+
+void MainWindow::showNoTrayNotice()
+{
+    noTrayNotice_->show();
 }
 
 void MainWindow::openPresetPrompt()
@@ -336,6 +352,7 @@ void MainWindow::applyStrings()
     Look::setToolTipName(savePreset_, s.savePreset);
     Look::setToolTipName(deletePreset_, s.deletePreset);
     noModels_->setText(s.noModels);
+    noTrayNotice_->applyStrings(s);
     Look::setTitle(openSettings_, s.openSettings);
     editor_->setPlaceholder(s.inputPlaceholder);
     Look::setTitle(help_, s.help);
@@ -459,9 +476,10 @@ void MainWindow::updateStates()
 
 void MainWindow::updateEditorHeight()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    editor_->setMaxHeight(editorMaxHeight(screen ? std::optional(screen->availableGeometry().height()) : std::nullopt,
-                                          model_->review().has_value()));
+    std::optional<int> room;
+    if (columnRoom_)
+        room = *columnRoom_ - (contentHeight() - editor_->boxHeight());
+    editor_->setMaxHeight(editorMaxHeight(visibleHeight_, model_->review().has_value(), room));
 }
 
 void MainWindow::updateIcons()
@@ -508,6 +526,8 @@ void MainWindow::scheduleHeightReport()
         this,
         [this] {
             reportQueued_ = false;
+            // What the rest of the column takes may have changed: an error, a review, a rewrap.
+            updateEditorHeight();
             const int height = contentHeight();
             if (height != reportedHeight_) {
                 reportedHeight_ = height;

@@ -14,6 +14,7 @@ namespace ww {
 class EditorView;
 class ErrorNotice;
 class MainViewModel;
+class NoTrayNotice;
 class PresetNamePrompt;
 class ReviewPanel;
 
@@ -25,11 +26,20 @@ class MainWindow final : public QScrollArea {
 public:
     explicit MainWindow(MainViewModel *model, QWidget *parent = nullptr);
 
-    // The editor's tallest height: the larger of the screen's visible height times 0.3 (with a
-    // review) or 0.8, and 90; 800 stands in for a missing screen.
-    static int editorMaxHeight(std::optional<int> visibleHeight, bool hasReview);
+    // The editor's tallest height: the screen's visible height times 0.3 (with a review) or 0.8
+    // (800 stands in for a missing screen), and no more than the room the rest of the column
+    // leaves in the window, so that the column does not scroll around a scrolling editor; never
+    // below 90.
+    static int editorMaxHeight(std::optional<int> visibleHeight, bool hasReview, std::optional<int> roomForEditor = std::nullopt);
+
+    // The visible height of the window's screen and the tallest the column can be in a window on
+    // it; none without a screen.
+    void setScreenRoom(std::optional<int> visibleHeight, std::optional<int> columnRoom);
 
     int contentHeight() const;
+
+    // Says in the window that the desktop shows no tray icons, until the user dismisses it.
+    void showNoTrayNotice();
 
     EditorView *editor() const { return editor_; }
     QToolButton *settingsButton() const { return settings_; }
@@ -46,6 +56,7 @@ public:
     QToolButton *clearButton() const { return clear_; }
     QLabel *shortcutHint() const { return hint_; }
     QPushButton *correctButton() const { return correct_; }
+    NoTrayNotice *noTrayNotice() const { return noTrayNotice_; }
     ErrorNotice *errorNotice() const { return errorNotice_; }
     ReviewPanel *reviewPanel() const { return reviewPanel_; }
     PresetNamePrompt *presetPrompt() const { return prompt_; }
@@ -84,6 +95,7 @@ private:
     QWidget *column_;
     QLabel *appName_;
     QToolButton *settings_;
+    NoTrayNotice *noTrayNotice_;
     QWidget *pickerRow_;
     QLabel *modelCaption_;
     QLabel *styleCaption_;
@@ -107,6 +119,8 @@ private:
     ReviewPanel *reviewPanel_;
     PresetNamePrompt *prompt_;
     QString presetName_;
+    std::optional<int> visibleHeight_;
+    std::optional<int> columnRoom_;
     int reportedHeight_ = -1;
     bool reportQueued_ = false;
 };

@@ -5,14 +5,18 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+
+class QScreen;
 
 namespace ww {
 
 class MainViewModel;
 class MainWindow;
 
-// Owns the editor window and keeps it exactly as tall as its content reports, up to the screen's
-// visible height; the user changes only the width, never below 700. Closing the window hides it.
+// Owns the editor window and keeps it exactly as tall as its content reports, up to the visible
+// height of the screen it is on; the user changes only the width, never below 700. A window whose
+// height follows its content offers no maximise. Closing the window hides it.
 class MainWindowController final : public QObject {
     Q_OBJECT
 public:
@@ -29,10 +33,29 @@ public:
     // Fits the window to a content height in device-independent pixels.
     void fitHeight(int contentHeight);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The window moved to another screen, or its screen's visible area changed.
+    void followScreen();
+    // The frame's margins around the content, once the window manager has framed the window.
+    QMargins decorations() const;
+    // A fit for a new content height or screen starts afresh; one that restores the last fit
+    // after the window was framed or resized counts against maxRefits.
+    enum class Refit { afresh, again };
+    static constexpr int maxRefits = 3;
+    void fitHeight(int contentHeight, Refit refit);
+
     std::unique_ptr<QWidget> window_;
     MainWindow *content_;
     QPointer<MainViewModel> model_;
+    QPointer<QScreen> screen_;
+    QMetaObject::Connection screenArea_;
+    std::optional<int> contentHeight_;
+    QMargins fittedDecorations_;
+    int fittedHeight_ = 0;
+    int refits_ = 0;
 };
 
 } // namespace ww

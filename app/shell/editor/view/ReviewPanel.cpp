@@ -61,6 +61,7 @@ ReviewPanel::ReviewPanel(MainViewModel *model, QWidget *parent)
     QFont captionFont = caption_->font();
     captionFont.setWeight(QFont::DemiBold);
     caption_->setFont(captionFont);
+    Look::reserveRoomForAccents(caption_);
     meta_->setWordWrap(true);
     title_->setWordWrap(true);
     headerTexts->addWidget(caption_);
@@ -186,6 +187,7 @@ void ReviewPanel::rebuildRows()
             QFrame *line = Look::divider(listContent_);
             dividers_.push_back(line);
             listLayout_->addWidget(line);
+            line->show();
         }
         auto *row = new EditRow(listContent_);
         const QModelIndex index = edits_->index(i);
@@ -198,6 +200,8 @@ void ReviewPanel::rebuildRows()
         });
         rows_.push_back(row);
         listLayout_->addWidget(row);
+        // Shown now, not at the layout's next turn: the list's height is measured from the rows.
+        row->show();
     }
     listContent_->setUpdatesEnabled(true);
     fitListHeight();

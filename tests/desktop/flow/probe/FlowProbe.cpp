@@ -109,7 +109,9 @@ int main(int argc, char **argv)
     if (argc > 2)
         deadline = std::make_shared<SleepingDeadline>(std::chrono::milliseconds(std::atoi(argv[2])));
     AppDelegate::Seams seams = desktopSeams();
-    seams.buildCorrectionGraph = [server, deadline](AppDelegate &delegate) {
+    // The test desktop has no tray; the flow's tests want no editor window opening for it.
+    seams.trayAvailable = [] { return true; };
+        seams.buildCorrectionGraph = [server, deadline](AppDelegate &delegate) {
         DesktopGraphOptions options;
         options.deadline = deadline;
         options.correctors = std::make_shared<test::ServerCorrectors>(server);

@@ -1,5 +1,5 @@
 // The editor window in its main states, in every language at the minimum width: no text is cut
-// off. With WORDWARDEN_SCREENSHOTS set to a folder, each state is also written there as a PNG.
+// off, the accents of capitals included. With WORDWARDEN_SCREENSHOTS set to a folder, each state is also written there as a PNG.
 #include "tests/shell/editor/view/EditorWindowFixture.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
@@ -20,12 +20,13 @@ using namespace ww::test;
 
 namespace {
 
-enum class State { empty, textEntered, loading, errorWithOffer, review };
+enum class State { empty, noTray, textEntered, loading, errorWithOffer, review };
 
 const char *name(State state)
 {
     switch (state) {
     case State::empty: return "empty";
+    case State::noTray: return "notray";
     case State::textEntered: return "text";
     case State::loading: return "loading";
     case State::errorWithOffer: return "error";
@@ -42,6 +43,11 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
 {
     if (state == State::empty)
         return;
+    if (state == State::noTray) {
+        f.view()->showNoTrayNotice();
+        f.settle();
+        return;
+    }
     f.model->setInput(sampleText);
     switch (state) {
     case State::loading:
@@ -98,6 +104,7 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
     f.settle();
 
     EXPECT_EQ(cutTexts(f.window()), std::vector<std::string>{});
+    EXPECT_EQ(textsCutAtTheTop(f.window()), std::vector<std::string>{});
     RecordProperty("minimumWidth", f.window()->minimumSizeHint().width());
     EXPECT_LE(f.window()->width(), 740) << "the pickers widen the window only a little beyond its minimum";
 
@@ -114,7 +121,7 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
 
 INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                          ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
-                                            ::testing::Values(State::empty, State::textEntered, State::loading,
+                                            ::testing::Values(State::empty, State::noTray, State::textEntered, State::loading,
                                                               State::errorWithOffer, State::review),
                                             ::testing::Bool()),
                          [](const auto &info) {

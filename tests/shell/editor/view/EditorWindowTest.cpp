@@ -1,6 +1,7 @@
 // The editor window's widgets: bindings, enabled states, the error notice and its offer, the
 // preset prompt, the keyboard shortcut and the accessible names.
 #include "tests/shell/editor/view/EditorWindowFixture.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include "app/shell/editor/view/EditRow.h"
 #include "app/shell/editor/view/PresetNamePrompt.h"
@@ -8,6 +9,7 @@
 #include "core/correction/Models.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -30,6 +32,36 @@ TEST(EditorWindow, EditorAndModelFollowEachOther)
     f.model->setInput("Hello there");
     EXPECT_EQ(editor->toPlainText(), "Hello there");
     EXPECT_EQ(editor->placeholderText(), f.model->strings().inputPlaceholder);
+}
+
+TEST(EditorWindow, TheUsersTextGoesToTheModelAndComesBackUnchangedOutsideAcceptedEdits)
+{
+    // No-break spaces of French punctuation and figures, a line separator and CR LF line breaks.
+    const QString typed = QString::fromUtf8("Bonjour\u00a0! Il a fait 10\u202f000\u00a0€\r\nde chifre d\u2019affaire.\u2028Merci\r\n");
+    const QString corrected = QString(typed).replace("chifre", "chiffre").replace("affaire", "affaires");
+    EditorWindowFixture f;
+    f.show();
+    ExactTextEdit *editor = f.view()->editor()->editor();
+    QApplication::clipboard()->setText(typed);
+    editor->paste();
+    EXPECT_EQ(f.model->input(), typed);
+
+    f.correctors->thenAnswer(corrected);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    f.settle();
+    ASSERT_EQ(f.correctors->calls().size(), 1u);
+    EXPECT_EQ(f.correctors->calls()[0].input.text, typed) << "the model gets the text as typed";
+    ASSERT_TRUE(f.model->review().has_value());
+    ASSERT_EQ(f.model->review()->edits.size(), 2u);
+    f.model->toggleEdit(f.model->review()->edits[1].id); // keeps "affaire"
+    QTest::mouseClick(buttonTitled(f.window(), f.model->strings().replaceInput), Qt::LeftButton);
+    const QString accepted = QString(typed).replace("chifre", "chiffre");
+    EXPECT_EQ(f.model->input(), accepted);
+    EXPECT_EQ(editor->text(), accepted);
+
+    editor->selectAll();
+    editor->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), accepted) << "copied from the editor as it stands";
 }
 
 TEST(EditorWindow, ClearAndCorrectAreEnabledByTheirRules)
@@ -266,24 +298,35 @@ TEST(EditorWindow, EditorMaxHeightFollowsTheScreenAndTheReview)
     for (const Case &c : {Case{1000, false, 800}, Case{1000, true, 300}, Case{250, false, 200}, Case{250, true, 90},
                           Case{std::nullopt, false, 640}, Case{std::nullopt, true, 240}})
         EXPECT_EQ(MainWindow::editorMaxHeight(c.visible, c.review), c.expected);
+
+    // The room the rest of the column leaves in a window on that screen caps the share.
+    struct RoomCase {
+        bool review;
+        int room;
+        int expected;
+    };
+    for (const RoomCase &c : {RoomCase{false, 500, 500}, RoomCase{true, 500, 300}, RoomCase{false, 50, 90}, RoomCase{true, -20, 90}})
+        EXPECT_EQ(MainWindow::editorMaxHeight(1000, c.review, c.room), c.expected) << c.room;
 }
 
 TEST(EditorWindow, EditorGrowsWithItsTextBetweenItsLimits)
 {
-    EditorWindowFixture f;
-    f.show();
-    EditorView *editor = f.view()->editor();
+    QWidget box;
+    auto *editor = new EditorView(&box);
+    editor->resize(400, EditorView::minimumBoxHeight);
+    box.show();
+    EditorWindowFixture::settle();
     EXPECT_EQ(editor->height(), EditorView::minimumBoxHeight);
     editor->setMaxHeight(200);
-    f.model->setInput(QString("line\n").repeated(4));
-    f.settle();
+    editor->setText(QString("line\n").repeated(4));
+    EditorWindowFixture::settle();
     const int four = editor->height();
     EXPECT_GT(four, EditorView::minimumBoxHeight);
-    f.model->setInput(QString("line\n").repeated(40));
-    f.settle();
+    editor->setText(QString("line\n").repeated(40));
+    EditorWindowFixture::settle();
     EXPECT_EQ(editor->height(), 200) << "beyond the maximum the editor scrolls";
-    f.model->setInput("");
-    f.settle();
+    editor->setText("");
+    EditorWindowFixture::settle();
     EXPECT_EQ(editor->height(), EditorView::minimumBoxHeight);
 }
 

@@ -52,4 +52,19 @@ TEST(MainWindowController, TheWindowTakesTheContentHeightAndOnlyItsWidthCanChang
     f.settle();
 }
 
+TEST(MainWindowController, AWindowOfTheContentsHeightOffersNoMaximiseAndUndoesOne)
+{
+    EditorWindowFixture f;
+    f.show();
+    QWidget *window = f.window();
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+
+    window->setWindowState(Qt::WindowMaximized);
+    f.settle();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->height(), f.view()->contentHeight()) << "no strip below the content";
+}
+
 } // namespace

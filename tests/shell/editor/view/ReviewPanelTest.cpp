@@ -114,6 +114,19 @@ TEST(ReviewPanel, EmptySidesShowTheEmptyMarkAndTheListStopsAt260)
     EXPECT_EQ(panel->list()->height(), ReviewPanel::maxListHeight);
 }
 
+TEST(ReviewPanel, AReviewAfterTheWindowWasRestoredShowsItsList)
+{
+    EditorWindowFixture f;
+    f.show();
+    for (int run = 1; run <= 2; ++run) {
+        f.model->showReview(reviewWith(30));
+        f.settle();
+        EXPECT_EQ(f.view()->reviewPanel()->list()->height(), ReviewPanel::maxListHeight) << "review " << run;
+        f.model->restoreOriginal();
+        f.settle();
+    }
+}
+
 TEST(ReviewPanel, ReplaceAndRestoreCloseThePanel)
 {
     EditorWindowFixture f;
