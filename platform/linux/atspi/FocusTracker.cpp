@@ -19,6 +19,9 @@ constexpr const char *focusEvent = "object:state-changed:focused";
 // Bounds the search of an application's tree: elements looked at, and time.
 constexpr int searchElementLimit = 4000;
 constexpr qint64 searchTimeLimitMs = accessibilityCallTimeout.count();
+// Earlier focused elements kept per application, and how far up one is looked for in another.
+constexpr size_t earlierFocusKept = 4;
+constexpr int ancestorLimit = 32;
 
 QString busNameOf(AtspiAccessible *element)
 {
@@ -44,6 +47,33 @@ bool hasFocus(AtspiAccessible *element)
     const bool focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
     g_object_unref(states);
     return focused;
+}
+
+bool isText(AtspiAccessible *element)
+{
+    return atspi_accessible_is_text(element);
+}
+
+bool samePlace(AtspiAccessible *a, AtspiAccessible *b)
+{
+    return busNameOf(a) == busNameOf(b) && pathOf(a) == pathOf(b);
+}
+
+// Whether `inner` lies inside `outer`.
+bool liesWithin(AtspiAccessible *inner, AtspiAccessible *outer)
+{
+    std::shared_ptr<AtspiAccessible> element = retain(inner);
+    for (int level = 0; level < ancestorLimit && element; ++level) {
+        GError *error = nullptr;
+        element = adoptAccessible(atspi_accessible_get_parent(element.get(), &error));
+        if (error) {
+            g_error_free(error);
+            return false;
+        }
+        if (element && samePlace(element.get(), outer))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -79,7 +109,13 @@ void FocusTracker::onFocusChanged(AtspiEvent *event, void *tracker)
         const QString busName = busNameOf(event->source);
         Focus &focus = self->byApplication_[busName];
         if (event->detail1) {
-            focus = {retain(event->source), true, ++self->events_};
+            std::vector<std::shared_ptr<AtspiAccessible>> earlier = std::move(focus.earlier);
+            if (focus.element && !samePlace(focus.element.get(), event->source))
+                earlier.insert(earlier.begin(), focus.element);
+            std::erase_if(earlier, [&](const auto &element) { return samePlace(element.get(), event->source); });
+            if (earlier.size() > earlierFocusKept)
+                earlier.resize(earlierFocusKept);
+            focus = {retain(event->source), true, ++self->events_, std::move(earlier)};
         } else if (focus.element && pathOf(focus.element.get()) == pathOf(event->source)) {
             focus.focused = false;
         }
@@ -120,7 +156,7 @@ std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
     // A copy: the calls below let libatspi deliver events, which change the map.
     for (const auto &[busName, focus] : focusedByRecency()) {
         if (pidOf(busName, focus.element.get()) == pid)
-            return std::make_shared<AtspiTextField>(focus.element);
+            return std::make_shared<AtspiTextField>(focusedTextWithin(focus));
     }
     std::shared_ptr<AtspiAccessible> found = searchFocused(pid);
     if (!found)
@@ -139,6 +175,18 @@ std::optional<std::int32_t> FocusTracker::focusedApplicationPID() const
             return pid;
     }
     return std::nullopt;
+}
+
+std::shared_ptr<AtspiAccessible> FocusTracker::focusedTextWithin(const Focus &focus) const
+{
+    // The text that had the focus before and still has it, inside the element reported now.
+    if (isText(focus.element.get()))
+        return focus.element;
+    for (const std::shared_ptr<AtspiAccessible> &earlier : focus.earlier) {
+        if (isText(earlier.get()) && hasFocus(earlier.get()) && liesWithin(earlier.get(), focus.element.get()))
+            return earlier;
+    }
+    return focus.element;
 }
 
 std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) const
@@ -164,14 +212,20 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
     }
     if (!application)
         return nullptr;
+    // A focused element that is no text may hold the focused text: the search goes on inside it.
+    std::shared_ptr<AtspiAccessible> around;
     std::vector<std::shared_ptr<AtspiAccessible>> pending{application};
     for (int examined = 0; !pending.empty() && examined < searchElementLimit; ++examined) {
         if (timer.elapsed() > searchTimeLimitMs)
-            return nullptr;
+            return around;
         std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
         pending.pop_back();
-        if (element != application && hasFocus(element.get()))
-            return element;
+        if (element != application && hasFocus(element.get())) {
+            if (isText(element.get()))
+                return element;
+            around = element;
+            pending.clear();
+        }
         const gint children = atspi_accessible_get_child_count(element.get(), &error);
         if (error) {
             g_clear_error(&error);
@@ -184,7 +238,7 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
             g_clear_error(&error);
         }
     }
-    return nullptr;
+    return around;
 }
 
 } // namespace ww
