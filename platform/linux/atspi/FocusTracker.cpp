@@ -51,7 +51,10 @@ bool hasFocus(AtspiAccessible *element)
 
 bool isText(AtspiAccessible *element)
 {
-    return atspi_accessible_is_text(element);
+    AtspiText *text = atspi_accessible_get_text_iface(element);
+    if (text)
+        g_object_unref(text);
+    return text != nullptr;
 }
 
 bool samePlace(AtspiAccessible *a, AtspiAccessible *b)
@@ -161,7 +164,7 @@ std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
     std::shared_ptr<AtspiAccessible> found = searchFocused(pid);
     if (!found)
         return nullptr;
-    byApplication_[busNameOf(found.get())] = {found, true, ++events_};
+    byApplication_[busNameOf(found.get())] = {found, true, ++events_, {}};
     return std::make_shared<AtspiTextField>(std::move(found));
 }
 
