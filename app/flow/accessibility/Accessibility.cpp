@@ -16,7 +16,29 @@ QString normalizedForComparison(const QString &text)
     return trimmedText(result);
 }
 
+// Whether `text` reads as `pattern` with each embedded object in the pattern standing for any text,
+// none included (an image copies as nothing, a link as its words).
+bool matchesAroundObjects(QStringView text, QStringView pattern)
+{
+    const QList<QStringView> pieces = pattern.split(embeddedObjectCharacter);
+    if (!text.startsWith(pieces.front()))
+        return false;
+    qsizetype from = pieces.front().size();
+    for (qsizetype i = 1; i + 1 < pieces.size(); ++i) {
+        const qsizetype found = text.indexOf(pieces[i], from);
+        if (found < 0)
+            return false;
+        from = found + pieces[i].size();
+    }
+    return text.size() - from >= pieces.back().size() && text.endsWith(pieces.back());
+}
+
 } // namespace
+
+bool holdsEmbeddedObject(QStringView text)
+{
+    return text.contains(embeddedObjectCharacter);
+}
 
 bool selectionDiffers(const std::optional<QString> &current, const QString &expected, bool normalizing)
 {
@@ -26,7 +48,9 @@ bool selectionDiffers(const std::optional<QString> &current, const QString &expe
         return true;
     if (current->isEmpty())
         return false;
-    return normalizedForComparison(*current) != normalizedForComparison(expected);
+    const QString now = normalizedForComparison(*current);
+    const QString then = normalizedForComparison(expected);
+    return holdsEmbeddedObject(now) ? !matchesAroundObjects(then, now) : now != then;
 }
 
 std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app)
@@ -76,6 +100,9 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
         return AXReplaceResult::selectionChanged;
     if (selectionDiffers(current, expectedSelection, source == SelectionSource::clipboardFallback))
         return AXReplaceResult::selectionChanged;
+    // A write over an object would put the bare character in its place: the paste writes words.
+    if (current && holdsEmbeddedObject(*current))
+        return AXReplaceResult::unsupported;
     if (state != WebContentState::native)
         return AXReplaceResult::unsupported;
     if (!field->isSelectedTextSettable().value_or(false))

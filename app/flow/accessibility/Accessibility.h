@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
@@ -38,8 +39,14 @@ public:
                                   bool normalizing) const = 0;
 };
 
+// An accessible text shows each object embedded in it (a link, an image, a paragraph of its own) as
+// this one character instead of the words the user sees.
+inline constexpr QChar embeddedObjectCharacter{0xFFFC};
+bool holdsEmbeddedObject(QStringView text);
+
 // Whether the current selection contradicts the expected text. Loosely (normalizing), line ends,
-// no-break spaces, outer whitespace and an empty current selection do not count.
+// no-break spaces, outer whitespace and an empty current selection do not count, and each embedded
+// object of the current selection stands for whatever text the copy gave in its place.
 bool selectionDiffers(const std::optional<QString> &current, const QString &expected, bool normalizing);
 
 // The element focused in `app` now, as a token to compare a later focus with.

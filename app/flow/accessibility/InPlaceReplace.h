@@ -14,7 +14,8 @@ bool canonicallyEqual(const QString &a, const QString &b);
 // and reads the field back. Applied only when the field then reads the text before the selection,
 // the new text and the text after it. The new text goes in behind the selection first and the
 // user's text is removed only once the new text reads back there, so a field that refuses or
-// alters an edit never loses what the user wrote.
+// alters an edit never loses what the user wrote. A field that takes the insert but not the delete
+// gets the new text taken back out: with the field as it was, the result is `unsupported`.
 AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection, const QString &newText);
 
 } // namespace ww

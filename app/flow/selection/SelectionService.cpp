@@ -16,8 +16,9 @@ std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityC
     const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
     if (!field)
         return std::nullopt;
+    // Embedded objects read as U+FFFC instead of their words: only the copy gives the whole text.
     std::optional<QString> text = field->selectedText();
-    if (!text || text->isEmpty())
+    if (!text || text->isEmpty() || holdsEmbeddedObject(*text))
         return std::nullopt;
     return SelectionReadResult::selection(std::move(*text), SelectionSource::accessibility,
                                           focusTokenOf(accessibility, app));

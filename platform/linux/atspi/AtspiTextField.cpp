@@ -153,6 +153,43 @@ struct AtspiTextField::Calls {
     }
 };
 
+namespace {
+
+// The parts of a document that a word processor offers one by one as texts of their own.
+bool isParagraph(AtspiRole role)
+{
+    return role == ATSPI_ROLE_PARAGRAPH || role == ATSPI_ROLE_HEADING;
+}
+// A paragraph in a table cell sits three levels below its document.
+constexpr int documentSearchDepth = 4;
+
+std::optional<AtspiRole> roleOf(AtspiTextField::Calls &calls, AtspiAccessible *element)
+{
+    return calls.run([&](GError **e) { return atspi_accessible_get_role(element, e); });
+}
+
+std::shared_ptr<AtspiAccessible> parentOf(AtspiTextField::Calls &calls, AtspiAccessible *element)
+{
+    return calls.run([&](GError **e) { return adoptAccessible(atspi_accessible_get_parent(element, e)); })
+        .value_or(nullptr);
+}
+
+// The document a paragraph belongs to; nothing for any other element.
+std::shared_ptr<AtspiAccessible> enclosingDocument(AtspiTextField::Calls &calls, std::shared_ptr<AtspiAccessible> element)
+{
+    const std::optional<AtspiRole> role = roleOf(calls, element.get());
+    if (!role || !isParagraph(*role))
+        return nullptr;
+    for (int level = 0; level < documentSearchDepth && element; ++level) {
+        element = parentOf(calls, element.get());
+        if (element && roleOf(calls, element.get()) == ATSPI_ROLE_DOCUMENT_TEXT)
+            return element;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 struct AtspiTextField::Text {
     QString content;
     std::optional<OffsetUnit> unit;
@@ -220,7 +257,12 @@ AtspiTextField::~AtspiTextField() = default;
 
 ElementIdentity AtspiTextField::identity() const
 {
-    return {busNameOf(element_.get()), QString::fromUtf8(ATSPI_OBJECT(element_.get())->path)};
+    if (!identity_) {
+        const std::shared_ptr<AtspiAccessible> document = enclosingDocument(*calls_, element_);
+        AtspiAccessible *element = document ? document.get() : element_.get();
+        identity_ = ElementIdentity{busNameOf(element), QString::fromUtf8(ATSPI_OBJECT(element)->path)};
+    }
+    return *identity_;
 }
 
 std::optional<AtspiTextField::Text> AtspiTextField::readText() const
@@ -294,11 +336,38 @@ std::optional<TextRange> AtspiTextField::selectedTextRange() const
     return text ? utf16Selection(*text) : std::nullopt;
 }
 
+bool AtspiTextField::selectionRunsOn(TextRange range, qsizetype length) const
+{
+    if (range.length <= 0 || (range.location > 0 && range.end() < length))
+        return false;
+    const std::optional<AtspiRole> role = roleOf(*calls_, element_.get());
+    if (!role || !isParagraph(*role))
+        return false;
+    const std::shared_ptr<AtspiAccessible> parent = parentOf(*calls_, element_.get());
+    const std::optional<gint> index
+        = calls_->run([&](GError **e) { return atspi_accessible_get_index_in_parent(element_.get(), e); });
+    if (!parent || !index || *index < 0)
+        return false;
+    const auto holdsSelection = [&](gint at) {
+        const std::shared_ptr<AtspiAccessible> sibling
+            = calls_->run([&](GError **e) { return adoptAccessible(atspi_accessible_get_child_at_index(parent.get(), at, e)); })
+                  .value_or(nullptr);
+        const std::shared_ptr<AtspiText> text
+            = sibling ? calls_->interface(atspi_accessible_get_text_iface, sibling.get()) : nullptr;
+        return text && calls_->run([&](GError **e) { return atspi_text_get_n_selections(text.get(), e); }).value_or(0) > 0;
+    };
+    return (range.location == 0 && *index > 0 && holdsSelection(*index - 1))
+           || (range.end() >= length && holdsSelection(*index + 1));
+}
+
 std::optional<QString> AtspiTextField::selectedText() const
 {
     const std::optional<Text> text = readText();
     const std::optional<TextRange> range = text ? utf16Selection(*text) : std::nullopt;
-    return range ? std::optional(text->content.sliced(range->location, range->length)) : std::nullopt;
+    // A selection across paragraphs shows in each of them: this one holds only its part.
+    if (!range || selectionRunsOn(*range, text->content.size()))
+        return std::nullopt;
+    return text->content.sliced(range->location, range->length);
 }
 
 std::optional<QString> AtspiTextField::value() const

@@ -11,6 +11,10 @@ typedef struct _AtspiAccessible AtspiAccessible;
 namespace ww {
 
 // A focused element of another application over libatspi, in UTF-16 units at this boundary.
+// A word processor may offer each paragraph of a document as a text of its own: such a paragraph
+// is identified by its document, since the application renumbers and re-creates the paragraphs
+// of the one field the user is in, and a selection that runs on into the next paragraph cannot be
+// read from the focused one alone.
 // A call that fails after waiting out the timeout marks the application unresponsive: every later
 // call through this object fails at once, so one operation costs at most one timeout.
 class AtspiTextField final : public AXTextField {
@@ -38,12 +42,14 @@ private:
     std::optional<Text> textForEdit();
     std::optional<TextRange> toolkitSelection(const Text &text) const;
     std::optional<TextRange> utf16Selection(const Text &text) const;
+    bool selectionRunsOn(TextRange toolkitRange, qsizetype characters) const;
 
     std::shared_ptr<AtspiAccessible> element_;
     std::shared_ptr<Calls> calls_;
     // The text as the latest read saw it, for an edit right after; dropped by every edit.
     mutable std::shared_ptr<const Text> lastRead_;
     mutable QElapsedTimer lastReadAge_;
+    mutable std::optional<ElementIdentity> identity_;
     static constexpr qint64 recentReadMs = 100;
 };
 

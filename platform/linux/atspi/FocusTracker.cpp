@@ -20,6 +20,9 @@ constexpr const char *focusEvent = "object:state-changed:focused";
 // Bounds the search of an application's tree: elements looked at, and time.
 constexpr int searchElementLimit = 4000;
 constexpr qint64 searchTimeLimitMs = accessibilityCallTimeout.count();
+// Earlier focused elements kept per application, and how far up one is looked for in another.
+constexpr size_t earlierFocusKept = 4;
+constexpr int ancestorLimit = 32;
 
 QString busNameOf(AtspiAccessible *element)
 {
@@ -80,6 +83,36 @@ std::vector<std::shared_ptr<AtspiAccessible>> childrenOf(AtspiAccessible *parent
     return found;
 }
 
+bool isText(AtspiAccessible *element)
+{
+    AtspiText *text = atspi_accessible_get_text_iface(element);
+    if (text)
+        g_object_unref(text);
+    return text != nullptr;
+}
+
+bool samePlace(AtspiAccessible *a, AtspiAccessible *b)
+{
+    return busNameOf(a) == busNameOf(b) && pathOf(a) == pathOf(b);
+}
+
+// Whether `inner` lies inside `outer`.
+bool liesWithin(AtspiAccessible *inner, AtspiAccessible *outer)
+{
+    std::shared_ptr<AtspiAccessible> element = retain(inner);
+    for (int level = 0; level < ancestorLimit && element; ++level) {
+        GError *error = nullptr;
+        element = adoptAccessible(atspi_accessible_get_parent(element.get(), &error));
+        if (error) {
+            g_error_free(error);
+            return false;
+        }
+        if (element && samePlace(element.get(), outer))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 FocusTracker::FocusTracker()
@@ -113,7 +146,13 @@ void FocusTracker::onFocusChanged(AtspiEvent *event, void *tracker)
         const QString busName = busNameOf(event->source);
         Focus &focus = self->byApplication_[busName];
         if (event->detail1) {
-            focus = {retain(event->source), true, ++self->events_};
+            std::vector<std::shared_ptr<AtspiAccessible>> earlier = std::move(focus.earlier);
+            if (focus.element && !samePlace(focus.element.get(), event->source))
+                earlier.insert(earlier.begin(), focus.element);
+            std::erase_if(earlier, [&](const auto &element) { return samePlace(element.get(), event->source); });
+            if (earlier.size() > earlierFocusKept)
+                earlier.resize(earlierFocusKept);
+            focus = {retain(event->source), true, ++self->events_, std::move(earlier)};
         } else if (focus.element && pathOf(focus.element.get()) == pathOf(event->source)) {
             focus.focused = false;
         }
@@ -154,12 +193,12 @@ std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
     // A copy: the calls below let libatspi deliver events, which change the map.
     for (const auto &[busName, focus] : focusedByRecency()) {
         if (pidOf(busName, focus.element.get()) == pid)
-            return std::make_shared<AtspiTextField>(focus.element);
+            return std::make_shared<AtspiTextField>(focusedTextWithin(focus));
     }
     std::shared_ptr<AtspiAccessible> found = searchFocused(pid);
     if (!found)
         return nullptr;
-    byApplication_[busNameOf(found.get())] = {found, true, ++events_};
+    byApplication_[busNameOf(found.get())] = {found, true, ++events_, {}};
     return std::make_shared<AtspiTextField>(std::move(found));
 }
 
@@ -212,6 +251,18 @@ std::optional<TargetApp> FocusTracker::searchActiveApplication() const
     return std::nullopt;
 }
 
+std::shared_ptr<AtspiAccessible> FocusTracker::focusedTextWithin(const Focus &focus) const
+{
+    // The text that had the focus before and still has it, inside the element reported now.
+    if (isText(focus.element.get()))
+        return focus.element;
+    for (const std::shared_ptr<AtspiAccessible> &earlier : focus.earlier) {
+        if (isText(earlier.get()) && hasFocus(earlier.get()) && liesWithin(earlier.get(), focus.element.get()))
+            return earlier;
+    }
+    return focus.element;
+}
+
 std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) const
 {
     const std::shared_ptr<AtspiAccessible> desktop = adoptAccessible(atspi_get_desktop(0));
@@ -228,19 +279,25 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
     }
     if (!application)
         return nullptr;
+    // A focused element that is no text may hold the focused text: the search goes on inside it.
+    std::shared_ptr<AtspiAccessible> around;
     std::vector<std::shared_ptr<AtspiAccessible>> pending{application};
     for (int examined = 0; !pending.empty() && examined < searchElementLimit; ++examined) {
         if (timer.elapsed() > searchTimeLimitMs)
-            return nullptr;
+            return around;
         std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
         pending.pop_back();
-        if (element != application && hasFocus(element.get()))
-            return element;
+        if (element != application && hasFocus(element.get())) {
+            if (isText(element.get()))
+                return element;
+            around = element;
+            pending.clear();
+        }
         // Depth first, in the children's order.
         std::vector<std::shared_ptr<AtspiAccessible>> below = childrenOf(element.get());
         std::move(below.rbegin(), below.rend(), std::back_inserter(pending));
     }
-    return nullptr;
+    return around;
 }
 
 } // namespace ww

@@ -33,7 +33,8 @@ public:
     bool isListening() const { return listener_ != nullptr; }
 
     // The focused element of the process `pid`; an application whose focus the tracker has not
-    // seen is searched for its focused element instead.
+    // seen is searched for its focused element instead. When the element is no text but holds the
+    // text that had the focus before and still reads focused, that text.
     std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid);
     // The process whose object gained focus last and still has it, by the element's own word.
     std::optional<std::int32_t> focusedApplicationPID() const;
@@ -48,6 +49,9 @@ private:
         std::shared_ptr<AtspiAccessible> element;
         bool focused = false;
         quint64 order = 0;
+        // The elements that gained focus before, newest first: getting the keyboard back (after a
+        // shortcut's grab, say), a word processor reports the focus on the window around its text.
+        std::vector<std::shared_ptr<AtspiAccessible>> earlier;
     };
 
     struct Focused {
@@ -61,6 +65,7 @@ private:
     std::optional<std::int32_t> pidOf(const QString &busName, AtspiAccessible *element) const;
     std::shared_ptr<AtspiAccessible> searchFocused(std::int32_t pid) const;
     std::optional<TargetApp> searchActiveApplication() const;
+    std::shared_ptr<AtspiAccessible> focusedTextWithin(const Focus &focus) const;
 
     AtspiEventListener *listener_ = nullptr;
     QHash<QString, Focus> byApplication_;

@@ -31,6 +31,13 @@ TEST(SelectionDiffers, ComparesStrictlyOrLooselyByTheSource)
         {"loose: no-break space is a space", text(u"a\u00A0b"), "a b", true, false},
         {"loose: an empty selection does not differ", text(u""), "a b", true, false},
         {"loose: other words differ", text(u"a c"), "a b", true, true},
+        {"loose: an object stands for the words the copy gave", text(u"see \uFFFC now"), "see the site now", true, false},
+        {"loose: an image's object copies as nothing", text(u"a \uFFFC b"), "a  b", true, false},
+        {"loose: objects alone stand for any text", text(u"\uFFFC\uFFFC"), "One.\n\nTwo.", true, false},
+        {"loose: other words around an object differ", text(u"see \uFFFC today"), "see the site now", true, true},
+        {"loose: the words around objects keep their order", text(u"b \uFFFC a"), "a x b", true, true},
+        {"loose: an object's neighbours may not overlap", text(u"ab\uFFFCbc"), "abc", true, true},
+        {"strict: an object differs from any words", text(u"see \uFFFC now"), "see the site now", false, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(selectionDiffers(c.current, c.expected, c.normalizing), c.differs) << c.name;
@@ -180,9 +187,35 @@ INSTANTIATE_TEST_SUITE_P(
                     [](FakeTextField &f) { f.losesTailOnInsert = true; }, "wrold", "world", AXReplaceResult::unverified, ""},
         ReplaceCase{"a delete that takes more than the selection: the whole text goes back",
                     [](FakeTextField &f) { f.deleteOverrun = 2; }, "wrold", "world", AXReplaceResult::unverified, ""},
-        ReplaceCase{"a delete the field refuses leaves both texts",
-                    [](FakeTextField &f) { f.deletes = false; }, "wrold", "world", AXReplaceResult::unverified,
-                    QStringLiteral("Hello wroldworld, bye 👋")},
+        ReplaceCase{"a delete the field refuses: the whole text goes back, for the caller to paste",
+                    [](FakeTextField &f) { f.deletes = false; }, "wrold", "world", AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a delete that has no effect: the new text is taken back out, for the caller to paste",
+                    [](FakeTextField &f) {
+                        f.deletes = false;
+                        f.deletesInserted = true;
+                        f.replacesWhole = false;
+                    },
+                    "wrold", "world", AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a delete nothing can undo leaves both texts, unconfirmed",
+                    [](FakeTextField &f) {
+                        f.deletes = false;
+                        f.replacesWhole = false;
+                    },
+                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("Hello wroldworld, bye 👋")},
+        ReplaceCase{"a selection holding an embedded object is never written in place",
+                    [](FakeTextField &f) {
+                        f.text = QStringLiteral("Hi \uFFFC wrold!");
+                        f.selection = {0, 10};
+                    },
+                    "Hi you wrold", "Hi you world", AXReplaceResult::unsupported, QStringLiteral("Hi \uFFFC wrold!"),
+                    SelectionSource::clipboardFallback},
+        ReplaceCase{"an object beside a refused delete is not written over with the whole text",
+                    [](FakeTextField &f) {
+                        f.text = QStringLiteral("\uFFFC wrold");
+                        f.selection = {2, 5};
+                        f.deletes = false;
+                    },
+                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("\uFFFC wroldworld")},
         ReplaceCase{"the text unreadable after the insert",
                     [](FakeTextField &f) { f.valueReadsLeft = 1; }, "wrold", "world", AXReplaceResult::unverified,
                     QStringLiteral("Hello wroldworld, bye 👋")}));
@@ -201,6 +234,7 @@ TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
         [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; },
         [](FakeTextField &f) { f.maxLength = f.text.size() + 2; },
         [](FakeTextField &f) { f.losesTailOnInsert = true; },
+        [](FakeTextField &f) { f.deletes = false; },
     };
     for (const auto &setUp : fields) {
         auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});

@@ -48,7 +48,7 @@ struct CoordinatorWorld {
     std::shared_ptr<FixedFrontmostApp> frontmost = std::make_shared<FixedFrontmostApp>();
     std::shared_ptr<AXTextFieldInspector> fields = std::make_shared<AXTextFieldInspector>(
         [this](std::int32_t pid) -> std::shared_ptr<AXTextField> { return pid == editorApp.pid ? field : nullptr; });
-    std::shared_ptr<CorrectionUndo> undo = std::make_shared<CorrectionUndo>(fields, frontmost, paste);
+    std::shared_ptr<CorrectionUndo> undo;
     std::shared_ptr<FakeOnDevice> onDevice = std::make_shared<FakeOnDevice>();
     std::shared_ptr<ManualDeadline> deadline = std::make_shared<ManualDeadline>();
     std::shared_ptr<RecordingHotkeyLogger> logger = std::make_shared<RecordingHotkeyLogger>();
@@ -58,8 +58,16 @@ struct CoordinatorWorld {
     CancellationSource cancel;
     std::unique_ptr<HotkeyCoordinator> coordinator;
 
-    CoordinatorWorld()
+    // With `reading` and `replacing` the coordinator and the undo use those services instead of
+    // the recording doubles.
+    explicit CoordinatorWorld(std::shared_ptr<SelectionReading> reading = nullptr,
+                              std::shared_ptr<SelectionReplacing> replacing = nullptr)
     {
+        if (!reading)
+            reading = selection;
+        if (!replacing)
+            replacing = paste;
+        undo = std::make_shared<CorrectionUndo>(fields, frontmost, replacing);
         selection->app = editorApp;
         selection->result = SelectionReadResult::selection(QStringLiteral("  Teh cat sat.\n"),
                                                            SelectionSource::accessibility, editorFocus);
@@ -67,7 +75,7 @@ struct CoordinatorWorld {
         frontmost->app = editorApp;
         keys->keys[Provider::openai] = QStringLiteral("sk-test");
         coordinator = std::make_unique<HotkeyCoordinator>(CoordinatorDependencies{
-            selection, sourceApp, paste, correctors, keys, settings, indicator, sound, usage, clipboard, undo,
+            reading, sourceApp, replacing, correctors, keys, settings, indicator, sound, usage, clipboard, undo,
             [this] { return trusted; },
             [this] {
                 const double now = clock;

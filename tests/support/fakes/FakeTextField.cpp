@@ -37,7 +37,8 @@ std::optional<QRectF> FakeTextField::bounds(TextRange range) const
 EditStatus FakeTextField::deleteText(TextRange range)
 {
     edits << QStringLiteral("delete %1+%2").arg(range.location).arg(range.length);
-    if (!deletes || range.location < 0 || range.end() > text.size())
+    const bool takesInsertBack = deletesInserted && range == lastInsert;
+    if ((!deletes && !takesInsertBack) || range.location < 0 || range.end() > text.size())
         return EditStatus::refused;
     text.remove(range.location, range.length + deleteOverrun);
     selection = {range.location, 0}; // the selection goes with an edit, as in GTK
@@ -56,6 +57,7 @@ EditStatus FakeTextField::insertText(qsizetype location, const QString &inserted
         if (maxLength >= 0)
             kept.truncate(std::max<qsizetype>(0, maxLength - text.size()));
         text.insert(location, kept);
+        lastInsert = TextRange{location, kept.size()};
         if (losesTailOnInsert)
             text.truncate(location + kept.size());
     }

@@ -30,6 +30,7 @@ public:
     Inserts inserts = Inserts::normally;
     qsizetype maxLength = -1; // a field that cuts what it is given to this length
     bool deletes = true;
+    bool deletesInserted = false; // refusing other deletes, takes back out what an insert put in
     qsizetype deleteOverrun = 0; // a field that deletes this many units more than asked
     bool replacesWhole = true;
     bool losesTailOnInsert = false; // a field that keeps only up to the inserted text
@@ -37,6 +38,7 @@ public:
     int valueReadsLeft = -1; // reads of the whole text that succeed before it becomes unreadable
     bool selectionUnreadable = false;
     QStringList edits;
+    std::optional<TextRange> lastInsert; // where the last insert put its text
 
     ElementIdentity identity() const override { return id; }
     std::optional<QString> selectedText() const override;
