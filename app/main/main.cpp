@@ -11,6 +11,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     ww::identifyProgram();
+    ww::keepHeapCompact();
     ww::WordwardenApp app(ww::desktopSeams());
     return app.run();
 }
