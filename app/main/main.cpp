@@ -26,6 +26,7 @@ int main(int argc, char **argv)
     if (ww::handOverToRunningCopy())
         return 0;
     ww::identifyProgram();
+    ww::keepHeapCompact();
     ww::WordwardenApp app(ww::desktopSeams());
     return app.run();
 }

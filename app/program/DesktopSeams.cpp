@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
+#include <malloc.h>
 
 namespace ww {
 
@@ -102,6 +103,12 @@ AppDelegate::Seams desktopSeams()
     addWindowBuilders(seams, desktopWindowServices());
     seams.buildCorrectionGraph = [](AppDelegate &delegate) { return buildCorrectionGraph(delegate); };
     return seams;
+}
+
+void keepHeapCompact()
+{
+    // A fixed threshold: glibc's own rises to the largest block freed, and such blocks then stay in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 void identifyProgram()

@@ -11,5 +11,8 @@ AppDelegate::Seams desktopSeams();
 
 // Names the program on the desktop: its name, version, desktop-file id and icon.
 void identifyProgram();
+// Blocks of 128 KiB and more (the usage history's text, read and written with every correction) are
+// given back to the system when freed, so a long run does not keep the largest it ever had.
+void keepHeapCompact();
 
 } // namespace ww

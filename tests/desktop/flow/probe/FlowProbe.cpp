@@ -100,6 +100,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     identifyProgram();
+    keepHeapCompact();
     if (argc < 2) {
         std::cerr << "usage: wordwarden_flow_probe <model server URL> [deadline ms]" << std::endl;
         return 2;

@@ -38,6 +38,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     identifyProgram();
+    keepHeapCompact();
     AppDelegate::Seams seams = desktopSeams();
     seams.buildCorrectionGraph = [](AppDelegate &) {
         auto graph = std::make_shared<test::FakeCorrectionGraph>();
