@@ -1,6 +1,7 @@
 // The hotkey correction flow on the test desktop, from the pressed shortcut to the text in another
 // application's field: every real service of the correction graph, a local model server, a Qt and
 // a GTK target, an xterm, the user's clipboard owned by another application.
+#include "platform/linux/x11/X11Clipboard.h"
 #include "tests/desktop/flow/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 
