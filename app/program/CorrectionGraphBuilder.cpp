@@ -16,6 +16,7 @@
 #include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/CGKeyEventPoster.h"
+#include "platform/linux/x11/ClipboardOnlyTarget.h"
 #include "platform/linux/x11/DesktopSystemEvents.h"
 #include "platform/linux/x11/UnicodeKeyboardLayout.h"
 #include "platform/linux/x11/WorkspaceActivationTracker.h"
@@ -57,6 +58,8 @@ void performIndicatorAction(const QPointer<AppDelegate> &delegate, IndicatorActi
         if (delegate)
             delegate->showSettingsWindow();
         return;
+    case IndicatorAction::review:
+        return; // the panel opens the review itself
     }
 }
 
@@ -128,7 +131,8 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
             options.onDevice ? options.onDevice : std::make_shared<SystemOnDeviceAvailability>(),
             options.deadline ? options.deadline : std::make_shared<SleepingDeadline>(),
             options.logger ? options.logger : std::make_shared<SystemHotkeyLogger>(),
-            inspector},
+            inspector,
+            &isClipboardOnlyTarget},
         std::move(caretBounds),
         std::make_shared<TaskScheduler>(),
         options.shortcuts ? options.shortcuts : std::make_shared<X11GlobalShortcuts>(settings.defaults()),

@@ -46,6 +46,9 @@ struct CoordinatorDependencies {
     // The focused field's selected range, probed before a write-back so that the undo knows where
     // the corrected text will stand. (On this desktop the accessibility layer is an object.)
     std::shared_ptr<TextFieldInspector> fields;
+    // True for a target that must never be sent the correction as input: a terminal types a paste
+    // at its prompt, and a line break in it runs a command. Its correction is left on the clipboard.
+    std::function<bool(const TargetApp &)> clipboardOnly = [](const TargetApp &) { return false; };
 };
 
 } // namespace ww

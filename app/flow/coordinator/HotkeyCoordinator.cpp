@@ -251,6 +251,8 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
         co_return;
     }
 
+    // Asked while the target is surely the window in front.
+    const bool clipboardOnly = deps_.clipboardOnly(*target);
     const std::optional<Selected> selected = co_await takeText(request, *target, look, cancel);
     if (!self || !selected)
         co_return;
@@ -343,7 +345,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
         record(entry);
         co_return;
     }
-    if (!deps_.settings->autoPaste()) {
+    if (!deps_.settings->autoPaste() || clipboardOnly) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::copied});
         deps_.clipboard->write(result);
         deps_.sound->play(SoundEvent::completed);
@@ -372,6 +374,7 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
     const std::shared_ptr<SelectionReplacing> paste = deps_.paste;
     std::optional<ReplaceOutcome> outcome;
     std::optional<PasteOutcome> failure;
+    bool clipboardUnreadable = false;
     try {
         outcome = co_await paste->replaceSelection(selected.app, selected.text, selected.source, selected.focus, result,
                                                    nullptr, cancel);
@@ -379,6 +382,7 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         failure = PasteOutcome::cancelled;
     } catch (const PasteError &error) {
         failure = error.kind() == PasteError::Kind::focusChanged ? PasteOutcome::focusChanged : PasteOutcome::failed;
+        clipboardUnreadable = error.kind() == PasteError::Kind::clipboardUnreadable;
     } catch (...) {
         failure = PasteOutcome::failed;
     }
@@ -418,6 +422,11 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         deps_.indicator->dismiss();
         break;
     default: {
+        if (clipboardUnreadable) {
+            // The user's clipboard could not be saved: it stays theirs, and Review shows the correction.
+            fail(deps_.strings.clipboardUnreadable, look, IndicatorAction::review);
+            break;
+        }
         // The correction is never lost: it waits on the clipboard.
         deps_.clipboard->write(result);
         const QString &message = logged == PasteOutcome::unverified     ? deps_.strings.notConfirmed

@@ -71,7 +71,8 @@ public:
     virtual void setShortcut(const ShortcutName &name, std::optional<Shortcut> shortcut) = 0;
     // As menus write it, e.g. "Ctrl+Shift+]".
     virtual QString displayText(const Shortcut &shortcut) const = 0;
-    // While the recorder records, registered shortcuts let their keys through.
+    // While the recorder records, registered shortcuts let their keys through. They stay registered:
+    // a pause is not a lost registration.
     virtual void setPaused(bool paused) = 0;
 };
 

@@ -11,8 +11,8 @@ namespace ww {
 // How a correction or an undo finished.
 enum class DoneKind { replaced, copied, unchanged, restored };
 
-// A button a failure may offer.
-enum class IndicatorAction { openSettings, openSystemSettings };
+// A button a failure may offer. `review` opens the last correction's review, as the card's Review does.
+enum class IndicatorAction { openSettings, openSystemSettings, review };
 
 namespace Indicator {
 // A correction is running; both texts are ready for display.

@@ -17,6 +17,7 @@ IndicatorStrings::IndicatorStrings(Localizer localizer)
       focusChanged(localizer.text(QStringLiteral("indicator.focusChanged"))),
       notConfirmed(localizer.text(QStringLiteral("indicator.notConfirmed"))),
       pasteFailed(localizer.text(QStringLiteral("indicator.pasteFailed"))),
+      clipboardUnreadable(localizer.text(QStringLiteral("indicator.clipboardUnreadable"))),
       timedOut(localizer.text(QStringLiteral("indicator.timedOut"))),
       alreadyWorking(localizer.text(QStringLiteral("indicator.alreadyWorking"))),
       activeAppUnavailable(localizer.text(QStringLiteral("indicator.activeAppUnavailable"))),
@@ -77,7 +78,15 @@ QString IndicatorStrings::doneText(DoneKind kind) const
 
 QString IndicatorStrings::actionTitle(IndicatorAction action) const
 {
-    return action == IndicatorAction::openSettings ? openSettings : openSystemSettings;
+    switch (action) {
+    case IndicatorAction::openSettings:
+        return openSettings;
+    case IndicatorAction::openSystemSettings:
+        return openSystemSettings;
+    case IndicatorAction::review:
+        return review;
+    }
+    return {};
 }
 
 } // namespace ww

@@ -28,6 +28,7 @@ public:
     QString focusChanged;
     QString notConfirmed;
     QString pasteFailed;
+    QString clipboardUnreadable;
     QString timedOut;
     QString alreadyWorking;
     QString activeAppUnavailable;

@@ -31,7 +31,9 @@ public:
     virtual std::optional<QString> readString() const = 0;
     // Replaces the contents with `text`, marked so that clipboard managers skip it.
     virtual void writeTransient(const QString &text) = 0;
-    virtual PasteboardSnapshot snapshot() const = 0;
+    // Nothing when the contents could not be read (an owner that did not answer in time): such a
+    // clipboard must not be borrowed, as it could not be put back.
+    virtual std::optional<PasteboardSnapshot> snapshot() const = 0;
     // Clears the clipboard, then puts back the snapshot's non-empty items.
     virtual void restore(const PasteboardSnapshot &snapshot) = 0;
 };

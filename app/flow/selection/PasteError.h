@@ -10,16 +10,26 @@ public:
     enum class Kind {
         focusChanged, // the target is no longer frontmost, or its focused element or selection changed
         eventPostFailed, // the paste shortcut's key events could not be made
+        clipboardUnreadable, // the user's clipboard could not be saved, so it was not borrowed for a paste
     };
 
     explicit PasteError(Kind kind) noexcept : kind_(kind) {}
     static PasteError focusChanged() noexcept { return PasteError(Kind::focusChanged); }
     static PasteError eventPostFailed() noexcept { return PasteError(Kind::eventPostFailed); }
+    static PasteError clipboardUnreadable() noexcept { return PasteError(Kind::clipboardUnreadable); }
 
     Kind kind() const noexcept { return kind_; }
     const char *what() const noexcept override
     {
-        return kind_ == Kind::focusChanged ? "focus changed" : "paste events could not be posted";
+        switch (kind_) {
+        case Kind::focusChanged:
+            return "focus changed";
+        case Kind::eventPostFailed:
+            return "paste events could not be posted";
+        case Kind::clipboardUnreadable:
+            return "the clipboard could not be read";
+        }
+        return "paste failed";
     }
 
     friend bool operator==(const PasteError &a, const PasteError &b) noexcept { return a.kind_ == b.kind_; }

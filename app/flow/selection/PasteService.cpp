@@ -130,8 +130,12 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
         if (parts.accessibility->selectionDiffers(current, original, source == SelectionSource::clipboardFallback))
             throw PasteError::focusChanged();
     }
-    if (!snapshot)
-        snapshot = std::make_shared<const PasteboardSnapshot>(parts.pasteboard->snapshot());
+    if (!snapshot) {
+        std::optional<PasteboardSnapshot> taken = parts.pasteboard->snapshot();
+        if (!taken)
+            throw PasteError::clipboardUnreadable();
+        snapshot = std::make_shared<const PasteboardSnapshot>(std::move(*taken));
+    }
 
     // The paste.
     co_await yieldOnce();

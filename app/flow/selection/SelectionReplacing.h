@@ -26,9 +26,10 @@ enum class ReplaceOutcome {
 class SelectionReplacing {
 public:
     virtual ~SelectionReplacing() = default;
-    // Throws PasteError (focus changed, paste events not made) or OperationCancelled when `cancel`
-    // fired before anything was written. Without a snapshot the service takes one itself before it
-    // borrows the clipboard; the user's clipboard is always put back.
+    // Throws PasteError (focus changed, paste events not made, clipboard unreadable) or
+    // OperationCancelled when `cancel` fired before anything was written. Without a snapshot the
+    // service takes one itself before it borrows the clipboard, and does not paste when it cannot;
+    // the user's clipboard is always put back.
     virtual QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
                                                          std::optional<FocusToken> focus, QString newText,
                                                          std::shared_ptr<const PasteboardSnapshot> snapshot,

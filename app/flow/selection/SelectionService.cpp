@@ -35,7 +35,11 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Can
     if (cancel.isCancelled())
         co_return SelectionReadResult::unreadable(QStringLiteral("Cancelled"));
     PasteboardAccess &pasteboard = *parts.pasteboard;
-    const PasteboardSnapshot snapshot = pasteboard.snapshot();
+    // A copy replaces the user's clipboard: never without the means to put it back.
+    const std::optional<PasteboardSnapshot> saved = pasteboard.snapshot();
+    if (!saved)
+        co_return SelectionReadResult::unreadable(QStringLiteral("Could not read the clipboard"));
+    const PasteboardSnapshot &snapshot = *saved;
     const int startCount = pasteboard.changeCount();
 
     // From here on the user's clipboard is borrowed: every path puts it back, and nothing cuts

@@ -17,8 +17,9 @@ public:
 
     std::optional<TargetApp> frontmostApp() const override;
     QCoro::Task<SelectionReadResult> read(TargetApp app, CancellationToken cancel = {}) override;
-    // The simulated copy: "Cancelled" when `cancel` fired before it began, "Could not send Cmd+C"
-    // when the key events cannot be made, `empty` when no text arrived within 600 ms.
+    // The simulated copy: "Cancelled" when `cancel` fired before it began, "Could not read the
+    // clipboard" when the user's clipboard cannot be saved (nothing is posted then), "Could not send
+    // Cmd+C" when the key events cannot be made, `empty` when no text arrived within 600 ms.
     QCoro::Task<SelectionReadResult> captureViaCopy(CancellationToken cancel = {});
 
 private:

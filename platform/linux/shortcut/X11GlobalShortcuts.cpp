@@ -68,7 +68,7 @@ bool X11GlobalShortcuts::registerShortcut(const ShortcutName &name)
 {
     auto registration = registrations_.find(name.name);
     if (registration == registrations_.end())
-        registration = registrations_.insert(name.name, Registration{name, {}, {}, false, 0});
+        registration = registrations_.insert(name.name, Registration{name, {}, {}, false, false, 0});
     if (!isRegistered(name)) {
         ungrab(*registration);
         grab(*registration);
@@ -87,7 +87,8 @@ void X11GlobalShortcuts::unregisterShortcut(const ShortcutName &name)
 bool X11GlobalShortcuts::isRegistered(const ShortcutName &name) const
 {
     const auto registration = registrations_.constFind(name.name);
-    return registration != registrations_.cend() && registration->grab && registration->shortcut == shortcut(name);
+    return registration != registrations_.cend() && (registration->grab || registration->grabbedWhenPaused) &&
+           registration->shortcut == shortcut(name);
 }
 
 std::unique_ptr<GlobalShortcuts::Subscription> X11GlobalShortcuts::onKeyDown(const ShortcutName &name, std::function<void()> onPress)
@@ -133,6 +134,7 @@ void X11GlobalShortcuts::setPaused(bool paused)
         return;
     paused_ = paused;
     for (Registration &registration : registrations_) {
+        registration.grabbedWhenPaused = paused_ && registration.grab;
         ungrab(registration);
         if (!paused_)
             grab(registration);

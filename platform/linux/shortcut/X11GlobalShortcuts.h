@@ -15,8 +15,9 @@ namespace ww {
 // The global shortcuts of this application on X11: stored in `settings`, grabbed on the root
 // window (a combination another client holds is not registered), matched by key code and
 // modifiers (never by symbol: with Shift the "]" key reads "}"), reported on key-down once per
-// press however long it is held, and grabbed again when the keymap changes. Without an X server
-// nothing is ever registered. `settings` must outlive it.
+// press however long it is held, and grabbed again when the keymap changes. A pause lets the keys
+// through without unregistering: a shortcut grabbed when it began stays registered until it ends.
+// Without an X server nothing is ever registered. `settings` must outlive it.
 class X11GlobalShortcuts final : public QObject, public GlobalShortcuts, private QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
         ShortcutName name;
         std::optional<Shortcut> shortcut; // what was grabbed
         std::optional<KeyGrab> grab;
+        bool grabbedWhenPaused = false; // released only for the pause: still registered
         bool held = false;
         std::uint32_t lastReleaseTime = 0;
     };

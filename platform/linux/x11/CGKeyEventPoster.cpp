@@ -82,8 +82,11 @@ QCoro::Task<bool> CGKeyEventPoster::postCommand(QChar character, quint16 fallbac
     const x11::TerminalKind terminal =
         target ? x11::terminalKind(target->wmInstance, target->wmClass) : x11::TerminalKind::none;
 
-    std::vector<KeySym> modifiers{XK_Control_L};
-    std::optional<unsigned> key;
+    if (terminal != x11::TerminalKind::none && character == u'v') {
+        // A terminal types a paste at its prompt, and a line break in it runs a command.
+        qCWarning(keysLog) << "the active window is a terminal: no paste is sent to it";
+        co_return false;
+    }
     if (terminal == x11::TerminalKind::primaryOnly && character == u'c') {
         // Its selection already is the copy: hand it to the clipboard, where the caller looks. Only
         // its own: PRIMARY held by another application is not what the user selected there.
@@ -93,16 +96,10 @@ QCoro::Task<bool> CGKeyEventPoster::postCommand(QChar character, quint16 fallbac
         }
         co_return true;
     }
-    if (terminal == x11::TerminalKind::primaryOnly && character == u'v') {
-        if (const std::optional<QString> text = clipboard_.readString())
-            primary_.writeTransient(*text);
-        modifiers = {XK_Shift_L};
-        key = XKeysymToKeycode(display, XK_Insert);
-    } else {
-        if (terminal != x11::TerminalKind::none)
-            modifiers.push_back(XK_Shift_L);
-        key = keyCodeFor(character, fallbackVirtualKey);
-    }
+    std::vector<KeySym> modifiers{XK_Control_L};
+    if (terminal != x11::TerminalKind::none)
+        modifiers.push_back(XK_Shift_L);
+    const std::optional<unsigned> key = keyCodeFor(character, fallbackVirtualKey);
 
     std::vector<unsigned> modifierCodes;
     for (const KeySym modifier : modifiers)

@@ -7,11 +7,11 @@ namespace ww {
 
 // Posts Ctrl plus the key through XTest into the active window, once no key is held any more (the
 // shortcut's grab lasts until its key is released, and a held Shift would make Ctrl+C into
-// Ctrl+Shift+C): it waits up to a second, then releases what is still held. Terminal emulators get
-// Ctrl+Shift instead, so Ctrl+C never interrupts their program; terminals that bind neither copy
-// through PRIMARY (copied onto the clipboard here) and paste with Shift+Insert. Nothing is posted,
-// and the post fails, when another window became active during the wait. The resolver must outlive
-// the poster.
+// Ctrl+Shift+C): it waits up to a second, then releases what is still held. Terminal emulators
+// copy with Ctrl+Shift+C, so Ctrl+C never interrupts their program; terminals that bind neither
+// copy through PRIMARY (copied onto the clipboard here). A terminal is never sent a paste: it would
+// type the text at its prompt. Nothing is posted, and the post fails, when another window became
+// active during the wait. The resolver must outlive the poster.
 class CGKeyEventPoster final : public KeyEventPoster {
 public:
     explicit CGKeyEventPoster(const KeyCodeResolver &resolver);

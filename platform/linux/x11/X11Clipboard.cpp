@@ -77,11 +77,11 @@ void X11Clipboard::write(const QString &text)
     QGuiApplication::clipboard()->setMimeData(data, mode_);
 }
 
-PasteboardSnapshot X11Clipboard::snapshot() const
+std::optional<PasteboardSnapshot> X11Clipboard::snapshot() const
 {
-    PasteboardSnapshot snapshot;
     if (!ownerAnswers())
-        return snapshot;
+        return std::nullopt;
+    PasteboardSnapshot snapshot;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode_);
     if (!data)
         return snapshot;

@@ -10,8 +10,8 @@ namespace ww {
 
 // The clipboard (or the primary selection) through QClipboard. The change count is raised on every
 // change Qt reports. A snapshot keeps every format the owner offers with its bytes; an owner that
-// does not answer within half a second reads as empty (until the clipboard changes) instead of
-// stalling the event loop. It is also the clipboard a correction is left on for the user.
+// does not answer within half a second gives no snapshot and no text (until the clipboard changes)
+// instead of stalling the event loop. It is also the clipboard a correction is left on for the user.
 class X11Clipboard final : public QObject, public PasteboardAccess, public ClipboardWriting {
     Q_OBJECT
 
@@ -21,7 +21,7 @@ public:
     int changeCount() const override { return changeCount_; }
     std::optional<QString> readString() const override;
     void writeTransient(const QString &text) override;
-    PasteboardSnapshot snapshot() const override;
+    std::optional<PasteboardSnapshot> snapshot() const override;
     void restore(const PasteboardSnapshot &snapshot) override;
     // Replaces everything on the clipboard with plain text only, unmarked: this text is for the user.
     void write(const QString &text) override;

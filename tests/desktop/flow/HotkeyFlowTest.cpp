@@ -1,6 +1,7 @@
 // The hotkey correction flow on the test desktop, from the pressed shortcut to the text in another
 // application's field: every real service of the correction graph, a local model server, a Qt and
-// a GTK target, the user's clipboard owned by another application.
+// a GTK target, an xterm, the user's clipboard owned by another application.
+#include "platform/linux/x11/X11Clipboard.h"
 #include "tests/desktop/flow/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 
@@ -110,6 +111,30 @@ TEST_F(HotkeyFlowOnTheDesktop, AModelErrorLeavesFieldAndClipboardAsTheyWereAndSh
     const Json history = g.usageHistory();
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0]["success"], false);
+}
+
+// A terminal types a paste at its prompt, and a line break runs it: after the shortcut the program
+// in the xterm has received nothing, and the two-line correction waits on the clipboard, whatever
+// the write-back setting says.
+TEST_F(HotkeyFlowOnTheDesktop, AnXtermReceivesNothingAndTheCorrectionWaitsOnTheClipboard)
+{
+    Graph g;
+    ASSERT_TRUE(g.settings->autoPaste());
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the text\necho ran"))));
+    TemporarySettings folder;
+    Xterm xterm(folder.folder.path());
+    ASSERT_TRUE(xterm.started());
+    ASSERT_TRUE(activateWindowOf(xterm.pid()));
+    ASSERT_TRUE(xterm.selectFirstLine());
+
+    Graph::pressShortcut();
+    ASSERT_TRUE(g.idleWith(is<Indicator::Done>()));
+    EXPECT_EQ(std::get<Indicator::Done>(*g.indicator->state()).kind, DoneKind::copied);
+    EXPECT_EQ(logLine(g.logger->events.back()).text, "paste outcome=copied");
+    EXPECT_EQ(X11Clipboard().readString(), "the text\necho ran\n");
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !xterm.received().isEmpty(); }, 1000))
+        << "the terminal received " << xterm.received().toStdString();
+    EXPECT_EQ(g.usageHistory().size(), 1u);
 }
 
 // A second press while the model is still answering is turned away on the indicator; the first

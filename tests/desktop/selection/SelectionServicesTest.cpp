@@ -142,31 +142,6 @@ TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboard
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
 
-// An xterm showing "teh text" whose program writes every byte it gets into a file; with -isig a
-// Ctrl+C would arrive there as 0x03.
-class Xterm {
-public:
-    explicit Xterm(const QString &folder)
-        : received_(folder + QStringLiteral("/received"))
-        , process_(QStringLiteral("xterm"),
-                   {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"), QStringLiteral("sh"),
-                    QStringLiteral("-c"),
-                    QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(received_)})
-    {
-    }
-    bool started() const { return QTest::qWaitFor([&] { return QFile::exists(received_); }, deadlineMs); }
-    qint64 pid() const { return process_.pid(); }
-    QByteArray received() const
-    {
-        QFile file(received_);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QString received_;
-    TargetProcess process_;
-};
-
 struct TerminalCase {
     const char *name;
     bool afterAQtApplication; // whose focused element still reads focused on the accessibility bus
@@ -176,7 +151,7 @@ void PrintTo(const TerminalCase &c, std::ostream *out) { *out << c.name; }
 
 class XtermRoad : public ::testing::TestWithParam<TerminalCase> {};
 
-TEST_P(XtermRoad, IsReadThroughPrimaryAndPastedWithoutCtrlC)
+TEST_P(XtermRoad, IsReadThroughPrimaryAndNeverPastedInto)
 {
     Services s;
     ThreeFormatClipboard user;
@@ -188,14 +163,7 @@ TEST_P(XtermRoad, IsReadThroughPrimaryAndPastedWithoutCtrlC)
     ASSERT_TRUE(xterm.started());
     const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
     ASSERT_TRUE(app && app->pid == xterm.pid());
-    const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
-    ASSERT_TRUE(window.has_value());
-    // The user selects the first line by a triple click.
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->window),
-                                        QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("click"),
-                                        QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
-    X11Clipboard primary(QClipboard::Selection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return primary.readString().value_or(QString()).startsWith("teh text"); }, deadlineMs));
+    ASSERT_TRUE(xterm.selectFirstLine());
 
     const SelectionReadResult read = runToCompletion(s.selection.read(*app));
     EXPECT_EQ(read.kind(), SelectionReadResult::Kind::selection);
@@ -203,9 +171,10 @@ TEST_P(XtermRoad, IsReadThroughPrimaryAndPastedWithoutCtrlC)
     EXPECT_EQ(read.source(), SelectionSource::clipboardFallback);
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the copy";
 
-    EXPECT_EQ(s.write(*app, read, "the text"), ReplaceOutcome::applied);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return xterm.received() == "the text"; }, deadlineMs)) << xterm.received().toStdString();
-    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+    // A paste would be typed at its prompt: the key poster sends none.
+    EXPECT_THROW(s.write(*app, read, "the text\n"), PasteError);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !xterm.received().isEmpty(); }, 1000)) << xterm.received().toStdString();
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the refused paste";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, XtermRoad,
@@ -226,6 +195,56 @@ TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary
     EXPECT_EQ(runToCompletion(s.selection.read(*app)), SelectionReadResult::empty());
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
 }
+
+struct SlowOwnerCase {
+    const char *name;
+    int delayMs; // negative: never
+};
+
+void PrintTo(const SlowOwnerCase &c, std::ostream *out) { *out << c.name; }
+
+class SlowClipboardOwner : public ::testing::TestWithParam<SlowOwnerCase> {};
+
+// An owner that answers after the half second the services wait for it, or never: its clipboard
+// cannot be saved, so neither road borrows it. The copy sends no Ctrl+C and reads as unreadable,
+// the paste sends nothing, and the owner keeps its clipboard with what it held.
+TEST_P(SlowClipboardOwner, NeitherRoadBorrowsAClipboardThatCannotBePutBack)
+{
+    switchAccessibilityOff();
+    Services s;
+    TextTarget target(Toolkit::qt);
+    const std::optional<TargetApp> app = s.showInFront(target, "line", false);
+    ASSERT_TRUE(app);
+    // Read before the owner comes: a write of this selection takes the paste road.
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    ASSERT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+
+    const int before = s.clipboard->changeCount();
+    ww::test::SlowClipboardOwner owner(QStringLiteral("slow words"), GetParam().delayMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.clipboard->changeCount() != before; }, deadlineMs));
+    const int owned = s.clipboard->changeCount();
+
+    EXPECT_EQ(runToCompletion(s.selection.read(*app)), SelectionReadResult::unreadable("Could not read the clipboard"));
+    try {
+        s.write(*app, read, "the");
+        ADD_FAILURE() << "pasted over a clipboard that could not be put back";
+    } catch (const PasteError &error) {
+        EXPECT_EQ(error.kind(), PasteError::Kind::clipboardUnreadable);
+    }
+
+    EXPECT_FALSE(target.waitForText("line", corrected, 1000)) << "a paste reached the target";
+    EXPECT_EQ(target.state("line").text, shown);
+    EXPECT_EQ(s.clipboard->changeCount(), owned) << "a copy or a paste took the clipboard";
+    if (GetParam().delayMs >= 0) {
+        const Formats held = formatsSeenByAnotherApplication();
+        ASSERT_EQ(held.count(QStringLiteral("text/plain")), 1u);
+        EXPECT_EQ(held.at(QStringLiteral("text/plain")), fingerprint("slow words"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SlowClipboardOwner,
+                         ::testing::Values(SlowOwnerCase{"AnsweringAfter700ms", 700}, SlowOwnerCase{"NeverAnswering", -1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct SwitchCase {
     const char *name;

@@ -1,11 +1,12 @@
 // The clipboard on a real X server, owned by another application: every format copied and put
-// back byte for byte, the transient write marked for clipboard managers, and an owner that never
-// answers read as empty within the wait instead of stalling.
+// back byte for byte, the transient write marked for clipboard managers, and an owner that answers
+// late or never giving no snapshot within the wait instead of stalling.
 #include "X11TestSupport.h"
 
 #include "platform/linux/x11/X11Clipboard.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,9 @@ TEST(ClipboardTest, SnapshotOfTextHtmlAndImageIsRestoredByteForByte)
     ASSERT_EQ(original.count(QStringLiteral("image/png")), 1u);
     EXPECT_EQ(original.at(QStringLiteral("image/png")), fingerprint(png));
 
-    const PasteboardSnapshot snapshot = clipboard.snapshot();
+    const std::optional<PasteboardSnapshot> saved = clipboard.snapshot();
+    ASSERT_TRUE(saved);
+    const PasteboardSnapshot &snapshot = *saved;
     ASSERT_EQ(snapshot.items.size(), 1);
     std::map<QString, QByteArray> entries;
     for (const PasteboardSnapshot::Entry &entry : snapshot.items[0])
@@ -101,20 +104,34 @@ TEST(ClipboardTest, EmptySnapshotClearsTheClipboard)
     clipboard.writeTransient(QStringLiteral("borrowed"));
     clipboard.restore(PasteboardSnapshot{});
     EXPECT_EQ(clipboard.readString(), std::nullopt);
-    EXPECT_TRUE(clipboard.snapshot().items.isEmpty());
+    EXPECT_EQ(clipboard.snapshot(), PasteboardSnapshot{}) << "an empty clipboard is read, and empty";
 }
 
-TEST(ClipboardTest, OwnerThatNeverAnswersReadsAsEmptyWithinTheWait)
+// An owner that answers later than the half second waited for it, or never, gives no snapshot (not
+// an empty one, which a restore would put back as an empty clipboard) and no text, without
+// stalling; it keeps the clipboard.
+TEST(ClipboardTest, OwnerThatAnswersLateOrNeverGivesNoSnapshotWithinTheWait)
 {
-    OtherClient hung;
-    hung.ownClipboardWithoutAnswering();
+    const auto noSnapshotQuickly = [](X11Clipboard &clipboard) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(clipboard.snapshot(), std::nullopt);
+        EXPECT_EQ(clipboard.readString(), std::nullopt);
+        EXPECT_LT(timer.elapsed(), 1500) << "half a second for the owner to answer, once";
+        EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
+    };
+    {
+        OtherClient hung;
+        hung.ownClipboardWithoutAnswering();
+        X11Clipboard clipboard;
+        noSnapshotQuickly(clipboard);
+    }
     X11Clipboard clipboard;
-
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(clipboard.snapshot().items.isEmpty());
-    EXPECT_EQ(clipboard.readString(), std::nullopt);
-    EXPECT_LT(timer.elapsed(), 1500) << "half a second for the owner to answer, once";
+    const int before = clipboard.changeCount();
+    SlowClipboardOwner slow(QStringLiteral("slow words"), 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, 5000));
+    noSnapshotQuickly(clipboard);
+    EXPECT_EQ(formatsSeenByAnotherApplication().count(QStringLiteral("text/plain")), 1u) << "the owner still answers, late";
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The global shortcut on a real X server: grabbed on the root window, one event per press however
-// long it is held, refused when another program holds the combination, grabbed again after a
-// keymap change.
+// long it is held, refused when another program holds the combination, still registered while
+// paused, grabbed again after a keymap change.
 #include "X11TestSupport.h"
 
+#include "app/flow/hotkey/HotkeyRegistrationMonitor.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11Connection.h"
+#include "tests/support/fakes/RecordingHotkeyLogger.h"
 
 #include <QTest>
 
@@ -132,6 +134,30 @@ TEST_F(GlobalShortcutTest, RemovedOrPausedShortcutIsNotGrabbed)
     // Another program may now take the combination.
     OtherClient other;
     EXPECT_TRUE(other.grabKey(rightBracketKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+}
+
+// While the settings record a new shortcut the grab is released, yet the registration check finds
+// nothing lost; the one failure report of the launch is kept for a real loss, here after the pause.
+TEST_F(GlobalShortcutTest, APausedShortcutIsNoFailureAndALossAfterThePauseIsReported)
+{
+    GlobalShortcutRegistrar registrar(shortcuts, correctSelectionShortcut());
+    RecordingHotkeyLogger logger;
+    SystemEvents events;
+    int reports = 0;
+    HotkeyRegistrationMonitor monitor(registrar, logger, events, std::chrono::milliseconds(0), [&] { ++reports; });
+
+    shortcuts.setPaused(true);
+    press(QStringLiteral("ctrl+shift+bracketright"));
+    EXPECT_EQ(presses, 0) << "the keys go through to the recorder";
+    EXPECT_EQ(monitor.verify(HotkeyCheckTrigger::menuClosed), HotkeyRegistrationStatus::registered);
+    EXPECT_EQ(reports, 0);
+
+    // Another program takes the combination while it is let go.
+    OtherClient other;
+    ASSERT_TRUE(other.grabKey(rightBracketKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+    shortcuts.setPaused(false);
+    EXPECT_EQ(monitor.verify(HotkeyCheckTrigger::menuClosed), HotkeyRegistrationStatus::failed);
+    EXPECT_EQ(reports, 1);
 }
 
 TEST_F(GlobalShortcutTest, KeymapChangeKeepsTheShortcut)

@@ -35,14 +35,16 @@ struct KeyPoster {
 std::optional<QString> copyFromFrontmost(KeyPoster &keys, X11Clipboard &clipboard)
 {
     TaskSleeper sleeper;
-    const PasteboardSnapshot saved = clipboard.snapshot();
+    const std::optional<PasteboardSnapshot> saved = clipboard.snapshot();
+    if (!saved)
+        return std::nullopt;
     const int before = clipboard.changeCount();
     if (!keys.post(u'c', virtualKeyC))
         return std::nullopt;
     const bool changed = runToCompletion(waitForPasteboardChange(clipboard, before, 600, 20, sleeper));
     std::optional<QString> text = changed ? clipboard.readString() : std::nullopt;
     if (clipboard.changeCount() != before)
-        clipboard.restore(saved);
+        clipboard.restore(*saved);
     return text;
 }
 
@@ -131,7 +133,7 @@ TEST_F(KeyPosterTest, KeymapWithoutLatinLettersPostsTheFallbackKey)
     EXPECT_EQ(recorder.presses[0].modifiers, Qt::ControlModifier);
 }
 
-TEST_F(KeyPosterTest, TerminalGetsCtrlShiftNeverCtrlC)
+TEST_F(KeyPosterTest, TerminalCopiesWithCtrlShiftAndIsNeverSentAPaste)
 {
     KeyRecorder terminal;
     showRecorder(terminal);
@@ -141,13 +143,13 @@ TEST_F(KeyPosterTest, TerminalGetsCtrlShiftNeverCtrlC)
                         XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
     xcb_flush(x11::connection());
 
+    EXPECT_FALSE(keys.post(u'v', virtualKeyV)) << "a paste would be typed at the terminal's prompt";
     ASSERT_TRUE(keys.post(u'c', virtualKeyC));
-    ASSERT_TRUE(keys.post(u'v', virtualKeyV));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return terminal.presses.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !terminal.presses.empty(); }, 5000));
+    handleServerEventsSoFar();
+    ASSERT_EQ(terminal.presses.size(), 1u) << "only the copy arrived";
     EXPECT_EQ(terminal.presses[0].key, Qt::Key_C);
-    EXPECT_EQ(terminal.presses[1].key, Qt::Key_V);
-    for (const KeyRecorder::Press &press : terminal.presses)
-        EXPECT_EQ(press.modifiers, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(terminal.presses[0].modifiers, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 TEST(KeyPosterWithoutXTestTest, PostFailsAndNothingHangs)

@@ -6,6 +6,9 @@
 #include "platform/linux/x11/X11Connection.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFile>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -259,6 +262,50 @@ bool activateWindowOf(qint64 pid, int timeoutMs)
             return QTest::qWaitFor(frontmostIsIt, 200);
         },
         timeoutMs);
+}
+
+SlowClipboardOwner::SlowClipboardOwner(const QString &text, int delayMs)
+    : TargetProcess(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                    {QStringLiteral("own-slowly"), text, delayMs < 0 ? QStringLiteral("never") : QString::number(delayMs)})
+{
+    EXPECT_TRUE(waitForLine(QStringLiteral("owned")).has_value()) << "the slow owner did not start";
+}
+
+Xterm::Xterm(const QString &folder)
+    : received_(folder + QStringLiteral("/received")),
+      process_(QStringLiteral("xterm"),
+               {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"), QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(received_)})
+{
+}
+
+bool Xterm::started() const
+{
+    return QTest::qWaitFor([&] { return QFile::exists(received_); }, 10'000);
+}
+
+QByteArray Xterm::received() const
+{
+    QFile file(received_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Xterm::selectFirstLine()
+{
+    const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
+    if (!window || window->pid != pid())
+        return false;
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->window),
+                                        QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("click"),
+                                        QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return QTest::qWaitFor(
+        [&] {
+            const QMimeData *data = clipboard->mimeData(QClipboard::Selection);
+            return data && data->text().startsWith(QStringLiteral("teh text"));
+        },
+        10'000);
 }
 
 GtkEntryTarget::GtkEntryTarget(const QString &text)

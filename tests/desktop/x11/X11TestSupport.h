@@ -110,6 +110,30 @@ struct UserClipboard {
     UserClipboard();
 };
 
+// Another application (the clipboard peer) owns the clipboard with `text` and answers each request
+// for it only after `delayMs` milliseconds, or never when `delayMs` is negative.
+struct SlowClipboardOwner : TargetProcess {
+    SlowClipboardOwner(const QString &text, int delayMs);
+};
+
+// An xterm showing "teh text" whose program writes every byte it gets into a file of `folder`; with
+// -isig a Ctrl+C would arrive there as 0x03.
+class Xterm {
+public:
+    explicit Xterm(const QString &folder);
+    // Waits until its program runs.
+    bool started() const;
+    qint64 pid() const { return process_.pid(); }
+    // Every byte the program in it has received.
+    QByteArray received() const;
+    // Selects the first line by a triple click, as a user does; true once PRIMARY holds it.
+    bool selectFirstLine();
+
+private:
+    QString received_;
+    TargetProcess process_;
+};
+
 // Waits until the window manager names a window of `pid` as active; activates it first.
 bool activateWindowOf(qint64 pid, int timeoutMs = 10'000);
 

@@ -48,7 +48,15 @@ struct PasteFixture : FakeSelectionCollaborators {
                                : outcome == ReplaceOutcome::notWritten ? "notWritten"
                                                                        : "unverified");
         } catch (const PasteError &error) {
-            return error.kind() == PasteError::Kind::focusChanged ? "focusChanged" : "eventPostFailed";
+            switch (error.kind()) {
+            case PasteError::Kind::focusChanged:
+                return "focusChanged";
+            case PasteError::Kind::eventPostFailed:
+                return "eventPostFailed";
+            case PasteError::Kind::clipboardUnreadable:
+                return "clipboardUnreadable";
+            }
+            return "?";
         } catch (const OperationCancelled &) {
             return "cancelled";
         }
@@ -201,6 +209,14 @@ TEST(PasteServiceTest, WritesBackInPlaceOrByPasteAndNeverIntoAnotherPlace)
              };
          },
          "focusChanged", Path::pasted, untouched},
+        {"the user's clipboard cannot be read: it is not borrowed for a paste",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.pasteboard->silent = true;
+         },
+         "clipboardUnreadable", Path::none, untouched},
+        {"an unreadable clipboard does not stop a write in place", [](PasteFixture &f) { f.pasteboard->silent = true; },
+         "applied", Path::inPlace, corrected},
         {"cancelled before anything", [](PasteFixture &f) { f.cancel.cancel(); }, "cancelled", Path::none, untouched},
         {"cancelled before the paste's checks",
          [](PasteFixture &f) {

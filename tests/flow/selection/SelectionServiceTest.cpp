@@ -145,6 +145,12 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
              f.primary = "older text from elsewhere";
          },
          editor, SelectionReadResult::empty(), {}, {}},
+        {"the user's clipboard cannot be read: nothing is copied over it",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.pasteboard->silent = true;
+         },
+         editor, SelectionReadResult::unreadable("Could not read the clipboard"), {}, {}},
         {"the copy shortcut cannot be posted",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;

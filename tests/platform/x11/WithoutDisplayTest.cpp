@@ -58,7 +58,7 @@ TEST(WithoutDisplayTest, ClipboardSnapshotRestoreAndTransientWrite)
     clipboard.writeTransient(QStringLiteral("borrowed"));
     EXPECT_GT(clipboard.changeCount(), start);
     EXPECT_EQ(clipboard.readString(), "borrowed");
-    const PasteboardSnapshot transient = clipboard.snapshot();
+    const PasteboardSnapshot transient = clipboard.snapshot().value_or(PasteboardSnapshot{});
     ASSERT_EQ(transient.items.size(), 1);
     QStringList types;
     for (const PasteboardSnapshot::Entry &entry : transient.items[0])
@@ -74,7 +74,7 @@ TEST(WithoutDisplayTest, ClipboardSnapshotRestoreAndTransientWrite)
     clipboard.restore(PasteboardSnapshot{{{}}});
     EXPECT_GT(clipboard.changeCount(), beforeEmpty);
     EXPECT_EQ(clipboard.readString(), std::nullopt);
-    EXPECT_TRUE(clipboard.snapshot().items.isEmpty()) << "an item without data restores as an empty clipboard";
+    EXPECT_EQ(clipboard.snapshot(), PasteboardSnapshot{}) << "an item without data restores as an empty clipboard";
 }
 
 } // namespace

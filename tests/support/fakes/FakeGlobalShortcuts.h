@@ -23,7 +23,8 @@ public:
         return isRegistered(name);
     }
     void unregisterShortcut(const ShortcutName &name) override { registered.erase(name.name); }
-    bool isRegistered(const ShortcutName &name) const override { return registered.contains(name.name) && !paused; }
+    // A pause lets the keys through; it does not unregister.
+    bool isRegistered(const ShortcutName &name) const override { return registered.contains(name.name); }
 
     std::unique_ptr<Subscription> onKeyDown(const ShortcutName &name, std::function<void()> onPress) override
     {

@@ -125,7 +125,10 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
         if (!panel)
             return;
         panel->model_.dismiss();
-        panel->onAction(action);
+        if (action == IndicatorAction::review)
+            panel->onReview();
+        else
+            panel->onAction(action);
     };
     // The old view may be inside its own button's click: it goes once that has returned.
     if (view_) {

@@ -201,6 +201,13 @@ TEST_F(IndicatorPanelTest, ReviewAndActionsDismissFirstUndoDoesNot)
     ASSERT_NE(button(strings.openSettings), nullptr);
     button(strings.openSettings)->click();
     EXPECT_EQ(calls, (std::vector<std::string>{"dismiss", "action"}));
+
+    // A failure's Review is the card's Review.
+    calls.clear();
+    panel.show(Indicator::Failed{strings.clipboardUnreadable, IndicatorAction::review}, IndicatorStyle::pill);
+    ASSERT_NE(button(strings.review), nullptr);
+    button(strings.review)->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"dismiss", "review"}));
 }
 
 TEST_F(IndicatorPanelTest, ANewShowFromInsideAButtonIsSafe)

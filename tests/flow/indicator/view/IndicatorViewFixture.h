@@ -39,6 +39,7 @@ inline std::vector<NamedState> everyState(const IndicatorStrings &s)
         {"focusChanged", Failed{s.focusChanged, std::nullopt}},
         {"notConfirmed", Failed{s.notConfirmed, std::nullopt}},
         {"pasteFailed", Failed{s.pasteFailed, std::nullopt}},
+        {"clipboardUnreadable", Failed{s.clipboardUnreadable, IndicatorAction::review}},
         {"timedOut", Failed{s.timedOut, std::nullopt}},
         {"alreadyWorking", Failed{s.alreadyWorking, std::nullopt}},
         {"activeAppUnavailable", Failed{s.activeAppUnavailable, std::nullopt}},
