@@ -15,6 +15,7 @@
 #include "platform/linux/secret/SystemKeychain.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/CGKeyEventPoster.h"
+#include "platform/linux/x11/Compositor.h"
 #include "platform/linux/x11/DesktopSystemEvents.h"
 #include "platform/linux/x11/UnicodeKeyboardLayout.h"
 #include "platform/linux/x11/WorkspaceActivationTracker.h"
@@ -115,7 +116,8 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
         std::move(caretBounds),
         std::make_shared<TaskScheduler>(),
         options.shortcuts ? options.shortcuts : std::make_shared<X11GlobalShortcuts>(settings.defaults()),
-        std::make_shared<DesktopSystemEvents>()};
+        std::make_shared<DesktopSystemEvents>(),
+        x11::compositingManagerRuns};
 }
 
 CorrectionGraphHooks delegateHooks(AppDelegate &delegate)

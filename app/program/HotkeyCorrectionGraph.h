@@ -21,6 +21,7 @@ struct CorrectionGraphServices {
     std::shared_ptr<IndicatorScheduler> scheduler;
     std::shared_ptr<GlobalShortcuts> shortcuts;
     std::shared_ptr<SystemEvents> events;
+    std::function<bool()> desktopComposites = [] { return true; };
 };
 
 // The application delegate's side of the indicator's buttons. Each holds the delegate weakly and

@@ -1,6 +1,7 @@
 #include "app/flow/indicator/view/IndicatorPanel.h"
 
 #include "app/flow/indicator/DevicePixels.h"
+#include "app/flow/indicator/view/IndicatorLook.h"
 #include "app/flow/indicator/view/IndicatorView.h"
 
 #include <QCursor>
@@ -132,6 +133,7 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
     const QSizeF size = view_->sizeHint();
     const QRectF frame = indicatorPlacement(size, anchor_.value_or(QRectF()), screenAreas());
     window_->setGeometry(QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height())));
+    applyShape(style);
 
     const auto *failed = std::get_if<Indicator::Failed>(&state);
     setTakesClicks(style == IndicatorStyle::card || (failed && failed->action));
@@ -140,6 +142,16 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
     window_->setWindowOpacity(1.0);
     window_->show();
     window_->raise();
+}
+
+void IndicatorPanel::applyShape(IndicatorStyle style)
+{
+    // Without a compositor the transparent corners come out black: the window itself takes the
+    // rounded shape (in device-independent pixels; Qt scales it to the screen's pixels).
+    if (desktopComposites())
+        window_->clearMask();
+    else
+        window_->setMask(IndicatorLook::roundedShape(window_->size(), IndicatorLook::cornerRadius(style)));
 }
 
 void IndicatorPanel::hide()

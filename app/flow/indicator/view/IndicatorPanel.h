@@ -40,6 +40,9 @@ public:
     std::function<void(IndicatorAction)> onAction = [](IndicatorAction) {};
     // Called when the indicator closes, at the start of its fade.
     std::function<void()> onDismiss = [] {};
+    // Whether a compositor draws the window's transparency; asked at every show, since one may start
+    // or stop while the program runs.
+    std::function<bool()> desktopComposites = [] { return true; };
 
     const std::optional<IndicatorState> &state() const override { return model_.state(); }
     void show(const IndicatorState &state, IndicatorStyle style) override;
@@ -61,6 +64,7 @@ private:
     void hide();
     QRectF anchorRect() const;
     void setTakesClicks(bool takes);
+    void applyShape(IndicatorStyle style);
 
     IndicatorStrings strings_;
     CaretBounds caretBounds_;
