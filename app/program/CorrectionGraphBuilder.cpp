@@ -17,6 +17,7 @@
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/CGKeyEventPoster.h"
 #include "platform/linux/x11/ClipboardOnlyTarget.h"
+#include "platform/linux/x11/Compositor.h"
 #include "platform/linux/x11/DesktopSystemEvents.h"
 #include "platform/linux/x11/UnicodeKeyboardLayout.h"
 #include "platform/linux/x11/WorkspaceActivationTracker.h"
@@ -137,7 +138,8 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
         std::make_shared<TaskScheduler>(),
         options.shortcuts ? options.shortcuts : std::make_shared<X11GlobalShortcuts>(settings.defaults()),
         std::make_shared<DesktopSystemEvents>(),
-        wayland ? IndicatorPanel::WithoutText::atTopCentre : IndicatorPanel::WithoutText::atPointer};
+        wayland ? IndicatorPanel::WithoutText::atTopCentre : IndicatorPanel::WithoutText::atPointer,
+        x11::compositingManagerRuns};
 }
 
 CorrectionGraphHooks delegateHooks(AppDelegate &delegate)

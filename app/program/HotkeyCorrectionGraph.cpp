@@ -33,6 +33,7 @@ HotkeyCorrectionGraph::HotkeyCorrectionGraph(const Localizer &localizer, Correct
     const IndicatorStrings strings(localizer);
     indicator_ = std::make_shared<IndicatorPanel>(strings, services_.caretBounds, services_.scheduler,
                                                   services_.indicatorWithoutText);
+    indicator_->desktopComposites = services_.desktopComposites;
     CoordinatorDependencies deps = services_.deps;
     deps.indicator = indicator_;
     deps.strings = strings;

@@ -22,6 +22,7 @@ struct CorrectionGraphServices {
     std::shared_ptr<GlobalShortcuts> shortcuts;
     std::shared_ptr<SystemEvents> events;
     IndicatorPanel::WithoutText indicatorWithoutText = IndicatorPanel::WithoutText::atPointer;
+    std::function<bool()> desktopComposites = [] { return true; };
 };
 
 // The application delegate's side of the indicator's buttons. Each holds the delegate weakly and

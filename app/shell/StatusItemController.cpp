@@ -4,12 +4,49 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QPalette>
 
 namespace ww {
 
 namespace {
+
+// Draws the bundled image but names the symbolic icon of the icon theme. A StatusNotifierItem host
+// loads that name and recolours it to its panel's text; a tray that embeds the pixels draws the
+// bundled image, in the shade chosen for the panel.
+class ThemeNamedIconEngine final : public QIconEngine {
+public:
+    ThemeNamedIconEngine(QString name, QIcon image) : name_(std::move(name)), image_(std::move(image)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        image_.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return image_.pixmap(size, mode, state);
+    }
+    // `size` is in device pixels already; the caller sets the pixmap's ratio.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override
+    {
+        return image_.pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return image_.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return image_.availableSizes(mode, state);
+    }
+    QString iconName() override { return name_; }
+    QIconEngine *clone() const override { return new ThemeNamedIconEngine(name_, image_); }
+
+private:
+    QString name_;
+    QIcon image_;
+};
 
 QIcon trayIconForThisDesktop()
 {
@@ -43,7 +80,11 @@ StatusItemController::~StatusItemController()
 
 QIcon StatusItemController::trayIcon(bool darkPanel)
 {
-    return QIcon(darkPanel ? QStringLiteral(":/TrayIcon-light.svg") : QStringLiteral(":/TrayIcon.svg"));
+    const QIcon bundled(darkPanel ? QStringLiteral(":/TrayIcon-light.svg") : QStringLiteral(":/TrayIcon.svg"));
+    // Installed with the program; a copy run from its build folder has only the bundled image.
+    if (QIcon::fromTheme(symbolicIconName).isNull())
+        return bundled;
+    return QIcon(new ThemeNamedIconEngine(symbolicIconName, bundled));
 }
 
 bool StatusItemController::panelIsDark(const QString &currentDesktop, const QPalette &palette)

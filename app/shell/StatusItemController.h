@@ -38,7 +38,10 @@ public:
     QSystemTrayIcon &statusItem() { return statusItem_; }
     QMenu &menu() { return menu_; }
 
-    // The tray image: dark strokes on a light panel, light ones on a dark panel.
+    // The symbolic icon the install puts into the hicolor theme, for panels that recolour icons.
+    static constexpr QLatin1StringView symbolicIconName{"org.wordwarden.Wordwarden-symbolic"};
+    // The tray image: dark strokes on a light panel, light ones on a dark panel, named after the
+    // symbolic theme icon when the theme has it.
     static QIcon trayIcon(bool darkPanel);
     // GNOME's top bar, and those of the desktops built like it, is dark whatever the application
     // theme; elsewhere the panel follows the desktop's palette, which the application shares.

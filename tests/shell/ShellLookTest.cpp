@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -257,6 +259,80 @@ TEST(TrayImage, TakesTheShadeOfThePanel)
     EXPECT_TRUE(StatusItemController::panelIsDark(QStringLiteral("ubuntu:GNOME"), light)) << "GNOME's top bar is always dark";
     EXPECT_TRUE(StatusItemController::panelIsDark(QStringLiteral("X-Cinnamon"), light));
     EXPECT_FALSE(StatusItemController::panelIsDark(QStringLiteral("XFCE"), light));
+}
+
+// Installed, the tray item names the symbolic theme icon, which a StatusNotifierItem host recolours
+// to its panel's text; the pixels it hands a tray that embeds them stay the bundled image's. Run
+// from the build folder, with no such icon in the theme, it names nothing.
+TEST(TrayImage, NamesTheSymbolicThemeIconOnceInstalled)
+{
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QTemporaryDir icons;
+    ASSERT_TRUE(icons.isValid());
+    const QDir hicolor(icons.filePath(QStringLiteral("hicolor")));
+    ASSERT_TRUE(QDir().mkpath(hicolor.filePath(QStringLiteral("symbolic/apps"))));
+    QFile index(hicolor.filePath(QStringLiteral("index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=symbolic/apps\n\n"
+                "[symbolic/apps]\nMinSize=8\nSize=16\nMaxSize=512\nType=Scalable\n");
+    index.close();
+    QIcon::setThemeSearchPaths({icons.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+
+    const QString name = QString(StatusItemController::symbolicIconName);
+    EXPECT_TRUE(StatusItemController::trayIcon(true).name().isEmpty());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WORDWARDEN_SYMBOLIC_ICON), hicolor.filePath("symbolic/apps/" + name + ".svg")));
+    QIcon::setThemeSearchPaths({icons.path()}); // drops the theme's cached look-ups
+
+    for (const bool darkPanel : {false, true}) {
+        const QIcon icon = StatusItemController::trayIcon(darkPanel);
+        EXPECT_EQ(icon.name(), name);
+        const QString bundled = darkPanel ? QStringLiteral(":/TrayIcon-light.svg") : QStringLiteral(":/TrayIcon.svg");
+        EXPECT_EQ(icon.pixmap(22, 22).toImage(), QIcon(bundled).pixmap(22, 22).toImage()) << "embedded trays keep the shade";
+    }
+
+    // The symbolic icon as two panels recolour it to their text colours: it must read on both.
+    const QImage symbolic = QIcon::fromTheme(name).pixmap(66, 66).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(symbolic.isNull());
+    QImage panels(2 * 88, 88, QImage::Format_ARGB32);
+    QPainter painter(&panels);
+    const std::pair<QColor, QColor> looks[] = {{QColor(0xef, 0xf0, 0xf1), QColor(0x23, 0x26, 0x29)},
+                                               {QColor(0x23, 0x26, 0x29), QColor(0xef, 0xf0, 0xf1)}};
+    int x = 0;
+    int inked = 0;
+    for (const auto &[panel, text] : looks) {
+        painter.fillRect(x, 0, 88, 88, panel);
+        QImage tinted = symbolic;
+        for (int py = 0; py < tinted.height(); ++py)
+            for (int px = 0; px < tinted.width(); ++px) {
+                QColor c = text;
+                c.setAlpha(qAlpha(symbolic.pixel(px, py)));
+                inked += c.alpha() > 200 ? 1 : 0;
+                tinted.setPixelColor(px, py, c);
+            }
+        painter.drawImage(x + 11, 11, tinted);
+        x += 88;
+    }
+    painter.end();
+    EXPECT_GT(inked, 2 * 400) << "a shield and a check mark, not a speck";
+    if (const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS"); !folder.isEmpty())
+        panels.save(QDir(folder).filePath("tray-icon-symbolic.png"));
+
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+}
+
+// A panel recolours a symbolic icon by setting the colour of what it fills (and, where it follows the
+// colour scheme's stylesheet, the text colour): an outline drawn with strokes would stay unrecoloured.
+TEST(TrayImage, TheSymbolicIconIsFilledInTheSchemeTextColour)
+{
+    QFile svg(QStringLiteral(WORDWARDEN_SYMBOLIC_ICON));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("stroke")));
+    EXPECT_TRUE(text.contains(QStringLiteral("id=\"current-color-scheme\"")));
+    EXPECT_EQ(text.count(QStringLiteral("<path")), text.count(QStringLiteral("class=\"ColorScheme-Text\" fill=\"currentColor\"")));
 }
 
 } // namespace

@@ -76,13 +76,17 @@ void StandardUpdaterController::finishCheck(const UpdateCheckOutcome &outcome)
 {
     const bool userInitiated = userCheck_;
     userCheck_ = false;
-    setup_.settings->setValue(lastCheckKey, setup_.now().toMSecsSinceEpoch());
-    setup_.settings->sync();
+    lastAttempt_ = setup_.now();
+    const bool newer = outcome.kind == UpdateCheckOutcome::Kind::newer;
+    // "Last checked" tells when the program last knew the newest release: failures leave it be.
+    if (newer || outcome.kind == UpdateCheckOutcome::Kind::upToDate) {
+        setup_.settings->setValue(lastCheckKey, lastAttempt_->toMSecsSinceEpoch());
+        setup_.settings->sync();
+    }
     schedule();
     publishCanCheck();
 
     found_ = outcome.release;
-    const bool newer = outcome.kind == UpdateCheckOutcome::Kind::newer;
     // An automatic check speaks only when it found something; its failures wait for the next day.
     if (!userInitiated && !newer)
         return;
@@ -135,7 +139,10 @@ void StandardUpdaterController::schedule()
     const QDateTime now = setup_.now();
     const qint64 earliest = startedAt_.toMSecsSinceEpoch() + setup_.firstCheckDelay.count();
     qint64 due = earliest;
-    if (const std::optional<QDateTime> last = lastUpdateCheckDate())
+    std::optional<QDateTime> last = lastUpdateCheckDate();
+    if (lastAttempt_ && (!last || *lastAttempt_ > *last))
+        last = lastAttempt_;
+    if (last)
         due = std::max(earliest, last->toMSecsSinceEpoch() + duration_cast<milliseconds>(checkInterval).count());
     // A last check dated in the future (a clock set back) waits at most one interval.
     const qint64 wait = std::clamp<qint64>(due - now.toMSecsSinceEpoch(), 0,

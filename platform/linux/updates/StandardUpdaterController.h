@@ -20,7 +20,8 @@
 namespace ww {
 
 // Our updater: the feed at a fixed address, looked at once a day while automatic checks are on, the
-// last check's date and the two switches kept in the settings file; a check the user starts, and a
+// date of the last check that learnt whether a newer release exists and the two switches kept in the
+// settings file; a check the user starts, and a
 // newer release found by an automatic one, are shown in the update dialog. A download is kept only
 // once its SHA-256 matched; nothing downloaded is ever run or installed: the dialog opens the release
 // notes or the folder of the downloaded file.
@@ -75,6 +76,8 @@ private:
     UpdateDownloader downloader_;
     QTimer timer_;
     QDateTime startedAt_;
+    // The last check of this run, answered or not: a failure waits a day too before the next look.
+    std::optional<QDateTime> lastAttempt_;
     QPointer<UpdateDialog> dialog_;
     std::optional<UpdateRelease> found_;
     bool started_ = false;

@@ -31,6 +31,28 @@ std::set<std::pair<int, QString>> placeholderSet(const TextFormat &format)
     return set;
 }
 
+// What a native reader trips over: a typewriter apostrophe among the typographic ones, and in French
+// the space before : ; ? ! » and after «, which is one kind throughout (a no-break space, U+00A0) so
+// the sign never starts a line and every text is spaced alike.
+std::vector<std::string> typographyFaults(const std::string &language, const QString &text)
+{
+    std::vector<std::string> faults;
+    if (text.contains(u'\''))
+        faults.push_back("has a straight apostrophe");
+    if (language != "fr")
+        return faults;
+    const QString spaces = QStringLiteral(" \u202f");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool closing = QStringLiteral(":;?!»").contains(text[i]) && i > 0 && spaces.contains(text[i - 1]);
+        const bool opening = text[i] == u'«' && i + 1 < text.size() && text[i + 1] != u'\u00a0';
+        if (closing || opening) {
+            faults.push_back("needs a no-break space at " + QString(text[i]).toStdString());
+            break;
+        }
+    }
+    return faults;
+}
+
 // Every fault of the tables, one line each; empty when they are sound.
 std::vector<std::string> tableProblems(const Files &files)
 {
@@ -55,8 +77,12 @@ std::vector<std::string> tableProblems(const Files &files)
             continue;
         }
         for (const auto &[key, value] : table.items()) {
-            if (!value.is_string())
+            if (!value.is_string()) {
                 problems.push_back(language + ": " + key + " is not a text");
+                continue;
+            }
+            for (const std::string &fault : typographyFaults(language, QString::fromStdString(value.get<std::string>())))
+                problems.push_back(language + ": " + key + " " + fault);
         }
         tables.emplace(language, std::move(table));
     }
@@ -138,6 +164,11 @@ TEST(StringTables, CheckFindsEachKindOfFault)
         {"de", R"({"a": "%@", "a": "%@", "b": "%.1f", "c": "x", "d": "%1$@ %2$d", "e": "%@ %d"})", "de: duplicate key a"},
         {"fr", R"({"a": "%@", "b": 1.5, "c": "x", "d": "%1$@ %2$d", "e": "%@ %d"})", "fr: b is not a text"},
         {"de", nullptr, "de: no table"},
+        {"de", R"({"a": "%@", "b": "%.1f", "c": "Gib's ein", "d": "%1$@ %2$d", "e": "%@ %d"})", "de: c has a straight apostrophe"},
+        {"fr", R"({"a": "Bonjour : %@", "b": "%.1f", "c": "x", "d": "%1$@ %2$d", "e": "%@ %d"})", "fr: a needs a no-break space at :"},
+        {"fr", "{\"a\": \"%@\", \"b\": \"%.1f\", \"c\": \"Prêt\u202f?\", \"d\": \"%1$@ %2$d\", \"e\": \"%@ %d\"}",
+         "fr: c needs a no-break space at ?"},
+        {"fr", R"({"a": "%@", "b": "%.1f", "c": "Cliquez sur «Tester»", "d": "%1$@ %2$d", "e": "%@ %d"})", "fr: c needs a no-break space at «"},
         {"en", R"({"a": "%@ 100%", "b": "%.1f s", "c": "x", "d": "%1$@ of %2$d", "e": "%@ and %d"})", "en: a is not a usable format"},
     };
     for (const Case &c : cases) {

@@ -122,7 +122,7 @@ TEST(SetupWindow, FollowsTheModel)
 
     // A language change renames everything and keeps what was typed.
     s.model->setStrings(SetupStrings(Localizer(QStringLiteral("tr"), {})));
-    EXPECT_EQ(s.window()->windowTitle(), QStringLiteral("Wordwarden’ı Kur"));
+    EXPECT_EQ(s.window()->windowTitle(), QStringLiteral("Wordwarden Kurulumu"));
     EXPECT_EQ(s.keyField()->text(), QStringLiteral("sk-1"));
     EXPECT_TRUE(s.button(QStringLiteral("Atla")));
 }

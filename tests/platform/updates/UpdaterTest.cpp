@@ -81,6 +81,7 @@ struct CheckCase {
     const char *name;
     ScriptedReply reply;
     const char *messageKey;
+    bool answered; // learnt whether a newer release exists: "last checked" moves
 };
 
 class UpdateCheckCases : public UpdaterTest, public testing::WithParamInterface<CheckCase> {};
@@ -101,24 +102,24 @@ TEST_P(UpdateCheckCases, TheDialogTellsWhatTheFeedSaid)
         EXPECT_EQ(message, english.format(key, {QStringLiteral("1.2.0")}));
     else
         EXPECT_EQ(message, english.text(key));
-    EXPECT_EQ(updater->lastUpdateCheckDate(), now);
+    EXPECT_EQ(updater->lastUpdateCheckDate(), GetParam().answered ? std::optional(now) : std::nullopt);
     EXPECT_TRUE(downloadedFiles().isEmpty()) << "a check never downloads";
 }
 
 const CheckCase checkCases[] = {
     {"newer", ScriptedReply::json(200, "{\"version\":\"1.3.0\",\"releaseNotes\":\"http://127.0.0.1/n\",\"download\":"
                                        "\"http://127.0.0.1/d.deb\",\"sha256\":\"" + QByteArray(64, 'b') + "\"}"),
-     "updateCheck.available"},
+     "updateCheck.available", true},
     {"same", ScriptedReply::json(200, "{\"version\":\"1.2.0\",\"releaseNotes\":\"http://127.0.0.1/n\",\"download\":"
                                       "\"http://127.0.0.1/d.deb\",\"sha256\":\"" + QByteArray(64, 'b') + "\"}"),
-     "updateCheck.upToDate"},
+     "updateCheck.upToDate", true},
     {"older", ScriptedReply::json(200, "{\"version\":\"1.1.9\",\"releaseNotes\":\"http://127.0.0.1/n\",\"download\":"
                                        "\"http://127.0.0.1/d.deb\",\"sha256\":\"" + QByteArray(64, 'b') + "\"}"),
-     "updateCheck.upToDate"},
-    {"malformed", ScriptedReply::json(200, "{\"version\": \"1.3.0\", "), "updateCheck.invalidFeed"},
-    {"tooLarge", ScriptedReply::json(200, QByteArray(UpdateFeedClient::maximumFeedBytes + 1, ' ')), "updateCheck.invalidFeed"},
-    {"serverError", ScriptedReply::json(503, "{}"), "updateCheck.unreachable"},
-    {"cutShort", ScriptedReply::cutMidBody(200, QByteArray(4000, ' ')), "updateCheck.unreachable"},
+     "updateCheck.upToDate", true},
+    {"malformed", ScriptedReply::json(200, "{\"version\": \"1.3.0\", "), "updateCheck.invalidFeed", false},
+    {"tooLarge", ScriptedReply::json(200, QByteArray(UpdateFeedClient::maximumFeedBytes + 1, ' ')), "updateCheck.invalidFeed", false},
+    {"serverError", ScriptedReply::json(503, "{}"), "updateCheck.unreachable", false},
+    {"cutShort", ScriptedReply::cutMidBody(200, QByteArray(4000, ' ')), "updateCheck.unreachable", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Feeds, UpdateCheckCases, testing::ValuesIn(checkCases),
@@ -207,10 +208,27 @@ TEST_F(UpdaterTest, AnAutomaticCheckThatFailsStaysSilent)
     updater->startUpdater();
 
     ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return updater->lastUpdateCheckDate().has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updater->nextAutomaticCheck().value_or(0ms) > 1h; }, 10000));
     EXPECT_EQ(updater->dialog(), nullptr);
+    EXPECT_FALSE(updater->lastUpdateCheckDate()) << "a failed check is no check";
     EXPECT_NEAR(updater->nextAutomaticCheck().value_or(0ms).count(), std::chrono::milliseconds(24h).count(), 2000)
         << "next look a day later";
+}
+
+TEST_F(UpdaterTest, AFailedCheckKeepsTheDateOfTheLastAnsweredOne)
+{
+    server.enqueue("/feed.json", ScriptedReply::json(200, feedFor("1.2.0", packageHash())));
+    server.enqueue("/feed.json", ScriptedReply::json(503, "{}"));
+    auto updater = makeUpdater(server.url("/feed.json"));
+    updater->startUpdater();
+    const QDateTime answered = now;
+    EXPECT_EQ(userCheck(*updater), Localizer(QStringLiteral("en"), {}).format(QStringLiteral("updateCheck.upToDate"), {QStringLiteral("1.2.0")}));
+
+    now = now.addSecs(3600);
+    EXPECT_EQ(userCheck(*updater), text("updateCheck.unreachable"));
+    EXPECT_EQ(updater->lastUpdateCheckDate(), answered);
+    EXPECT_NEAR(updater->nextAutomaticCheck().value_or(0ms).count(), std::chrono::milliseconds(24h).count(), 2000)
+        << "the failed look waits a day as well, it does not retry at once";
 }
 
 TEST_F(UpdaterTest, AFeedOverHttpsLeadsToAnHttpsDownloadOnly)

@@ -80,7 +80,7 @@ TEST_F(ShortcutRecorderTest, TellsWhenAnotherProgramHoldsTheShortcut)
     shortcuts.refuseRegistration = true;
     recorder.setStrings(ShortcutRecorderStrings::from(Localizer("de", {})));
     EXPECT_TRUE(warning->isVisible());
-    EXPECT_EQ(warning->text(), "Ein anderes Programm verwendet dieses Tastenkürzel. Bitte ein anderes wählen.");
+    EXPECT_EQ(warning->text(), "Ein anderes Programm verwendet dieses Tastenkürzel. Wähle bitte ein anderes.");
 }
 
 } // namespace

@@ -108,7 +108,7 @@ CardView::CardView(const IndicatorState &state, const IndicatorStrings &strings,
 void CardView::paintEvent(QPaintEvent *)
 {
     const QColor window = palette().color(QPalette::Window);
-    paintBackground(this, 12, withAlpha(window, 0.97), withAlpha(palette().color(QPalette::WindowText), 0.14));
+    paintBackground(this, cornerRadius(IndicatorStyle::card), withAlpha(window, 0.97), withAlpha(palette().color(QPalette::WindowText), 0.14));
 }
 
 } // namespace ww

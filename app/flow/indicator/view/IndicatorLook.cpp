@@ -56,9 +56,28 @@ QPushButton *smallButton(const QString &title, QWidget *parent)
     return button;
 }
 
+qreal cornerRadius(IndicatorStyle style)
+{
+    return style == IndicatorStyle::card ? 12 : 16;
+}
+
+QRegion roundedShape(QSize size, qreal radius)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    return QRegion(shape.toFillPolygon().toPolygon());
+}
+
 void paintBackground(QWidget *widget, qreal radius, const QColor &fill, const QColor &border)
 {
     QPainter painter(widget);
+    // A shaped window has no compositor behind it: whatever is not painted opaque would come out
+    // black, so the fill goes down solid first and the window's shape rounds the corners.
+    if (!widget->window()->mask().isEmpty()) {
+        QColor solid = fill;
+        solid.setAlpha(255);
+        painter.fillRect(widget->rect(), solid);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/flow/settings/SettingsStore.h"
+
 #include <QColor>
 #include <QFont>
+#include <QRegion>
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -25,7 +29,13 @@ QLabel *wrappedLabel(const QString &text, const QFont &font, int maxWidth, QWidg
 // A small push button that never takes focus: the indicator's window never does.
 QPushButton *smallButton(const QString &title, QWidget *parent);
 
-// The rounded background of a view, with a hairline so it stands out on any desktop.
+// The corner radius of each look's rounded background.
+qreal cornerRadius(IndicatorStyle style);
+// The rounded rectangle of `size` as a window shape, for desktops that draw no transparency.
+QRegion roundedShape(QSize size, qreal radius);
+
+// The rounded background of a view, with a hairline so it stands out on any desktop; solid under a
+// window shape.
 void paintBackground(QWidget *widget, qreal radius, const QColor &fill, const QColor &border);
 
 QColor withAlpha(QColor color, qreal alpha);

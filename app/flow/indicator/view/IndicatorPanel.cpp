@@ -1,6 +1,7 @@
 #include "app/flow/indicator/view/IndicatorPanel.h"
 
 #include "app/flow/indicator/DevicePixels.h"
+#include "app/flow/indicator/view/IndicatorLook.h"
 #include "app/flow/indicator/view/IndicatorView.h"
 
 #include <QCursor>
@@ -145,6 +146,7 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
                              ? indicatorPlacement(size, *anchor_, screenAreas())
                              : indicatorTopCentre(size, anchor_->center(), screenAreas());
     window_->setGeometry(QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height())));
+    applyShape(style);
 
     const auto *failed = std::get_if<Indicator::Failed>(&state);
     setTakesClicks(style == IndicatorStyle::card || (failed && failed->action));
@@ -153,6 +155,16 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
     window_->setWindowOpacity(1.0);
     window_->show();
     window_->raise();
+}
+
+void IndicatorPanel::applyShape(IndicatorStyle style)
+{
+    // Without a compositor the transparent corners come out black: the window itself takes the
+    // rounded shape (in device-independent pixels; Qt scales it to the screen's pixels).
+    if (desktopComposites())
+        window_->clearMask();
+    else
+        window_->setMask(IndicatorLook::roundedShape(window_->size(), IndicatorLook::cornerRadius(style)));
 }
 
 void IndicatorPanel::hide()

@@ -44,6 +44,9 @@ public:
     std::function<void(IndicatorAction)> onAction = [](IndicatorAction) {};
     // Called when the indicator closes, at the start of its fade.
     std::function<void()> onDismiss = [] {};
+    // Whether a compositor draws the window's transparency; asked at every show, since one may start
+    // or stop while the program runs.
+    std::function<bool()> desktopComposites = [] { return true; };
 
     const std::optional<IndicatorState> &state() const override { return model_.state(); }
     void show(const IndicatorState &state, IndicatorStyle style) override;
@@ -66,6 +69,7 @@ private:
     // The selected text's rectangle in this program's coordinates, if known.
     std::optional<QRectF> textAnchor() const;
     void setTakesClicks(bool takes);
+    void applyShape(IndicatorStyle style);
 
     IndicatorStrings strings_;
     CaretBounds caretBounds_;

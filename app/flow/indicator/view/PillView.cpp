@@ -73,7 +73,7 @@ PillView::PillView(const IndicatorState &state, const IndicatorStrings &strings,
 
 void PillView::paintEvent(QPaintEvent *)
 {
-    paintBackground(this, 16, QColor(0, 0, 0, 217), QColor(255, 255, 255, 36));
+    paintBackground(this, cornerRadius(IndicatorStyle::pill), QColor(0, 0, 0, 217), QColor(255, 255, 255, 36));
 }
 
 } // namespace ww

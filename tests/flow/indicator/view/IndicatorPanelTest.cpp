@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <QtMath>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,6 +78,60 @@ TEST_F(IndicatorPanelTest, TheWindowRefusesFocusAndFloatsFramelessOnTop)
     for (QPushButton *button : window->findChildren<QPushButton *>())
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     // That it leaves the active window alone is checked on a real X server (desktop tests).
+}
+
+// With WORDWARDEN_SCREENSHOTS set, the indicator on a light desktop as a compositor shows it (its
+// transparency blended) and as an X server without one does (the pixels over black, in the shape).
+void saveDesktopLook(const char *style, const QImage &composited, const QImage &shaped, const QRegion &shape)
+{
+    const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    const QSizeF logical = QSizeF(shaped.size()) / shaped.devicePixelRatio();
+    QImage desktop(qCeil(2 * logical.width()) + 48, qCeil(logical.height()) + 32, QImage::Format_ARGB32);
+    desktop.fill(QColor(0xd8, 0xdc, 0xe0));
+    QPainter painter(&desktop);
+    painter.drawImage(QRectF(QPointF(16, 16), logical), composited);
+    QImage opaque = shaped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < opaque.height(); ++y)
+        for (int x = 0; x < opaque.width(); ++x)
+            opaque.setPixel(x, y, opaque.pixel(x, y) | 0xff000000u); // alpha dropped: the colour over black
+    const QPoint origin(32 + qCeil(logical.width()), 16);
+    painter.setClipRegion(shape.translated(origin));
+    painter.drawImage(QRectF(origin, logical), opaque);
+    painter.end();
+    desktop.save(QDir(folder).filePath(QStringLiteral("indicator-compositor-and-none-%1.png").arg(QLatin1String(style))));
+}
+
+// Without a compositor the window takes its view's rounded shape, so no black corners show; with one
+// it stays a plain rectangle whose corners the compositor makes transparent. The compositor may come
+// and go between two shows.
+TEST_F(IndicatorPanelTest, WithoutACompositorTheWindowIsShapedLikeItsView)
+{
+    bool composites = false;
+    panel.desktopComposites = [&composites] { return composites; };
+    for (const IndicatorStyle style : {IndicatorStyle::pill, IndicatorStyle::card}) {
+        SCOPED_TRACE(style == IndicatorStyle::pill ? "pill" : "card");
+        composites = false;
+        panel.show(replaced, style);
+        const QRegion shape = panel.window()->mask();
+        const QRect window = panel.window()->rect();
+        ASSERT_FALSE(shape.isEmpty());
+        EXPECT_TRUE(shape.contains(window.center()));
+        for (const QPoint corner : {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()})
+            EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+        // The straight edges belong to the window right to their ends' curves.
+        EXPECT_TRUE(shape.contains(QPoint(window.center().x(), 0)));
+        EXPECT_TRUE(shape.contains(QPoint(0, window.center().y())));
+        EXPECT_TRUE(shape.contains(QPoint(window.right(), window.center().y())));
+
+        const QImage shaped = panel.window()->grab().toImage();
+
+        composites = true;
+        panel.show(replaced, style);
+        EXPECT_TRUE(panel.window()->mask().isEmpty());
+        saveDesktopLook(style == IndicatorStyle::pill ? "pill" : "card", panel.window()->grab().toImage(), shaped, shape);
+    }
 }
 
 TEST_F(IndicatorPanelTest, ClicksPassThroughUnlessThereIsSomethingToPress)

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ww::x11 {
+
+// Whether a compositing manager draws this screen (it owns the _NET_WM_CM_S<n> selection), so that
+// transparent parts of a window show what lies below. True off X11: Wayland always composites.
+bool compositingManagerRuns();
+
+} // namespace ww::x11
