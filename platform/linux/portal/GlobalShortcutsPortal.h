@@ -9,7 +9,7 @@
 namespace ww {
 
 // A shortcut as the program asks the portal to bind it: its id, what it does, and the trigger the
-// program would like (the shortcuts specification's form, e.g. "CTRL+SHIFT+bracketright").
+// program would like (in the form the portal takes, e.g. "CTRL+SHIFT+bracketright").
 struct PortalShortcut {
     QString id;
     QString description;
