@@ -132,7 +132,6 @@ CorrectionGraphServices desktopCorrectionServices(SettingsStore &settings, Deskt
             options.onDevice ? options.onDevice : std::make_shared<SystemOnDeviceAvailability>(),
             options.deadline ? options.deadline : std::make_shared<SleepingDeadline>(),
             options.logger ? options.logger : std::make_shared<SystemHotkeyLogger>(),
-            inspector,
             &isClipboardOnlyTarget},
         std::move(caretBounds),
         std::make_shared<TaskScheduler>(),

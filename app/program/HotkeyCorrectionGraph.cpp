@@ -59,7 +59,7 @@ void HotkeyCorrectionGraph::connectIndicator()
     // An undo is offered only while the indicator that reported the replacement still shows.
     indicator_->onDismiss = [coordinator] {
         if (coordinator)
-            coordinator->deps().undo->context.reset();
+            coordinator->deps().undo->forget();
     };
 }
 

@@ -84,7 +84,7 @@ TEST(HotkeyCorrectionGraph, TheIndicatorsButtonsReachTheCoordinatorAndTheDelegat
     // Undo while the indicator shows the replacement puts the original back.
     g.world.field->text = QStringLiteral("Note:  The cat sat.\n");
     g.world.paste->answers.push_back(ReplaceOutcome::applied);
-    ASSERT_TRUE(g.world.undo->context);
+    ASSERT_TRUE(g.world.undo->context());
     g.panel().onUndo();
     CoordinatorWorld::waitFor([&] { return g.world.paste->calls.size() == 2; });
     EXPECT_EQ(g.world.paste->calls[1].newText, "  Teh cat sat.\n");
@@ -99,9 +99,9 @@ TEST(HotkeyCorrectionGraph, ClosingTheIndicatorEndsTheChanceToUndo)
     GraphWorld g;
     g.world.settings->storedIndicatorStyle = IndicatorStyle::card;
     g.correctOnce();
-    ASSERT_TRUE(g.world.undo->context);
+    ASSERT_TRUE(g.world.undo->context());
     g.panel().dismiss();
-    EXPECT_FALSE(g.world.undo->context);
+    EXPECT_FALSE(g.world.undo->context());
     g.panel().onUndo();
     QCoreApplication::processEvents();
     EXPECT_EQ(g.world.paste->calls.size(), 1u) << "nothing left to undo";

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/flow/accessibility/TextFieldInspector.h"
 #include "app/flow/correction/CorrectionDeadline.h"
 #include "app/flow/correction/CorrectorMaking.h"
 #include "app/flow/correction/UsageRecording.h"
@@ -43,9 +42,6 @@ struct CoordinatorDependencies {
     std::shared_ptr<OnDeviceAvailability> onDevice;
     std::shared_ptr<CorrectionDeadline> deadline;
     std::shared_ptr<HotkeyLogging> logger;
-    // The focused field's selected range, probed before a write-back so that the undo knows where
-    // the corrected text will stand. (On this desktop the accessibility layer is an object.)
-    std::shared_ptr<TextFieldInspector> fields;
     // True for a target that must never be sent the correction as input: a terminal types a paste
     // at its prompt, and a line break in it runs a command. Its correction is left on the clipboard.
     std::function<bool(const TargetApp &)> clipboardOnly = [](const TargetApp &) { return false; };

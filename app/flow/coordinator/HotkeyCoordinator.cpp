@@ -1,17 +1,11 @@
 #include "app/flow/coordinator/HotkeyCoordinator.h"
 
-#include "app/flow/correction/CorrectionFailure.h"
 #include "app/flow/correction/CorrectionTimedOut.h"
-#include "app/flow/correction/CorrectionWithinDeadline.h"
-#include "app/flow/keys/KeyWithinDeadline.h"
 #include "app/flow/selection/PasteError.h"
 #include "core/correction/Models.h"
-#include "core/review/LanguageDetector.h"
 #include "core/text/TextWhitespace.h"
 
 #include <QPointer>
-
-#include <cmath>
 
 namespace ww {
 
@@ -21,27 +15,7 @@ struct HotkeyCoordinator::Selected {
     QString text; // untrimmed
     SelectionSource source = SelectionSource::accessibility;
     std::optional<FocusToken> focus;
-};
-
-// The usage entry in the making, filled just before the correction starts.
-struct HotkeyCoordinator::UsageDraft {
-    double timestamp = 0;
-    ModelInfo model;
-    WritingStyle style = WritingStyle::grammar;
-    DetectedLanguage language = DetectedLanguage::unknown;
-
-    UsageEntry entry(std::int64_t durationMs, bool success) const
-    {
-        UsageEntry e;
-        e.timestamp = timestamp;
-        e.provider = model.provider;
-        e.model = model.id;
-        e.durationMs = durationMs;
-        e.success = success;
-        e.style = style;
-        e.language = language;
-        return e;
-    }
+    std::optional<TextRange> range; // where the selection stood in its field, if it said
 };
 
 namespace {
@@ -101,7 +75,9 @@ ModelInfo chosenModel(const QString &id)
 } // namespace
 
 HotkeyCoordinator::HotkeyCoordinator(CoordinatorDependencies deps, QObject *parent)
-    : QObject(parent), deps_(std::move(deps))
+    : QObject(parent)
+    , deps_(std::move(deps))
+    , job_({deps_.correctors, deps_.keys, deps_.settings, deps_.onDevice, deps_.usage, deps_.now})
 {
 }
 
@@ -135,7 +111,7 @@ QCoro::Task<> HotkeyCoordinator::handleHotkey(CancellationToken cancel)
     }
     deps_.logger->log(HotkeyLog::HotkeyReceived{});
     isRunning_ = true;
-    deps_.undo->context.reset();
+    deps_.undo->forget();
     const QPointer<HotkeyCoordinator> self(this);
     co_await runCorrection(std::nullopt, std::move(cancel));
     if (self)
@@ -150,7 +126,7 @@ QCoro::Task<> HotkeyCoordinator::handleService(QString text, WritingStyle style,
     }
     deps_.logger->log(HotkeyLog::ServiceReceived{style, text.size()});
     isRunning_ = true;
-    deps_.undo->context.reset();
+    deps_.undo->forget();
     const QPointer<HotkeyCoordinator> self(this);
     std::optional<ServiceRequest> request = ServiceRequest{std::move(text), style};
     co_await runCorrection(std::move(request), std::move(cancel));
@@ -163,7 +139,7 @@ QCoro::Task<> HotkeyCoordinator::undoLastCorrection()
     if (isRunning_)
         co_return;
     if (!deps_.indicator->state()) {
-        deps_.undo->context.reset(); // the indicator has closed: its Undo is gone too
+        deps_.undo->forget(); // the indicator has closed: its Undo is gone too
         co_return;
     }
     isRunning_ = true;
@@ -203,7 +179,8 @@ HotkeyCoordinator::takeText(const std::optional<ServiceRequest> &request, Target
         }
         if (cancel.isCancelled())
             co_return std::nullopt;
-        co_return Selected{target, request->text, SelectionSource::clipboardFallback, std::nullopt};
+        co_return Selected{target, request->text, SelectionSource::clipboardFallback, std::nullopt,
+                           deps_.selection->selectedRange(target)};
     }
 
     const QPointer<HotkeyCoordinator> self(this);
@@ -215,7 +192,7 @@ HotkeyCoordinator::takeText(const std::optional<ServiceRequest> &request, Target
         deps_.logger->log(HotkeyLog::SelectionRead{read.source(), read.text().size()});
         if (cancel.isCancelled())
             co_return std::nullopt;
-        co_return Selected{target, read.text(), read.source(), read.focus()};
+        co_return Selected{target, read.text(), read.source(), read.focus(), read.range()};
     }
     if (read.kind() == SelectionReadResult::Kind::unreadable)
         deps_.logger->log(HotkeyLog::SelectionUnreadable{});
@@ -263,86 +240,58 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     deps_.indicator->show(Indicator::Working{model.name, deps_.strings.styleName(style)}, look);
     deps_.sound->play(SoundEvent::processing);
 
-    QString key;
-    if (model.provider == Provider::apple) {
-        if (!deps_.settings->onDeviceEnabled() || !deps_.onDevice->status().isAvailable()) {
-            fail(deps_.strings.onDeviceUnavailable, look, IndicatorAction::openSettings);
-            co_return;
-        }
-    } else {
-        // The key store may wait on its unlock prompt: never longer than a correction may take.
-        const std::shared_ptr<APIKeyReading> keys = deps_.keys;
-        const std::shared_ptr<CorrectionDeadline> keyDeadline = deps_.deadline;
-        const APIKeyLookup lookup = co_await apiKeyWithinDeadline(keys, model.provider, keyDeadline, cancel);
-        if (!self)
-            co_return;
-        if (cancel.isCancelled()) {
-            deps_.indicator->dismiss();
-            co_return;
-        }
-        switch (lookup.kind()) {
-        case APIKeyLookup::Kind::found:
-            key = lookup.key();
-            break;
-        case APIKeyLookup::Kind::missing:
-            deps_.logger->log(HotkeyLog::ApiKeyProblem{model.provider, false});
-            fail(deps_.strings.missingKey(providerName), look, IndicatorAction::openSettings);
-            co_return;
-        case APIKeyLookup::Kind::unreadable:
-            deps_.logger->log(HotkeyLog::ApiKeyProblem{model.provider, true});
-            fail(deps_.strings.keychainUnreadable, look, IndicatorAction::openSettings);
-            co_return;
-        }
-    }
-
-    CorrectionInput input;
-    input.text = selected->text;
-    input.style = style;
-    if (const QString rules = trimmedText(deps_.settings->customRules()); !rules.isEmpty())
-        input.customRules = rules;
-
-    const UsageDraft draft{deps_.now(), model, style, LanguageDetector::detect(selected->text)};
-
-    // Named, not temporaries of the awaiting expression: g++ 12 can destroy those twice.
-    const std::shared_ptr<TextCorrecting> corrector = deps_.correctors->makeCorrector(model.provider, key);
+    // The key store may wait on its unlock prompt: never longer than a correction may take.
     const std::shared_ptr<CorrectionDeadline> deadline = deps_.deadline;
-    std::optional<CorrectionOutput> output;
-    std::exception_ptr failure;
-    try {
-        output = co_await correctWithinDeadline(corrector, input, model, deadline, cancel);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const ModelAccess access = co_await job_.access(model, deadline, cancel);
     if (!self)
         co_return;
-    if (!output) {
-        failCorrection(draft, failure, cancel, look);
+    switch (access.kind) {
+    case ModelAccess::Kind::ready:
+        break;
+    case ModelAccess::Kind::onDeviceUnavailable:
+        fail(deps_.strings.onDeviceUnavailable, look, IndicatorAction::openSettings);
+        co_return;
+    case ModelAccess::Kind::cancelled:
+        deps_.indicator->dismiss();
+        co_return;
+    case ModelAccess::Kind::keyMissing:
+        deps_.logger->log(HotkeyLog::ApiKeyProblem{model.provider, false});
+        fail(deps_.strings.missingKey(providerName), look, IndicatorAction::openSettings);
+        co_return;
+    case ModelAccess::Kind::keychainUnreadable:
+        deps_.logger->log(HotkeyLog::ApiKeyProblem{model.provider, true});
+        fail(deps_.strings.keychainUnreadable, look, IndicatorAction::openSettings);
         co_return;
     }
 
-    const std::int64_t durationMs = millisecondsSince(draft.timestamp);
-    const QString result = applyingOriginalWhitespace(output->text, selected->text);
+    CorrectionJob::Request correction{model, access.key, selected->text, style, std::nullopt};
+    const CorrectionJob::Outcome ran = co_await job_.run(std::move(correction), deadline, cancel);
+    if (!self)
+        co_return;
+    if (!ran.output) {
+        failCorrection(model.provider, ran, cancel, look);
+        co_return;
+    }
+
+    const std::int64_t durationMs = ran.durationMs;
+    const QString result = applyingOriginalWhitespace(ran.output->text, selected->text);
     lastReview_ = Review::make(selected->text, result);
     const auto edits = static_cast<std::int64_t>(lastReview_->edits.size());
 
     // Every correction that produced a text counts as a success, whatever becomes of the write-back.
-    UsageEntry entry = draft.entry(durationMs, true);
-    entry.inputTokens = output->inputTokens;
-    entry.outputTokens = output->outputTokens;
-    entry.detectedEdits = edits;
-    entry.acceptedEdits = edits;
+    UsageEntry entry = ran.succeeded(edits);
 
     if (cancel.isCancelled()) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::cancelled});
         deps_.indicator->dismiss();
-        record(entry);
+        job_.record(entry);
         co_return;
     }
     if (canonicallyEqual(result, selected->text)) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::unchanged});
         deps_.sound->play(SoundEvent::completed);
         done(DoneKind::unchanged, durationMs, 0, false, look);
-        record(entry);
+        job_.record(entry);
         co_return;
     }
     if (!deps_.settings->autoPaste() || clipboardOnly) {
@@ -350,15 +299,15 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
         deps_.clipboard->write(result);
         deps_.sound->play(SoundEvent::completed);
         done(DoneKind::copied, durationMs, edits, false, look);
-        record(entry);
+        job_.record(entry);
         co_return;
     }
     co_await writeBack(*selected, result, std::move(entry), edits, look, std::move(cancel));
 }
 
-std::optional<qsizetype> HotkeyCoordinator::selectionLocation(const Selected &selected) const
+std::optional<qsizetype> HotkeyCoordinator::selectionLocation(const Selected &selected)
 {
-    const std::optional<TextRange> range = deps_.fields->selectedTextRange(selected.app.pid);
+    const std::optional<TextRange> &range = selected.range;
     if (!range || range->location < 0 || range->length < 0 || range->length != selected.text.size())
         return std::nullopt;
     return range->location;
@@ -367,7 +316,6 @@ std::optional<qsizetype> HotkeyCoordinator::selectionLocation(const Selected &se
 QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, UsageEntry entry, std::int64_t edits,
                                            IndicatorStyle look, CancellationToken cancel)
 {
-    // Probed before writing: afterwards the selection no longer covers the original.
     const std::optional<qsizetype> location = selectionLocation(selected);
 
     const QPointer<HotkeyCoordinator> self(this);
@@ -398,11 +346,10 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         bool canUndo = false;
         if (look == IndicatorStyle::card) {
             if (location) {
-                deps_.undo->context = CorrectionUndo::Context{selected.app, selected.text, result,
-                                                              TextRange{*location, result.size()}};
+                deps_.undo->remember({selected.app, selected.text, result, TextRange{*location, result.size()}});
                 canUndo = true;
             } else {
-                deps_.undo->context.reset();
+                deps_.undo->forget();
             }
         }
         deps_.sound->play(SoundEvent::completed);
@@ -436,41 +383,20 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         break;
     }
     }
-    record(entry);
+    job_.record(entry);
 }
 
-void HotkeyCoordinator::failCorrection(const UsageDraft &draft, const std::exception_ptr &error,
+void HotkeyCoordinator::failCorrection(Provider provider, const CorrectionJob::Outcome &ran,
                                        const CancellationToken &cancel, IndicatorStyle look)
 {
-    const QString message = correctionFailureMessage(error);
-    deps_.logger->log(failureEvent(error, draft.model.provider));
+    deps_.logger->log(failureEvent(ran.failure, provider));
     if (cancel.isCancelled())
         deps_.indicator->dismiss();
-    else if (isTimeout(error))
+    else if (isTimeout(ran.failure))
         fail(deps_.strings.timedOut, look);
     else
-        fail(deps_.strings.correctionFailed(deps_.strings.providerName(draft.model.provider), message), look);
-
-    UsageEntry entry = draft.entry(millisecondsSince(draft.timestamp), false);
-    entry.inputTokens = 0;
-    entry.outputTokens = 0;
-    entry.error = message;
-    record(entry);
-}
-
-std::int64_t HotkeyCoordinator::millisecondsSince(double since) const
-{
-    const std::int64_t elapsed = std::llround(deps_.now() - since);
-    return elapsed < 0 ? 0 : elapsed;
-}
-
-void HotkeyCoordinator::record(const UsageEntry &entry)
-{
-    try {
-        deps_.usage->record(entry);
-    } catch (...) {
-        // The history is a record, not part of the correction: its failure is not the user's concern.
-    }
+        fail(deps_.strings.correctionFailed(deps_.strings.providerName(provider), ran.failureMessage), look);
+    job_.record(ran.entry);
 }
 
 void HotkeyCoordinator::fail(const QString &message, IndicatorStyle look, std::optional<IndicatorAction> action)

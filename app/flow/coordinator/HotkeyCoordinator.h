@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/flow/coordinator/CoordinatorDependencies.h"
+#include "app/flow/correction/job/CorrectionJob.h"
 #include "core/async/Cancellation.h"
 #include "core/review/Review.h"
 
@@ -44,23 +45,21 @@ private:
         WritingStyle style;
     };
     struct Selected;
-    struct UsageDraft;
 
     void rejectBusy();
     QCoro::Task<> runCorrection(std::optional<ServiceRequest> request, CancellationToken cancel);
     QCoro::Task<std::optional<Selected>> takeText(const std::optional<ServiceRequest> &request, TargetApp target,
                                                   IndicatorStyle look, CancellationToken cancel);
-    void failCorrection(const UsageDraft &draft, const std::exception_ptr &error, const CancellationToken &cancel,
+    void failCorrection(Provider provider, const CorrectionJob::Outcome &ran, const CancellationToken &cancel,
                         IndicatorStyle look);
     QCoro::Task<> writeBack(Selected selected, QString result, UsageEntry entry, std::int64_t edits,
                             IndicatorStyle look, CancellationToken cancel);
-    std::optional<qsizetype> selectionLocation(const Selected &selected) const;
-    std::int64_t millisecondsSince(double since) const;
-    void record(const UsageEntry &entry);
+    static std::optional<qsizetype> selectionLocation(const Selected &selected);
     void fail(const QString &message, IndicatorStyle look, std::optional<IndicatorAction> action = std::nullopt);
     void done(DoneKind kind, std::int64_t durationMs, std::int64_t edits, bool canUndo, IndicatorStyle look);
 
     CoordinatorDependencies deps_;
+    CorrectionJob job_;
     bool isRunning_ = false;
     std::optional<CorrectionReview> lastReview_;
 };

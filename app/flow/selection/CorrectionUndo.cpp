@@ -13,25 +13,25 @@ CorrectionUndo::CorrectionUndo(std::shared_ptr<TextFieldInspector> inspector,
 
 bool CorrectionUndo::checkAvailability() const
 {
-    if (!context)
+    if (!context_)
         return false;
     const std::optional<TargetApp> app = frontmost_->frontmostApp();
-    if (!app || app->pid != context->app.pid)
+    if (!app || app->pid != context_->app.pid)
         return false;
-    const std::optional<QString> value = inspector_->value(context->app.pid);
+    const std::optional<QString> value = inspector_->value(context_->app.pid);
     if (!value)
         return false;
-    const TextRange range = context->range;
+    const TextRange range = context_->range;
     if (range.location < 0 || range.length < 0 || value->size() < range.end())
         return false;
-    return QStringView(*value).sliced(range.location, range.length) == context->corrected;
+    return QStringView(*value).sliced(range.location, range.length) == context_->corrected;
 }
 
 QCoro::Task<UndoOutcome> CorrectionUndo::undo()
 {
     if (!checkAvailability())
         co_return UndoOutcome::unavailable;
-    const Context taken = *std::exchange(context, std::nullopt);
+    const Context taken = *std::exchange(context_, std::nullopt);
     if (!inspector_->selectRange(taken.range, taken.app.pid))
         co_return UndoOutcome::failed;
     const std::optional<QString> selected = inspector_->selectedText(taken.app.pid);

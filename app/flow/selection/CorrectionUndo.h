@@ -33,9 +33,11 @@ public:
     CorrectionUndo(std::shared_ptr<TextFieldInspector> inspector, std::shared_ptr<FrontmostAppProvider> frontmost,
                    std::shared_ptr<SelectionReplacing> replacer);
 
-    // Set by the coordinator after an applied write-back, cleared when a request starts or the
-    // indicator is dismissed, taken by the undo.
-    std::optional<Context> context;
+    // What the next undo puts back: remembered after an applied write-back (a newer one replaces
+    // it), forgotten when a request starts or the indicator is dismissed, taken by the undo.
+    void remember(Context replaced) { context_ = std::move(replaced); }
+    void forget() { context_.reset(); }
+    const std::optional<Context> &context() const { return context_; }
 
     bool checkAvailability() const;
     QCoro::Task<UndoOutcome> undo();
@@ -46,6 +48,7 @@ private:
     std::shared_ptr<TextFieldInspector> inspector_;
     std::shared_ptr<FrontmostAppProvider> frontmost_;
     std::shared_ptr<SelectionReplacing> replacer_;
+    std::optional<Context> context_;
 };
 
 } // namespace ww

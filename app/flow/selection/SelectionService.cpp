@@ -99,6 +99,24 @@ QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, Tar
     co_return SelectionReadResult::selection(copied.text(), SelectionSource::clipboardFallback, focus);
 }
 
+std::optional<TextRange> selectedRangeOf(const AccessibilityClient &accessibility, const TargetApp &app)
+{
+    const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
+    return field ? field->selectedTextRange() : std::nullopt;
+}
+
+// The selection with where it stands in its field, asked once the read is over: the copy and the
+// restore of the clipboard leave a field's selection where it was.
+QCoro::Task<SelectionReadResult> readSelectionAndRange(SelectionCollaborators parts, TargetApp app,
+                                                       CancellationToken cancel)
+{
+    const SelectionReadResult read = co_await readSelection(parts, app, std::move(cancel));
+    if (read.kind() != SelectionReadResult::Kind::selection)
+        co_return read;
+    co_return SelectionReadResult::selection(read.text(), read.source(), read.focus(),
+                                             selectedRangeOf(*parts.accessibility, app));
+}
+
 } // namespace
 
 SelectionService::SelectionService(SelectionCollaborators parts) : parts_(std::move(parts)) {}
@@ -110,7 +128,12 @@ std::optional<TargetApp> SelectionService::frontmostApp() const
 
 QCoro::Task<SelectionReadResult> SelectionService::read(TargetApp app, CancellationToken cancel)
 {
-    return readSelection(parts_, std::move(app), std::move(cancel));
+    return readSelectionAndRange(parts_, std::move(app), std::move(cancel));
+}
+
+std::optional<TextRange> SelectionService::selectedRange(const TargetApp &app) const
+{
+    return selectedRangeOf(*parts_.accessibility, app);
 }
 
 QCoro::Task<SelectionReadResult> SelectionService::captureViaCopy(CancellationToken cancel)

@@ -17,6 +17,7 @@ public:
 
     std::optional<TargetApp> frontmostApp() const override;
     QCoro::Task<SelectionReadResult> read(TargetApp app, CancellationToken cancel = {}) override;
+    std::optional<TextRange> selectedRange(const TargetApp &app) const override;
     // The simulated copy: "Cancelled" when `cancel` fired before it began, "Could not read the
     // clipboard" when the user's clipboard cannot be saved (nothing is posted then), "Could not send
     // Cmd+C" when the key events cannot be made, `empty` when no text arrived within 600 ms.

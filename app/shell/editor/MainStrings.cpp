@@ -12,6 +12,7 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     auto text = [&](const char *member) { return localizer_.text(QStringLiteral("main.") + QLatin1String(member)); };
     emptyInput = text("emptyInput");
     onDeviceUnavailable = text("onDeviceUnavailable");
+    keychainUnreadable = localizer_.text(QStringLiteral("settings.loadFailed")); // the settings window's words for it
     presetSaveFailed = text("presetSaveFailed");
     presetDeleteFailed = text("presetDeleteFailed");
     deletePreset = text("deletePreset");

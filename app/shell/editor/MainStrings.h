@@ -18,6 +18,7 @@ public:
 
     QString emptyInput;
     QString missingKey(const QString &providerName) const;
+    QString keychainUnreadable;
     QString onDeviceUnavailable;
     QString presetSaveFailed;
     QString presetDeleteFailed;

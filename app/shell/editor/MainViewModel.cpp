@@ -14,7 +14,8 @@ MainViewModel::MainViewModel(MainDependencies deps, QObject *parent)
       modelId_(deps.settings->model()),
       style_(deps.settings->style()),
       strings_(deps.strings),
-      deps_(std::move(deps))
+      deps_(std::move(deps)),
+      job_({deps_.correctors, deps_.keys, deps_.settings, deps_.onDevice, deps_.usage, deps_.now})
 {
     try {
         presets_ = deps_.presets->load();

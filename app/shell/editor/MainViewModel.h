@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/flow/correction/job/CorrectionJob.h"
 #include "app/shell/editor/CorrectionRun.h"
 #include "app/shell/editor/MainDependencies.h"
 #include "app/shell/editor/MainStrings.h"
@@ -130,7 +131,6 @@ private:
                                               std::shared_ptr<APIKeyReading> keys);
     void showModels(Models::EnabledProviders enabled);
     void chooseFallbackModel(const std::exception_ptr &error, const ModelInfo &failed);
-    std::int64_t elapsedMilliseconds(double since) const;
     static QCoro::Task<> resetCopiedLater(QPointer<MainViewModel> self, CancellationToken cancel);
 
     QString input_;
@@ -148,6 +148,7 @@ private:
     std::vector<ModelInfo> availableModels_;
     MainStrings strings_;
     MainDependencies deps_;
+    CorrectionJob job_;
     std::optional<TaskHandle<void>> copiedTask_;
     // Cancelled when the model goes away, so a correction in flight stops with it.
     CancellationSource lifetime_;

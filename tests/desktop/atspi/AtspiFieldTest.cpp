@@ -136,7 +136,7 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return frontmost->frontmostApp() && frontmost->frontmostApp()->pid == app.pid; }, focusDeadlineMs));
     CorrectionUndo undo(std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return tracker.focusedTextField(pid); }),
                         frontmost, std::make_shared<InPlaceReplacer>(accessibility));
-    undo.context = CorrectionUndo::Context{app, "wrold", correction, {start, correction.size()}};
+    undo.remember(CorrectionUndo::Context{app, "wrold", correction, {start, correction.size()}});
     EXPECT_TRUE(undo.checkAvailability());
     EXPECT_EQ(runToCompletion(undo.undo()), UndoOutcome::restored);
     EXPECT_EQ(target.state(c.field).text, original);

@@ -69,6 +69,7 @@ struct CoordinatorWorld {
             replacing = paste;
         undo = std::make_shared<CorrectionUndo>(fields, frontmost, replacing);
         selection->app = editorApp;
+        selection->rangeOf = [this](const TargetApp &app) { return fields->selectedTextRange(app.pid); };
         selection->result = SelectionReadResult::selection(QStringLiteral("  Teh cat sat.\n"),
                                                            SelectionSource::accessibility, editorFocus);
         sourceApp->app = editorApp;
@@ -82,7 +83,7 @@ struct CoordinatorWorld {
                 clock += tick;
                 return now;
             },
-            englishStrings(), onDevice, deadline, logger, fields});
+            englishStrings(), onDevice, deadline, logger});
     }
 
     // A correction the deadline cut short ends a few turns of the event loop after the run: let it.

@@ -72,11 +72,11 @@ TEST(HotkeyCoordinator, CorrectsTheUntrimmedSelectionWritesItBackAndRecordsTheSu
     EXPECT_EQ(paste.newText, "  The cat sat.\n");
 
     // The field reported the selection at 5, so the undo knows where the correction now stands.
-    ASSERT_TRUE(w.undo->context);
-    EXPECT_EQ(w.undo->context->range, (TextRange{5, 15}));
-    EXPECT_EQ(w.undo->context->original, "  Teh cat sat.\n");
-    EXPECT_EQ(w.undo->context->corrected, "  The cat sat.\n");
-    EXPECT_EQ(w.undo->context->app, editorApp);
+    ASSERT_TRUE(w.undo->context());
+    EXPECT_EQ(w.undo->context()->range, (TextRange{5, 15}));
+    EXPECT_EQ(w.undo->context()->original, "  Teh cat sat.\n");
+    EXPECT_EQ(w.undo->context()->corrected, "  The cat sat.\n");
+    EXPECT_EQ(w.undo->context()->app, editorApp);
 
     ASSERT_TRUE(w.coordinator->lastReview());
     EXPECT_EQ(w.coordinator->lastReview()->corrected, "  The cat sat.\n");
@@ -101,12 +101,12 @@ TEST(HotkeyCoordinator, OffersNoUndoWhenTheFieldsRangeDoesNotCoverTheSelection)
     for (const auto &spoil : unusable) {
         CoordinatorWorld w;
         w.settings->storedIndicatorStyle = IndicatorStyle::card;
-        w.undo->context = CorrectionUndo::Context{editorApp, "old", "older", {0, 5}}; // left by an earlier run
+        w.undo->remember(CorrectionUndo::Context{editorApp, "old", "older", {0, 5}}); // left by an earlier run
         w.correctors->thenAnswer(QStringLiteral("The cat sat."));
         w.paste->answers.push_back(ReplaceOutcome::applied);
         spoil(w);
         runToCompletion(w.coordinator->handleHotkey());
-        EXPECT_FALSE(w.undo->context);
+        EXPECT_FALSE(w.undo->context());
         EXPECT_EQ(w.states().back(), doneState(DoneKind::replaced, 1235, 1, false));
     }
 }
@@ -259,10 +259,10 @@ TEST(HotkeyCoordinator, ASecondEntryIsTurnedAwayWithoutTouchingTheUndo)
     w.paste->answers.push_back(ReplaceOutcome::applied);
     QCoro::Task<> first = w.coordinator->handleHotkey();
     CoordinatorWorld::waitFor([&] { return !w.correctors->calls().empty(); });
-    w.undo->context = CorrectionUndo::Context{editorApp, "a", "b", {0, 1}};
+    w.undo->remember(CorrectionUndo::Context{editorApp, "a", "b", {0, 1}});
     runToCompletion(w.coordinator->handleService(QStringLiteral("text"), WritingStyle::formal));
     runToCompletion(w.coordinator->undoLastCorrection()); // does nothing while a correction runs
-    EXPECT_TRUE(w.undo->context);
+    EXPECT_TRUE(w.undo->context());
     EXPECT_EQ(w.logLines().back(), "hotkey ignored: a correction is already running");
     EXPECT_EQ(w.paste->calls.size(), 0u);
     gate.resume(CorrectionOutput{QStringLiteral("The cat sat."), {}, {}});
@@ -293,7 +293,7 @@ TEST(HotkeyCoordinator, UndoShowsHowTheRestoreEndedAndNothingOnceTheIndicatorClo
         CoordinatorWorld w;
         w.settings->storedIndicatorStyle = IndicatorStyle::card;
         w.field->text = QStringLiteral("Note:  The cat sat.\n");
-        w.undo->context = CorrectionUndo::Context{editorApp, "  Teh cat sat.\n", "  The cat sat.\n", {5, 15}};
+        w.undo->remember(CorrectionUndo::Context{editorApp, "  Teh cat sat.\n", "  The cat sat.\n", {5, 15}});
         w.indicator->current = doneState(DoneKind::replaced, 900, 1, true);
         c.arrange(w);
         runToCompletion(w.coordinator->undoLastCorrection());
@@ -306,9 +306,9 @@ TEST(HotkeyCoordinator, UndoShowsHowTheRestoreEndedAndNothingOnceTheIndicatorClo
     }
 
     CoordinatorWorld closed;
-    closed.undo->context = CorrectionUndo::Context{editorApp, "a", "b", {0, 1}};
+    closed.undo->remember(CorrectionUndo::Context{editorApp, "a", "b", {0, 1}});
     runToCompletion(closed.coordinator->undoLastCorrection());
-    EXPECT_FALSE(closed.undo->context);
+    EXPECT_FALSE(closed.undo->context());
     EXPECT_TRUE(closed.indicator->shown.empty());
     EXPECT_TRUE(closed.paste->calls.empty());
 }

@@ -195,7 +195,7 @@ TEST(HotkeyCoordinator, EndsEveryRequestWithTheLogLineStateSoundClipboardAndUsag
         EXPECT_EQ(w.indicator->dismissals, row.dismissals);
         EXPECT_EQ(w.sound->played, row.sounds);
         EXPECT_EQ(w.clipboard->written, row.clipboard);
-        EXPECT_EQ(w.undo->context.has_value(), row.undoKept);
+        EXPECT_EQ(w.undo->context().has_value(), row.undoKept);
         EXPECT_FALSE(w.coordinator->isRunning());
         ASSERT_EQ(w.usage->entries.size(), row.usage == Usage::none ? 0u : 1u);
         if (row.usage != Usage::none) {

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         frontmost->app = editor;
-        undo.context = CorrectionUndo::Context{editor, QStringLiteral("wrold"), QStringLiteral("world"), {6, 5}};
+        undo.remember(CorrectionUndo::Context{editor, QStringLiteral("wrold"), QStringLiteral("world"), {6, 5}});
     }
     UndoOutcome run() { return runToCompletion(undo.undo()); }
 };
@@ -44,7 +44,7 @@ TEST_F(CorrectionUndoTest, SelectsTheCorrectionAndWritesTheOriginalBackOnce)
     EXPECT_EQ(call.source, SelectionSource::accessibility);
     EXPECT_FALSE(call.focus);
     EXPECT_EQ(field->selection, (TextRange{6, 5}));
-    EXPECT_FALSE(undo.context);
+    EXPECT_FALSE(undo.context());
     EXPECT_EQ(run(), UndoOutcome::unavailable);
 }
 
@@ -64,7 +64,7 @@ TEST_F(CorrectionUndoTest, IsUnavailableAndKeepsTheContextWhenTheTextMovedOn)
         change();
         EXPECT_FALSE(undo.checkAvailability());
         EXPECT_EQ(run(), UndoOutcome::unavailable);
-        EXPECT_TRUE(undo.context);
+        EXPECT_TRUE(undo.context());
     }
     EXPECT_TRUE(replacer->calls.empty());
 }
@@ -87,7 +87,7 @@ TEST_F(CorrectionUndoTest, FailsOnceTheAttemptIsMadeAndDoesNotGoWrong)
         replacer->calls.clear();
         c.setUp();
         EXPECT_EQ(run(), UndoOutcome::failed) << c.name;
-        EXPECT_FALSE(undo.context) << c.name;
+        EXPECT_FALSE(undo.context()) << c.name;
         EXPECT_EQ(replacer->calls.size(), c.writes ? 1u : 0u) << c.name;
     }
 }

@@ -190,6 +190,46 @@ TEST(SelectionServiceTest, TheTokenIsTheElementFocusedJustBeforeTheCopy)
     EXPECT_EQ(f.read(editor).focus(), FocusToken{before});
 }
 
+// The undo finds the corrected text where the selection stood: the read says where that was, also
+// when the text itself came by a copy.
+TEST(SelectionServiceTest, TheReadSaysWhereTheSelectionStandsInItsField)
+{
+    const struct {
+        const char *label;
+        std::function<void(SelectionFixture &)> arrange;
+        std::optional<TextRange> range;
+    } cases[] = {
+        {"read through accessibility", [](SelectionFixture &) {}, TextRange{4, 3}},
+        {"copied, as the field reads an image as an object character",
+         [](SelectionFixture &f) {
+             f.accessibility->field->text = QStringLiteral("fix \uFFFC text");
+             f.accessibility->field->selection = {4, 1};
+             f.copiesText("[image]");
+         },
+         TextRange{4, 1}},
+        {"a field that does not say where its selection is",
+         [](SelectionFixture &f) {
+             f.accessibility->field->selectionUnreadable = true;
+             f.copiesText("teh");
+         },
+         std::nullopt},
+        {"no focused field",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copiesText("teh");
+         },
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SelectionFixture f;
+        c.arrange(f);
+        const SelectionReadResult read = f.read(editor);
+        ASSERT_EQ(read.kind(), SelectionReadResult::Kind::selection) << c.label;
+        EXPECT_EQ(read.range(), c.range) << c.label;
+        EXPECT_EQ(f.service.selectedRange(editor), c.range) << c.label << ": asked without a read";
+    }
+}
+
 TEST(SelectionServiceTest, CancellationIsLookedAtOnlyBeforeTheCopy)
 {
     {

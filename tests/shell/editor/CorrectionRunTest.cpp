@@ -26,6 +26,7 @@ struct GuardCase {
     QString modelId;
     bool onDeviceEnabled;
     std::optional<QString> (*error)(const MainStrings &); // nothing: unchanged and silent
+    bool keyringLocked = false;
 };
 
 class RunGuard : public ::testing::TestWithParam<GuardCase> {};
@@ -36,6 +37,7 @@ TEST_P(RunGuard, StopsBeforeTheRunWithoutRecording)
     RunFixture f;
     f.onDevice->current = OnDeviceStatus::available();
     f.settings->storedOnDevice = c.onDeviceEnabled;
+    f.keys->unreadable = c.keyringLocked;
     const CorrectionReview earlier = Review::make("x y", "x z");
     f.model->showReview(earlier);
     f.model->setInput(c.input);
@@ -58,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"OnDeviceSwitchedOff", "Hello", "apple-on-device", false,
                   [](const MainStrings &s) { return std::optional(s.onDeviceUnavailable); }},
         GuardCase{"MissingKey", "Hello", "claude-haiku-5-5", false,
-                  [](const MainStrings &s) { return std::optional(s.missingKey("Anthropic")); }}),
+                  [](const MainStrings &s) { return std::optional(s.missingKey("Anthropic")); }},
+        // A locked keyring is not a missing key: adding the key again would not help.
+        GuardCase{"KeyringLocked", "Hello", "gpt-5.4-mini", false,
+                  [](const MainStrings &s) { return std::optional(s.keychainUnreadable); }, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CorrectionRun, SuccessShowsTheReviewRecordsUsageAndPlaysBothSounds)

@@ -11,12 +11,16 @@
 namespace ww::test {
 
 // The frontmost application and a selection the test sets; `onRead` runs while the read is under
-// way (to cancel the request, say).
+// way (to cancel the request, say). A selection read without a range is given the one `rangeOf`
+// answers for the application when it is read.
 class FakeSelectionReading final : public SelectionReading {
 public:
     std::optional<TargetApp> app;
     SelectionReadResult result = SelectionReadResult::empty();
     std::function<void()> onRead;
+    std::function<std::optional<TextRange>(const TargetApp &)> rangeOf = [](const TargetApp &) {
+        return std::optional<TextRange>();
+    };
     std::vector<TargetApp> reads;
 
     std::optional<TargetApp> frontmostApp() const override { return app; }
@@ -25,8 +29,11 @@ public:
         reads.push_back(target);
         if (onRead)
             onRead();
+        if (result.kind() == SelectionReadResult::Kind::selection && !result.range())
+            co_return SelectionReadResult::selection(result.text(), result.source(), result.focus(), rangeOf(target));
         co_return result;
     }
+    std::optional<TextRange> selectedRange(const TargetApp &target) const override { return rangeOf(target); }
 };
 
 class FixedSourceApp final : public SourceAppResolving {

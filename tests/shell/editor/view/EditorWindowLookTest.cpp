@@ -20,7 +20,7 @@ using namespace ww::test;
 
 namespace {
 
-enum class State { empty, noTray, textEntered, loading, errorWithOffer, review };
+enum class State { empty, noTray, textEntered, loading, errorWithOffer, keyringLocked, review };
 
 const char *name(State state)
 {
@@ -30,6 +30,7 @@ const char *name(State state)
     case State::textEntered: return "text";
     case State::loading: return "loading";
     case State::errorWithOffer: return "error";
+    case State::keyringLocked: return "keyring";
     case State::review: return "review";
     }
     return "";
@@ -58,6 +59,10 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
         f.settings->storedModel = "gpt-5.4";
         f.model->reload();
         f.correctors->thenFail("The model is overloaded right now. Please try again in a moment.", RetryKind::capacity);
+        runToCompletion(f.model->correct());
+        break;
+    case State::keyringLocked:
+        f.keys->unreadable = true;
         runToCompletion(f.model->correct());
         break;
     case State::review: {
@@ -122,7 +127,7 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
 INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                          ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
                                             ::testing::Values(State::empty, State::noTray, State::textEntered, State::loading,
-                                                              State::errorWithOffer, State::review),
+                                                              State::errorWithOffer, State::keyringLocked, State::review),
                                             ::testing::Bool()),
                          [](const auto &info) {
                              return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
