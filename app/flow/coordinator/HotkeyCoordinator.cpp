@@ -15,7 +15,6 @@ struct HotkeyCoordinator::Selected {
     QString text; // untrimmed
     SelectionSource source = SelectionSource::accessibility;
     std::optional<FocusToken> focus;
-    std::optional<TextRange> range; // where the selection stood in its field, if it said
 };
 
 namespace {
@@ -179,8 +178,7 @@ HotkeyCoordinator::takeText(const std::optional<ServiceRequest> &request, Target
         }
         if (cancel.isCancelled())
             co_return std::nullopt;
-        co_return Selected{target, request->text, SelectionSource::clipboardFallback, std::nullopt,
-                           deps_.selection->selectedRange(target)};
+        co_return Selected{target, request->text, SelectionSource::clipboardFallback, std::nullopt};
     }
 
     const QPointer<HotkeyCoordinator> self(this);
@@ -192,7 +190,7 @@ HotkeyCoordinator::takeText(const std::optional<ServiceRequest> &request, Target
         deps_.logger->log(HotkeyLog::SelectionRead{read.source(), read.text().size()});
         if (cancel.isCancelled())
             co_return std::nullopt;
-        co_return Selected{target, read.text(), read.source(), read.focus(), read.range()};
+        co_return Selected{target, read.text(), read.source(), read.focus()};
     }
     if (read.kind() == SelectionReadResult::Kind::unreadable)
         deps_.logger->log(HotkeyLog::SelectionUnreadable{});
@@ -305,9 +303,9 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     co_await writeBack(*selected, result, std::move(entry), edits, look, std::move(cancel));
 }
 
-std::optional<qsizetype> HotkeyCoordinator::selectionLocation(const Selected &selected)
+std::optional<qsizetype> HotkeyCoordinator::selectionLocation(const Selected &selected) const
 {
-    const std::optional<TextRange> &range = selected.range;
+    const std::optional<TextRange> range = deps_.selection->selectedRange(selected.app);
     if (!range || range->location < 0 || range->length < 0 || range->length != selected.text.size())
         return std::nullopt;
     return range->location;
@@ -316,6 +314,7 @@ std::optional<qsizetype> HotkeyCoordinator::selectionLocation(const Selected &se
 QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, UsageEntry entry, std::int64_t edits,
                                            IndicatorStyle look, CancellationToken cancel)
 {
+    // Probed before writing: afterwards the selection no longer covers the original.
     const std::optional<qsizetype> location = selectionLocation(selected);
 
     const QPointer<HotkeyCoordinator> self(this);

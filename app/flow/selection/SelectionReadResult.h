@@ -13,18 +13,14 @@ namespace ww {
 class SelectionReadResult {
 public:
     enum class Kind {
-        selection, // text (never empty), how it was obtained, the element focused when it was read, and
-                   // where the selection stood in that field, when the field said
+        selection, // text (never empty), how it was obtained, and the element focused when it was read
         unreadable, // nothing could be read; the reason is a fixed English text, neither shown nor logged
         empty, // nothing is selected, or the copy produced no text
     };
 
-    static SelectionReadResult selection(QString text, SelectionSource source, std::optional<FocusToken> focus,
-                                         std::optional<TextRange> range = std::nullopt)
+    static SelectionReadResult selection(QString text, SelectionSource source, std::optional<FocusToken> focus)
     {
-        SelectionReadResult read(Kind::selection, std::move(text), source, std::move(focus));
-        read.range_ = range;
-        return read;
+        return SelectionReadResult(Kind::selection, std::move(text), source, std::move(focus));
     }
     static SelectionReadResult unreadable(QString reason)
     {
@@ -40,16 +36,10 @@ public:
     const QString &text() const { return kind_ == Kind::selection ? text_ : none(); }
     SelectionSource source() const { return source_; }
     const std::optional<FocusToken> &focus() const { return focus_; }
-    // The selection's place in the field's whole text, for the undo; nothing unless `selection`.
-    const std::optional<TextRange> &range() const { return range_; }
     // Why nothing could be read; empty unless `unreadable`.
     const QString &reason() const { return kind_ == Kind::unreadable ? text_ : none(); }
 
-    // What was read, how and from which element; the range is where it stood, not part of what was read.
-    friend bool operator==(const SelectionReadResult &a, const SelectionReadResult &b)
-    {
-        return a.kind_ == b.kind_ && a.text_ == b.text_ && a.source_ == b.source_ && a.focus_ == b.focus_;
-    }
+    friend bool operator==(const SelectionReadResult &, const SelectionReadResult &) = default;
 
 private:
     SelectionReadResult(Kind kind, QString text, SelectionSource source, std::optional<FocusToken> focus)
@@ -66,7 +56,6 @@ private:
     QString text_;
     SelectionSource source_;
     std::optional<FocusToken> focus_;
-    std::optional<TextRange> range_;
 };
 
 } // namespace ww

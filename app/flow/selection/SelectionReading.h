@@ -18,8 +18,7 @@ public:
     // Never throws. `cancel` is looked at only before the clipboard is borrowed; once the copy
     // shortcut has been pressed, the wait and the restore of the user's clipboard always run.
     virtual QCoro::Task<SelectionReadResult> read(TargetApp app, CancellationToken cancel = {}) = 0;
-    // Where the selection of the app's focused field stands (UTF-16), for a text handed over
-    // instead of read; a read gives it with its selection.
+    // Where the selection of the app's focused field stands (UTF-16): the undo's probe before a write-back.
     virtual std::optional<TextRange> selectedRange(const TargetApp &app) const = 0;
 };
 

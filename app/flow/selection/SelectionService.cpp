@@ -105,18 +105,6 @@ std::optional<TextRange> selectedRangeOf(const AccessibilityClient &accessibilit
     return field ? field->selectedTextRange() : std::nullopt;
 }
 
-// The selection with where it stands in its field, asked once the read is over: the copy and the
-// restore of the clipboard leave a field's selection where it was.
-QCoro::Task<SelectionReadResult> readSelectionAndRange(SelectionCollaborators parts, TargetApp app,
-                                                       CancellationToken cancel)
-{
-    const SelectionReadResult read = co_await readSelection(parts, app, std::move(cancel));
-    if (read.kind() != SelectionReadResult::Kind::selection)
-        co_return read;
-    co_return SelectionReadResult::selection(read.text(), read.source(), read.focus(),
-                                             selectedRangeOf(*parts.accessibility, app));
-}
-
 } // namespace
 
 SelectionService::SelectionService(SelectionCollaborators parts) : parts_(std::move(parts)) {}
@@ -128,7 +116,7 @@ std::optional<TargetApp> SelectionService::frontmostApp() const
 
 QCoro::Task<SelectionReadResult> SelectionService::read(TargetApp app, CancellationToken cancel)
 {
-    return readSelectionAndRange(parts_, std::move(app), std::move(cancel));
+    return readSelection(parts_, std::move(app), std::move(cancel));
 }
 
 std::optional<TextRange> SelectionService::selectedRange(const TargetApp &app) const

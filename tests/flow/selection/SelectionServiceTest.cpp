@@ -190,9 +190,9 @@ TEST(SelectionServiceTest, TheTokenIsTheElementFocusedJustBeforeTheCopy)
     EXPECT_EQ(f.read(editor).focus(), FocusToken{before});
 }
 
-// The undo finds the corrected text where the selection stood: the read says where that was, also
-// when the text itself came by a copy.
-TEST(SelectionServiceTest, TheReadSaysWhereTheSelectionStandsInItsField)
+// The undo finds the corrected text where the selection stood: the service says where that is, also
+// after the text itself came by a copy.
+TEST(SelectionServiceTest, TheServiceSaysWhereTheSelectionStandsInItsField)
 {
     const struct {
         const char *label;
@@ -225,8 +225,7 @@ TEST(SelectionServiceTest, TheReadSaysWhereTheSelectionStandsInItsField)
         c.arrange(f);
         const SelectionReadResult read = f.read(editor);
         ASSERT_EQ(read.kind(), SelectionReadResult::Kind::selection) << c.label;
-        EXPECT_EQ(read.range(), c.range) << c.label;
-        EXPECT_EQ(f.service.selectedRange(editor), c.range) << c.label << ": asked without a read";
+        EXPECT_EQ(f.service.selectedRange(editor), c.range) << c.label;
     }
 }
 

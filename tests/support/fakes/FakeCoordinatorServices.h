@@ -29,8 +29,6 @@ public:
         reads.push_back(target);
         if (onRead)
             onRead();
-        if (result.kind() == SelectionReadResult::Kind::selection && !result.range())
-            co_return SelectionReadResult::selection(result.text(), result.source(), result.focus(), rangeOf(target));
         co_return result;
     }
     std::optional<TextRange> selectedRange(const TargetApp &target) const override { return rangeOf(target); }
