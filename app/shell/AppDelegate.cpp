@@ -42,7 +42,8 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     // An accessory program: no window at start, and closing windows never ends it.
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
-    // Nothing keeps the process from being idled: Linux neither throttles nor ends an idle program.
+    // No process activity to begin: Linux neither throttles nor ends a program waiting at rest.
+
     // The interface language, the menu's texts and the stored shortcut's text.
     localizer_ = Localizer(settings().appLanguage(), parts_.preferredLanguages());
     qtTranslations_.apply(localizer_.resolvedLanguage());
