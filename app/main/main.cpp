@@ -1,9 +1,8 @@
 // The program's entry: a command for the copy that runs, or a start while a copy runs hands over to
-// it; otherwise the application with its delegate over this desktop's pieces.
+// it; otherwise the program on this desktop.
 #include "app/main/StartCommand.h"
-#include "app/program/DesktopSeams.h"
 #include "app/program/HandOver.h"
-#include "app/shell/WordwardenApp.h"
+#include "app/program/Program.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,6 +26,6 @@ int main(int argc, char **argv)
         return 0;
     ww::identifyProgram();
     ww::keepHeapCompact();
-    ww::WordwardenApp app(ww::desktopSeams());
-    return app.run();
+    ww::Program program;
+    return program.run();
 }

@@ -25,24 +25,17 @@ QCoro::Task<> undoLastCorrection(QPointer<HotkeyCoordinator> coordinator)
 
 } // namespace
 
-HotkeyCorrectionGraph::HotkeyCorrectionGraph(const Localizer &localizer, CorrectionGraphServices services,
-                                             CorrectionGraphHooks hooks)
-    : services_(std::move(services)), hooks_(std::move(hooks)),
-      hotkeys_(*services_.shortcuts), registrar_(*services_.shortcuts, correctSelectionShortcut())
+HotkeyCorrectionGraph::HotkeyCorrectionGraph(std::shared_ptr<IndicatorPanel> indicator, CoordinatorDependencies deps,
+                                             GlobalShortcuts &shortcuts, SystemEvents &events, CorrectionGraphHooks hooks)
+    : hooks_(std::move(hooks)), indicator_(std::move(indicator)),
+      coordinator_(std::make_unique<HotkeyCoordinator>(std::move(deps))), hotkeys_(shortcuts),
+      registrar_(shortcuts, correctSelectionShortcut())
 {
-    const IndicatorStrings strings(localizer);
-    indicator_ = std::make_shared<IndicatorPanel>(strings, services_.caretBounds, services_.scheduler,
-                                                  services_.indicatorWithoutText);
-    indicator_->desktopComposites = services_.desktopComposites;
-    CoordinatorDependencies deps = services_.deps;
-    deps.indicator = indicator_;
-    deps.strings = strings;
-    coordinator_ = std::make_unique<HotkeyCoordinator>(std::move(deps));
     connectIndicator();
     hotkeys_.start(correctSelectionShortcut(), [coordinator = QPointer<HotkeyCoordinator>(coordinator_.get())] {
         spawn([coordinator](CancellationToken cancel) { return correctSelection(coordinator, std::move(cancel)); });
     });
-    monitor_ = std::make_unique<HotkeyRegistrationMonitor>(registrar_, *services_.deps.logger, *services_.events,
+    monitor_ = std::make_unique<HotkeyRegistrationMonitor>(registrar_, *coordinator_->deps().logger, events,
                                                            launchCheckDelay, [this] { reportShortcutUnavailable(); });
 }
 
@@ -85,7 +78,7 @@ void HotkeyCorrectionGraph::reportShortcutUnavailable()
     if (!localizer)
         return;
     indicator_->show(Indicator::Failed{IndicatorStrings(*localizer).shortcutUnavailable, IndicatorAction::openSettings},
-                     services_.deps.settings->indicatorStyle());
+                     coordinator_->deps().settings->indicatorStyle());
 }
 
 } // namespace ww

@@ -12,19 +12,6 @@
 
 namespace ww {
 
-// What the graph reaches the system through. `deps` is complete except for the indicator and its
-// texts, which the graph makes; `platform` owns what the services hold by reference and outlives them.
-struct CorrectionGraphServices {
-    std::shared_ptr<void> platform;
-    CoordinatorDependencies deps;
-    IndicatorPanel::CaretBounds caretBounds;
-    std::shared_ptr<IndicatorScheduler> scheduler;
-    std::shared_ptr<GlobalShortcuts> shortcuts;
-    std::shared_ptr<SystemEvents> events;
-    IndicatorPanel::WithoutText indicatorWithoutText = IndicatorPanel::WithoutText::atPointer;
-    std::function<bool()> desktopComposites = [] { return true; };
-};
-
 // The application delegate's side of the indicator's buttons. Each holds the delegate weakly and
 // does nothing once it is gone.
 struct CorrectionGraphHooks {
@@ -35,12 +22,14 @@ struct CorrectionGraphHooks {
     std::function<std::optional<Localizer>()> localizer = [] { return std::optional<Localizer>(); };
 };
 
-// The hotkey correction graph: the indicator panel and the coordinator over the services, the
-// indicator's four buttons, the listener of the global shortcut and the registration monitor.
-// Built once at launch; only texts change afterwards. Main thread.
+// The hotkey correction graph: the coordinator over its complete dependencies, the indicator's four
+// buttons, the listener of the global shortcut and the registration monitor. Built once at launch;
+// only texts change afterwards. Main thread.
 class HotkeyCorrectionGraph final : public CorrectionGraph {
 public:
-    HotkeyCorrectionGraph(const Localizer &localizer, CorrectionGraphServices services, CorrectionGraphHooks hooks);
+    // `indicator` is the panel `deps` shows on; `shortcuts` and `events` outlive the graph.
+    HotkeyCorrectionGraph(std::shared_ptr<IndicatorPanel> indicator, CoordinatorDependencies deps,
+                          GlobalShortcuts &shortcuts, SystemEvents &events, CorrectionGraphHooks hooks);
     ~HotkeyCorrectionGraph() override;
 
     QCoro::Task<> handleService(QString text, WritingStyle style) override;
@@ -55,7 +44,6 @@ private:
     void connectIndicator();
     void reportShortcutUnavailable();
 
-    CorrectionGraphServices services_;
     CorrectionGraphHooks hooks_;
     std::shared_ptr<IndicatorPanel> indicator_;
     std::unique_ptr<HotkeyCoordinator> coordinator_;

@@ -31,32 +31,27 @@ void bringToFront(QWidget *window)
 
 } // namespace
 
-AppDelegate::AppDelegate(Seams seams, QObject *parent)
-    : QObject(parent), seams_(std::move(seams)), settings_(std::make_unique<SettingsStore>(seams_.settingsFile)),
-      localizer_(QStringLiteral("system"), seams_.preferredLanguages())
+AppDelegate::AppDelegate(Parts parts, QObject *parent)
+    : QObject(parent), parts_(std::move(parts)), localizer_(QStringLiteral("system"), parts_.preferredLanguages())
 {
-    // The one shortcut package of the program; the correction graph listens to it.
-    if (seams_.makeGlobalShortcuts)
-        globalShortcuts_ = seams_.makeGlobalShortcuts(settings_->defaults());
-    updates_ = std::make_unique<AppUpdates>(seams_.makeUpdaterController(*this));
 }
 
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // 1. An accessory program: no window at start, and closing windows never ends it.
+    // An accessory program: no window at start, and closing windows never ends it.
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
-    // 2.
-    seams_.activity->start();
-    // 3. – 5.
-    localizer_ = Localizer(settings_->appLanguage(), seams_.preferredLanguages());
+    // No process activity to begin: Linux neither throttles nor ends a program waiting at rest.
+
+    // The interface language, the menu's texts and the stored shortcut's text.
+    localizer_ = Localizer(settings().appLanguage(), parts_.preferredLanguages());
     qtTranslations_.apply(localizer_.resolvedLanguage());
     MenuStrings menu(localizer_);
     std::optional<QString> shortcut = currentShortcutText();
     // Asked before the item registers with the tray's host, while nothing waits on the program.
-    const bool trayShown = seams_.trayAvailable();
-    // 6.
+    const bool trayShown = parts_.trayAvailable();
+    // The tray item and its six callbacks.
     statusItemController_ = std::make_unique<StatusItemController>(std::move(menu), std::move(shortcut));
     // Each callback holds the delegate weakly: once it is gone, the click does nothing.
     const auto weakly = [self = QPointer<AppDelegate>(this)](void (AppDelegate::*action)()) {
@@ -68,16 +63,17 @@ void AppDelegate::applicationDidFinishLaunching()
     statusItemController_->onOpenWindow = weakly(&AppDelegate::showEditorWindow);
     statusItemController_->onOpenSettings = weakly(&AppDelegate::showSettingsWindow);
     statusItemController_->onOpenHelp = weakly(&AppDelegate::showHelpWindow);
-    statusItemController_->onQuit = seams_.terminate;
+    statusItemController_->onQuit = parts_.terminate;
     statusItemController_->onCheckForUpdates = weakly(&AppDelegate::checkForUpdates);
     statusItemController_->onMenuWillOpen = weakly(&AppDelegate::menuWillOpen);
-    // 7.
+    // The warning of another running copy.
     if (OtherInstanceChecking *others = otherInstances())
         statusItemController_->showsOtherInstanceWarning = others->check();
     statusItemController_->refreshTitles();
-    // 8. – 11.
+    // The correction graph and the Services provider, the updater, the subscription to the app
+    // language and, after launch has returned, the setup check.
     buildCorrectionServices();
-    updates_->start();
+    parts_.updates.start();
     subscribeToLanguage();
     scheduleSetupCheck();
     scheduleUnreadableSettingsMessage();
@@ -102,16 +98,17 @@ bool AppDelegate::applicationShouldHandleReopen()
 
 std::optional<QString> AppDelegate::currentShortcutText() const
 {
-    if (!globalShortcuts_)
+    GlobalShortcuts *shortcuts = parts_.shortcuts;
+    if (!shortcuts)
         return std::nullopt;
-    const std::optional<Shortcut> shortcut = globalShortcuts_->shortcut(correctSelectionShortcut());
-    return shortcut ? std::optional(globalShortcuts_->displayText(*shortcut)) : std::nullopt;
+    const std::optional<Shortcut> shortcut = shortcuts->shortcut(correctSelectionShortcut());
+    return shortcut ? std::optional(shortcuts->displayText(*shortcut)) : std::nullopt;
 }
 
 OtherInstanceChecking *AppDelegate::otherInstances()
 {
-    if (!otherInstances_ && seams_.makeOtherInstances)
-        otherInstances_ = seams_.makeOtherInstances(*this);
+    if (!otherInstances_)
+        otherInstances_ = parts_.builders.makeOtherInstances(*this);
     return otherInstances_.get();
 }
 
@@ -129,9 +126,9 @@ void AppDelegate::menuWillOpen()
 
 void AppDelegate::buildCorrectionServices()
 {
-    if (!seams_.buildCorrectionGraph)
+    graph_ = parts_.builders.buildCorrectionGraph(*this);
+    if (!graph_)
         return;
-    graph_ = seams_.buildCorrectionGraph(*this);
     std::weak_ptr<CorrectionGraph> coordinator = graph_;
     serviceProvider_ = std::make_unique<CorrectionServiceProvider>([coordinator](QString text, WritingStyle style) {
         spawn([coordinator, text = std::move(text), style] { return runServiceRequest(coordinator, text, style); });
@@ -142,19 +139,18 @@ void AppDelegate::buildCorrectionServices()
     };
     // The command runs the correction exactly as the shortcut does: as a press of it.
     const auto correctSelection = [self = QPointer<AppDelegate>(this)] {
-        if (self && self->globalShortcuts_)
-            self->globalShortcuts_->press(correctSelectionShortcut());
+        if (self && self->parts_.shortcuts)
+            self->parts_.shortcuts->press(correctSelectionShortcut());
     };
-    servicesRegistration_ = seams_.registerServices ? seams_.registerServices(*serviceProvider_, reopen, correctSelection)
-                                                    : ServicesRegistration::busUnavailable;
+    servicesRegistration_ = parts_.builders.registerServices(*serviceProvider_, reopen, correctSelection);
     graph_->startRegistrationMonitor();
 }
 
 void AppDelegate::subscribeToLanguage()
 {
     // The value present now is not a change, nor is an assignment of the value already set.
-    lastLanguage_ = settings_->appLanguage();
-    languageObserver_ = connect(settings_.get(), &SettingsStore::appLanguageChanged, this, [this](const QString &language) {
+    lastLanguage_ = settings().appLanguage();
+    languageObserver_ = connect(parts_.settings.get(), &SettingsStore::appLanguageChanged, this, [this](const QString &language) {
         if (language == lastLanguage_)
             return;
         lastLanguage_ = language;
@@ -164,18 +160,16 @@ void AppDelegate::subscribeToLanguage()
 
 void AppDelegate::scheduleSetupCheck()
 {
-    if (!seams_.setupCheck)
-        return;
     QPointer<AppDelegate> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
-            self->seams_.setupCheck(*self);
+            self->parts_.builders.checkSetup(*self);
     });
 }
 
 void AppDelegate::scheduleUnreadableSettingsMessage()
 {
-    const std::optional<UnreadableSettingsFile> &file = settings_->unreadableFile();
+    const std::optional<UnreadableSettingsFile> &file = settings().unreadableFile();
     if (!file)
         return;
     // After the setup check, so that the message stands in front of a setup window it opened. A dialog
@@ -188,7 +182,7 @@ void AppDelegate::scheduleUnreadableSettingsMessage()
 
 void AppDelegate::applyLanguage(const QString &language)
 {
-    localizer_ = Localizer(language, seams_.preferredLanguages());
+    localizer_ = Localizer(language, parts_.preferredLanguages());
     // Before any text is made: key names are Qt's texts.
     qtTranslations_.apply(localizer_.resolvedLanguage());
     if (statusItemController_) {
@@ -213,9 +207,9 @@ void AppDelegate::applyLanguage(const QString &language)
 void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)
 {
     if (!mainWindowController_) {
-        if (!seams_.makeMainWindowController)
+        mainWindowController_ = parts_.builders.makeMainWindowController(*this);
+        if (!mainWindowController_)
             return;
-        mainWindowController_ = seams_.makeMainWindowController(*this);
         adopt(mainWindowController_->window());
         hideWhenClosed(mainWindowController_->window());
     }
@@ -233,9 +227,9 @@ void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)
 void AppDelegate::showSettingsWindow()
 {
     if (!settingsWindowController_) {
-        if (!seams_.makeSettingsWindowController)
+        settingsWindowController_ = parts_.builders.makeSettingsWindowController(*this);
+        if (!settingsWindowController_)
             return;
-        settingsWindowController_ = seams_.makeSettingsWindowController(*this);
         adopt(settingsWindowController_->window());
         closeWithKeys(settingsWindowController_->window());
         hideWhenClosed(settingsWindowController_->window());
@@ -246,9 +240,9 @@ void AppDelegate::showSettingsWindow()
 void AppDelegate::showHelpWindow()
 {
     if (!helpWindowController_) {
-        if (!seams_.makeHelpWindowController)
+        helpWindowController_ = parts_.builders.makeHelpWindowController(*this);
+        if (!helpWindowController_)
             return;
-        helpWindowController_ = seams_.makeHelpWindowController(*this);
         adopt(helpWindowController_->window());
         closeWithKeys(helpWindowController_->window());
     }

@@ -5,7 +5,6 @@
 #include "app/flow/hotkey/HotkeyService.h"
 #include "app/flow/localization/Localizer.h"
 #include "app/flow/settings/SettingsStore.h"
-#include "app/shell/ActivityKeeper.h"
 #include "app/shell/AppUpdates.h"
 #include "app/shell/CorrectionGraph.h"
 #include "app/shell/CorrectionServiceProvider.h"
@@ -27,45 +26,51 @@
 
 namespace ww {
 
-// The composition root: makes every long-lived object of the program, wires them together and owns
-// them for the life of the process. Main thread.
+// The launch sequence and the window management of the program: at launch and on first use it
+// builds, through the program's builders, the tray item, the correction graph and the windows, and
+// owns them for the life of the process. Main thread.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
-    // What the delegate builds its objects with. A builder left empty is a part of the program that
-    // this build does not have: the delegate then leaves that part out (no window, no graph), it
-    // never stands in for it.
-    struct Seams {
-        QString settingsFile = SettingsStore::standardFilePath();
-        std::function<QStringList()> preferredLanguages = &Localizer::systemPreferredLanguages;
-        // Required: the process activity, the update framework's controller and the diagnostic logger.
-        std::shared_ptr<ActivityKeeper> activity;
-        std::function<std::unique_ptr<UpdaterController>(AppDelegate &)> makeUpdaterController;
-        std::shared_ptr<HotkeyLogging> logger;
-        // The global-shortcut package over the settings' file; without it the program has no shortcut.
-        std::function<std::unique_ptr<GlobalShortcuts>(QSettings &)> makeGlobalShortcuts;
-        // OtherInstanceMonitor over the running processes of the program.
-        std::function<std::unique_ptr<OtherInstanceChecking>(AppDelegate &)> makeOtherInstances;
-        // The hotkey correction graph (steps before the Services provider) and the bus registration,
-        // which also takes what the desktop's opening the running program again does and what the
-        // program's command --correct-selection does: a press of the global shortcut.
-        std::function<std::shared_ptr<CorrectionGraph>(AppDelegate &)> buildCorrectionGraph;
-        std::function<ServicesRegistration(CorrectionServiceProvider &, std::function<void()> reopen,
-                                           std::function<void()> correctSelection)>
-            registerServices;
-        // The window builders.
-        std::function<std::unique_ptr<EditorWindowControlling>(AppDelegate &)> makeMainWindowController;
-        std::function<std::unique_ptr<SettingsWindowControlling>(AppDelegate &)> makeSettingsWindowController;
-        std::function<std::unique_ptr<HelpWindowControlling>(AppDelegate &)> makeHelpWindowController;
-        // SetupLaunch's decision, run after launch has returned; it shows the setup window through
+    // What the delegate builds at launch and on first use: the program gives this desktop's, a test
+    // its doubles. A builder answering nothing is a part this build does not have: the delegate then
+    // leaves that part out (no window, no graph), it never stands in for it.
+    class Builders {
+    public:
+        virtual ~Builders() = default;
+        // At launch: the hotkey correction graph (the indicator, the coordinator, the shortcut's
+        // listener and the registration monitor), then the Services provider's registration on the
+        // bus, which also takes what the desktop's opening the running program again does and what
+        // the program's command --correct-selection does: a press of the global shortcut.
+        virtual std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &delegate) = 0;
+        virtual ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                                      std::function<void()> correctSelection) = 0;
+        // On first read: the monitor of the program's other running copies.
+        virtual std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &delegate) = 0;
+        // On first use: the windows.
+        virtual std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &delegate) = 0;
+        virtual std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &delegate) = 0;
+        virtual std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &delegate) = 0;
+        // After launch has returned: SetupLaunch's decision, which shows the setup window through
         // setSetupWindowController().
-        std::function<void(AppDelegate &)> setupCheck;
+        virtual void checkSetup(AppDelegate &delegate) = 0;
+    };
+
+    // What the delegate is made over: the program's one settings store, logger, shortcut package
+    // and update controller, which outlive it, and its builders.
+    struct Parts {
+        std::shared_ptr<SettingsStore> settings;
+        HotkeyLogging &logger;
+        GlobalShortcuts *shortcuts = nullptr; // none: this build has no global shortcut
+        AppUpdates &updates;
+        Builders &builders;
+        std::function<QStringList()> preferredLanguages = &Localizer::systemPreferredLanguages;
         std::function<void()> terminate = [] { QCoreApplication::quit(); };
         // Whether the desktop shows tray icons; without them the editor window opens at launch.
         std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     };
 
-    explicit AppDelegate(Seams seams, QObject *parent = nullptr);
+    explicit AppDelegate(Parts parts, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence.
@@ -79,21 +84,23 @@ public:
     void showEditorWindow(); // showMainWindow() without a review
     void showSettingsWindow();
     void showHelpWindow();
-    void checkForUpdates() { updates_->checkForUpdates(); }
+    void checkForUpdates() { parts_.updates.checkForUpdates(); }
     void menuWillOpen();
     void applyLanguage(const QString &language);
     void reloadEditorModels();
     void setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller);
     void hideSetupWindow();
 
-    SettingsStore &settings() const { return *settings_; }
-    HotkeyLogging &logger() const { return *seams_.logger; }
+    SettingsStore &settings() const { return *parts_.settings; }
+    // The same store, for what keeps a share of it.
+    const std::shared_ptr<SettingsStore> &sharedSettings() const { return parts_.settings; }
+    HotkeyLogging &logger() const { return parts_.logger; }
     // None when this build has no global-shortcut package.
-    GlobalShortcuts *globalShortcuts() const { return globalShortcuts_.get(); }
+    GlobalShortcuts *globalShortcuts() const { return parts_.shortcuts; }
     // The package's display text of the shortcut stored for correctSelection; none when unset.
     std::optional<QString> currentShortcutText() const;
     const Localizer &localizer() const { return localizer_; }
-    AppUpdates &updates() const { return *updates_; }
+    AppUpdates &updates() const { return parts_.updates; }
     // Created on first read; none when this build has no monitor.
     OtherInstanceChecking *otherInstances();
 
@@ -123,10 +130,8 @@ private:
     static void closeWithKeys(QWidget *window);
     void hideWhenClosed(QWidget *window);
 
-    Seams seams_;
+    Parts parts_;
     std::unique_ptr<StatusItemController> statusItemController_;
-    std::unique_ptr<SettingsStore> settings_;
-    std::unique_ptr<GlobalShortcuts> globalShortcuts_;
     std::shared_ptr<CorrectionGraph> graph_;
     std::unique_ptr<EditorWindowControlling> mainWindowController_;
     std::unique_ptr<SettingsWindowControlling> settingsWindowController_;
@@ -140,7 +145,6 @@ private:
     std::unique_ptr<OtherInstanceChecking> otherInstances_;
     std::unique_ptr<CorrectionServiceProvider> serviceProvider_;
     std::optional<ServicesRegistration> servicesRegistration_;
-    std::unique_ptr<AppUpdates> updates_;
 };
 
 } // namespace ww

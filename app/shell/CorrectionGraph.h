@@ -10,7 +10,7 @@ namespace ww {
 
 // The hotkey correction graph as the application delegate keeps it: the coordinator with the
 // indicator panel, the selection and paste services, the hotkey listener and the registration
-// monitor, built once at launch by the flow's builder (AppDelegate::Seams::buildCorrectionGraph).
+// monitor, built once at launch by the program (AppDelegate::Builders::buildCorrectionGraph).
 class CorrectionGraph {
 public:
     virtual ~CorrectionGraph() = default;

@@ -5,7 +5,7 @@
 
 namespace ww {
 
-WordwardenApp::WordwardenApp(AppDelegate::Seams seams) : appDelegate_(std::make_unique<AppDelegate>(std::move(seams))) {}
+WordwardenApp::WordwardenApp(AppDelegate::Parts parts) : appDelegate_(std::make_unique<AppDelegate>(std::move(parts))) {}
 
 WordwardenApp::~WordwardenApp() = default;
 

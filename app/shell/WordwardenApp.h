@@ -10,7 +10,7 @@ namespace ww {
 // has no menu bar to live in here: the delegate gives it to each window it builds.
 class WordwardenApp final {
 public:
-    explicit WordwardenApp(AppDelegate::Seams seams);
+    explicit WordwardenApp(AppDelegate::Parts parts);
     ~WordwardenApp();
 
     AppDelegate &appDelegate() const { return *appDelegate_; }

@@ -144,7 +144,7 @@ std::optional<QString> CodeProtection::restore(const QString &answer, const Code
     }
     copied(view.sliced(copiedUpTo), out);
 
-    // 2, 3. The code spans of the result must be exactly the protected ones, in their order.
+    // The code spans of the result must be exactly the protected ones, in their order.
     std::size_t index = 0;
     for (Pcre2Pattern::Matches found = pattern().matches(restored); const std::optional<Range> range = found.next(); ++index) {
         if (index >= spans.size() || QStringView(restored).sliced(range->start, range->end - range->start) != spans.code(index))
@@ -153,7 +153,7 @@ std::optional<QString> CodeProtection::restore(const QString &answer, const Code
     if (index != spans.size())
         return std::nullopt;
 
-    // 4. No marker may be left over: every prefix in the result must come from the code itself.
+    // No marker may be left over: every prefix in the result must come from the code itself.
     qsizetype inCode = 0;
     for (std::size_t k = 0; k < spans.size(); ++k)
         inCode += countOccurrences(spans.code(k), markerPrefix);

@@ -18,18 +18,22 @@ struct GraphWorld {
     std::shared_ptr<FakeGlobalShortcuts> shortcuts = std::make_shared<FakeGlobalShortcuts>();
     std::vector<std::optional<CorrectionReview>> reviewsShown;
     std::vector<IndicatorAction> actions;
+    SystemEvents events;
     std::optional<Localizer> delegateLanguage = Localizer(QStringLiteral("en"), {});
     std::unique_ptr<HotkeyCorrectionGraph> graph;
 
     GraphWorld()
     {
-        CorrectionGraphServices services{nullptr, world.coordinator->deps(), [] { return std::optional<QRectF>(); },
-                                         std::make_shared<TaskScheduler>(), shortcuts, std::make_shared<SystemEvents>()};
+        // The graph's panel stands in for the world's recording indicator.
+        auto panel = std::make_shared<IndicatorPanel>(englishStrings(), [] { return std::optional<QRectF>(); },
+                                                      std::make_shared<TaskScheduler>());
+        CoordinatorDependencies deps = world.coordinator->deps();
+        deps.indicator = panel;
         CorrectionGraphHooks hooks;
         hooks.showMainWindow = [this](const std::optional<CorrectionReview> &review) { reviewsShown.push_back(review); };
         hooks.performIndicatorAction = [this](IndicatorAction action) { actions.push_back(action); };
         hooks.localizer = [this] { return delegateLanguage; };
-        graph = std::make_unique<HotkeyCorrectionGraph>(Localizer(QStringLiteral("en"), {}), std::move(services),
+        graph = std::make_unique<HotkeyCorrectionGraph>(std::move(panel), std::move(deps), *shortcuts, events,
                                                         std::move(hooks));
     }
 

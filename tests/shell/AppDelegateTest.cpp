@@ -1,4 +1,4 @@
-// The composition root with fakes in every seam: the order of the launch, the tray menu it makes,
+// The application delegate over doubles of every part: the order of the launch, the tray menu it makes,
 // the windows built on first use and hidden on close, and the language change.
 #include "app/shell/AppDelegate.h"
 #include "app/shell/WordwardenApp.h"
@@ -24,21 +24,6 @@ using testing::ElementsAre;
 namespace {
 
 using Log = std::vector<std::string>;
-
-class RecordingHost final : public ActivityHost {
-public:
-    explicit RecordingHost(Log &log) : log_(log) {}
-    ActivityToken beginActivity(std::uint64_t, const QString &) override
-    {
-        log_.push_back("activity");
-        return std::make_shared<int>(0);
-    }
-    void disableAutomaticTermination(const QString &) override {}
-    void disableSuddenTermination() override {}
-
-private:
-    Log &log_;
-};
 
 class CountingInstances final : public OtherInstanceChecking {
 public:
@@ -104,66 +89,97 @@ public:
     void stopPolling() override { note("stopPolling"); }
 };
 
+// The program's builders as doubles: each logs what it builds.
+class LoggingBuilders final : public AppDelegate::Builders {
+public:
+    LoggingBuilders(Log &log, bool &othersRunning) : log_(log), othersRunning_(othersRunning) {}
+
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &) override
+    {
+        if (!withGraph)
+            return nullptr;
+        log_.push_back("graph");
+        auto graph = std::make_unique<FakeCorrectionGraph>();
+        graph->onMonitorStart = [this] { log_.push_back("registrationMonitor.start"); };
+        this->graph = graph.get();
+        return graph;
+    }
+    ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()> reopen,
+                                          std::function<void()> correctSelection) override
+    {
+        log_.push_back("services.register");
+        this->reopen = std::move(reopen);
+        this->correctSelection = std::move(correctSelection);
+        return ServicesRegistration::registered;
+    }
+    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &) override
+    {
+        log_.push_back("otherInstances.make");
+        return std::make_unique<CountingInstances>(log_, othersRunning_);
+    }
+    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &) override
+    {
+        if (!withEditor)
+            return nullptr;
+        log_.push_back("editor.build");
+        return std::make_unique<FakeEditor>(log_, "editor");
+    }
+    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &) override
+    {
+        log_.push_back("settings.build");
+        return std::make_unique<FakeSettings>(log_, "settings");
+    }
+    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &) override
+    {
+        log_.push_back("help.build");
+        return std::make_unique<FakeHelp>(log_, "help");
+    }
+    void checkSetup(AppDelegate &delegate) override
+    {
+        if (onSetupCheck)
+            onSetupCheck(delegate);
+        else
+            log_.push_back("setupCheck");
+    }
+
+    // A build without the editor window or without the correction graph.
+    bool withEditor = true;
+    bool withGraph = true;
+    std::function<void(AppDelegate &)> onSetupCheck;
+    FakeCorrectionGraph *graph = nullptr;
+    // What the bus registration was told to do when the desktop opens the running program again,
+    // and when the program's command asks the running copy for a correction.
+    std::function<void()> reopen;
+    std::function<void()> correctSelection;
+
+private:
+    Log &log_;
+    bool &othersRunning_;
+};
+
 class AppDelegateTest : public testing::Test {
 protected:
-    AppDelegate::Seams seams()
+    AppDelegateTest() { updater->onStart = [this] { log.push_back("updater.start"); }; }
+
+    // The delegate's parts over a settings store of its own, read from the file at this moment.
+    AppDelegate::Parts parts()
     {
-        AppDelegate::Seams seams;
-        seams.settingsFile = folder.filePath("settings.json");
-        seams.preferredLanguages = [] { return QStringList{"fr-FR"}; };
-        seams.activity = std::make_shared<ActivityKeeper>(std::make_shared<RecordingHost>(log));
-        seams.makeUpdaterController = [this](AppDelegate &) {
-            auto updater = std::make_unique<FakeUpdaterController>();
-            updater->onStart = [this] { log.push_back("updater.start"); };
-            this->updater = updater.get();
-            return updater;
+        return AppDelegate::Parts{
+            .settings = std::make_shared<SettingsStore>(folder.filePath("settings.json")),
+            .logger = logger,
+            .shortcuts = &shortcutPackage,
+            .updates = updates,
+            .builders = builders,
+            .preferredLanguages = [] { return QStringList{"fr-FR"}; },
+            .terminate = [this] { log.push_back("terminate"); },
+            .trayAvailable = [this] { return trayAvailable; },
         };
-        seams.logger = std::make_shared<RecordingHotkeyLogger>();
-        seams.makeGlobalShortcuts = [this](QSettings &) {
-            auto package = std::make_unique<FakeGlobalShortcuts>();
-            shortcuts = package.get();
-            return package;
-        };
-        seams.makeOtherInstances = [this](AppDelegate &) {
-            log.push_back("otherInstances.make");
-            return std::make_unique<CountingInstances>(log, othersRunning);
-        };
-        seams.buildCorrectionGraph = [this](AppDelegate &) {
-            log.push_back("graph");
-            auto graph = std::make_shared<FakeCorrectionGraph>();
-            graph->onMonitorStart = [this] { log.push_back("registrationMonitor.start"); };
-            this->graph = graph.get();
-            return graph;
-        };
-        seams.registerServices = [this](CorrectionServiceProvider &, std::function<void()> reopen,
-                                        std::function<void()> correctSelection) {
-            log.push_back("services.register");
-            this->reopen = std::move(reopen);
-            this->correctSelection = std::move(correctSelection);
-            return ServicesRegistration::registered;
-        };
-        seams.makeMainWindowController = [this](AppDelegate &) {
-            log.push_back("editor.build");
-            return std::make_unique<FakeEditor>(log, "editor");
-        };
-        seams.makeSettingsWindowController = [this](AppDelegate &) {
-            log.push_back("settings.build");
-            return std::make_unique<FakeSettings>(log, "settings");
-        };
-        seams.makeHelpWindowController = [this](AppDelegate &) {
-            log.push_back("help.build");
-            return std::make_unique<FakeHelp>(log, "help");
-        };
-        seams.setupCheck = [this](AppDelegate &) { log.push_back("setupCheck"); };
-        seams.terminate = [this] { log.push_back("terminate"); };
-        seams.trayAvailable = [this] { return trayAvailable; };
-        return seams;
     }
 
     // The launched delegate, with the log emptied.
     std::unique_ptr<AppDelegate> launched()
     {
-        auto delegate = std::make_unique<AppDelegate>(seams());
+        auto delegate = std::make_unique<AppDelegate>(parts());
         delegate->applicationDidFinishLaunching();
         QCoreApplication::processEvents();
         log.clear();
@@ -193,22 +209,24 @@ protected:
 
     QTemporaryDir folder;
     Log log;
-    FakeGlobalShortcuts *shortcuts = nullptr;
-    // The fake package's display text of the default shortcut, Ctrl+Shift+].
-    const QString defaultShortcutText = QStringLiteral("key 30 flags 120000");
     bool othersRunning = false;
     bool trayAvailable = true;
-    FakeUpdaterController *updater = nullptr;
-    FakeCorrectionGraph *graph = nullptr;
-    // What the bus registration was told to do when the desktop opens the running program again,
-    // and when the program's command asks the running copy for a correction.
-    std::function<void()> reopen;
-    std::function<void()> correctSelection;
+    RecordingHotkeyLogger logger;
+    FakeGlobalShortcuts shortcutPackage;
+    FakeGlobalShortcuts *shortcuts = &shortcutPackage;
+    // The fake package's display text of the default shortcut, Ctrl+Shift+].
+    const QString defaultShortcutText = QStringLiteral("key 30 flags 120000");
+    FakeUpdaterController *updater = new FakeUpdaterController; // owned by `updates`
+    AppUpdates updates{std::unique_ptr<UpdaterController>(updater)};
+    LoggingBuilders builders{log, othersRunning};
+    FakeCorrectionGraph *const &graph = builders.graph;
+    std::function<void()> &reopen = builders.reopen;
+    std::function<void()> &correctSelection = builders.correctSelection;
 };
 
 TEST_F(AppDelegateTest, ConstructionShowsRegistersAndStartsNothing)
 {
-    AppDelegate delegate(seams());
+    AppDelegate delegate(parts());
     EXPECT_TRUE(log.empty()) << log.front();
     EXPECT_EQ(delegate.statusItemController(), nullptr);
     EXPECT_EQ(delegate.coordinator(), nullptr);
@@ -223,9 +241,9 @@ TEST_F(AppDelegateTest, ConstructionShowsRegistersAndStartsNothing)
 
 TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned)
 {
-    AppDelegate delegate(seams());
+    AppDelegate delegate(parts());
     delegate.applicationDidFinishLaunching();
-    EXPECT_THAT(log, ElementsAre("activity", "otherInstances.make", "otherInstances.check", "graph",
+    EXPECT_THAT(log, ElementsAre("otherInstances.make", "otherInstances.check", "graph",
                                  "services.register", "registrationMonitor.start", "updater.start"));
     QCoreApplication::processEvents();
     EXPECT_EQ(log.back(), "setupCheck");
@@ -238,7 +256,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned
 TEST_F(AppDelegateTest, WithoutTrayIconsTheEditorOpensAtLaunchAndSaysWhy)
 {
     trayAvailable = false;
-    AppDelegate delegate(seams());
+    AppDelegate delegate(parts());
     delegate.applicationDidFinishLaunching();
     QCoreApplication::processEvents();
     EXPECT_THAT(log, testing::IsSupersetOf({"editor.build", "editor.reload", "editor.showNoTrayNotice"}));
@@ -272,7 +290,7 @@ TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
 
 TEST_F(AppDelegateTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
 {
-    AppDelegate delegate(seams());
+    AppDelegate delegate(parts());
     shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
     delegate.applicationDidFinishLaunching();
     StatusItemController &item = *delegate.statusItemController();
@@ -397,7 +415,7 @@ TEST_F(AppDelegateTest, TheCorrectSelectionCommandIsAPressOfTheShortcut)
 
 TEST_F(AppDelegateTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)
 {
-    AppDelegate delegate(seams());
+    AppDelegate delegate(parts());
     EXPECT_TRUE(log.empty()) << "not at construction";
     OtherInstanceChecking *first = delegate.otherInstances();
     EXPECT_EQ(delegate.otherInstances(), first);
@@ -406,10 +424,9 @@ TEST_F(AppDelegateTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)
 
 TEST_F(AppDelegateTest, ABuildWithoutAWindowLeavesItOut)
 {
-    AppDelegate::Seams partial = seams();
-    partial.makeMainWindowController = nullptr;
-    partial.buildCorrectionGraph = nullptr;
-    AppDelegate delegate(std::move(partial));
+    builders.withEditor = false;
+    builders.withGraph = false;
+    AppDelegate delegate(parts());
     delegate.applicationDidFinishLaunching();
     delegate.showMainWindow();
     delegate.reloadEditorModels();
@@ -472,10 +489,9 @@ TEST_F(AppDelegateTest, AnUnreadableSettingsFileIsReportedOnceWithWhereItIsKept)
         return std::count_if(windows.begin(), windows.end(),
                              [](QWidget *w) { return qobject_cast<QMessageBox *>(w) && w->isVisible(); });
     };
-    AppDelegate::Seams withCheck = seams();
     bool messageBeforeSetupCheck = true;
-    withCheck.setupCheck = [&](AppDelegate &d) { messageBeforeSetupCheck = d.unreadableSettingsMessage() != nullptr; };
-    auto delegate = std::make_unique<AppDelegate>(std::move(withCheck));
+    builders.onSetupCheck = [&](AppDelegate &d) { messageBeforeSetupCheck = d.unreadableSettingsMessage() != nullptr; };
+    auto delegate = std::make_unique<AppDelegate>(parts());
     delegate->applicationDidFinishLaunching();
     EXPECT_EQ(delegate->unreadableSettingsMessage(), nullptr) << "said once launch has returned";
     QCoreApplication::processEvents();
@@ -514,7 +530,7 @@ TEST_F(AppDelegateTest, AServicesRequestReachesTheCoordinatorAfterTheCallReturne
 
 TEST_F(AppDelegateTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
 {
-    WordwardenApp app(seams());
+    WordwardenApp app(parts());
     app.scheduleLaunch();
     QCoreApplication::processEvents();
     app.appDelegate().showMainWindow();

@@ -37,11 +37,33 @@ using testing::ElementsAre;
 
 namespace {
 
-class NoActivity final : public ActivityHost {
+// The program's builders with the windows only: no correction graph, no other copies.
+class WindowsOnly final : public AppDelegate::Builders {
 public:
-    ActivityToken beginActivity(std::uint64_t, const QString &) override { return std::make_shared<int>(0); }
-    void disableAutomaticTermination(const QString &) override {}
-    void disableSuddenTermination() override {}
+    explicit WindowsOnly(WindowServices services) : windows_(std::move(services)) {}
+
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &) override { return nullptr; }
+    ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()>, std::function<void()>) override
+    {
+        return ServicesRegistration::busUnavailable;
+    }
+    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &) override { return nullptr; }
+    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &delegate) override
+    {
+        return windows_.makeMainWindowController(delegate);
+    }
+    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &delegate) override
+    {
+        return windows_.makeSettingsWindowController(delegate);
+    }
+    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &delegate) override
+    {
+        return windows_.makeHelpWindowController(delegate);
+    }
+    void checkSetup(AppDelegate &delegate) override { windows_.checkSetup(delegate); }
+
+private:
+    WindowBuilders windows_;
 };
 
 // What each factory made, in order, so a test sees which window got which object.
@@ -59,25 +81,17 @@ class WindowBuildersTest : public testing::Test {
 protected:
     WindowBuildersTest()
     {
-        AppDelegate::Seams seams;
-        seams.settingsFile = folder.filePath("settings.json");
-        seams.preferredLanguages = [] { return QStringList{"en-US"}; };
-        seams.activity = std::make_shared<ActivityKeeper>(std::make_shared<NoActivity>());
-        seams.makeUpdaterController = [this](AppDelegate &) {
-            auto controller = std::make_unique<FakeUpdaterController>();
-            updater = controller.get();
-            return controller;
-        };
-        seams.logger = std::make_shared<RecordingHotkeyLogger>();
-        seams.makeGlobalShortcuts = [this](QSettings &) {
-            auto package = std::make_unique<FakeGlobalShortcuts>();
-            shortcuts = package.get();
-            return package;
-        };
-        seams.terminate = [] {};
-        seams.trayAvailable = [] { return true; }; // the windows open only when asked for
-        addWindowBuilders(seams, services());
-        delegate = std::make_unique<AppDelegate>(std::move(seams));
+        builders = std::make_unique<WindowsOnly>(services());
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Parts{
+            .settings = std::make_shared<SettingsStore>(folder.filePath("settings.json")),
+            .logger = logger,
+            .shortcuts = shortcuts,
+            .updates = updates,
+            .builders = *builders,
+            .preferredLanguages = [] { return QStringList{"en-US"}; },
+            .terminate = [] {},
+            .trayAvailable = [] { return true; }, // the windows open only when asked for
+        });
     }
 
     WindowServices services()
@@ -155,8 +169,12 @@ protected:
     std::shared_ptr<InMemorySecretItemStore> keyring = std::make_shared<InMemorySecretItemStore>();
     std::shared_ptr<FixedAccessibilityTrust> trust = std::make_shared<FixedAccessibilityTrust>(true);
     Made made;
-    FakeUpdaterController *updater = nullptr;
-    FakeGlobalShortcuts *shortcuts = nullptr;
+    RecordingHotkeyLogger logger;
+    FakeGlobalShortcuts shortcutPackage;
+    FakeGlobalShortcuts *shortcuts = &shortcutPackage;
+    FakeUpdaterController *updater = new FakeUpdaterController; // owned by `updates`
+    AppUpdates updates{std::unique_ptr<UpdaterController>(updater)};
+    std::unique_ptr<WindowsOnly> builders;
     std::unique_ptr<AppDelegate> delegate;
 };
 

@@ -10,7 +10,7 @@ ShellEditorWindow::ShellEditorWindow(AppDelegate &delegate, const WindowServices
     MainDependencies deps{
         .correctors = windowParts::correctors(delegate, services),
         .keys = windowParts::keychain(services),
-        .settings = windowParts::unowned<MainSettings>(delegate.settings()),
+        .settings = delegate.sharedSettings(),
         .usage = std::make_shared<UsageStoreRecorder>(windowParts::usageStore(services)),
         .presets = std::make_shared<PresetStoreFile>(
             std::make_shared<PresetStore>(std::make_shared<FileStorage>(services.dataDirectory))),

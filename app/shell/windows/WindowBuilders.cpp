@@ -7,17 +7,24 @@
 
 namespace ww {
 
-void addWindowBuilders(AppDelegate::Seams &seams, WindowServices services)
+std::unique_ptr<EditorWindowControlling> WindowBuilders::makeMainWindowController(AppDelegate &delegate) const
 {
-    const auto shared = std::make_shared<const WindowServices>(std::move(services));
-    seams.makeMainWindowController = [shared](AppDelegate &delegate) {
-        return std::make_unique<ShellEditorWindow>(delegate, *shared);
-    };
-    seams.makeSettingsWindowController = [shared](AppDelegate &delegate) {
-        return std::make_unique<ShellSettingsWindow>(delegate, *shared);
-    };
-    seams.makeHelpWindowController = [](AppDelegate &delegate) { return std::make_unique<ShellHelpWindow>(delegate); };
-    seams.setupCheck = [shared](AppDelegate &delegate) { ShellSetupWindow::check(delegate, *shared); };
+    return std::make_unique<ShellEditorWindow>(delegate, services_);
+}
+
+std::unique_ptr<SettingsWindowControlling> WindowBuilders::makeSettingsWindowController(AppDelegate &delegate) const
+{
+    return std::make_unique<ShellSettingsWindow>(delegate, services_);
+}
+
+std::unique_ptr<HelpWindowControlling> WindowBuilders::makeHelpWindowController(AppDelegate &delegate) const
+{
+    return std::make_unique<ShellHelpWindow>(delegate);
+}
+
+void WindowBuilders::checkSetup(AppDelegate &delegate) const
+{
+    ShellSetupWindow::check(delegate, services_);
 }
 
 } // namespace ww

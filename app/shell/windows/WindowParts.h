@@ -21,13 +21,6 @@ std::shared_ptr<SoundService> sound(AppDelegate &delegate, const WindowServices 
 // Milliseconds since 1970, now.
 double now();
 
-// The delegate's own object, handed where a shared one is asked for; the delegate outlives the windows.
-template <typename Interface, typename Object>
-std::shared_ptr<Interface> unowned(Object &object)
-{
-    return std::shared_ptr<Interface>(std::shared_ptr<void>(), &object);
-}
-
 // One of the delegate's operations, doing nothing once the delegate is gone.
 inline std::function<void()> weakly(AppDelegate &delegate, void (AppDelegate::*operation)())
 {

@@ -20,15 +20,17 @@
 
 namespace ww {
 
-// What the window builders make each window's services from. Each factory is called for every
-// window that needs the object, so each window has its own store, corrector factory and sound
-// service, all over the same keychain item, data folder and settings.
+// What the window builders make each window's services from. Each is called for every window that
+// needs the object, so each window has its own store, corrector factory and sound service, all over
+// the same keychain item, data folder and settings.
 struct WindowServices {
+    // The keyring a window's key store works on: the program's one.
     std::function<std::shared_ptr<SecretItemStore>()> keychain;
     std::function<std::shared_ptr<CorrectorMaking>(LiveCorrectorFactory::LanguageSource)> correctors =
         [](LiveCorrectorFactory::LanguageSource language) { return std::make_shared<LiveCorrectorFactory>(std::move(language)); };
     std::function<std::shared_ptr<OnDeviceAvailability>()> onDevice;
     SoundService::PlayerFactory soundPlayers = &SoundService::defaultPlayerFactory;
+    // The clipboard a window writes to: the program's one.
     std::function<std::shared_ptr<ClipboardWriting>()> clipboard;
     // The folder of the usage history and the presets.
     QString dataDirectory;

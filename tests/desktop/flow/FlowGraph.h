@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/flow/keys/KeychainStore.h"
-#include "app/program/CorrectionGraphBuilder.h"
+#include "app/program/DesktopCorrectionGraph.h"
 #include "core/async/RunToCompletion.h"
 #include "core/json/Json.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/desktop/x11/X11TestSupport.h"
 #include "tests/support/fakes/RecordingHotkeyLogger.h"
@@ -79,17 +80,14 @@ struct Graph {
     std::shared_ptr<ObservedCorrectors> correctors =
         std::make_shared<ObservedCorrectors>(std::make_shared<ServerCorrectors>(server));
     std::shared_ptr<RecordingHotkeyLogger> logger = std::make_shared<RecordingHotkeyLogger>();
-    KeychainStore keys{std::make_shared<SystemKeychain>()};
-    HotkeyCorrectionGraph graph{
+    std::shared_ptr<SystemKeychain> keychain = std::make_shared<SystemKeychain>();
+    KeychainStore keys{keychain};
+    X11GlobalShortcuts shortcuts{settings->defaults()};
+    DesktopCorrectionGraph graph{
+        {settings, logger, std::make_shared<X11Clipboard>(), keychain, shortcuts},
         Localizer(QStringLiteral("en"), {}),
-        desktopCorrectionServices(*settings, {.correctors = correctors,
-                                              .onDevice = nullptr,
-                                              .logger = logger,
-                                              .sound = nullptr,
-                                              .usageFolder = files.folder.path(),
-                                              .shortcuts = nullptr,
-                                              .deadline = nullptr}),
-        {}};
+        {},
+        {.correctors = correctors, .onDevice = nullptr, .sound = nullptr, .usageFolder = files.folder.path(), .deadline = nullptr}};
     HotkeyCoordinator &coordinator = graph.coordinator();
     IndicatorPanel *indicator = &graph.indicator();
 

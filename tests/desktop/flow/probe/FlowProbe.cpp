@@ -5,9 +5,7 @@
 // "sound <event>" and "indicator <state>".
 #include "app/flow/correction/SleepingDeadline.h"
 #include "app/flow/sounds/SoundService.h"
-#include "app/program/CorrectionGraphBuilder.h"
-#include "app/program/DesktopSeams.h"
-#include "app/shell/WordwardenApp.h"
+#include "app/program/Program.h"
 #include "tests/support/fixtures/ServerCorrectors.h"
 
 #include <QApplication>
@@ -94,6 +92,31 @@ private:
     IndicatorPanel &panel_;
 };
 
+// The program with its correctors sent to `server` and the flow's logger, sounds and indicator reported.
+class FlowProbe final : public Program {
+public:
+    // The test desktop has no tray; the flow's tests want no editor window opening for it.
+    FlowProbe(QUrl server, std::shared_ptr<CorrectionDeadline> deadline)
+        : Program([] { return true; }), server_(std::move(server)), deadline_(std::move(deadline))
+    {
+    }
+
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &delegate) override
+    {
+        CorrectionGraphStandIns standIns;
+        standIns.deadline = deadline_;
+        standIns.correctors = std::make_shared<test::ServerCorrectors>(server_);
+        standIns.sound = std::make_shared<ReportingSounds>(delegate.settings());
+        auto graph = desktopCorrectionGraph(delegate, std::move(standIns), std::make_shared<ReportingLogger>(delegate.logger()));
+        new IndicatorReporter(graph->indicator());
+        return graph;
+    }
+
+private:
+    QUrl server_;
+    std::shared_ptr<CorrectionDeadline> deadline_;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,22 +132,8 @@ int main(int argc, char **argv)
     std::shared_ptr<CorrectionDeadline> deadline;
     if (argc > 2)
         deadline = std::make_shared<SleepingDeadline>(std::chrono::milliseconds(std::atoi(argv[2])));
-    AppDelegate::Seams seams = desktopSeams();
-    // The test desktop has no tray; the flow's tests want no editor window opening for it.
-    seams.trayAvailable = [] { return true; };
-        seams.buildCorrectionGraph = [server, deadline](AppDelegate &delegate) {
-        DesktopGraphOptions options;
-        options.deadline = deadline;
-        options.correctors = std::make_shared<test::ServerCorrectors>(server);
-        options.logger = std::make_shared<ReportingLogger>(delegate.logger());
-        options.sound = std::make_shared<ReportingSounds>(delegate.settings());
-        std::shared_ptr<CorrectionGraph> graph = buildCorrectionGraph(delegate, std::move(options));
-        if (auto *hotkeyGraph = dynamic_cast<HotkeyCorrectionGraph *>(graph.get()))
-            new IndicatorReporter(hotkeyGraph->indicator());
-        return graph;
-    };
-    WordwardenApp app(std::move(seams));
-    app.scheduleLaunch();
+    FlowProbe program(server, deadline);
+    program.scheduleLaunch();
     QTimer::singleShot(0, [] { std::cout << "launched" << std::endl; });
     return QApplication::exec();
 }

@@ -1,8 +1,7 @@
-// The program as it runs on the desktop, with a stand-in for the coordinator, which is not built
-// into it yet: it prints each Services request it gets. It prints how its Services registration
+// The program as it runs on the desktop, with a stand-in for the correction graph that prints each
+// Services request it gets. It prints how its Services registration
 // went once launching has finished.
-#include "app/program/DesktopSeams.h"
-#include "app/shell/WordwardenApp.h"
+#include "app/program/Program.h"
 #include "tests/support/fakes/FakeCorrectionGraph.h"
 
 #include <QApplication>
@@ -32,6 +31,18 @@ const char *registrationName(std::optional<ServicesRegistration> registration)
     return "busUnavailable";
 }
 
+class ShellProbe final : public Program {
+public:
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &) override
+    {
+        auto graph = std::make_unique<test::FakeCorrectionGraph>();
+        graph->onRequest = [](const test::FakeCorrectionGraph::Request &request) {
+            say(QStringLiteral("request %1 %2").arg(rawValue(request.style), request.text));
+        };
+        return graph;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -39,16 +50,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     identifyProgram();
     keepHeapCompact();
-    AppDelegate::Seams seams = desktopSeams();
-    seams.buildCorrectionGraph = [](AppDelegate &) {
-        auto graph = std::make_shared<test::FakeCorrectionGraph>();
-        graph->onRequest = [](const test::FakeCorrectionGraph::Request &request) {
-            say(QStringLiteral("request %1 %2").arg(rawValue(request.style), request.text));
-        };
-        return graph;
-    };
-
-    WordwardenApp app(std::move(seams));
+    ShellProbe app;
     app.scheduleLaunch();
     QTimer::singleShot(0, [&app] {
         say(QStringLiteral("services %1").arg(registrationName(app.appDelegate().servicesRegistration())));

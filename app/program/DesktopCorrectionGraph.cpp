@@ -1,0 +1,106 @@
+#include "app/program/DesktopCorrectionGraph.h"
+
+#include "app/flow/correction/LiveCorrectorFactory.h"
+#include "app/flow/correction/SleepingDeadline.h"
+#include "app/flow/indicator/TaskScheduler.h"
+#include "app/flow/keys/KeychainStore.h"
+#include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/flow/selection/PasteService.h"
+#include "app/flow/selection/SelectionService.h"
+#include "app/flow/settings/SettingsStore.h"
+#include "app/flow/sounds/SoundService.h"
+#include "core/storage/Storage.h"
+#include "platform/linux/atspi/ElectronApp.h"
+#include "platform/linux/atspi/SystemAccessibilityTrust.h"
+#include "platform/linux/session/DisplaySession.h"
+#include "platform/linux/wayland/WaylandFrontmostProvider.h"
+#include "platform/linux/x11/CGKeyEventPoster.h"
+#include "platform/linux/x11/ClipboardOnlyTarget.h"
+#include "platform/linux/x11/Compositor.h"
+#include "platform/linux/x11/WaylandPrimarySelection.h"
+#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace ww {
+
+DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, const Localizer &localizer,
+                                               CorrectionGraphHooks hooks, CorrectionGraphStandIns standIns)
+    : ownPid_(static_cast<qint32>(QCoreApplication::applicationPid())), activations_(ownPid_)
+{
+    const IndicatorStrings strings(localizer);
+
+    // In a Wayland session the X server sees only XWayland windows: the accessibility focus names
+    // the others, which no simulated key reaches and whose coordinates are their window's own.
+    const bool wayland = currentDisplaySession() == DisplaySession::wayland;
+    std::shared_ptr<FrontmostAppProvider> frontmost = std::make_shared<WorkspaceFrontmostProvider>();
+    std::function<bool(const TargetApp &)> inXWindow = [](const TargetApp &) { return true; };
+    if (wayland) {
+        auto sessionFrontmost = std::make_shared<WaylandFrontmostProvider>(
+            [x = frontmost] { return x->frontmostApp(); }, [this] { return focus_.activeApplication(); });
+        inXWindow = [sessionFrontmost](const TargetApp &app) { return sessionFrontmost->isInXWaylandWindow(app); };
+        frontmost = sessionFrontmost;
+    }
+    auto accessibility = std::make_shared<SystemAccessibility>(
+        [this](const TargetApp &app) { return focus_.focusedTextField(app.pid); },
+        [this] { return focus_.focusedApplicationPID(); }, &isElectronApp);
+    auto inspector = std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return focus_.focusedTextField(pid); });
+    // The selection and the paste service each have a layout resolver and a key poster of their own.
+    const auto collaborators = [&](KeyboardLayoutResolver &keys) {
+        SelectionCollaborators parts{frontmost, accessibility, program.clipboard, std::make_shared<CGKeyEventPoster>(keys),
+                                     std::make_shared<TaskSleeper>(), ownPid_};
+        parts.keysReach = inXWindow;
+        if (wayland)
+            parts.primarySelection = &x11::waylandPrimarySelection;
+        return parts;
+    };
+    auto paste = std::make_shared<PasteService>(collaborators(pasteKeys_));
+
+    auto caretBounds = [frontmost, inspector, inXWindow]() -> std::optional<QRectF> {
+        const std::optional<TargetApp> app = frontmost->frontmostApp();
+        return app && inXWindow(*app) ? inspector->selectedTextBounds(app->pid) : std::nullopt;
+    };
+    auto indicator = std::make_shared<IndicatorPanel>(
+        strings, std::move(caretBounds), std::make_shared<TaskScheduler>(),
+        wayland ? IndicatorPanel::WithoutText::atTopCentre : IndicatorPanel::WithoutText::atPointer);
+    indicator->desktopComposites = x11::compositingManagerRuns;
+
+    auto selection = std::make_shared<SelectionService>(collaborators(copyKeys_));
+    auto sourceApp = std::make_shared<SourceAppResolver>(*frontmost, activations_, activator_, resolverSleeper_, ownPid_);
+    std::shared_ptr<CorrectorMaking> correctors = standIns.correctors;
+    if (!correctors)
+        correctors = std::make_shared<LiveCorrectorFactory>([settings = program.settings] { return settings->appLanguage(); });
+    const QString usageFolder = standIns.usageFolder.isEmpty() ? FileStorage::defaultDirectory() : standIns.usageFolder;
+
+    CoordinatorDependencies deps{
+        selection,
+        sourceApp,
+        paste,
+        correctors,
+        std::make_shared<KeychainStore>(program.keychain),
+        program.settings,
+        indicator,
+        standIns.sound ? standIns.sound : std::make_shared<SoundService>(*program.settings),
+        std::make_shared<UsageStoreRecorder>(std::make_shared<UsageStore>(std::make_shared<FileStorage>(usageFolder))),
+        program.clipboard,
+        std::make_shared<CorrectionUndo>(inspector, frontmost, paste),
+        [] { return SystemAccessibilityTrust().isTrusted(); },
+        [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); },
+        strings,
+        standIns.onDevice ? standIns.onDevice : std::make_shared<SystemOnDeviceAvailability>(),
+        standIns.deadline ? standIns.deadline : std::make_shared<SleepingDeadline>(),
+        program.logger,
+        &isClipboardOnlyTarget};
+    graph_ = std::make_unique<HotkeyCorrectionGraph>(std::move(indicator), std::move(deps), program.shortcuts, events_,
+                                                     std::move(hooks));
+}
+
+DesktopCorrectionGraph::~DesktopCorrectionGraph() = default;
+
+QCoro::Task<> DesktopCorrectionGraph::handleService(QString text, WritingStyle style)
+{
+    return graph_->handleService(std::move(text), style);
+}
+
+} // namespace ww

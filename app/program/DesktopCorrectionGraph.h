@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/program/HotkeyCorrectionGraph.h"
+#include "platform/linux/atspi/FocusTracker.h"
+#include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/x11/DesktopSystemEvents.h"
+#include "platform/linux/x11/UnicodeKeyboardLayout.h"
+#include "platform/linux/x11/WorkspaceActivationTracker.h"
+#include "platform/linux/x11/WorkspaceAppActivator.h"
+#include "platform/linux/x11/X11Clipboard.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace ww {
+
+class SettingsStore;
+
+// What the graph shares with the rest of the program: the program's one settings store, logger,
+// clipboard, keyring and shortcut package.
+struct ProgramAdapters {
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<HotkeyLogging> logger;
+    std::shared_ptr<X11Clipboard> clipboard;
+    std::shared_ptr<SecretItemStore> keychain;
+    GlobalShortcuts &shortcuts;
+};
+
+// Stand-ins a test gives the graph; each one left empty is the desktop's own.
+struct CorrectionGraphStandIns {
+    std::shared_ptr<CorrectorMaking> correctors; // LiveCorrectorFactory
+    std::shared_ptr<OnDeviceAvailability> onDevice; // SystemOnDeviceAvailability
+    std::shared_ptr<SoundPlaying> sound; // SoundService
+    QString usageFolder; // FileStorage::defaultDirectory()
+    std::shared_ptr<CorrectionDeadline> deadline; // SleepingDeadline of its standard length
+};
+
+// The hotkey correction graph on this desktop, built at launch: the desktop pieces only the graph
+// uses (the accessibility focus, a keyboard layout for the paste and one for the copy, the
+// activation tracker, the system's events), then the graph over them. AT-SPI for the fields, X11
+// for the keys and windows, the keyring, the journal and the usage file; builds nothing that can
+// fail: each is first touched by a correction.
+class DesktopCorrectionGraph final : public CorrectionGraph {
+public:
+    DesktopCorrectionGraph(const ProgramAdapters &program, const Localizer &localizer, CorrectionGraphHooks hooks,
+                           CorrectionGraphStandIns standIns = {});
+    ~DesktopCorrectionGraph() override;
+
+    QCoro::Task<> handleService(QString text, WritingStyle style) override;
+    void applyLanguage(const Localizer &localizer) override { graph_->applyLanguage(localizer); }
+    void startRegistrationMonitor() override { graph_->startRegistrationMonitor(); }
+
+    HotkeyCoordinator &coordinator() const { return graph_->coordinator(); }
+    IndicatorPanel &indicator() const { return graph_->indicator(); }
+
+private:
+    const qint32 ownPid_;
+    FocusTracker focus_;
+    KeyboardLayoutResolver pasteKeys_{UnicodeKeyboardLayout::loader()};
+    KeyboardLayoutResolver copyKeys_{UnicodeKeyboardLayout::loader()};
+    WorkspaceActivationTracker activations_;
+    WorkspaceAppActivator activator_;
+    TaskSleeper resolverSleeper_;
+    DesktopSystemEvents events_;
+    std::unique_ptr<HotkeyCorrectionGraph> graph_; // last: it holds the pieces above
+};
+
+} // namespace ww

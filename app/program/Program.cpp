@@ -1,0 +1,198 @@
+#include "app/program/Program.h"
+
+#include "app/flow/hotkey/OtherInstanceMonitor.h"
+#include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/settings/view/SystemSavePanel.h"
+#include "core/providers/HttpExchange.h"
+#include "core/storage/Storage.h"
+#include "platform/linux/atspi/SystemAccessibilityTrust.h"
+#include "platform/linux/dbus/ServicesBus.h"
+#include "platform/linux/portal/DBusGlobalShortcutsPortal.h"
+#include "platform/linux/session/DisplaySession.h"
+#include "platform/linux/shortcut/ShortcutRecorder.h"
+#include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
+#include "platform/linux/shortcut/X11GlobalShortcuts.h"
+#include "platform/linux/updates/StandardUpdaterController.h"
+#include "platform/linux/x11/ProcessInstances.h"
+#include "platform/linux/xdg/SystemLaunchAtLogin.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPointer>
+#include <malloc.h>
+
+namespace ww {
+
+namespace {
+
+// The other running copies of this program, by its executable's name among the user's processes.
+class RunningCopies final : public OtherInstanceChecking {
+public:
+    explicit RunningCopies(HotkeyLogging &logger)
+        : monitor_(ownProgramId(), static_cast<qint32>(QCoreApplication::applicationPid()), logger,
+                   &runningProcessIdentifiers)
+    {
+    }
+    bool check() override { return monitor_.check(); }
+
+private:
+    OtherInstanceMonitor monitor_;
+};
+
+// In a Wayland session the grab reaches XWayland windows only; the portal, where the desktop has
+// it, reaches every window.
+std::unique_ptr<GlobalShortcuts> desktopGlobalShortcuts(QSettings &settings)
+{
+    if (currentDisplaySession() == DisplaySession::wayland)
+        return std::make_unique<WaylandGlobalShortcuts>(settings, std::make_unique<DBusGlobalShortcutsPortal>());
+    return std::make_unique<X11GlobalShortcuts>(settings);
+}
+
+// Our updater, asking the update feed and wording its dialog in the delegate's language of the moment.
+std::unique_ptr<UpdaterController> desktopUpdater(SettingsStore &settings, std::function<Localizer()> texts)
+{
+    StandardUpdaterController::Setup setup;
+    setup.session = sharedNetworkSession();
+    setup.current = QVersionNumber::fromString(QStringLiteral(WORDWARDEN_VERSION));
+    setup.settings = &settings.defaults();
+    setup.texts = std::move(texts);
+    return std::make_unique<StandardUpdaterController>(std::move(setup));
+}
+
+WindowServices desktopWindowServices(std::shared_ptr<SystemKeychain> keychain, std::shared_ptr<X11Clipboard> clipboard)
+{
+    WindowServices services;
+    services.keychain = [keychain] { return keychain; };
+    services.onDevice = [] { return std::make_shared<SystemOnDeviceAvailability>(); };
+    services.clipboard = [clipboard] { return clipboard; };
+    services.dataDirectory = FileStorage::defaultDirectory();
+    services.launchAtLogin = [] { return std::make_shared<SystemLaunchAtLogin>(); };
+    services.savePanel = [](std::function<QString()> fileTypeName) {
+        return std::make_shared<SystemSavePanel>(std::move(fileTypeName));
+    };
+    services.accessibilityTrust = [] { return std::make_shared<SystemAccessibilityTrust>(); };
+    services.openAccessibilitySettings = [] { openAccessibilitySettings(); };
+    services.makeShortcutRecorder = [](GlobalShortcuts &package, QWidget *parent, const Localizer &localizer) -> QWidget * {
+        // In a Wayland session the package is the portal's as well.
+        auto *wayland = dynamic_cast<WaylandGlobalShortcuts *>(&package);
+        return new ShortcutRecorder(package, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), wayland,
+                                    &localizer, parent);
+    };
+    services.restringShortcutRecorder = [](QWidget *recorder, const Localizer &localizer) {
+        if (auto *control = qobject_cast<ShortcutRecorder *>(recorder))
+            control->setStrings(ShortcutRecorderStrings::from(localizer), &localizer);
+    };
+    return services;
+}
+
+void performIndicatorAction(const QPointer<AppDelegate> &delegate, IndicatorAction action)
+{
+    switch (action) {
+    case IndicatorAction::openSystemSettings:
+        openAccessibilitySettings();
+        return;
+    case IndicatorAction::openSettings:
+        if (delegate)
+            delegate->showSettingsWindow();
+        return;
+    case IndicatorAction::review:
+        return; // the panel opens the review itself
+    }
+}
+
+} // namespace
+
+Program::Program(std::function<bool()> trayAvailable)
+    : settings_(std::make_shared<SettingsStore>(SettingsStore::standardFilePath())),
+      logger_(std::make_shared<SystemHotkeyLogger>()), clipboard_(std::make_shared<X11Clipboard>()),
+      keychain_(std::make_shared<SystemKeychain>()), shortcuts_(desktopGlobalShortcuts(settings_->defaults())),
+      updates_(desktopUpdater(*settings_, [this] { return appDelegate().localizer(); })),
+      windows_(desktopWindowServices(keychain_, clipboard_)),
+      app_(AppDelegate::Parts{.settings = settings_,
+                              .logger = *logger_,
+                              .shortcuts = shortcuts_.get(),
+                              .updates = updates_,
+                              .builders = *this,
+                              .trayAvailable = std::move(trayAvailable)})
+{
+}
+
+Program::~Program() = default;
+
+std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppDelegate &delegate,
+                                                                        CorrectionGraphStandIns standIns,
+                                                                        std::shared_ptr<HotkeyLogging> logger)
+{
+    const ProgramAdapters adapters{settings_, logger ? std::move(logger) : logger_, clipboard_, keychain_, *shortcuts_};
+    return std::make_unique<DesktopCorrectionGraph>(adapters, delegate.localizer(), delegateHooks(delegate),
+                                                    std::move(standIns));
+}
+
+std::unique_ptr<CorrectionGraph> Program::buildCorrectionGraph(AppDelegate &delegate)
+{
+    return desktopCorrectionGraph(delegate, {});
+}
+
+ServicesRegistration Program::registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                               std::function<void()> correctSelection)
+{
+    return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
+}
+
+std::unique_ptr<OtherInstanceChecking> Program::makeOtherInstances(AppDelegate &delegate)
+{
+    return std::make_unique<RunningCopies>(delegate.logger());
+}
+
+std::unique_ptr<EditorWindowControlling> Program::makeMainWindowController(AppDelegate &delegate)
+{
+    return windows_.makeMainWindowController(delegate);
+}
+
+std::unique_ptr<SettingsWindowControlling> Program::makeSettingsWindowController(AppDelegate &delegate)
+{
+    return windows_.makeSettingsWindowController(delegate);
+}
+
+std::unique_ptr<HelpWindowControlling> Program::makeHelpWindowController(AppDelegate &delegate)
+{
+    return windows_.makeHelpWindowController(delegate);
+}
+
+void Program::checkSetup(AppDelegate &delegate)
+{
+    windows_.checkSetup(delegate);
+}
+
+CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
+{
+    const QPointer<AppDelegate> self(&delegate);
+    CorrectionGraphHooks hooks;
+    hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review) {
+        if (self)
+            self->showMainWindow(review);
+    };
+    hooks.performIndicatorAction = [self](IndicatorAction action) { performIndicatorAction(self, action); };
+    hooks.localizer = [self]() -> std::optional<Localizer> {
+        if (!self)
+            return std::nullopt;
+        return self->localizer();
+    };
+    return hooks;
+}
+
+void keepHeapCompact()
+{
+    // A fixed threshold: glibc's own rises to the largest block freed, and such blocks then stay in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+void identifyProgram()
+{
+    QApplication::setApplicationName(QStringLiteral("Wordwarden"));
+    QApplication::setApplicationVersion(QStringLiteral(WORDWARDEN_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.wordwarden.Wordwarden"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.wordwarden.Wordwarden.svg")));
+}
+
+} // namespace ww
