@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/flow/accessibility/AccessibilityTrusting.h"
 #include "app/flow/keys/KeyStoring.h"
 #include "app/flow/settings/SettingsStore.h"
+#include "app/ports/AccessibilityTrusting.h"
 
 #include <QCoroTask>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/flow/accessibility/AccessibilityTrusting.h"
 #include "app/flow/correction/CorrectorMaking.h"
 #include "app/flow/keys/KeyStoring.h"
 #include "app/flow/keys/KeyTestStatus.h"
 #include "app/flow/settings/SettingsStore.h"
 #include "app/onboarding/SetupStrings.h"
 #include "app/onboarding/SetupTicking.h"
+#include "app/ports/AccessibilityTrusting.h"
 
 #include <QCoroTask>
 #include <QObject>

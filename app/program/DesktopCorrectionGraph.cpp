@@ -4,21 +4,21 @@
 #include "app/flow/correction/SleepingDeadline.h"
 #include "app/flow/indicator/TaskScheduler.h"
 #include "app/flow/keys/KeychainStore.h"
-#include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
 #include "app/flow/selection/PasteService.h"
 #include "app/flow/selection/SelectionService.h"
 #include "app/flow/settings/SettingsStore.h"
 #include "app/flow/sounds/SoundService.h"
 #include "core/storage/Storage.h"
+#include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "platform/linux/atspi/ElectronApp.h"
-#include "platform/linux/atspi/SystemAccessibilityTrust.h"
 #include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/wayland/WaylandFrontmostProvider.h"
-#include "platform/linux/x11/CGKeyEventPoster.h"
 #include "platform/linux/x11/ClipboardOnlyTarget.h"
 #include "platform/linux/x11/Compositor.h"
 #include "platform/linux/x11/WaylandPrimarySelection.h"
-#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
+#include "platform/linux/x11/X11FrontmostProvider.h"
+#include "platform/linux/x11/XTestKeyEventPoster.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,7 +34,7 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
     // In a Wayland session the X server sees only XWayland windows: the accessibility focus names
     // the others, which no simulated key reaches and whose coordinates are their window's own.
     const bool wayland = currentDisplaySession() == DisplaySession::wayland;
-    std::shared_ptr<FrontmostAppProvider> frontmost = std::make_shared<WorkspaceFrontmostProvider>();
+    std::shared_ptr<FrontmostAppProvider> frontmost = std::make_shared<X11FrontmostProvider>();
     std::function<bool(const TargetApp &)> inXWindow = [](const TargetApp &) { return true; };
     if (wayland) {
         auto sessionFrontmost = std::make_shared<WaylandFrontmostProvider>(
@@ -48,7 +48,7 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
     auto inspector = std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return focus_.focusedTextField(pid); });
     // The selection and the paste service each have a layout resolver and a key poster of their own.
     const auto collaborators = [&](KeyboardLayoutResolver &keys) {
-        SelectionCollaborators parts{frontmost, accessibility, program.clipboard, std::make_shared<CGKeyEventPoster>(keys),
+        SelectionCollaborators parts{frontmost, accessibility, program.clipboard, std::make_shared<XTestKeyEventPoster>(keys),
                                      std::make_shared<TaskSleeper>(), ownPid_};
         parts.keysReach = inXWindow;
         if (wayland)
@@ -85,10 +85,10 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
         std::make_shared<UsageStoreRecorder>(std::make_shared<UsageStore>(std::make_shared<FileStorage>(usageFolder))),
         program.clipboard,
         std::make_shared<CorrectionUndo>(inspector, frontmost, paste),
-        [] { return SystemAccessibilityTrust().isTrusted(); },
+        [] { return AtspiAccessibilityTrust().isTrusted(); },
         [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); },
         strings,
-        standIns.onDevice ? standIns.onDevice : std::make_shared<SystemOnDeviceAvailability>(),
+        standIns.onDevice ? standIns.onDevice : std::make_shared<NoOnDeviceModelAvailability>(),
         standIns.deadline ? standIns.deadline : std::make_shared<SleepingDeadline>(),
         program.logger,
         &isClipboardOnlyTarget};

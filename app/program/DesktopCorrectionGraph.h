@@ -2,12 +2,12 @@
 
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "platform/linux/atspi/FocusTracker.h"
-#include "platform/linux/secret/SystemKeychain.h"
-#include "platform/linux/x11/DesktopSystemEvents.h"
-#include "platform/linux/x11/UnicodeKeyboardLayout.h"
-#include "platform/linux/x11/WorkspaceActivationTracker.h"
-#include "platform/linux/x11/WorkspaceAppActivator.h"
+#include "platform/linux/secret/SecretServiceKeychain.h"
+#include "platform/linux/x11/QtAndLogindSystemEvents.h"
+#include "platform/linux/x11/X11ActivationTracker.h"
+#include "platform/linux/x11/X11AppActivator.h"
 #include "platform/linux/x11/X11Clipboard.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ struct ProgramAdapters {
 // Stand-ins a test gives the graph; each one left empty is the desktop's own.
 struct CorrectionGraphStandIns {
     std::shared_ptr<CorrectorMaking> correctors; // LiveCorrectorFactory
-    std::shared_ptr<OnDeviceAvailability> onDevice; // SystemOnDeviceAvailability
+    std::shared_ptr<OnDeviceAvailability> onDevice; // NoOnDeviceModelAvailability
     std::shared_ptr<SoundPlaying> sound; // SoundService
     QString usageFolder; // FileStorage::defaultDirectory()
     std::shared_ptr<CorrectionDeadline> deadline; // SleepingDeadline of its standard length
@@ -57,12 +57,12 @@ public:
 private:
     const qint32 ownPid_;
     FocusTracker focus_;
-    KeyboardLayoutResolver pasteKeys_{UnicodeKeyboardLayout::loader()};
-    KeyboardLayoutResolver copyKeys_{UnicodeKeyboardLayout::loader()};
-    WorkspaceActivationTracker activations_;
-    WorkspaceAppActivator activator_;
+    KeyboardLayoutResolver pasteKeys_{XkbKeyboardLayout::loader()};
+    KeyboardLayoutResolver copyKeys_{XkbKeyboardLayout::loader()};
+    X11ActivationTracker activations_;
+    X11AppActivator activator_;
     TaskSleeper resolverSleeper_;
-    DesktopSystemEvents events_;
+    QtAndLogindSystemEvents events_;
     std::unique_ptr<HotkeyCorrectionGraph> graph_; // last: it holds the pieces above
 };
 

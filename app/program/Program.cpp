@@ -1,20 +1,20 @@
 #include "app/program/Program.h"
 
 #include "app/flow/hotkey/OtherInstanceMonitor.h"
-#include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
 #include "app/settings/view/SystemSavePanel.h"
+#include "app/shortcut/ShortcutRecorder.h"
+#include "app/updates/StandardUpdaterController.h"
 #include "core/providers/HttpExchange.h"
 #include "core/storage/Storage.h"
-#include "platform/linux/atspi/SystemAccessibilityTrust.h"
+#include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "platform/linux/dbus/ServicesBus.h"
 #include "platform/linux/portal/DBusGlobalShortcutsPortal.h"
 #include "platform/linux/session/DisplaySession.h"
-#include "platform/linux/shortcut/ShortcutRecorder.h"
 #include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
-#include "platform/linux/updates/StandardUpdaterController.h"
 #include "platform/linux/x11/ProcessInstances.h"
-#include "platform/linux/xdg/SystemLaunchAtLogin.h"
+#include "platform/linux/xdg/XdgAutostartLaunchAtLogin.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -59,18 +59,18 @@ std::unique_ptr<UpdaterController> desktopUpdater(SettingsStore &settings, std::
     return std::make_unique<StandardUpdaterController>(std::move(setup));
 }
 
-WindowServices desktopWindowServices(std::shared_ptr<SystemKeychain> keychain, std::shared_ptr<X11Clipboard> clipboard)
+WindowServices desktopWindowServices(std::shared_ptr<SecretServiceKeychain> keychain, std::shared_ptr<X11Clipboard> clipboard)
 {
     WindowServices services;
     services.keychain = [keychain] { return keychain; };
-    services.onDevice = [] { return std::make_shared<SystemOnDeviceAvailability>(); };
+    services.onDevice = [] { return std::make_shared<NoOnDeviceModelAvailability>(); };
     services.clipboard = [clipboard] { return clipboard; };
     services.dataDirectory = FileStorage::defaultDirectory();
-    services.launchAtLogin = [] { return std::make_shared<SystemLaunchAtLogin>(); };
+    services.launchAtLogin = [] { return std::make_shared<XdgAutostartLaunchAtLogin>(); };
     services.savePanel = [](std::function<QString()> fileTypeName) {
         return std::make_shared<SystemSavePanel>(std::move(fileTypeName));
     };
-    services.accessibilityTrust = [] { return std::make_shared<SystemAccessibilityTrust>(); };
+    services.accessibilityTrust = [] { return std::make_shared<AtspiAccessibilityTrust>(); };
     services.openAccessibilitySettings = [] { openAccessibilitySettings(); };
     services.makeShortcutRecorder = [](GlobalShortcuts &package, QWidget *parent, const Localizer &localizer) -> QWidget * {
         // In a Wayland session the package is the portal's as well.
@@ -104,8 +104,8 @@ void performIndicatorAction(const QPointer<AppDelegate> &delegate, IndicatorActi
 
 Program::Program(std::function<bool()> trayAvailable)
     : settings_(std::make_shared<SettingsStore>(SettingsStore::standardFilePath())),
-      logger_(std::make_shared<SystemHotkeyLogger>()), clipboard_(std::make_shared<X11Clipboard>()),
-      keychain_(std::make_shared<SystemKeychain>()), shortcuts_(desktopGlobalShortcuts(settings_->defaults())),
+      logger_(std::make_shared<JournalHotkeyLogger>()), clipboard_(std::make_shared<X11Clipboard>()),
+      keychain_(std::make_shared<SecretServiceKeychain>()), shortcuts_(desktopGlobalShortcuts(settings_->defaults())),
       updates_(desktopUpdater(*settings_, [this] { return appDelegate().localizer(); })),
       windows_(desktopWindowServices(keychain_, clipboard_)),
       app_(AppDelegate::Parts{.settings = settings_,

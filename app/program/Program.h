@@ -3,7 +3,7 @@
 #include "app/program/DesktopCorrectionGraph.h"
 #include "app/shell/WordwardenApp.h"
 #include "app/shell/windows/WindowBuilders.h"
-#include "platform/linux/journal/SystemHotkeyLogger.h"
+#include "platform/linux/journal/JournalHotkeyLogger.h"
 
 #include <memory>
 
@@ -45,9 +45,9 @@ protected:
 
 private:
     std::shared_ptr<SettingsStore> settings_;
-    std::shared_ptr<SystemHotkeyLogger> logger_;
+    std::shared_ptr<JournalHotkeyLogger> logger_;
     std::shared_ptr<X11Clipboard> clipboard_;
-    std::shared_ptr<SystemKeychain> keychain_;
+    std::shared_ptr<SecretServiceKeychain> keychain_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
     AppUpdates updates_;
     WindowBuilders windows_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/flow/settings/SettingsStore.h"
-#include "app/settings/LaunchAtLoginControlling.h"
+#include "app/ports/LaunchAtLoginControlling.h"
 #include "app/settings/SettingsStrings.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 // The Providers tab's model: drafts against stored keys, saving provider by provider, key tests
 // whose late answers are dropped, the on-device switch and the model list.
-#include "app/settings/ProvidersViewModel.h"
-#include "app/flow/keys/KeychainError.h"
 #include "app/flow/keys/KeychainStore.h"
+#include "app/ports/KeychainError.h"
+#include "app/settings/ProvidersViewModel.h"
 #include "core/async/RunToCompletion.h"
 #include "core/async/Spawn.h"
 #include "core/correction/Models.h"

@@ -3,7 +3,7 @@
 // renders are saved there.
 #include "app/shell/StatusItemController.h"
 #include "app/shell/UnreadableSettingsMessage.h"
-#include "platform/linux/updates/UpdateDialog.h"
+#include "app/updates/UpdateDialog.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
+#include "app/ports/CorrectionServiceProvider.h"
 #include "app/shell/ActivityKeeper.h"
 #include "app/shell/AppUpdates.h"
-#include "app/shell/CorrectionServiceProvider.h"
 #include "tests/support/fakes/FakeUpdaterController.h"
 
 #include <gtest/gtest.h>

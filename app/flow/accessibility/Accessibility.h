@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/flow/accessibility/AXTextField.h"
-#include "app/flow/target/SelectionSource.h"
-#include "app/flow/target/TargetApp.h"
+#include "app/ports/AXTextField.h"
+#include "app/ports/SelectionSource.h"
+#include "app/ports/TargetApp.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/accessibility/AXTextField.h"
 #include "app/flow/accessibility/Accessibility.h"
+#include "app/ports/AXTextField.h"
 
 #include <QString>
 

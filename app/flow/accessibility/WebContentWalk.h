@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/accessibility/AXTextField.h"
+#include "app/ports/AXTextField.h"
 
 #include <memory>
 

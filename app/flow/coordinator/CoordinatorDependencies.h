@@ -3,18 +3,18 @@
 #include "app/flow/correction/CorrectionDeadline.h"
 #include "app/flow/correction/CorrectorMaking.h"
 #include "app/flow/correction/UsageRecording.h"
-#include "app/flow/hotkey/HotkeyLogging.h"
 #include "app/flow/indicator/IndicatorPresenting.h"
 #include "app/flow/indicator/IndicatorStrings.h"
 #include "app/flow/keys/APIKeyReading.h"
 #include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/pasteboard/ClipboardWriting.h"
 #include "app/flow/selection/CorrectionUndo.h"
 #include "app/flow/selection/SelectionReading.h"
 #include "app/flow/selection/SelectionReplacing.h"
 #include "app/flow/settings/SettingsStore.h"
 #include "app/flow/sounds/SoundEvent.h"
 #include "app/flow/target/SourceAppResolver.h"
+#include "app/ports/ClipboardWriting.h"
+#include "app/ports/HotkeyLogging.h"
 
 #include <functional>
 #include <memory>

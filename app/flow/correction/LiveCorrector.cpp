@@ -2,8 +2,8 @@
 
 #include "app/flow/localization/Localizer.h"
 #include "app/flow/ondevice/FoundationModelsProvider.h"
-#include "app/flow/ondevice/SystemLanguageModelSession.h"
-#include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
+#include "app/flow/ondevice/NoOnDeviceModelSession.h"
 #include "core/providers/HttpExchange.h"
 #include "core/providers/ProviderFactory.h"
 
@@ -14,8 +14,8 @@ namespace {
 std::shared_ptr<CorrectionProvider> providerFor(Provider provider, const QString &apiKey, const QString &language)
 {
     if (provider == Provider::apple) {
-        return std::make_shared<FoundationModelsProvider>(std::make_shared<SystemLanguageModelSession>(),
-                                                          std::make_shared<SystemOnDeviceAvailability>(),
+        return std::make_shared<FoundationModelsProvider>(std::make_shared<NoOnDeviceModelSession>(),
+                                                          std::make_shared<NoOnDeviceModelAvailability>(),
                                                           Localizer(language, Localizer::systemPreferredLanguages()));
     }
     return makeProvider(provider, apiKey, sharedNetworkSession());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/hotkey/GlobalShortcuts.h"
-#include "app/flow/hotkey/HotkeyLogging.h"
+#include "app/ports/GlobalShortcuts.h"
+#include "app/ports/HotkeyLogging.h"
 
 #include <QObject>
 

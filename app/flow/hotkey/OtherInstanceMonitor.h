@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/hotkey/HotkeyLogging.h"
+#include "app/ports/HotkeyLogging.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/flow/keys/KeychainStore.h"
 
-#include "app/flow/keys/KeysDecodingError.h"
+#include "app/ports/KeysDecodingError.h"
 #include "core/json/Json.h"
 
 namespace ww {

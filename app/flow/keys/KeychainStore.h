@@ -2,7 +2,7 @@
 
 #include "app/flow/keys/APIKeyReading.h"
 #include "app/flow/keys/KeyStoring.h"
-#include "app/flow/keys/SecretItemStore.h"
+#include "app/ports/SecretItemStore.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/pasteboard/PasteboardAccess.h"
+#include "app/ports/PasteboardAccess.h"
 #include "core/async/Sleeper.h"
 
 #include <QCoroTask>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/flow/accessibility/AXTextField.h"
 #include "app/flow/accessibility/TextFieldInspector.h"
 #include "app/flow/selection/SelectionReplacing.h"
-#include "app/flow/target/TargetApp.h"
+#include "app/ports/AXTextField.h"
+#include "app/ports/TargetApp.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/flow/accessibility/Accessibility.h"
-#include "app/flow/keyboard/KeyEventPoster.h"
-#include "app/flow/pasteboard/PasteboardAccess.h"
-#include "app/flow/target/TargetApp.h"
+#include "app/ports/KeyEventPoster.h"
+#include "app/ports/PasteboardAccess.h"
+#include "app/ports/TargetApp.h"
 #include "core/async/Sleeper.h"
 
 #include <QString>

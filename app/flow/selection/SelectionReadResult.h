@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/accessibility/AXTextField.h"
-#include "app/flow/target/SelectionSource.h"
+#include "app/ports/AXTextField.h"
+#include "app/ports/SelectionSource.h"
 
 #include <QString>
 

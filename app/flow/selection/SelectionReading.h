@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/flow/selection/SelectionReadResult.h"
-#include "app/flow/target/TargetApp.h"
+#include "app/ports/TargetApp.h"
 #include "core/async/Cancellation.h"
 
 #include <QCoroTask>

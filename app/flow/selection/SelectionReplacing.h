@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/flow/accessibility/AXTextField.h"
-#include "app/flow/pasteboard/PasteboardAccess.h"
-#include "app/flow/target/SelectionSource.h"
-#include "app/flow/target/TargetApp.h"
+#include "app/ports/AXTextField.h"
+#include "app/ports/PasteboardAccess.h"
+#include "app/ports/SelectionSource.h"
+#include "app/ports/TargetApp.h"
 #include "core/async/Cancellation.h"
 
 #include <QCoroTask>

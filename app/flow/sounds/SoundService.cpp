@@ -1,6 +1,6 @@
 #include "app/flow/sounds/SoundService.h"
 
-#include "app/flow/sounds/AVSoundPlayer.h"
+#include "app/flow/sounds/QtSoundPlayer.h"
 
 #include <QFileInfo>
 #include <QAudioDevice>
@@ -30,7 +30,7 @@ std::unique_ptr<SoundPlayer> SoundService::defaultPlayerFactory(const QString &p
 {
     if (!QFileInfo(path).isFile() || QMediaDevices::audioOutputs().isEmpty())
         return nullptr;
-    return std::make_unique<AVSoundPlayer>(path);
+    return std::make_unique<QtSoundPlayer>(path);
 }
 
 void SoundService::play(SoundEvent event)

@@ -4,9 +4,9 @@
 #include "app/flow/correction/UsageRecording.h"
 #include "app/flow/keys/APIKeyReading.h"
 #include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/pasteboard/ClipboardWriting.h"
 #include "app/flow/settings/SettingsStore.h"
 #include "app/flow/sounds/SoundEvent.h"
+#include "app/ports/ClipboardWriting.h"
 #include "app/shell/editor/MainStrings.h"
 #include "app/shell/editor/PresetStoring.h"
 

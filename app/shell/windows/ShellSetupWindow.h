@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/flow/accessibility/AccessibilityTrusting.h"
 #include "app/flow/keys/KeyStoring.h"
 #include "app/onboarding/SetupViewModel.h"
 #include "app/onboarding/views/SetupWindowController.h"
+#include "app/ports/AccessibilityTrusting.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/windows/WindowServices.h"

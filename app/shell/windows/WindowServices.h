@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/flow/accessibility/AccessibilityTrusting.h"
 #include "app/flow/correction/CorrectorMaking.h"
 #include "app/flow/correction/LiveCorrectorFactory.h"
-#include "app/flow/hotkey/GlobalShortcuts.h"
-#include "app/flow/keys/SecretItemStore.h"
 #include "app/flow/localization/Localizer.h"
 #include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/pasteboard/ClipboardWriting.h"
 #include "app/flow/sounds/SoundService.h"
-#include "app/settings/LaunchAtLoginControlling.h"
+#include "app/ports/AccessibilityTrusting.h"
+#include "app/ports/ClipboardWriting.h"
+#include "app/ports/GlobalShortcuts.h"
+#include "app/ports/LaunchAtLoginControlling.h"
+#include "app/ports/SecretItemStore.h"
 #include "app/settings/SaveDestinationChoosing.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/accessibility/AXTextField.h"
-#include "app/flow/target/TargetApp.h"
+#include "app/ports/AXTextField.h"
+#include "app/ports/TargetApp.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/CorrectionServiceProvider.h"
-#include "app/shell/ServicesRegistration.h"
+#include "app/ports/CorrectionServiceProvider.h"
+#include "app/ports/ServicesRegistration.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

@@ -1,6 +1,6 @@
 #include "platform/linux/shortcut/KeyGrab.h"
 
-#include "app/flow/hotkey/GlobalShortcuts.h"
+#include "app/ports/GlobalShortcuts.h"
 #include "platform/linux/x11/X11Connection.h"
 
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 #include "platform/linux/shortcut/ShortcutDisplayText.h"
 
-#include "platform/linux/x11/UnicodeKeyboardLayout.h"
 #include "platform/linux/x11/VirtualKeyCodes.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 
 #include <utility>
 
@@ -33,11 +33,11 @@ std::optional<Qt::Key> qtKey(unsigned virtualKey)
     const std::optional<unsigned> xKeyCode = x11::xKeyCodeForVirtualKey(virtualKey);
     if (!xKeyCode)
         return std::nullopt;
-    std::unique_ptr<UnicodeKeyboardLayout> layout = UnicodeKeyboardLayout::load(KeyboardLayoutKind::asciiCapable);
+    std::unique_ptr<XkbKeyboardLayout> layout = XkbKeyboardLayout::load(KeyboardLayoutKind::asciiCapable);
     if (!layout)
-        layout = UnicodeKeyboardLayout::load(KeyboardLayoutKind::current);
+        layout = XkbKeyboardLayout::load(KeyboardLayoutKind::current);
     if (!layout)
-        layout = UnicodeKeyboardLayout::unitedStates();
+        layout = XkbKeyboardLayout::unitedStates();
     const char32_t character = layout ? layout->character(*xKeyCode) : 0;
     if (character < 0x20 || character == 0x7f)
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/hotkey/GlobalShortcuts.h"
+#include "app/ports/GlobalShortcuts.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/target/TargetApp.h"
+#include "app/ports/TargetApp.h"
 
 #include <functional>
 #include <optional>

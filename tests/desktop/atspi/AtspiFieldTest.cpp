@@ -2,11 +2,11 @@
 #include "app/flow/accessibility/Accessibility.h"
 #include "app/flow/selection/CorrectionUndo.h"
 #include "core/async/RunToCompletion.h"
+#include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "platform/linux/atspi/AtspiSession.h"
 #include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/atspi/FocusTracker.h"
-#include "platform/linux/atspi/SystemAccessibilityTrust.h"
-#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
+#include "platform/linux/x11/X11FrontmostProvider.h"
 #include "tests/desktop/atspi/TextTarget.h"
 
 #include <QCoreApplication>
@@ -132,7 +132,7 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
     corrected.replace(start, 5, correction);
     EXPECT_EQ(target.state(c.field).text, corrected);
 
-    auto frontmost = std::make_shared<WorkspaceFrontmostProvider>();
+    auto frontmost = std::make_shared<X11FrontmostProvider>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frontmost->frontmostApp() && frontmost->frontmostApp()->pid == app.pid; }, focusDeadlineMs));
     CorrectionUndo undo(std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return tracker.focusedTextField(pid); }),
                         frontmost, std::make_shared<InPlaceReplacer>(accessibility));
@@ -285,9 +285,9 @@ bool setAccessibilityEnabled(bool enabled)
     return gdbus.waitForFinished(10'000) && gdbus.exitCode() == 0;
 }
 
-TEST(SystemAccessibilityTrust, FollowsIsEnabledAndTheSettingsLinkSwitchesItOn)
+TEST(AtspiAccessibilityTrust, FollowsIsEnabledAndTheSettingsLinkSwitchesItOn)
 {
-    SystemAccessibilityTrust trust;
+    AtspiAccessibilityTrust trust;
     EXPECT_TRUE(trust.isTrusted());
     ASSERT_TRUE(setAccessibilityEnabled(false));
     EXPECT_FALSE(trust.isTrusted());
@@ -323,9 +323,9 @@ TEST(NoAccessibilityBus, EveryAnswerIsTheFailureValue)
         EXPECT_FALSE(tracker.isListening());
         EXPECT_FALSE(tracker.focusedTextField(1));
         EXPECT_FALSE(tracker.focusedApplicationPID());
-        EXPECT_FALSE(SystemAccessibilityTrust().isTrusted());
+        EXPECT_FALSE(AtspiAccessibilityTrust().isTrusted());
         EXPECT_FALSE(openAccessibilitySettings());
-        EXPECT_FALSE(WorkspaceFrontmostProvider().frontmostApp());
+        EXPECT_FALSE(X11FrontmostProvider().frontmostApp());
         return;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

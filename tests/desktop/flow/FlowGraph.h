@@ -5,7 +5,7 @@
 #include "core/async/RunToCompletion.h"
 #include "core/json/Json.h"
 #include "platform/linux/atspi/FocusTracker.h"
-#include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/secret/SecretServiceKeychain.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/desktop/x11/X11TestSupport.h"
@@ -80,7 +80,7 @@ struct Graph {
     std::shared_ptr<ObservedCorrectors> correctors =
         std::make_shared<ObservedCorrectors>(std::make_shared<ServerCorrectors>(server));
     std::shared_ptr<RecordingHotkeyLogger> logger = std::make_shared<RecordingHotkeyLogger>();
-    std::shared_ptr<SystemKeychain> keychain = std::make_shared<SystemKeychain>();
+    std::shared_ptr<SecretServiceKeychain> keychain = std::make_shared<SecretServiceKeychain>();
     KeychainStore keys{keychain};
     X11GlobalShortcuts shortcuts{settings->defaults()};
     DesktopCorrectionGraph graph{

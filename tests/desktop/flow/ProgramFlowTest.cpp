@@ -51,7 +51,7 @@ protected:
 
     static void saveKey()
     {
-        runToCompletion(KeychainStore(std::make_shared<SystemKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-program")}}));
+        runToCompletion(KeychainStore(std::make_shared<SecretServiceKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-program")}}));
     }
 
     // Org.wordwarden.Wordwarden.Services.Correct as the desktop calls it.

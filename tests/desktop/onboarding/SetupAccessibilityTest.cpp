@@ -4,7 +4,7 @@
 #include "app/onboarding/TimerTicker.h"
 #include "app/onboarding/views/SetupWindowController.h"
 #include "core/async/RunToCompletion.h"
-#include "platform/linux/atspi/SystemAccessibilityTrust.h"
+#include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
 #include "tests/support/fakes/MemorySetupFlags.h"
 #include "tests/support/fakes/RecordingCorrectorFactory.h"
@@ -33,7 +33,7 @@ bool setAccessibilityEnabled(bool enabled)
 TEST(SetupOnTheDesktop, TurnOnAccessibilityButtonSwitchesItOnAndThePollSeesIt)
 {
     ASSERT_TRUE(setAccessibilityEnabled(false));
-    auto trust = std::make_shared<SystemAccessibilityTrust>();
+    auto trust = std::make_shared<AtspiAccessibilityTrust>();
     ASSERT_FALSE(trust->isTrusted());
 
     MemorySetupFlags flags;
@@ -75,7 +75,7 @@ TEST(SetupOnTheDesktop, ClosingTheWindowEndsThePoll)
     MemorySetupFlags flags;
     auto ticker = std::make_shared<TimerTicker>();
     SetupViewModel model(SetupStrings(Localizer(QStringLiteral("en"), {})),
-                         {std::make_shared<SystemAccessibilityTrust>(),
+                         {std::make_shared<AtspiAccessibilityTrust>(),
                           std::make_shared<KeychainStore>(std::make_shared<InMemorySecretItemStore>()),
                           std::make_shared<RecordingCorrectorFactory>([](Provider, const QString &) { return nullptr; }),
                           ticker, &flags, [] {}, [] {}});

@@ -4,14 +4,14 @@
 #include "app/flow/selection/PasteService.h"
 #include "app/flow/selection/SelectionService.h"
 #include "core/async/RunToCompletion.h"
+#include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/atspi/FocusTracker.h"
-#include "platform/linux/atspi/SystemAccessibilityTrust.h"
-#include "platform/linux/x11/CGKeyEventPoster.h"
 #include "platform/linux/x11/FrontmostWindow.h"
-#include "platform/linux/x11/UnicodeKeyboardLayout.h"
-#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
 #include "platform/linux/x11/X11Clipboard.h"
+#include "platform/linux/x11/X11FrontmostProvider.h"
+#include "platform/linux/x11/XTestKeyEventPoster.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/desktop/x11/X11TestSupport.h"
 #include "tests/support/fixtures/SelectionReadResultPrinter.h"
@@ -40,15 +40,15 @@ struct Services {
     std::shared_ptr<SystemAccessibility> accessibility = std::make_shared<SystemAccessibility>(
         [this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
         [this] { return tracker.focusedApplicationPID(); }, &isElectronApp);
-    std::shared_ptr<WorkspaceFrontmostProvider> frontmost = std::make_shared<WorkspaceFrontmostProvider>();
+    std::shared_ptr<X11FrontmostProvider> frontmost = std::make_shared<X11FrontmostProvider>();
     std::shared_ptr<X11Clipboard> clipboard = std::make_shared<X11Clipboard>();
     std::shared_ptr<TaskSleeper> sleeper = std::make_shared<TaskSleeper>();
-    KeyboardLayoutResolver copyKeys{UnicodeKeyboardLayout::loader()};
-    KeyboardLayoutResolver pasteKeys{UnicodeKeyboardLayout::loader()};
+    KeyboardLayoutResolver copyKeys{XkbKeyboardLayout::loader()};
+    KeyboardLayoutResolver pasteKeys{XkbKeyboardLayout::loader()};
     const qint32 ownPid = static_cast<qint32>(QCoreApplication::applicationPid());
     SelectionService selection{
-        {frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(copyKeys), sleeper, ownPid}};
-    PasteService paste{{frontmost, accessibility, clipboard, std::make_shared<CGKeyEventPoster>(pasteKeys), sleeper, ownPid}};
+        {frontmost, accessibility, clipboard, std::make_shared<XTestKeyEventPoster>(copyKeys), sleeper, ownPid}};
+    PasteService paste{{frontmost, accessibility, clipboard, std::make_shared<XTestKeyEventPoster>(pasteKeys), sleeper, ownPid}};
 
     // The frontmost application once it is the process `pid`.
     std::optional<TargetApp> frontmostIs(qint64 pid)
@@ -92,7 +92,7 @@ void switchAccessibilityOff()
                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("-o"), QStringLiteral("/org/a11y/bus"),
                                       QStringLiteral("-m"), QStringLiteral("org.freedesktop.DBus.Properties.Set"),
                                       QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QStringLiteral("<false>")});
-    ASSERT_FALSE(SystemAccessibilityTrust().isTrusted());
+    ASSERT_FALSE(AtspiAccessibilityTrust().isTrusted());
 }
 
 class AccessibilityRoad : public ::testing::TestWithParam<ToolkitCase> {};

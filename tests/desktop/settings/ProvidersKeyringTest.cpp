@@ -4,7 +4,7 @@
 #include "app/flow/keys/KeychainStore.h"
 #include "app/settings/ProvidersViewModel.h"
 #include "core/async/RunToCompletion.h"
-#include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/secret/SecretServiceKeychain.h"
 #include "tests/desktop/keyring/KeyringDaemon.h"
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/fakes/FixedOnDeviceAvailability.h"
@@ -22,7 +22,7 @@ namespace {
 struct Window {
     SettingsFile settings;
     SettingsStrings strings = stringsIn(QStringLiteral("en"));
-    ProvidersViewModel model{{std::make_shared<KeychainStore>(std::make_shared<SystemKeychain>()),
+    ProvidersViewModel model{{std::make_shared<KeychainStore>(std::make_shared<SecretServiceKeychain>()),
                               std::make_shared<RecordingCorrectorFactory>([](Provider, const QString &) { return nullptr; }),
                               std::make_shared<FixedOnDeviceAvailability>(
                                   OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible)),

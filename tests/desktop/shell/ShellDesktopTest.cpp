@@ -6,7 +6,7 @@
 // stop nothing. Without a tray the editor opens
 // at start. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is saved there with each
 // window as it opened.
-#include "app/shell/ServicesRegistration.h"
+#include "app/ports/ServicesRegistration.h"
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
 #include "tests/support/fixtures/Fifo.h"
 

@@ -32,7 +32,7 @@ protected:
     void start(const QStringList &environment, const std::function<bool()> &selected)
     {
         ASSERT_EQ(currentDisplaySession(), DisplaySession::wayland) << "run in with-desktop --wayland";
-        KeychainStore(std::make_shared<SystemKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-wayland")}});
+        KeychainStore(std::make_shared<SecretServiceKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-wayland")}});
         server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
         target = std::make_unique<TextTarget>(TextTarget::Toolkit::gtk,
                                               QStringList{QStringLiteral("GDK_BACKEND=wayland")} + environment);

@@ -5,10 +5,10 @@
 #include "app/flow/target/SourceAppResolver.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/FrontmostWindow.h"
-#include "platform/linux/x11/WorkspaceActivationTracker.h"
-#include "platform/linux/x11/WorkspaceAppActivator.h"
-#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
+#include "platform/linux/x11/X11ActivationTracker.h"
+#include "platform/linux/x11/X11AppActivator.h"
 #include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11FrontmostProvider.h"
 
 #include <QTest>
 #include <QWidget>
@@ -25,7 +25,7 @@ const qint32 ownPid = static_cast<qint32>(QCoreApplication::applicationPid());
 TEST(FrontmostAppTest, NamesTheActiveApplicationByItsIdAndPid)
 {
     GtkEntryTarget target(QStringLiteral("text"));
-    const std::optional<TargetApp> app = WorkspaceFrontmostProvider().frontmostApp();
+    const std::optional<TargetApp> app = X11FrontmostProvider().frontmostApp();
     ASSERT_TRUE(app.has_value());
     EXPECT_EQ(app->pid, target.pid());
     EXPECT_EQ(app->bundleId, "org.wordwarden.GtkTarget") << "the GTK application id comes first";
@@ -39,7 +39,7 @@ TEST(FrontmostAppTest, WindowWithoutProcessIdGivesNoApplication)
 {
     OtherClient other;
     const std::uint32_t window = other.showWindowWithoutPid();
-    WorkspaceActivationTracker tracker(ownPid);
+    X11ActivationTracker tracker(ownPid);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const std::optional<x11::WindowOwner> front = x11::frontmostWindow();
@@ -61,14 +61,14 @@ TEST(FrontmostAppTest, WindowWithoutProcessIdGivesNoApplication)
     const std::optional<x11::WindowOwner> front = x11::frontmostWindow();
     EXPECT_FALSE(front->pid.has_value());
     EXPECT_EQ(front->wmClass, "Anonymous");
-    EXPECT_EQ(WorkspaceFrontmostProvider().frontmostApp(), std::nullopt);
+    EXPECT_EQ(X11FrontmostProvider().frontmostApp(), std::nullopt);
     handleServerEventsSoFar();
     EXPECT_EQ(tracker.lastOtherApp(), std::nullopt);
 }
 
 TEST(FrontmostAppTest, ResolverBringsBackTheLastOtherApplication)
 {
-    WorkspaceActivationTracker tracker(ownPid);
+    X11ActivationTracker tracker(ownPid);
     EXPECT_EQ(tracker.lastOtherApp(), std::nullopt);
     GtkEntryTarget target(QStringLiteral("text"));
     handleServerEventsSoFar();
@@ -82,8 +82,8 @@ TEST(FrontmostAppTest, ResolverBringsBackTheLastOtherApplication)
     handleServerEventsSoFar();
     EXPECT_EQ(tracker.lastOtherApp()->pid, target.pid()) << "this application's own activation is not remembered";
 
-    WorkspaceFrontmostProvider frontmost;
-    WorkspaceAppActivator activator;
+    X11FrontmostProvider frontmost;
+    X11AppActivator activator;
     TaskSleeper sleeper;
     SourceAppResolver resolver(frontmost, tracker, activator, sleeper, ownPid);
     const std::optional<TargetApp> resolved = runToCompletion(resolver.resolve());
@@ -94,7 +94,7 @@ TEST(FrontmostAppTest, ResolverBringsBackTheLastOtherApplication)
 
 TEST(FrontmostAppTest, ActivatorKnowsOnlyRunningApplicationsWithWindows)
 {
-    WorkspaceAppActivator activator;
+    X11AppActivator activator;
     qint64 gone = 0;
     {
         GtkEntryTarget target(QStringLiteral("text"));

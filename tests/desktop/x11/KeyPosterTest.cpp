@@ -4,10 +4,10 @@
 
 #include "app/flow/pasteboard/PasteboardChange.h"
 #include "core/async/RunToCompletion.h"
-#include "platform/linux/x11/CGKeyEventPoster.h"
-#include "platform/linux/x11/UnicodeKeyboardLayout.h"
 #include "platform/linux/x11/X11Clipboard.h"
 #include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/XTestKeyEventPoster.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -24,8 +24,8 @@ constexpr quint16 virtualKeyC = 8;
 constexpr quint16 virtualKeyV = 9;
 
 struct KeyPoster {
-    KeyboardLayoutResolver resolver{UnicodeKeyboardLayout::loader()};
-    CGKeyEventPoster poster{resolver};
+    KeyboardLayoutResolver resolver{XkbKeyboardLayout::loader()};
+    XTestKeyEventPoster poster{resolver};
 
     bool post(QChar character, quint16 fallback) { return runToCompletion(poster.postCommand(character, fallback)); }
 };
@@ -96,7 +96,7 @@ TEST_F(KeyPosterTest, CopiesAndPastesInAGtkField)
 TEST_F(KeyPosterTest, RussianFirstKeymapStillPostsTheKeyOfC)
 {
     runTool(QStringLiteral("setxkbmap"), {QStringLiteral("ru,us")});
-    const std::unique_ptr<KeyboardLayout> current = UnicodeKeyboardLayout::load(KeyboardLayoutKind::current);
+    const std::unique_ptr<KeyboardLayout> current = XkbKeyboardLayout::load(KeyboardLayoutKind::current);
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->keyCode(u'c'), std::nullopt) << "Russian is the group in effect";
     EXPECT_EQ(keys.resolver.keyCode(u'c'), 54);
@@ -122,7 +122,7 @@ TEST_F(KeyPosterTest, HeldShiftDoesNotReachTheShortcut)
 TEST_F(KeyPosterTest, KeymapWithoutLatinLettersPostsTheFallbackKey)
 {
     runTool(QStringLiteral("setxkbmap"), {QStringLiteral("ru")});
-    EXPECT_EQ(UnicodeKeyboardLayout::load(KeyboardLayoutKind::asciiCapable), nullptr);
+    EXPECT_EQ(XkbKeyboardLayout::load(KeyboardLayoutKind::asciiCapable), nullptr);
     EXPECT_EQ(keys.resolver.keyCode(u'v'), std::nullopt);
 
     KeyRecorder recorder;

@@ -2,7 +2,7 @@
 // session bus, with this process owning logind's name) and a closed menu.
 #include "X11TestSupport.h"
 
-#include "platform/linux/x11/DesktopSystemEvents.h"
+#include "platform/linux/x11/QtAndLogindSystemEvents.h"
 
 #include <QDBusMessage>
 #include <QMenu>
@@ -39,7 +39,7 @@ TEST(SystemEventsTest, WakeIsLogindsPrepareForSleepFalse)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.login1")));
-    DesktopSystemEvents events(bus);
+    QtAndLogindSystemEvents events(bus);
     ASSERT_TRUE(events.followsWake());
     QSignalSpy woke(&events, &SystemEvents::woke);
 
@@ -75,7 +75,7 @@ TEST(SystemEventsTest, ClosingAMenuIsOneEventWhoeverDrawsIt)
             early.emplace();
             early->addAction(QStringLiteral("Item"));
         }
-        DesktopSystemEvents events(QDBusConnection(QStringLiteral("none")));
+        QtAndLogindSystemEvents events(QDBusConnection(QStringLiteral("none")));
         QSignalSpy closed(&events, &SystemEvents::menuClosed);
         std::optional<QMenu> late;
         if (!c.madeBefore) {

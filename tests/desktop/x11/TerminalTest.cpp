@@ -5,9 +5,9 @@
 
 #include "app/flow/pasteboard/PasteboardChange.h"
 #include "core/async/RunToCompletion.h"
-#include "platform/linux/x11/CGKeyEventPoster.h"
 #include "platform/linux/x11/FrontmostWindow.h"
-#include "platform/linux/x11/UnicodeKeyboardLayout.h"
+#include "platform/linux/x11/XTestKeyEventPoster.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 
 #include <QTest>
 
@@ -27,8 +27,8 @@ TEST(TerminalTest, XtermSelectionIsReadWithoutCtrlCAndNoPasteIsSent)
     ASSERT_EQ(window->wmClass, "XTerm");
     ASSERT_TRUE(xterm.selectFirstLine());
 
-    KeyboardLayoutResolver resolver(UnicodeKeyboardLayout::loader());
-    CGKeyEventPoster poster(resolver);
+    KeyboardLayoutResolver resolver(XkbKeyboardLayout::loader());
+    XTestKeyEventPoster poster(resolver);
     X11Clipboard clipboard;
     TaskSleeper sleeper;
 

@@ -2,7 +2,7 @@
 
 #include "app/flow/settings/JsonSettingsFormat.h"
 #include "platform/linux/x11/FrontmostWindow.h"
-#include "platform/linux/x11/WorkspaceAppActivator.h"
+#include "platform/linux/x11/X11AppActivator.h"
 #include "platform/linux/x11/X11Connection.h"
 
 #include <QBuffer>
@@ -249,7 +249,7 @@ QByteArray noisePng()
 
 bool activateWindowOf(qint64 pid, int timeoutMs)
 {
-    WorkspaceAppActivator activator;
+    X11AppActivator activator;
     const auto frontmostIsIt = [pid] {
         const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
         return window && window->pid == pid;

@@ -1,4 +1,4 @@
-#include "app/flow/keyboard/KeyEventPoster.h"
+#include "app/ports/KeyEventPoster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The keys as one JSON object in one key-store item: what a load makes of each stored text, the
 // exact text a save writes, and what a lookup answers.
-#include "app/flow/keys/KeychainError.h"
 #include "app/flow/keys/KeychainStore.h"
-#include "app/flow/keys/KeysDecodingError.h"
+#include "app/ports/KeychainError.h"
+#include "app/ports/KeysDecodingError.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
 

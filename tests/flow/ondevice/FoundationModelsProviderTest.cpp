@@ -1,8 +1,8 @@
 // The on-device provider against a scripted session: availability first, then the two length limits
 // in UTF-16 units, every failure's message and retry kind, cancellation, and the answer's counts.
 #include "app/flow/ondevice/FoundationModelsProvider.h"
-#include "app/flow/ondevice/SystemLanguageModelSession.h"
-#include "app/flow/ondevice/SystemOnDeviceAvailability.h"
+#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
+#include "app/flow/ondevice/NoOnDeviceModelSession.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/FixedOnDeviceAvailability.h"
 #include "tests/support/fakes/ScriptedOnDeviceSession.h"
@@ -186,8 +186,8 @@ TEST(FoundationModelsProvider, AnswerCarriesTheCountsAndTheirTotalOnlyWhenBothAr
 
 TEST(SystemOnDevice, NoModelExistsOnThisPlatform)
 {
-    EXPECT_EQ(SystemOnDeviceAvailability().status(), OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible));
-    SystemLanguageModelSession session;
+    EXPECT_EQ(NoOnDeviceModelAvailability().status(), OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible));
+    NoOnDeviceModelSession session;
     try {
         runToCompletion(session.respond(QStringLiteral("s"), QStringLiteral("u"), std::nullopt, {}));
         FAIL() << "no failure";

@@ -1,4 +1,4 @@
-#include "app/flow/sounds/AVSoundPlayer.h"
+#include "app/flow/sounds/QtSoundPlayer.h"
 #include "app/flow/sounds/SoundService.h"
 
 #include "tests/support/fakes/FakeSoundPlayer.h"
@@ -141,7 +141,7 @@ TEST_F(SoundServiceTest, AServiceGoneWhileASoundPlaysLeavesNothingBehind)
 // The real player over a file that went missing: it reports its end instead of waiting forever.
 TEST_F(SoundServiceTest, AnUnloadableFileEndsThePlayer)
 {
-    auto player = std::make_unique<AVSoundPlayer>(bundle + QStringLiteral("/Sounds/gone.wav"), std::chrono::milliseconds(300));
+    auto player = std::make_unique<QtSoundPlayer>(bundle + QStringLiteral("/Sounds/gone.wav"), std::chrono::milliseconds(300));
     bool finished = false;
     player->onFinish = [&] { finished = true; };
     QElapsedTimer clock;

@@ -2,14 +2,14 @@
 #include "app/flow/settings/JsonSettingsFormat.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
-#include "platform/linux/x11/CGKeyEventPoster.h"
-#include "platform/linux/x11/DesktopSystemEvents.h"
 #include "platform/linux/x11/FrontmostWindow.h"
-#include "platform/linux/x11/UnicodeKeyboardLayout.h"
-#include "platform/linux/x11/WorkspaceActivationTracker.h"
-#include "platform/linux/x11/WorkspaceAppActivator.h"
-#include "platform/linux/x11/WorkspaceFrontmostProvider.h"
+#include "platform/linux/x11/QtAndLogindSystemEvents.h"
+#include "platform/linux/x11/X11ActivationTracker.h"
+#include "platform/linux/x11/X11AppActivator.h"
 #include "platform/linux/x11/X11Clipboard.h"
+#include "platform/linux/x11/X11FrontmostProvider.h"
+#include "platform/linux/x11/XTestKeyEventPoster.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -23,15 +23,15 @@ TEST(WithoutDisplayTest, EveryPieceGivesItsFailureValue)
 {
     ASSERT_EQ(qgetenv("QT_QPA_PLATFORM"), "offscreen");
 
-    KeyboardLayoutResolver resolver(UnicodeKeyboardLayout::loader());
+    KeyboardLayoutResolver resolver(XkbKeyboardLayout::loader());
     EXPECT_EQ(resolver.keyCode(u'c'), std::nullopt);
-    CGKeyEventPoster poster(resolver);
+    XTestKeyEventPoster poster(resolver);
     EXPECT_FALSE(runToCompletion(poster.postCommand(u'c', 8)));
 
-    EXPECT_EQ(WorkspaceFrontmostProvider().frontmostApp(), std::nullopt);
+    EXPECT_EQ(X11FrontmostProvider().frontmostApp(), std::nullopt);
     EXPECT_FALSE(x11::frontmostWindow().has_value());
-    EXPECT_EQ(WorkspaceActivationTracker(1).lastOtherApp(), std::nullopt);
-    WorkspaceAppActivator activator;
+    EXPECT_EQ(X11ActivationTracker(1).lastOtherApp(), std::nullopt);
+    X11AppActivator activator;
     const auto ownPid = static_cast<qint32>(QCoreApplication::applicationPid());
     EXPECT_FALSE(activator.isRunning(ownPid));
     EXPECT_FALSE(activator.activate(ownPid));
@@ -46,7 +46,7 @@ TEST(WithoutDisplayTest, EveryPieceGivesItsFailureValue)
 
 TEST(WithoutDisplayTest, NoSystemBusMeansNoWakeButNoFailure)
 {
-    DesktopSystemEvents events(QDBusConnection(QStringLiteral("not connected")));
+    QtAndLogindSystemEvents events(QDBusConnection(QStringLiteral("not connected")));
     EXPECT_FALSE(events.followsWake());
 }
 

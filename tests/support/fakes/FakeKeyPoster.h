@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/keyboard/KeyEventPoster.h"
+#include "app/ports/KeyEventPoster.h"
 
 #include <QList>
 

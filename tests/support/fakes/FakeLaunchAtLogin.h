@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/LaunchAtLoginControlling.h"
+#include "app/ports/LaunchAtLoginControlling.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/pasteboard/ClipboardWriting.h"
-#include "app/flow/pasteboard/PasteboardAccess.h"
+#include "app/ports/ClipboardWriting.h"
+#include "app/ports/PasteboardAccess.h"
 
 namespace ww::test {
 

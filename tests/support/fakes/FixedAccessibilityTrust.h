@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/accessibility/AccessibilityTrusting.h"
+#include "app/ports/AccessibilityTrusting.h"
 
 namespace ww::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/keys/KeychainError.h"
-#include "app/flow/keys/SecretItemStore.h"
+#include "app/ports/KeychainError.h"
+#include "app/ports/SecretItemStore.h"
 #include "core/async/FirstResult.h"
 
 #include <QString>

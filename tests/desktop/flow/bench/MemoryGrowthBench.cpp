@@ -7,7 +7,7 @@
 // (scripts/bench-memory does).
 #include "app/flow/keys/KeychainStore.h"
 #include "platform/linux/dbus/ServicesBus.h"
-#include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/secret/SecretServiceKeychain.h"
 #include "tests/desktop/flow/FlowGraph.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
 
     LocalHttpServer server;
     server.setDefaultReply(ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
-    KeychainStore(std::make_shared<SystemKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-memory")}});
+    KeychainStore(std::make_shared<SecretServiceKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-memory")}});
     FocusTracker tracker;
     TextTarget target(TextTarget::Toolkit::qt);
     if (!target.start()) {

@@ -2,7 +2,7 @@
 // stored text of what it read (test keys only), or exits with 2 when the keyring is unreadable.
 #include "app/flow/keys/KeychainStore.h"
 #include "core/async/RunToCompletion.h"
-#include "platform/linux/secret/SystemKeychain.h"
+#include "platform/linux/secret/SecretServiceKeychain.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
 {
     // The key store answers through the event loop.
     QCoreApplication application(argc, argv);
-    ww::KeychainStore store(std::make_shared<ww::SystemKeychain>());
+    ww::KeychainStore store(std::make_shared<ww::SecretServiceKeychain>());
     try {
         const ww::APIKeys keys = ww::runToCompletion(store.loadKeys(), std::chrono::minutes(2));
         std::puts(ww::KeychainStore::encode(keys).toUtf8().constData());

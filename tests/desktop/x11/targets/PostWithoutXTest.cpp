@@ -1,8 +1,8 @@
 // Posts the copy keys on the X server of $DISPLAY and prints what the poster answered; the test runs
 // it on a server started without the XTest extension.
 #include "core/async/RunToCompletion.h"
-#include "platform/linux/x11/CGKeyEventPoster.h"
-#include "platform/linux/x11/UnicodeKeyboardLayout.h"
+#include "platform/linux/x11/XTestKeyEventPoster.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 
 #include <QApplication>
 
@@ -12,8 +12,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
-    ww::KeyboardLayoutResolver resolver(ww::UnicodeKeyboardLayout::loader());
-    ww::CGKeyEventPoster poster(resolver);
+    ww::KeyboardLayoutResolver resolver(ww::XkbKeyboardLayout::loader());
+    ww::XTestKeyEventPoster poster(resolver);
     const bool posted = ww::runToCompletion(poster.postCommand(u'c', 8));
     std::printf("keyCode=%d posted=%s\n", resolver.keyCode(u'c').value_or(0), posted ? "true" : "false");
     return 0;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/flow/localization/Localizer.h"
+#include "app/ports/GlobalShortcuts.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace ww {
+
+class WaylandGlobalShortcuts;
+
+// Where a Wayland session offers no shortcut portal: how to bind the program's command to a key in
+// the desktop's own keyboard settings and, on GNOME, a button that adds it as a custom shortcut on
+// the stored shortcut's key. Hidden where the program hears its shortcut itself. `package` must
+// outlive it.
+class CommandShortcutPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    CommandShortcutPanel(WaylandGlobalShortcuts &package, const Localizer &localizer, QWidget *parent = nullptr);
+
+    void setLocalizer(const Localizer &localizer);
+    // The command the desktop runs: this program's own path, so a build outside PATH works too.
+    static QString command();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void addToGnome();
+    void refresh();
+
+    WaylandGlobalShortcuts &package_;
+    Localizer localizer_;
+    QLabel *hint_;
+    QLabel *command_;
+    QPushButton *addButton_;
+    QLabel *status_;
+};
+
+} // namespace ww

@@ -1,0 +1,232 @@
+#include "app/shortcut/ShortcutRecorder.h"
+
+#include "app/shortcut/CommandShortcutPanel.h"
+#include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
+#include "platform/linux/x11/VirtualKeyCodes.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ww {
+
+namespace {
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_AltGr;
+}
+
+std::uint64_t modifierFlags(Qt::KeyboardModifiers modifiers)
+{
+    std::uint64_t flags = 0;
+    if (modifiers & Qt::ControlModifier)
+        flags |= modifierFlag::command;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= modifierFlag::shift;
+    if (modifiers & Qt::AltModifier)
+        flags |= modifierFlag::option;
+    if (modifiers & Qt::MetaModifier)
+        flags |= modifierFlag::control;
+    return flags;
+}
+
+} // namespace
+
+ShortcutRecorderStrings ShortcutRecorderStrings::from(const Localizer &localizer)
+{
+    return {localizer.text(QStringLiteral("shortcutRecorder.record")), localizer.text(QStringLiteral("shortcutRecorder.prompt")),
+            localizer.text(QStringLiteral("shortcutRecorder.clear")), localizer.text(QStringLiteral("shortcutRecorder.unavailable")),
+            localizer.text(QStringLiteral("shortcutRecorder.portalHint")), localizer.text(QStringLiteral("shortcutRecorder.portalAsking")),
+            localizer.text(QStringLiteral("shortcutRecorder.portalChoose")), localizer.text(QStringLiteral("shortcutRecorder.portalRefused"))};
+}
+
+ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name, ShortcutRecorderStrings strings,
+                                   WaylandGlobalShortcuts *wayland, const Localizer *localizer, QWidget *parent)
+    : QWidget(parent), shortcuts_(shortcuts), wayland_(wayland), name_(std::move(name)), strings_(std::move(strings)),
+      button_(new QPushButton(this)), clearButton_(new QToolButton(this)), warning_(new QLabel(this))
+{
+    button_->setCheckable(true);
+    button_->installEventFilter(this);
+    clearButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
+    clearButton_->setAutoRaise(true);
+    warning_->setWordWrap(true);
+    warning_->setForegroundRole(QPalette::PlaceholderText);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button_, 1);
+    row->addWidget(clearButton_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(warning_);
+    if (wayland_ && localizer) {
+        panel_ = new CommandShortcutPanel(*wayland_, *localizer, this);
+        layout->addWidget(panel_);
+        connect(wayland_, &WaylandGlobalShortcuts::portalChanged, this, &ShortcutRecorder::refresh);
+    }
+
+    connect(button_, &QPushButton::clicked, this, [this](bool checked) {
+        if (portalKeepsIt() || portalDeclined()) {
+            button_->setChecked(false);
+            wayland_->changeThroughPortal(name_);
+            return;
+        }
+        checked ? startRecording() : stopRecording();
+    });
+    connect(clearButton_, &QToolButton::clicked, this, [this] { store(std::nullopt); });
+    refresh();
+}
+
+ShortcutRecorder::~ShortcutRecorder()
+{
+    if (recording_)
+        shortcuts_.setPaused(false);
+}
+
+void ShortcutRecorder::setStrings(ShortcutRecorderStrings strings, const Localizer *localizer)
+{
+    strings_ = std::move(strings);
+    if (panel_ && localizer)
+        panel_->setLocalizer(*localizer);
+    refresh();
+}
+
+bool ShortcutRecorder::portalKeepsIt() const
+{
+    const PortalShortcutSession *session = wayland_ ? wayland_->portalSession(name_) : nullptr;
+    return session && (session->state() == PortalShortcutSession::State::bound || session->state() == PortalShortcutSession::State::asking);
+}
+
+bool ShortcutRecorder::portalDeclined() const
+{
+    const PortalShortcutSession *session = wayland_ ? wayland_->portalSession(name_) : nullptr;
+    return session
+           && (session->state() == PortalShortcutSession::State::refused || session->state() == PortalShortcutSession::State::failed
+               || session->state() == PortalShortcutSession::State::closed);
+}
+
+void ShortcutRecorder::startRecording()
+{
+    recording_ = true;
+    heldModifiers_ = {};
+    shortcuts_.setPaused(true);
+    button_->setChecked(true);
+    button_->setFocus(Qt::OtherFocusReason);
+    button_->grabKeyboard();
+    refresh();
+}
+
+void ShortcutRecorder::stopRecording()
+{
+    if (!recording_)
+        return;
+    recording_ = false;
+    button_->releaseKeyboard();
+    button_->setChecked(false);
+    shortcuts_.setPaused(false);
+    refresh();
+}
+
+void ShortcutRecorder::store(std::optional<Shortcut> shortcut)
+{
+    stopRecording();
+    shortcuts_.setShortcut(name_, shortcut);
+    refresh();
+    emit shortcutChanged();
+}
+
+void ShortcutRecorder::recordKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (isModifierKey(event.key())) {
+        heldModifiers_ = modifiers;
+        refresh();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && event.key() == Qt::Key_Escape) {
+        stopRecording();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete)) {
+        store(std::nullopt);
+        return;
+    }
+    // A shortcut needs a modifier besides Shift, or it would swallow typing everywhere.
+    if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
+        return;
+    if (const std::optional<unsigned> virtualKey = x11::virtualKeyForXKeyCode(event.nativeScanCode()))
+        store(Shortcut{*virtualKey, modifierFlags(modifiers)});
+}
+
+bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != button_ || !recording_)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        recordKey(*static_cast<QKeyEvent *>(event));
+        return true;
+    case QEvent::KeyRelease:
+        if (isModifierKey(static_cast<QKeyEvent *>(event)->key())) {
+            heldModifiers_ = static_cast<QKeyEvent *>(event)->modifiers();
+            refresh();
+        }
+        return true;
+    case QEvent::ShortcutOverride:
+        event->accept(); // every key is the recorder's, none the window's shortcut
+        return true;
+    case QEvent::FocusOut:
+        stopRecording();
+        return false;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void ShortcutRecorder::showEvent(QShowEvent *event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void ShortcutRecorder::refresh()
+{
+    const std::optional<Shortcut> shortcut = shortcuts_.shortcut(name_);
+    QString text;
+    QString note;
+    if (portalKeepsIt()) {
+        const QString &trigger = wayland_->portalSession(name_)->triggerDescription();
+        text = trigger.isEmpty() ? strings_.portalAsking : trigger;
+        note = strings_.portalHint;
+    } else if (portalDeclined()) {
+        text = strings_.portalChoose;
+        note = strings_.portalRefused;
+    } else if (recording_) {
+        text = heldModifiers_ == Qt::NoModifier ? strings_.prompt
+                                                : QKeySequence(heldModifiers_.toInt()).toString(QKeySequence::NativeText) + u'…';
+    } else {
+        text = shortcut ? shortcuts_.displayText(*shortcut) : strings_.record;
+        if (shortcut && !shortcuts_.isRegistered(name_))
+            note = strings_.unavailable;
+    }
+    const bool throughPortal = portalKeepsIt() || portalDeclined();
+    button_->setText(text);
+    button_->setAccessibleName(text);
+    clearButton_->setToolTip(strings_.clear);
+    clearButton_->setAccessibleName(strings_.clear);
+    clearButton_->setVisible(!throughPortal);
+    clearButton_->setEnabled(shortcut.has_value() && !recording_);
+    warning_->setText(note);
+    warning_->setVisible(!recording_ && !note.isEmpty());
+}
+
+} // namespace ww

@@ -1,0 +1,172 @@
+#include "platform/linux/secret/SecretServiceKeychain.h"
+
+#include "app/ports/KeychainError.h"
+#include "app/ports/KeysDecodingError.h"
+#include "core/async/FirstResult.h"
+
+#include <QStringDecoder>
+
+#include <libsecret/secret.h>
+
+#include <memory>
+
+namespace ww {
+
+const QString SecretServiceKeychain::itemLabel = QStringLiteral("Wordwarden API keys");
+
+namespace {
+
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using ServiceRef = std::unique_ptr<SecretService, GObjectUnref>;
+using ResultRef = std::shared_ptr<GAsyncResult>;
+
+struct HashTableUnref {
+    void operator()(GHashTable *table) const { g_hash_table_unref(table); }
+};
+using Attributes = std::unique_ptr<GHashTable, HashTableUnref>;
+
+struct ItemListFree {
+    void operator()(GList *list) const { g_list_free_full(list, g_object_unref); }
+};
+using ItemList = std::unique_ptr<GList, ItemListFree>;
+
+struct ValueUnref {
+    void operator()(SecretValue *value) const { secret_value_unref(value); }
+};
+using ValueRef = std::unique_ptr<SecretValue, ValueUnref>;
+
+// Throws the error's code only: its message is the service's own text.
+[[noreturn]] void fail(GError *error)
+{
+    const std::int32_t status = error ? error->code : KeychainError::noSecretStatus;
+    g_clear_error(&error);
+    throw KeychainError(status);
+}
+
+// One asynchronous libsecret call: `start` is given the callback and its data; the call's result
+// arrives on the main thread's GLib context, which Qt's event loop runs. Cancelling `cancel` stops
+// the wait at once with OperationCancelled and leaves the call to end on its own: libsecret does not
+// end a call whose prompt was cancelled, and the desktop's prompt may stay.
+class AsyncCall {
+public:
+    explicit AsyncCall(const CancellationToken &cancel)
+        : registration_(cancel.onCancel([slot = slot_]() mutable { slot.resume(nullptr); }))
+    {
+    }
+
+    GAsyncReadyCallback callback() const { return &AsyncCall::arrived; }
+    // Owned by the call until its callback has run; GLib always runs it.
+    gpointer data() const { return new FirstResult<ResultRef>(slot_); }
+
+    // The call's result, once it has arrived.
+    QCoro::Task<ResultRef> result() const
+    {
+        ResultRef result = co_await slot_.wait();
+        if (!result)
+            throw OperationCancelled();
+        co_return result;
+    }
+
+private:
+    static void arrived(GObject *, GAsyncResult *result, gpointer data)
+    {
+        std::unique_ptr<FirstResult<ResultRef>> slot(static_cast<FirstResult<ResultRef> *>(data));
+        slot->resume(ResultRef(G_ASYNC_RESULT(g_object_ref(result)), GObjectUnref()));
+    }
+
+    FirstResult<ResultRef> slot_;
+    CancellationRegistration registration_;
+};
+
+QCoro::Task<ServiceRef> connect(CancellationToken cancel)
+{
+    const AsyncCall call(cancel);
+    secret_service_get(SECRET_SERVICE_OPEN_SESSION, nullptr, call.callback(), call.data());
+    const ResultRef result = co_await call.result();
+    GError *error = nullptr;
+    SecretService *service = secret_service_get_finish(result.get(), &error);
+    if (!service)
+        fail(error);
+    co_return ServiceRef(service);
+}
+
+// No schema: the item carries exactly these two attributes.
+Attributes attributesOf(const QString &service, const QString &account)
+{
+    Attributes attributes(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
+    g_hash_table_insert(attributes.get(), g_strdup("service"), g_strdup(service.toUtf8().constData()));
+    g_hash_table_insert(attributes.get(), g_strdup("account"), g_strdup(account.toUtf8().constData()));
+    return attributes;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString service, QString account, CancellationToken cancel)
+{
+    const ServiceRef secrets = co_await connect(cancel);
+    if (cancel.isCancelled())
+        throw OperationCancelled(); // before the search could open a prompt
+    const Attributes attributes = attributesOf(service, account);
+    const AsyncCall call(cancel);
+    // One item, the unlocked one first; a locked one is offered for unlocking.
+    secret_service_search(secrets.get(), nullptr, attributes.get(),
+                          static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
+                          nullptr, call.callback(), call.data());
+    const ResultRef result = co_await call.result();
+    GError *error = nullptr;
+    const ItemList items(secret_service_search_finish(secrets.get(), result.get(), &error));
+    if (error)
+        fail(error);
+    if (!items)
+        co_return std::nullopt;
+
+    auto *item = static_cast<SecretItem *>(items->data);
+    // A lookup that leaves the item locked would otherwise read as "no key stored".
+    if (secret_item_get_locked(item))
+        throw KeychainError(KeychainError::lockedStatus);
+    const ValueRef value(secret_item_get_secret(item));
+    if (!value)
+        throw KeychainError(KeychainError::noSecretStatus);
+
+    gsize length = 0;
+    const gchar *data = secret_value_get(value.get(), &length);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(data, static_cast<qsizetype>(length)));
+    // Damaged, not absent: reading it as "no item" would let the next save overwrite it.
+    if (decoder.hasError())
+        throw KeysDecodingError();
+    co_return text;
+}
+
+QCoro::Task<> SecretServiceKeychain::write(QString text, QString service, QString account)
+{
+    const ServiceRef secrets = co_await connect({});
+    const Attributes attributes = attributesOf(service, account);
+    const QByteArray bytes = text.toUtf8();
+    const ValueRef value(secret_value_new(bytes.constData(), bytes.size(), "text/plain"));
+    const AsyncCall call({});
+    // Replaces an item with the same attributes in the collection, or creates it.
+    secret_service_store(secrets.get(), nullptr, attributes.get(), SECRET_COLLECTION_DEFAULT,
+                         itemLabel.toUtf8().constData(), value.get(), nullptr, call.callback(), call.data());
+    const ResultRef result = co_await call.result();
+    GError *error = nullptr;
+    if (!secret_service_store_finish(secrets.get(), result.get(), &error))
+        fail(error);
+}
+
+QCoro::Task<> SecretServiceKeychain::remove(QString service, QString account)
+{
+    const ServiceRef secrets = co_await connect({});
+    const Attributes attributes = attributesOf(service, account);
+    const AsyncCall call({});
+    secret_service_clear(secrets.get(), nullptr, attributes.get(), nullptr, call.callback(), call.data());
+    const ResultRef result = co_await call.result();
+    GError *error = nullptr;
+    // False without an error when nothing matched.
+    if (!secret_service_clear_finish(secrets.get(), result.get(), &error) && error)
+        fail(error);
+}
+
+} // namespace ww

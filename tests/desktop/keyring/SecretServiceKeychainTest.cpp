@@ -1,0 +1,217 @@
+// The key store over the desktop's real keyring daemon (gnome-keyring on this test desktop's own
+// session bus): the item as other tools see it, a second process reading it, and every way the
+// keyring can be out of reach giving "unreadable" and a failed save.
+#include "app/flow/keys/KeychainStore.h"
+#include "app/ports/KeychainError.h"
+#include "app/ports/KeysDecodingError.h"
+#include "core/async/RunToCompletion.h"
+#include "core/async/Spawn.h"
+#include "platform/linux/secret/SecretServiceKeychain.h"
+#include "tests/desktop/keyring/KeyringDaemon.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+struct Output {
+    int exitCode = -1;
+    QString text;
+};
+
+Output run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(20'000)) << program.toStdString();
+    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+// What another tool sees of our items.
+QString itemsAsSecretToolSeesThem()
+{
+    return run(QStringLiteral("secret-tool"),
+               {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("service"), KeychainStore::standardService})
+        .text;
+}
+
+APIKeys sampleKeys()
+{
+    return {{Provider::openai, QStringLiteral("sk-proj/abc\"def\\ü")},
+            {Provider::anthropic, QStringLiteral("sk-ant-1")},
+            {Provider::mistral, QString()},
+            {Provider::openrouter, QStringLiteral("  or-2  ")}};
+}
+
+void expectUnreachable(KeychainStore &store)
+{
+    EXPECT_THROW(runToCompletion(store.loadKeys()), KeychainError);
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
+    EXPECT_THROW(runToCompletion(store.saveKeys(sampleKeys())), KeychainError);
+}
+
+// While a read waits on the keyring, the event loop goes on: a timer started now fires, and the
+// read is still waiting afterwards. Then the read is cancelled and ends at once as unreadable.
+void expectWaitingReadLeavesTheEventLoopFree(KeychainStore &store, const std::function<bool()> &waitingOn = {})
+{
+    CancellationSource cancel;
+    const TaskHandle<APIKeyLookup> lookup =
+        spawn([&store, token = cancel.token()] { return store.apiKey(Provider::openai, token); });
+    bool timerFired = false;
+    QTimer::singleShot(std::chrono::milliseconds(500), [&timerFired] { timerFired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 5'000));
+    QTest::qWait(1'000);
+    EXPECT_FALSE(lookup.isFinished()) << "the keyring answered: the test did not make it wait";
+    if (waitingOn) {
+        EXPECT_TRUE(QTest::qWaitFor(waitingOn, 20'000));
+    }
+
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    cancel.cancel();
+    EXPECT_EQ(runToCompletion(lookup.result(), std::chrono::seconds(5)), APIKeyLookup::unreadable());
+    EXPECT_LT(sinceCancel.elapsed(), 2'000);
+}
+
+class SecretServiceKeychainTest : public ::testing::Test {
+protected:
+    std::shared_ptr<SecretServiceKeychain> keychain = std::make_shared<SecretServiceKeychain>();
+    KeychainStore store{keychain};
+};
+
+TEST_F(SecretServiceKeychainTest, SavesLoadsReplacesAndDeletesOneItem)
+{
+    const APIKeys empty{{Provider::openai, {}}, {Provider::anthropic, {}}, {Provider::mistral, {}}, {Provider::openrouter, {}}};
+    EXPECT_EQ(runToCompletion(store.loadKeys()), empty);
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::missing());
+
+    runToCompletion(store.saveKeys(sampleKeys()));
+    EXPECT_EQ(runToCompletion(store.loadKeys()), sampleKeys());
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openrouter)), APIKeyLookup::found(QStringLiteral("  or-2  ")));
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::mistral)), APIKeyLookup::missing());
+
+    // Another store instance over the same item sees the replacement at once: nothing is cached.
+    KeychainStore other(std::make_shared<SecretServiceKeychain>());
+    APIKeys replaced = sampleKeys();
+    replaced[Provider::openai] = QStringLiteral("sk-new");
+    runToCompletion(other.saveKeys(replaced));
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::found(QStringLiteral("sk-new")));
+
+    // One item, with exactly our label, attributes and text.
+    const QString seen = itemsAsSecretToolSeesThem();
+    EXPECT_EQ(seen.count(QStringLiteral("label = ")), 1) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("label = Wordwarden API keys\n")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("secret = ") + KeychainStore::encode(replaced) + "\n")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("attribute.service = org.wordwarden.Wordwarden\n")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("attribute.account = exmxcryigb_rdp-ymvm-p8\n")));
+    EXPECT_EQ(seen.count(QStringLiteral("attribute.")), 2) << seen.toStdString();
+
+    runToCompletion(store.deleteKeys());
+    EXPECT_EQ(runToCompletion(store.loadKeys()), empty);
+    EXPECT_FALSE(itemsAsSecretToolSeesThem().contains(QStringLiteral("label = ")));
+    runToCompletion(store.deleteKeys()); // nothing stored: no error
+}
+
+TEST_F(SecretServiceKeychainTest, SecondProcessReadsWhatTheFirstSaved)
+{
+    runToCompletion(store.saveKeys(sampleKeys()));
+    const Output probe = run(QStringLiteral(WORDWARDEN_KEYRING_PROBE), {});
+    EXPECT_EQ(probe.exitCode, 0) << probe.text.toStdString();
+    EXPECT_EQ(probe.text.trimmed(), KeychainStore::encode(sampleKeys()));
+}
+
+TEST_F(SecretServiceKeychainTest, ItemWrittenByAnotherToolIsReadAsItsTextSays)
+{
+    auto storeWithTool = [](const QByteArray &secret) {
+        const Output stored = run(QStringLiteral("secret-tool"),
+                                  {QStringLiteral("store"), QStringLiteral("--label=other"), QStringLiteral("service"),
+                                   KeychainStore::standardService, QStringLiteral("account"), KeychainStore::standardAccount},
+                                  secret);
+        ASSERT_EQ(stored.exitCode, 0) << stored.text.toStdString();
+    };
+    storeWithTool(R"({"openai":"sk-tool","apple":"x"})");
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::found(QStringLiteral("sk-tool")));
+
+    storeWithTool("not json at all");
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
+
+    // Not UTF-8: damaged, not absent, so no window shows it as "no key" and no save overwrites it.
+    storeWithTool("\xff\xfe{}");
+    EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
+    EXPECT_THROW(runToCompletion(store.loadKeys()), KeysDecodingError);
+}
+
+TEST_F(SecretServiceKeychainTest, StoppedDaemonIsUnreadableAndFailsTheSave)
+{
+    runToCompletion(store.saveKeys(sampleKeys()));
+    stopKeyringDaemon();
+    expectUnreachable(store);
+    const Output probe = run(QStringLiteral(WORDWARDEN_KEYRING_PROBE), {});
+    EXPECT_EQ(probe.exitCode, 2) << probe.text.toStdString();
+    EXPECT_FALSE(probe.text.contains(QStringLiteral("sk-"))) << probe.text.toStdString();
+
+    // Once a daemon runs again, the same store reaches it afresh.
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                  + "/dbus-1/services/org.freedesktop.secrets.service");
+    QProcess daemon;
+    daemon.start(QStringLiteral("gnome-keyring-daemon"),
+                 {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    daemon.write("ci");
+    daemon.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor(secretsOnBus, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return runToCompletion(store.apiKey(Provider::anthropic)) == APIKeyLookup::found("sk-ant-1"); }, 10'000));
+    daemon.terminate();
+    EXPECT_TRUE(daemon.waitForFinished(10'000));
+}
+
+TEST_F(SecretServiceKeychainTest, LockedKeyringTheUserDoesNotUnlockIsUnreadableAndFailsTheSave)
+{
+    runToCompletion(store.saveKeys(sampleKeys()));
+    // The unlock prompt cannot be shown here, which the daemon takes as the user dismissing it.
+    overrideBusService(QStringLiteral("org.gnome.keyring.SystemPrompter"), QStringLiteral("/bin/false"));
+    lockDefaultCollection();
+    expectUnreachable(store);
+}
+
+// The desktop's own unlock prompt, left open: the read waits for it without holding the event loop.
+TEST_F(SecretServiceKeychainTest, UnansweredUnlockPromptNeverBlocksTheEventLoop)
+{
+    runToCompletion(store.saveKeys(sampleKeys()));
+    lockDefaultCollection();
+    expectWaitingReadLeavesTheEventLoopFree(store, [] {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+    });
+}
+
+// A keyring service that is started on demand and never answers (as a daemon that hangs).
+TEST_F(SecretServiceKeychainTest, KeyringServiceThatNeverAnswersNeverBlocksTheEventLoop)
+{
+    runToCompletion(store.saveKeys(sampleKeys()));
+    stopKeyringDaemon();
+    overrideBusService(kSecrets, QStringLiteral("/bin/sleep 600"));
+    expectWaitingReadLeavesTheEventLoopFree(store);
+}
+
+} // namespace

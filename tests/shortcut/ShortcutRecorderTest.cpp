@@ -1,0 +1,87 @@
+#include "app/shortcut/ShortcutRecorder.h"
+#include "tests/support/fakes/FakeGlobalShortcuts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace ww::test {
+namespace {
+
+class ShortcutRecorderTest : public ::testing::Test {
+protected:
+    FakeGlobalShortcuts shortcuts;
+    ShortcutRecorder recorder{shortcuts, correctSelectionShortcut(), ShortcutRecorderStrings::from(Localizer("en", {}))};
+    QPushButton *button = recorder.findChild<QPushButton *>();
+
+    void SetUp() override
+    {
+        shortcuts.registerShortcut(correctSelectionShortcut());
+        recorder.show();
+    }
+
+    // A key as the X server reports it: its X key code travels as the native scan code.
+    void type(int key, Qt::KeyboardModifiers modifiers, quint32 xKeyCode)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, xKeyCode, 0, 0);
+        QApplication::sendEvent(button, &press);
+    }
+};
+
+TEST_F(ShortcutRecorderTest, RecordsTheKeyByItsPhysicalPositionAndPausesMeanwhile)
+{
+    EXPECT_EQ(button->text(), "key 30 flags 120000");
+    button->click();
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_TRUE(shortcuts.paused) << "the old shortcut must not fire while the user presses the new one";
+    EXPECT_EQ(button->text(), "Press a shortcut…");
+
+    type(Qt::Key_Control, Qt::NoModifier, 37); // X reports the state before the press
+    EXPECT_EQ(button->text(), "Ctrl+…");
+    type(Qt::Key_C, Qt::ShiftModifier, 54);
+    EXPECT_TRUE(recorder.isRecording()) << "Shift alone is no shortcut";
+    type(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, 54);
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(shortcuts.paused);
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option}));
+}
+
+TEST_F(ShortcutRecorderTest, EscapeCancelsBackspaceAndTheClearButtonRemove)
+{
+    button->click();
+    type(Qt::Key_Escape, Qt::NoModifier, 9);
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), correctSelectionShortcut().defaultShortcut);
+
+    button->click();
+    type(Qt::Key_Backspace, Qt::NoModifier, 22);
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), std::nullopt);
+    EXPECT_EQ(button->text(), "Record Shortcut");
+
+    shortcuts.setShortcut(correctSelectionShortcut(), Shortcut{30, modifierFlag::command | modifierFlag::shift});
+    recorder.setStrings(ShortcutRecorderStrings::from(Localizer("en", {})));
+    QToolButton *clear = recorder.findChild<QToolButton *>();
+    ASSERT_TRUE(clear->isEnabled());
+    EXPECT_EQ(clear->accessibleName(), "Clear shortcut");
+    clear->click();
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), std::nullopt);
+    EXPECT_FALSE(clear->isEnabled());
+}
+
+TEST_F(ShortcutRecorderTest, TellsWhenAnotherProgramHoldsTheShortcut)
+{
+    QLabel *warning = recorder.findChild<QLabel *>();
+    EXPECT_FALSE(warning->isVisible());
+    shortcuts.registered.clear(); // another program took the combination
+    shortcuts.refuseRegistration = true;
+    recorder.setStrings(ShortcutRecorderStrings::from(Localizer("de", {})));
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->text(), "Ein anderes Programm verwendet dieses Tastenkürzel. Wähle bitte ein anderes.");
+}
+
+} // namespace
+} // namespace ww::test
