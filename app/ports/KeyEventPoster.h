@@ -19,22 +19,14 @@ public:
     virtual std::optional<quint16> keyCode(QChar character) const = 0;
 };
 
+// Loads one of the user's layouts anew; null when it cannot be read.
+using KeyboardLayoutLoader = std::function<std::unique_ptr<KeyboardLayout>(KeyboardLayoutKind)>;
+
+// The key code that types a character, as the key poster asks for it.
 class KeyCodeResolver {
 public:
     virtual ~KeyCodeResolver() = default;
     virtual std::optional<quint16> keyCode(QChar character) const = 0;
-};
-
-// Looks the character up on the ASCII-capable layout first, then on the current one. The layouts are
-// loaded anew on every call, so a layout change takes effect at the next post.
-class KeyboardLayoutResolver final : public KeyCodeResolver {
-public:
-    using LayoutLoader = std::function<std::unique_ptr<KeyboardLayout>(KeyboardLayoutKind)>;
-    explicit KeyboardLayoutResolver(LayoutLoader layout) : layout_(std::move(layout)) {}
-    std::optional<quint16> keyCode(QChar character) const override;
-
-private:
-    LayoutLoader layout_;
 };
 
 // Presses the copy or paste shortcut (Command plus the key of `character`) in the frontmost

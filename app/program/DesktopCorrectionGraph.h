@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/flow/keyboard/KeyboardLayoutResolver.h"
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/secret/SecretServiceKeychain.h"

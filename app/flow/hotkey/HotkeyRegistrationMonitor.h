@@ -2,6 +2,7 @@
 
 #include "app/ports/GlobalShortcuts.h"
 #include "app/ports/HotkeyLogging.h"
+#include "app/ports/SystemEvents.h"
 
 #include <QObject>
 
@@ -29,19 +30,6 @@ public:
 private:
     GlobalShortcuts &shortcuts_;
     ShortcutName name_;
-};
-
-// The moments after which a registration may have been lost.
-class SystemEvents : public QObject {
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-signals:
-    void menuClosed();
-    void screenChanged();
-    void woke();
 };
 
 // Checks that the shortcut is still registered after launch, a closed menu, a wake and a screen

@@ -1,4 +1,4 @@
-#include "app/ports/KeyEventPoster.h"
+#include "app/flow/keyboard/KeyboardLayoutResolver.h"
 
 namespace ww {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ports/AppActivating.h"
+#include "app/ports/LastActiveAppTracking.h"
 #include "app/ports/TargetApp.h"
 #include "core/async/Sleeper.h"
 
@@ -8,23 +10,6 @@
 #include <optional>
 
 namespace ww {
-
-// Remembers the last application other than this one that became active.
-class LastActiveAppTracking {
-public:
-    virtual ~LastActiveAppTracking() = default;
-    virtual std::optional<TargetApp> lastOtherApp() const = 0;
-};
-
-// Brings a running application to the front.
-class AppActivating {
-public:
-    virtual ~AppActivating() = default;
-    // False when no process with that id runs (or it has no window to activate).
-    virtual bool isRunning(qint32 pid) const = 0;
-    // Whether the application accepted the request; being frontmost is seen only afterwards.
-    virtual bool activate(qint32 pid) = 0;
-};
 
 class SourceAppResolving {
 public:

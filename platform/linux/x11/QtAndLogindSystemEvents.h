@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/hotkey/HotkeyRegistrationMonitor.h"
+#include "app/ports/SystemEvents.h"
 
 #include <QDBusConnection>
 

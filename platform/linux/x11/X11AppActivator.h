@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/target/SourceAppResolver.h"
+#include "app/ports/AppActivating.h"
 
 namespace ww {
 

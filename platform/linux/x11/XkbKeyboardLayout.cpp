@@ -75,7 +75,7 @@ std::unique_ptr<XkbKeyboardLayout> XkbKeyboardLayout::load(KeyboardLayoutKind ki
     return nullptr;
 }
 
-KeyboardLayoutResolver::LayoutLoader XkbKeyboardLayout::loader()
+KeyboardLayoutLoader XkbKeyboardLayout::loader()
 {
     return [](KeyboardLayoutKind kind) -> std::unique_ptr<KeyboardLayout> { return load(kind); };
 }

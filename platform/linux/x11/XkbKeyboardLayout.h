@@ -16,7 +16,7 @@ public:
     // effect. Nothing without an X server or when no group qualifies.
     static std::unique_ptr<XkbKeyboardLayout> load(KeyboardLayoutKind kind);
     // `load` as the resolver's layout source.
-    static KeyboardLayoutResolver::LayoutLoader loader();
+    static KeyboardLayoutLoader loader();
     // The U.S. layout of xkbcommon's own data, for when there is no X server to ask.
     static std::unique_ptr<XkbKeyboardLayout> unitedStates();
 

@@ -1,6 +1,7 @@
 // Reading the selection of real applications and writing the correction back, through accessibility
 // and through the clipboard, with the user's clipboard (text, HTML and an image) put back byte for
 // byte by both roads, and nothing written once another window took the focus.
+#include "app/flow/keyboard/KeyboardLayoutResolver.h"
 #include "app/flow/selection/PasteService.h"
 #include "app/flow/selection/SelectionService.h"
 #include "core/async/RunToCompletion.h"

@@ -3,6 +3,7 @@
 // at its prompt.
 #include "X11TestSupport.h"
 
+#include "app/flow/keyboard/KeyboardLayoutResolver.h"
 #include "app/flow/pasteboard/PasteboardChange.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/FrontmostWindow.h"

@@ -1,4 +1,4 @@
-#include "app/ports/KeyEventPoster.h"
+#include "app/flow/keyboard/KeyboardLayoutResolver.h"
 
 #include <gtest/gtest.h>
 
