@@ -122,8 +122,6 @@ bool SystemAccessibility::needsManualAccessibility(const QString &bundleId, std:
     return chromiumBundleIdentifiers().contains(bundleId.toLower()) || isElectronApp_(pid);
 }
 
-void SystemAccessibility::enableManualAccessibility(std::int32_t) {}
-
 bool SystemAccessibility::selectionDiffers(const std::optional<QString> &current, const QString &expected,
                                            bool normalizing) const
 {

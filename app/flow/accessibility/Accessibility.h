@@ -34,7 +34,6 @@ public:
                                                 SelectionSource source, const std::optional<FocusToken> &focus,
                                                 const QString &newText) = 0;
     virtual bool needsManualAccessibility(const QString &bundleId, std::int32_t pid) const = 0;
-    virtual void enableManualAccessibility(std::int32_t pid) = 0;
     virtual bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
                                   bool normalizing) const = 0;
 };
@@ -69,7 +68,6 @@ public:
                                         const std::optional<FocusToken> &focus, const QString &newText) override;
     bool needsManualAccessibility(const QString &bundleId, std::int32_t pid) const override;
     // No application on this desktop can be asked to expose its text: nothing to do.
-    void enableManualAccessibility(std::int32_t pid) override;
     bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
                           bool normalizing) const override;
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int copyTimeoutMs = 600;
 constexpr int copyPollMs = 20;
-constexpr int manualAccessibilityWaitMs = 50;
 constexpr quint16 virtualKeyC = 8;
 
 std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityClient &accessibility, const TargetApp &app)
@@ -80,14 +79,9 @@ QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, Tar
         co_return co_await copySelection(parts, cancel);
 
     AccessibilityClient &accessibility = *parts.accessibility;
+    // No per-application accessibility switch exists here, so a field that hides its text is copied.
     if (std::optional<SelectionReadResult> read = readThroughAccessibility(accessibility, app))
         co_return std::move(*read);
-    if (accessibility.needsManualAccessibility(app.bundleId, app.pid)) {
-        accessibility.enableManualAccessibility(app.pid);
-        co_await parts.sleeper->sleep(manualAccessibilityWaitMs);
-        if (std::optional<SelectionReadResult> read = readThroughAccessibility(accessibility, app))
-            co_return std::move(*read);
-    }
 
     // The element focused before the copy is where the paste must land later.
     const std::optional<FocusToken> focus = focusTokenOf(accessibility, app);

@@ -77,20 +77,16 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
          },
          editor, SelectionReadResult::selection("teh text\n", SelectionSource::clipboardFallback, std::nullopt),
          copyPressed, {}},
-        {"a browser exposes its text once asked, after 50 ms",
-         [](SelectionFixture &f) {
-             f.accessibility->manual = true;
-             f.accessibility->field->selection = {4, 0};
-             f.accessibility->onEnableManual = [&f] { f.accessibility->field->selection = {4, 3}; };
-         },
-         editor, SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {50}},
+        {"a browser whose field exposes its text is read without the copy",
+         [](SelectionFixture &f) { f.accessibility->manual = true; }, editor,
+         SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
         {"a browser that still hides its text is copied",
          [](SelectionFixture &f) {
              f.accessibility->manual = true;
              f.accessibility->field->selection = {4, 0};
              f.copiesText("teh");
          },
-         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), copyPressed, {50}},
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), copyPressed, {}},
         {"this application's own window is always copied, without a token",
          [](SelectionFixture &f) { f.copiesText("own"); }, own,
          SelectionReadResult::selection("own", SelectionSource::clipboardFallback, std::nullopt), copyPressed, {}},

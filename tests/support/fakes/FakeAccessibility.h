@@ -14,10 +14,8 @@ class FakeAccessibility final : public AccessibilityClient {
 public:
     std::shared_ptr<FakeTextField> field; // null: no focused field
     std::optional<std::int32_t> focusedPid;
-    bool manual = false; // the application hides its text until asked
+    bool manual = false; // a browser or an Electron application
     std::optional<AXReplaceResult> inPlace;
-    std::function<void()> onEnableManual;
-    int enableCalls = 0;
     int replaceCalls = 0;
     mutable int fieldLookups = 0;
 
@@ -38,12 +36,6 @@ public:
         return real.replaceSelectedText(app, expectedSelection, source, focus, newText);
     }
     bool needsManualAccessibility(const QString &, std::int32_t) const override { return manual; }
-    void enableManualAccessibility(std::int32_t) override
-    {
-        ++enableCalls;
-        if (onEnableManual)
-            onEnableManual();
-    }
     bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
                           bool normalizing) const override
     {
