@@ -3,7 +3,7 @@
 namespace ww {
 
 AppUpdates::AppUpdates(std::unique_ptr<UpdaterController> controller, QObject *parent)
-    : QObject(parent), controller_(std::move(controller))
+    : UpdateControlling(parent), controller_(std::move(controller))
 {
     connect(controller_.get(), &UpdaterController::canCheckForUpdatesChanged, this, &AppUpdates::publish);
     canCheck_ = controller_->canCheckForUpdates();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/settings/UpdateControlling.h"
 #include "app/shell/UpdaterController.h"
 
-#include <QObject>
 #include <QProcessEnvironment>
 
 #include <memory>
@@ -10,23 +10,25 @@
 namespace ww {
 
 // The update controller of the program: the updater, created unstarted, started at launch except
-// under the test harness, and whether a check can start now, for the settings window.
-class AppUpdates final : public QObject {
+// under the test harness; the tray's Check for Updates and the settings window's update section
+// both ask it.
+class AppUpdates final : public UpdateControlling {
     Q_OBJECT
-    Q_PROPERTY(bool canCheck READ canCheck NOTIFY canCheckChanged)
 public:
     explicit AppUpdates(std::unique_ptr<UpdaterController> controller, QObject *parent = nullptr);
 
-    bool canCheck() const { return canCheck_; }
     UpdaterController &controller() const { return *controller_; }
 
     // Starts the updater, unless `environment` names the test harness's variable (any value).
     void start(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
-    // The check the status menu and the settings window ask for.
-    void checkForUpdates() { controller_->checkForUpdates(); }
 
-signals:
-    void canCheckChanged(bool canCheck);
+    bool canCheck() const override { return canCheck_; }
+    bool automaticallyChecks() const override { return controller_->automaticallyChecksForUpdates(); }
+    void setAutomaticallyChecks(bool enabled) override { controller_->setAutomaticallyChecksForUpdates(enabled); }
+    bool automaticallyDownloads() const override { return controller_->automaticallyDownloadsUpdates(); }
+    void setAutomaticallyDownloads(bool enabled) override { controller_->setAutomaticallyDownloadsUpdates(enabled); }
+    std::optional<QDateTime> lastCheckDate() const override { return controller_->lastUpdateCheckDate(); }
+    void checkForUpdates() override { controller_->checkForUpdates(); }
 
 private:
     void publish(bool canCheck);

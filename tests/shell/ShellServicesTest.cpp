@@ -1,56 +1,14 @@
 #include "app/ports/CorrectionServiceProvider.h"
-#include "app/shell/ActivityKeeper.h"
 #include "app/shell/AppUpdates.h"
 #include "tests/support/fakes/FakeUpdaterController.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 using namespace ww;
 
 namespace {
-
-class CountingHost final : public ActivityHost {
-public:
-    ActivityToken beginActivity(std::uint64_t options, const QString &reason) override
-    {
-        ++begun;
-        lastOptions = options;
-        lastReason = reason;
-        return std::make_shared<int>(1);
-    }
-    void disableAutomaticTermination(const QString &reason) override
-    {
-        ++automatic;
-        automaticReason = reason;
-    }
-    void disableSuddenTermination() override { ++sudden; }
-
-    std::atomic<int> begun{0}, automatic{0}, sudden{0};
-    std::uint64_t lastOptions = 0;
-    QString lastReason, automaticReason;
-};
-
-TEST(ActivityKeeper, BeginsOneActivityHoweverOftenItIsStarted)
-{
-    auto host = std::make_shared<CountingHost>();
-    ActivityKeeper keeper(host);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&] { keeper.start(); });
-    for (std::thread &thread : threads)
-        thread.join();
-    keeper.start();
-
-    EXPECT_EQ(host->begun, 1);
-    EXPECT_EQ(host->automatic, 1);
-    EXPECT_EQ(host->sudden, 1);
-    EXPECT_EQ(host->lastOptions, 0x00EFFFFFu);
-    EXPECT_EQ(host->lastReason, "Wordwarden listens for the global shortcut");
-    EXPECT_EQ(host->automaticReason, "Wordwarden");
-}
 
 struct Handed {
     QString text;

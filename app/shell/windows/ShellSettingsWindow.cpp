@@ -6,7 +6,7 @@
 namespace ww {
 
 ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const WindowServices &services)
-    : restringRecorder_(services.restringShortcutRecorder), updates_(delegate.updates())
+    : restringRecorder_(services.restringShortcutRecorder)
 {
     ShortcutRecorderFactory recorder;
     if (services.makeShortcutRecorder && delegate.globalShortcuts()) {
@@ -27,7 +27,7 @@ ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const WindowServ
             return self ? SettingsStrings(self->localizer()).csvFileType : QString();
         }),
         .sound = windowParts::sound(delegate, services),
-        .updates = &updates_,
+        .updates = &delegate.updates(),
         .shortcutRecorder = std::move(recorder),
         .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
         .providerName = &providerDisplayName,

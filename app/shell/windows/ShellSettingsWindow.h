@@ -2,7 +2,6 @@
 
 #include "app/shell/AppDelegate.h"
 #include "app/shell/ShellWindows.h"
-#include "app/shell/windows/AppUpdatesControl.h"
 #include "app/shell/windows/WindowServices.h"
 #include "app/settings/view/SettingsWindowController.h"
 #include "app/settings/view/SettingsWindow.h"
@@ -32,7 +31,6 @@ public:
 private:
     std::function<void(QWidget *, const Localizer &)> restringRecorder_;
     QPointer<QWidget> recorder_;
-    AppUpdatesControl updates_;
     std::unique_ptr<SettingsWindowController> controller_;
 };
 
