@@ -26,4 +26,9 @@ int correctSelectionInRunningCopy()
     return 1;
 }
 
+bool handOverToRunningCopy()
+{
+    return openRunningCopy() == HandOver::delivered;
+}
+
 } // namespace ww

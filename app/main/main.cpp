@@ -1,7 +1,6 @@
 // The program's entry: a command for the copy that runs, or a start while a copy runs hands over to
 // it; otherwise the program on this desktop.
 #include "app/main/StartCommand.h"
-#include "app/program/HandOver.h"
 #include "app/program/Program.h"
 
 #include <QApplication>

@@ -64,7 +64,6 @@ public:
     QCoro::Task<void> testKey();
     // Suspends while the key store answers; a second save meanwhile does nothing.
     QCoro::Task<void> saveKey();
-    bool isSaving() const { return isSaving_; }
     // Return in the key field: saves a typed key; a blank draft does nothing.
     void submitKeyDraft();
     // The footer button: setup is dismissed for good and the window hides.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/flow/keyboard/KeyboardLayoutResolver.h"
+#include "app/ports/SecretItemStore.h"
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "platform/linux/atspi/FocusTracker.h"
-#include "platform/linux/secret/SecretServiceKeychain.h"
 #include "platform/linux/x11/QtAndLogindSystemEvents.h"
 #include "platform/linux/x11/X11ActivationTracker.h"
 #include "platform/linux/x11/X11AppActivator.h"

@@ -100,6 +100,24 @@ void performIndicatorAction(const QPointer<AppDelegate> &delegate, IndicatorActi
     }
 }
 
+// The delegate's side of the indicator's buttons, holding the delegate weakly.
+CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
+{
+    const QPointer<AppDelegate> self(&delegate);
+    CorrectionGraphHooks hooks;
+    hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review) {
+        if (self)
+            self->showMainWindow(review);
+    };
+    hooks.performIndicatorAction = [self](IndicatorAction action) { performIndicatorAction(self, action); };
+    hooks.localizer = [self]() -> std::optional<Localizer> {
+        if (!self)
+            return std::nullopt;
+        return self->localizer();
+    };
+    return hooks;
+}
+
 } // namespace
 
 Program::Program(std::function<bool()> trayAvailable)
@@ -164,22 +182,6 @@ void Program::checkSetup(AppDelegate &delegate)
     windows_.checkSetup(delegate);
 }
 
-CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
-{
-    const QPointer<AppDelegate> self(&delegate);
-    CorrectionGraphHooks hooks;
-    hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review) {
-        if (self)
-            self->showMainWindow(review);
-    };
-    hooks.performIndicatorAction = [self](IndicatorAction action) { performIndicatorAction(self, action); };
-    hooks.localizer = [self]() -> std::optional<Localizer> {
-        if (!self)
-            return std::nullopt;
-        return self->localizer();
-    };
-    return hooks;
-}
 
 void keepHeapCompact()
 {

@@ -4,6 +4,9 @@
 #include "app/shell/WordwardenApp.h"
 #include "app/shell/windows/WindowBuilders.h"
 #include "platform/linux/journal/JournalHotkeyLogger.h"
+#include "platform/linux/secret/SecretServiceKeychain.h"
+
+#include <QSystemTrayIcon>
 
 #include <memory>
 
@@ -53,9 +56,6 @@ private:
     WindowBuilders windows_;
     WordwardenApp app_; // last: its delegate uses every member above
 };
-
-// The delegate's side of the indicator's buttons, holding the delegate weakly.
-CorrectionGraphHooks delegateHooks(AppDelegate &delegate);
 
 // Names the program on the desktop: its name, version, desktop-file id and icon.
 void identifyProgram();

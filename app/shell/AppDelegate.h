@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/flow/hotkey/HotkeyService.h"
 #include "app/flow/localization/Localizer.h"
 #include "app/flow/settings/SettingsStore.h"
 #include "app/ports/CorrectionServiceProvider.h"
@@ -18,7 +17,6 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QStringList>
-#include <QSystemTrayIcon>
 
 #include <functional>
 #include <memory>
@@ -67,7 +65,7 @@ public:
         std::function<QStringList()> preferredLanguages = &Localizer::systemPreferredLanguages;
         std::function<void()> terminate = [] { QCoreApplication::quit(); };
         // Whether the desktop shows tray icons; without them the editor window opens at launch.
-        std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+        std::function<bool()> trayAvailable;
     };
 
     explicit AppDelegate(Parts parts, QObject *parent = nullptr);

@@ -17,8 +17,6 @@ class AppUpdates final : public UpdateControlling {
 public:
     explicit AppUpdates(std::unique_ptr<UpdaterController> controller, QObject *parent = nullptr);
 
-    UpdaterController &controller() const { return *controller_; }
-
     // Starts the updater, unless `environment` names the test harness's variable (any value).
     void start(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 

@@ -33,6 +33,7 @@ public:
     virtual AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection,
                                                 SelectionSource source, const std::optional<FocusToken> &focus,
                                                 const QString &newText) = 0;
+    // A browser of the Chromium family or an Electron application, whose fields are never written in place.
     virtual bool needsManualAccessibility(const QString &bundleId, std::int32_t pid) const = 0;
     virtual bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
                                   bool normalizing) const = 0;
@@ -67,7 +68,6 @@ public:
     AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection, SelectionSource source,
                                         const std::optional<FocusToken> &focus, const QString &newText) override;
     bool needsManualAccessibility(const QString &bundleId, std::int32_t pid) const override;
-    // No application on this desktop can be asked to expose its text: nothing to do.
     bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
                           bool normalizing) const override;
 

@@ -271,7 +271,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
         co_return;
     }
 
-    const std::int64_t durationMs = ran.durationMs;
+    const std::int64_t durationMs = ran.durationMs();
     const QString result = applyingOriginalWhitespace(ran.output->text, selected->text);
     lastReview_ = Review::make(selected->text, result);
     const auto edits = static_cast<std::int64_t>(lastReview_->edits.size());
@@ -394,7 +394,7 @@ void HotkeyCoordinator::failCorrection(Provider provider, const CorrectionJob::O
     else if (isTimeout(ran.failure))
         fail(deps_.strings.timedOut, look);
     else
-        fail(deps_.strings.correctionFailed(deps_.strings.providerName(provider), ran.failureMessage), look);
+        fail(deps_.strings.correctionFailed(deps_.strings.providerName(provider), ran.failureMessage()), look);
     job_.record(ran.entry);
 }
 

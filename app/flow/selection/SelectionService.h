@@ -6,8 +6,7 @@
 namespace ww {
 
 // Reads the selection of the frontmost application: through accessibility when the application
-// exposes it (asking browsers and Electron applications to expose it and trying once more), else
-// by pressing the copy shortcut, waiting for the clipboard to change and putting the user's
+// exposes it, else by pressing the copy shortcut, waiting for the clipboard to change and putting the user's
 // clipboard back. This application's own windows are always read by a copy; a window no copy
 // reaches (a native Wayland window) is read from the primary selection instead, where the desktop
 // shares it.

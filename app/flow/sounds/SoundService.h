@@ -30,7 +30,7 @@ public:
     // The file of a sound: "<bundle>/Sounds/<name>.wav", else "<bundle>/<name>.wav"; empty when neither exists.
     QString soundPath(SoundEvent event) const;
 
-    // An QtSoundPlayer, or none when the file does not exist or there is no audio output.
+    // A QtSoundPlayer, or none when the file does not exist or there is no audio output.
     static std::unique_ptr<SoundPlayer> defaultPlayerFactory(const QString &path);
 
     std::size_t activeCount() const { return active_.size(); }

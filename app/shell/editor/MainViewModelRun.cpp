@@ -59,7 +59,7 @@ QCoro::Task<> MainViewModel::correct()
         CorrectionReview review = Review::make(request.text, ran.output->text);
         const auto edits = static_cast<std::int64_t>(review.edits.size());
         setReview(std::move(review));
-        setLastRun(CorrectionRun{model->id, ran.durationMs, ran.output->inputTokens.value_or(0),
+        setLastRun(CorrectionRun{model->id, ran.durationMs(), ran.output->inputTokens.value_or(0),
                                  ran.output->outputTokens.value_or(0)});
         job_.record(ran.succeeded(edits));
         deps_.sound->play(SoundEvent::completed);
@@ -67,7 +67,7 @@ QCoro::Task<> MainViewModel::correct()
         co_return;
     }
 
-    setError(ran.failureMessage);
+    setError(ran.failureMessage());
     job_.record(ran.entry);
     chooseFallbackModel(ran.failure, *model);
     setIsLoading(false);

@@ -218,8 +218,7 @@ public:
 
     Role role() const override
     {
-        const std::optional<AtspiRole> role
-            = calls_->run([&](GError **e) { return atspi_accessible_get_role(element_.get(), e); });
+        const std::optional<AtspiRole> role = roleOf(*calls_, element_.get());
         if (!role)
             return Role::unreadable;
         if (*role == ATSPI_ROLE_DOCUMENT_WEB)

@@ -42,7 +42,7 @@ private:
     std::optional<Text> textForEdit();
     std::optional<TextRange> toolkitSelection(const Text &text) const;
     std::optional<TextRange> utf16Selection(const Text &text) const;
-    bool selectionRunsOn(TextRange toolkitRange, qsizetype characters) const;
+    bool selectionRunsOn(TextRange range, qsizetype length) const;
 
     std::shared_ptr<AtspiAccessible> element_;
     std::shared_ptr<Calls> calls_;

@@ -38,7 +38,7 @@ public:
     std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid);
     // The process whose object gained focus last and still has it, by the element's own word.
     std::optional<std::int32_t> focusedApplicationPID() const;
-    // The application in front by accessibility, named by its name on the bus: the one of
+    // The application in front by accessibility, named by its accessible name: the one of
     // focusedApplicationPID(), else, when no focus event told (an application that had the focus
     // before this program started, or a compositor that sends none), the one whose window says it
     // is active.

@@ -63,10 +63,10 @@ struct Entry {
     QString binding;
 };
 
-QList<Entry> readEntries(GSettings *list)
+QList<Entry> readEntries(const QStringList &paths)
 {
     QList<Entry> result;
-    for (const QString &path : entries(list)) {
+    for (const QString &path : paths) {
         const Settings settings = entry(path);
         result.append({text(settings.get(), "name"), text(settings.get(), "command"), text(settings.get(), "binding")});
     }
@@ -125,7 +125,7 @@ std::optional<QString> bindingOf(const QString &command)
     if (!available())
         return std::nullopt;
     const Settings list(g_settings_new(listSchema));
-    for (const Entry &existing : readEntries(list.get())) {
+    for (const Entry &existing : readEntries(entries(list.get()))) {
         if (existing.command == command)
             return existing.binding;
     }
@@ -137,13 +137,13 @@ CustomShortcutOutcome add(const QString &name, const QString &command, const QSt
     if (!available())
         return {CustomShortcutOutcome::Kind::unavailable, {}, {}};
     const Settings list(g_settings_new(listSchema));
-    for (const Entry &existing : readEntries(list.get())) {
+    const QStringList paths = entries(list.get());
+    for (const Entry &existing : readEntries(paths)) {
         if (existing.command == command)
             return {CustomShortcutOutcome::Kind::alreadyAdded, existing.binding, {}};
         if (sameAccelerator(existing.binding, binding))
             return {CustomShortcutOutcome::Kind::keyTaken, existing.binding, existing.name};
     }
-    const QStringList paths = entries(list.get());
     const QString path = freePath(paths);
     const Settings added = entry(path);
     g_settings_set_string(added.get(), "name", name.toUtf8().constData());

@@ -6,7 +6,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QPointer>
 #include <QRandomGenerator>
 
 namespace ww {
@@ -204,7 +203,7 @@ void DBusGlobalShortcutsPortal::createSession(std::function<void(std::optional<Q
     request(QStringLiteral("CreateSession"), {options}, [done = std::move(done)](PortalResponse response, const QVariantMap &results) {
         // The handle is a text in the portal's answer, though the portal documents an object path.
         const QVariant handle = results.value(QStringLiteral("session_handle"));
-        const QString session = handle.canConvert<QDBusObjectPath>() && handle.userType() == qMetaTypeId<QDBusObjectPath>()
+        const QString session = handle.userType() == qMetaTypeId<QDBusObjectPath>()
                                     ? handle.value<QDBusObjectPath>().path()
                                     : handle.toString();
         done(response == PortalResponse::success && !session.isEmpty() ? std::optional(session) : std::nullopt);

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -18,17 +19,17 @@ constexpr int deepestNesting = 32;
 
 } // namespace
 
-bool selectionOwnedWithin(Selection selection, std::uint32_t topLevel)
+bool selectionOwnedWithin(Selection selection, std::span<const std::uint32_t> topLevels)
 {
     xcb_connection_t *c = connection();
-    if (!c || topLevel == XCB_WINDOW_NONE)
+    if (!c || topLevels.empty())
         return false;
     const std::uint32_t selectionAtom = selection == Selection::clipboard ? atom("CLIPBOARD") : std::uint32_t{XCB_ATOM_PRIMARY};
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selectionAtom), nullptr), &std::free);
     xcb_window_t window = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
     for (int level = 0; level < deepestNesting && window != XCB_WINDOW_NONE; ++level) {
-        if (window == topLevel)
+        if (std::find(topLevels.begin(), topLevels.end(), window) != topLevels.end())
             return true;
         const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
         if (!tree || tree->parent == tree->root)

@@ -7,8 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <algorithm>
-
 namespace ww::x11 {
 
 std::optional<QString> waylandPrimarySelection()
@@ -16,8 +14,7 @@ std::optional<QString> waylandPrimarySelection()
     if (QGuiApplication::clipboard()->ownsSelection())
         return std::nullopt;
     const QList<std::uint32_t> clients = clientWindows();
-    if (std::any_of(clients.begin(), clients.end(),
-                    [](std::uint32_t window) { return selectionOwnedWithin(Selection::primary, window); }))
+    if (selectionOwnedWithin(Selection::primary, std::span(clients.data(), clients.size())))
         return std::nullopt;
     std::optional<QString> text = X11Clipboard(QClipboard::Selection).readString();
     if (!text || text->isEmpty())

@@ -1,6 +1,7 @@
 // The program in a Wayland session (a headless compositor with XWayland: with-desktop --wayland),
 // itself an X11 client, correcting the text selected in a native Wayland GTK window when a
 // correction is asked for on the bus, as the desktop's own keyboard shortcut asks for it.
+#include "core/async/RunToCompletion.h"
 #include "platform/linux/dbus/ServicesBus.h"
 #include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/x11/FrontmostWindow.h"
@@ -32,7 +33,7 @@ protected:
     void start(const QStringList &environment, const std::function<bool()> &selected)
     {
         ASSERT_EQ(currentDisplaySession(), DisplaySession::wayland) << "run in with-desktop --wayland";
-        KeychainStore(std::make_shared<SecretServiceKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-wayland")}});
+        runToCompletion(KeychainStore(std::make_shared<SecretServiceKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-wayland")}}));
         server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
         target = std::make_unique<TextTarget>(TextTarget::Toolkit::gtk,
                                               QStringList{QStringLiteral("GDK_BACKEND=wayland")} + environment);

@@ -18,7 +18,6 @@ struct FlowWorld {
     FakeSelectionCollaborators system;
     bool terminal = false; // the editor's window is a terminal emulator
     std::optional<QString> copies; // what the editor's copy puts on the clipboard, if not its selection
-    QStringList received; // what reached the editor through a paste
 
     FlowWorld()
     {
@@ -48,7 +47,6 @@ struct FlowWorld {
     void paste()
     {
         const QString text = system.pasteboard->readString().value_or(QString());
-        received << text;
         field().text.replace(field().selection.location, field().selection.length, text);
         field().selection = {field().selection.location + text.size(), 0};
     }

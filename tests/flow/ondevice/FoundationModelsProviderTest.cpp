@@ -184,7 +184,7 @@ TEST(FoundationModelsProvider, AnswerCarriesTheCountsAndTheirTotalOnlyWhenBothAr
     EXPECT_FALSE(f.session->requests()[1].temperature.has_value());
 }
 
-TEST(SystemOnDevice, NoModelExistsOnThisPlatform)
+TEST(NoOnDeviceModel, NoModelExistsOnThisPlatform)
 {
     EXPECT_EQ(NoOnDeviceModelAvailability().status(), OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible));
     NoOnDeviceModelSession session;

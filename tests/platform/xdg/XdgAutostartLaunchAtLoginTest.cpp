@@ -96,7 +96,7 @@ TEST_F(XdgAutostartLaunchAtLoginTest, UnwritableFolderFails)
     EXPECT_THROW(launch.unregisterItem(), LaunchAtLoginError);
 }
 
-TEST(SystemLaunchAtLoginQuoting, ExecIsQuotedForTheDesktopEntryFormat)
+TEST(XdgAutostartLaunchAtLoginQuoting, ExecIsQuotedForTheDesktopEntryFormat)
 {
     EXPECT_EQ(XdgAutostartLaunchAtLogin::quotedExec(QStringLiteral("/usr/bin/wordwarden")), QStringLiteral("\"/usr/bin/wordwarden\""));
     EXPECT_EQ(XdgAutostartLaunchAtLogin::quotedExec(QStringLiteral("/opt/my apps/100%/$x\"`\\")),

@@ -11,8 +11,7 @@
 namespace ww::test {
 
 // The frontmost application and a selection the test sets; `onRead` runs while the read is under
-// way (to cancel the request, say). A selection read without a range is given the one `rangeOf`
-// answers for the application when it is read.
+// way (to cancel the request, say); `rangeOf` answers where the selection stands.
 class FakeSelectionReading final : public SelectionReading {
 public:
     std::optional<TargetApp> app;

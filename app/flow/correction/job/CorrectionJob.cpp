@@ -29,9 +29,7 @@ QCoro::Task<ModelAccess> lookUpAccess(CorrectionJob::Services services, ModelInf
         co_return ModelAccess{ModelAccess::Kind::cancelled, {}};
     switch (lookup.kind()) {
     case APIKeyLookup::Kind::found:
-        if (!lookup.key().isEmpty())
-            co_return ModelAccess{ModelAccess::Kind::ready, lookup.key()};
-        break; // an empty key is no key
+        co_return ModelAccess{ModelAccess::Kind::ready, lookup.key()};
     case APIKeyLookup::Kind::missing:
         break;
     case APIKeyLookup::Kind::unreadable:
@@ -72,17 +70,15 @@ QCoro::Task<CorrectionJob::Outcome> correct(CorrectionJob::Services services, Co
 
     // The correction only: neither the reading before it nor what the road does with its answer.
     const std::int64_t elapsed = std::llround(services.now() - entry.timestamp);
-    result.durationMs = elapsed < 0 ? 0 : elapsed;
-    entry.durationMs = result.durationMs;
+    entry.durationMs = elapsed < 0 ? 0 : elapsed;
     if (result.output) {
         entry.success = true;
         entry.inputTokens = result.output->inputTokens;
         entry.outputTokens = result.output->outputTokens;
     } else {
-        result.failureMessage = correctionFailureMessage(result.failure);
         entry.inputTokens = 0;
         entry.outputTokens = 0;
-        entry.error = result.failureMessage;
+        entry.error = correctionFailureMessage(result.failure);
     }
     co_return result;
 }

@@ -64,10 +64,13 @@ public:
     struct Outcome {
         std::optional<CorrectionOutput> output;
         std::exception_ptr failure;
-        QString failureMessage; // the engine's message, the fixed text of a passed deadline, or the error's description
-        std::int64_t durationMs = 0; // the correction only, never negative
         // The usage entry: a failure's whole, a success's without its edit counts (see `succeeded`).
         UsageEntry entry;
+
+        // The correction only, never negative.
+        std::int64_t durationMs() const { return entry.durationMs; }
+        // The engine's message, the fixed text of a passed deadline, or the error's description.
+        QString failureMessage() const { return entry.error.value_or(QString()); }
 
         // The success entry, with the edits the road's review found.
         UsageEntry succeeded(std::int64_t edits) const;

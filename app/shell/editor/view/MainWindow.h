@@ -56,7 +56,6 @@ public:
     QToolButton *clearButton() const { return clear_; }
     QLabel *shortcutHint() const { return hint_; }
     QPushButton *correctButton() const { return correct_; }
-    NoTrayNotice *noTrayNotice() const { return noTrayNotice_; }
     ErrorNotice *errorNotice() const { return errorNotice_; }
     ReviewPanel *reviewPanel() const { return reviewPanel_; }
     PresetNamePrompt *presetPrompt() const { return prompt_; }

@@ -18,7 +18,6 @@ public:
 
     void applyStrings(const MainStrings &strings);
 
-    QLabel *message() const { return message_; }
     QPushButton *dismissButton() const { return dismiss_; }
 
 protected:

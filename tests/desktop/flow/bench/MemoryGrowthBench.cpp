@@ -6,6 +6,7 @@
 // heap profiler); the RSS is then that program's. Run inside tests/desktop/with-desktop
 // (scripts/bench-memory does).
 #include "app/flow/keys/KeychainStore.h"
+#include "core/async/RunToCompletion.h"
 #include "platform/linux/dbus/ServicesBus.h"
 #include "platform/linux/secret/SecretServiceKeychain.h"
 #include "tests/desktop/flow/FlowGraph.h"
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
 
     LocalHttpServer server;
     server.setDefaultReply(ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
-    KeychainStore(std::make_shared<SecretServiceKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-memory")}});
+    runToCompletion(KeychainStore(std::make_shared<SecretServiceKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-memory")}}));
     FocusTracker tracker;
     TextTarget target(TextTarget::Toolkit::qt);
     if (!target.start()) {
