@@ -299,8 +299,9 @@ public:
             gint start = 0, end = 0;
             GHashTable *attributes = atspi_text_get_attribute_run(text, at, FALSE, &start, &end, &error);
             g_clear_error(&error);
+            // Writer reports its bold as weight 600.
             const char *weight = attributes ? static_cast<const char *>(g_hash_table_lookup(attributes, "weight")) : nullptr;
-            if (weight && (QByteArray(weight) == "700" || QByteArray(weight) == "bold"))
+            if (weight && (QByteArray(weight).toInt() >= 600 || QByteArray(weight) == "bold"))
                 result += words.mid(start, end - start);
             if (attributes)
                 g_hash_table_unref(attributes);
