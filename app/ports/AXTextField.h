@@ -3,7 +3,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace ww {
 
@@ -41,6 +43,15 @@ enum class EditStatus {
     noAnswer, // the call failed or timed out: the effect is unknown
 };
 
+class AXTextField;
+
+// An object embedded in a field's text where its U+FFFC stands: a link, with a text of its own, or an
+// image, with none.
+struct EmbeddedObject {
+    qsizetype offset = 0; // of its character in the field's text
+    std::shared_ptr<AXTextField> text; // nothing for an object without a text of its own
+};
+
 // The focused element of another application, seen through accessibility. Every read gives
 // nothing when it fails; offsets and lengths are UTF-16 units whatever the toolkit counts.
 class AXTextField {
@@ -65,6 +76,8 @@ public:
     // Replaces the whole text.
     virtual EditStatus setValue(const QString &text) = 0;
     virtual bool setSelectedTextRange(TextRange range) = 0;
+    // The objects whose characters stand in `range` of the text, in the order of their places.
+    virtual std::vector<EmbeddedObject> embeddedObjects(TextRange range) const = 0;
 };
 
 } // namespace ww

@@ -98,11 +98,9 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
     const std::optional<QString> current = field->selectedText();
     if (focus && focus->element != field->identity())
         return AXReplaceResult::selectionChanged;
-    if (selectionDiffers(current, expectedSelection, source == SelectionSource::clipboardFallback))
+    const bool normalizing = source == SelectionSource::clipboardFallback;
+    if (selectionDiffers(current, expectedSelection, normalizing))
         return AXReplaceResult::selectionChanged;
-    // A write over an object would put the bare character in its place: the paste writes words.
-    if (current && holdsEmbeddedObject(*current))
-        return AXReplaceResult::unsupported;
     if (state != WebContentState::native)
         return AXReplaceResult::unsupported;
     if (!field->isSelectedTextSettable().value_or(false))
@@ -112,9 +110,7 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
     const std::optional<QString> before = field->value();
     if (!before)
         return AXReplaceResult::unsupported;
-    if (canonicallyEqual(newText, *current))
-        return AXReplaceResult::unchanged;
-    return replaceInPlace(*field, *before, *current, newText);
+    return replaceInPlace(*field, *before, *current, expectedSelection, normalizing, newText);
 }
 
 bool SystemAccessibility::needsManualAccessibility(const QString &bundleId, std::int32_t pid) const

@@ -1,18 +1,223 @@
 #include "app/flow/accessibility/InPlaceReplace.h"
 
+#include "core/review/Review.h"
+
+#include <QTextBoundaryFinder>
+
+#include <vector>
+
 namespace ww {
 
 namespace {
 
-// Writes the whole text `before` again after an edit went wrong, unless it holds an embedded
-// object: written back as text, the object would become a bare U+FFFC. True when the field then
-// reads `before`.
-bool restoreWhole(AXTextField &field, const QString &before)
+// One text the write edits: the field's own, or the text of a link embedded in it.
+struct EditedText {
+    AXTextField *field = nullptr;
+    QString before;
+    QString now; // as the last read back found it
+};
+
+// A stretch of the selection's words and where it stands: in which text, from which offset there.
+// An object without words of its own (an image) is a stretch of no words that nothing writes into.
+struct Stretch {
+    qsizetype text = 0; // index into the edited texts
+    qsizetype textStart = 0;
+    qsizetype wordsStart = 0;
+    qsizetype length = 0;
+    bool writable = true;
+
+    qsizetype wordsEnd() const { return wordsStart + length; }
+};
+
+struct SelectionWords {
+    QString words;
+    std::vector<Stretch> stretches;
+    std::vector<EditedText> texts; // the field's own first
+};
+
+// One edit of one text: `inserted` goes in at `at`, or `deleted` goes out from there.
+struct Step {
+    qsizetype text = 0;
+    qsizetype at = 0;
+    QString inserted;
+    QString deleted;
+
+    Step inverse() const { return {text, at, deleted, inserted}; }
+    QString appliedTo(const QString &content) const
+    {
+        return QString(content).remove(at, deleted.size()).insert(at, inserted);
+    }
+};
+
+std::optional<SelectionWords> wordsOf(AXTextField &field, const QString &before, TextRange range)
 {
-    if (holdsEmbeddedObject(before))
+    SelectionWords result;
+    result.texts.push_back({&field, before, before});
+    const QStringView selection = QStringView(before).sliced(range.location, range.length);
+    if (!holdsEmbeddedObject(selection)) {
+        result.words = selection.toString();
+        result.stretches.push_back({0, range.location, 0, range.length});
+        return result;
+    }
+    const std::vector<EmbeddedObject> objects = field.embeddedObjects(range);
+    qsizetype from = range.location;
+    const auto ownText = [&](qsizetype to) {
+        result.stretches.push_back({0, from, result.words.size(), to - from});
+        result.words += QStringView(before).sliced(from, to - from);
+    };
+    for (const EmbeddedObject &object : objects) {
+        if (object.offset < from || object.offset >= range.end() || before[object.offset] != embeddedObjectCharacter)
+            return std::nullopt;
+        if (QStringView(before).sliced(from, object.offset - from).contains(embeddedObjectCharacter))
+            return std::nullopt; // an object the field did not name: its words are unknown
+        ownText(object.offset);
+        const std::optional<QString> words = object.text ? object.text->value() : std::nullopt;
+        const bool writable = words && !holdsEmbeddedObject(*words);
+        const qsizetype text = writable ? static_cast<qsizetype>(result.texts.size()) : 0;
+        if (writable)
+            result.texts.push_back({object.text.get(), *words, *words});
+        result.stretches.push_back({text, 0, result.words.size(), words ? words->size() : 0, writable});
+        result.words += words.value_or(QString());
+        from = object.offset + 1;
+    }
+    if (QStringView(before).sliced(from, range.end() - from).contains(embeddedObjectCharacter))
+        return std::nullopt;
+    ownText(range.end());
+    return result;
+}
+
+bool atGraphemeBoundary(const QString &text, qsizetype position)
+{
+    if (position <= 0 || position >= text.size())
+        return true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    return finder.isAtBoundary();
+}
+
+qsizetype firstGraphemeLength(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype next = finder.toNextBoundary();
+    return next > 0 ? next : text.size();
+}
+
+// The steps that turn `removed` at `at` of a text into `added`: only the characters between what
+// both share at their start and at their end change. The new characters go in behind the first old
+// ones that stay (or the first old one), inside the run they belong to, so they take its style.
+std::vector<Step> stepsFor(qsizetype text, qsizetype at, const QString &removed, const QString &added)
+{
+    const qsizetype shorter = std::min(removed.size(), added.size());
+    qsizetype head = 0;
+    while (head < shorter && removed[head] == added[head])
+        ++head;
+    while (head > 0 && !(atGraphemeBoundary(removed, head) && atGraphemeBoundary(added, head)))
+        --head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && removed[removed.size() - 1 - tail] == added[added.size() - 1 - tail])
+        ++tail;
+    while (tail > 0
+           && !(atGraphemeBoundary(removed, removed.size() - tail) && atGraphemeBoundary(added, added.size() - tail)))
+        --tail;
+    const QString gone = removed.sliced(head, removed.size() - head - tail);
+    const QString coming = added.sliced(head, added.size() - head - tail);
+    const qsizetype from = at + head;
+    if (gone.isEmpty())
+        return {{text, from, coming, {}}};
+    if (coming.isEmpty())
+        return {{text, from, {}, gone}};
+    const qsizetype kept = head > 0 ? 0 : firstGraphemeLength(gone);
+    std::vector<Step> steps{{text, from + kept, coming, {}}};
+    if (kept < gone.size())
+        steps.push_back({text, from + kept + coming.size(), {}, gone.sliced(kept)});
+    if (kept > 0)
+        steps.push_back({text, from, {}, gone.first(kept)});
+    return steps;
+}
+
+// The stretch a change of the words over start..<end lies in: the field's own text before a link's.
+const Stretch *stretchFor(const std::vector<Stretch> &stretches, qsizetype start, qsizetype end)
+{
+    for (const bool own : {true, false}) {
+        for (const Stretch &stretch : stretches) {
+            if (stretch.writable && (stretch.text == 0) == own && stretch.wordsStart <= start
+                && end <= stretch.wordsEnd())
+                return &stretch;
+        }
+    }
+    return nullptr;
+}
+
+// Every step, from the last change to the first; nothing when a change touches an object.
+std::optional<std::vector<Step>> planFor(const SelectionWords &selection, const QString &newText)
+{
+    const std::vector<Review::Chunk> chunks
+        = Review::diff(Review::tokenize(selection.words), Review::tokenize(newText), selection.words.size());
+    std::vector<Step> steps;
+    for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
+        const Stretch *stretch = stretchFor(selection.stretches, chunk->start, chunk->end);
+        if (!stretch)
+            return std::nullopt;
+        const qsizetype at = stretch->textStart + (chunk->start - stretch->wordsStart);
+        for (Step &step : stepsFor(stretch->text, at, chunk->removed, chunk->added))
+            steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+enum class StepResult {
+    done,
+    noEffect, // the text reads as it did
+    altered, // the text reads as something else than asked
+    unknown, // the text cannot be read: the edit may stand there
+};
+
+StepResult run(EditedText &text, const Step &step)
+{
+    const QString wanted = step.appliedTo(text.now);
+    if (step.inserted.isEmpty())
+        text.field->deleteText({step.at, step.deleted.size()});
+    else
+        text.field->insertText(step.at, step.inserted);
+    const std::optional<QString> after = text.field->value();
+    if (!after)
+        return StepResult::unknown;
+    if (*after == text.now)
+        return StepResult::noEffect;
+    const bool done = after->size() == wanted.size() && canonicallyEqual(*after, wanted);
+    // An insert the field altered (cut short, say) comes back out where it stands.
+    if (!done && !step.inserted.isEmpty() && after->size() > text.now.size()
+        && after->startsWith(QStringView(text.now).first(step.at)) && after->endsWith(QStringView(text.now).sliced(step.at)))
+        text.field->deleteText({step.at, after->size() - text.now.size()});
+    else
+        text.now = *after;
+    return done ? StepResult::done : StepResult::altered;
+}
+
+// Writes a whole text again after an edit went wrong, unless it holds an embedded object: written
+// back as text, the object would become a bare U+FFFC. True when the text then reads as it was.
+bool restoreWhole(EditedText &text)
+{
+    const std::optional<QString> now = text.field->value();
+    if (now == text.before)
+        return true;
+    if (holdsEmbeddedObject(text.before))
         return false;
-    field.setValue(before);
-    return field.value() == before;
+    text.field->setValue(text.before);
+    return text.field->value() == text.before;
+}
+
+// Takes back the steps made, the last first; then puts back whole whatever still differs. True when
+// every text reads as it did.
+bool takeBack(std::vector<EditedText> &texts, const std::vector<Step> &made)
+{
+    bool stepwise = true;
+    for (auto step = made.rbegin(); step != made.rend() && stepwise; ++step)
+        stepwise = run(texts[step->text], step->inverse()) == StepResult::done;
+    bool restored = true;
+    for (EditedText &text : texts)
+        restored = restoreWhole(text) && restored;
+    return restored;
 }
 
 } // namespace
@@ -22,55 +227,47 @@ bool canonicallyEqual(const QString &a, const QString &b)
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection, const QString &newText)
+AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
+                               const QString &expected, bool normalizing, const QString &newText)
 {
     const std::optional<TextRange> range = field.selectedTextRange();
     if (!range || range->location < 0 || range->length <= 0 || range->end() > before.size()
         || QStringView(before).sliced(range->location, range->length) != selection)
         return AXReplaceResult::unsupported;
-    const QString prefix = before.first(range->location);
-    const QString suffix = before.sliced(range->end());
-    const QString wanted = prefix + newText + suffix;
-    const QString sideBySide = prefix + selection + newText + suffix;
+    std::optional<SelectionWords> words = wordsOf(field, before, *range);
+    if (!words || selectionDiffers(words->words, expected, normalizing))
+        return AXReplaceResult::unsupported;
+    if (canonicallyEqual(newText, words->words))
+        return AXReplaceResult::unchanged;
+    const std::optional<std::vector<Step>> plan = planFor(*words, newText);
+    if (!plan)
+        return AXReplaceResult::unsupported;
 
-    field.insertText(range->end(), newText);
-    std::optional<QString> after = field.value();
-    if (!after)
-        return AXReplaceResult::unverified; // the new text may stand there: pasting it again would double it
-    if (canonicallyEqual(*after, wanted))
-        return AXReplaceResult::applied; // the toolkit replaced the selection itself
-    if (*after == before) {
-        field.setSelectedTextRange(*range);
-        return AXReplaceResult::unsupported; // no visible effect: the caller may paste instead
+    // Some toolkits insert over the selection wherever they are asked to insert.
+    if (!plan->empty() && plan->front().text == 0 && !plan->front().inserted.isEmpty())
+        field.setSelectedTextRange({plan->front().at, 0});
+    std::vector<Step> made;
+    for (const Step &step : *plan) {
+        switch (run(words->texts[step.text], step)) {
+        case StepResult::done:
+            made.push_back(step);
+            continue;
+        case StepResult::unknown:
+            return AXReplaceResult::unverified;
+        case StepResult::noEffect: {
+            // No visible effect: with every edit taken back the caller may paste instead.
+            const bool restored = takeBack(words->texts, made);
+            if (restored && field.setSelectedTextRange(*range) && field.selectedText() == selection)
+                return AXReplaceResult::unsupported;
+            return AXReplaceResult::unverified;
+        }
+        case StepResult::altered:
+            takeBack(words->texts, made);
+            field.setSelectedTextRange(*range);
+            return AXReplaceResult::unverified;
+        }
     }
-    if (*after != sideBySide) {
-        // The field altered what it was given: take that back out where it stands, or, when the
-        // field lost some of the user's text on the way, put the whole text back.
-        if (after->size() >= before.size() && after->startsWith(prefix + selection) && after->endsWith(suffix))
-            field.deleteText({range->end(), after->size() - before.size()});
-        else
-            restoreWhole(field, before);
-        field.setSelectedTextRange(*range);
-        return AXReplaceResult::unverified;
-    }
-    field.deleteText(*range);
-    after = field.value();
-    if (!after)
-        return AXReplaceResult::unverified;
-    if (canonicallyEqual(*after, wanted))
-        return AXReplaceResult::applied;
-    if (*after == sideBySide) {
-        // The delete had no effect: take the new text back out, and once the field reads as it did
-        // with the user's selection back, the write had no effect at all and the caller may paste.
-        field.deleteText({range->end(), newText.size()});
-        const bool restored = field.value() == before || restoreWhole(field, before);
-        if (restored && field.setSelectedTextRange(*range) && field.selectedText() == selection)
-            return AXReplaceResult::unsupported;
-        return AXReplaceResult::unverified;
-    }
-    restoreWhole(field, before); // the delete took something else than the selection
-    field.setSelectedTextRange(*range);
-    return AXReplaceResult::unverified;
+    return AXReplaceResult::applied;
 }
 
 } // namespace ww

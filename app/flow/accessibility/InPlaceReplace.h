@@ -10,12 +10,17 @@ namespace ww {
 // Text equality as the platform means it: canonically equivalent texts are equal.
 bool canonicallyEqual(const QString &a, const QString &b);
 
-// Replaces `selection`, the field's selected text within its whole text `before`, with `newText`
-// and reads the field back. Applied only when the field then reads the text before the selection,
-// the new text and the text after it. The new text goes in behind the selection first and the
-// user's text is removed only once the new text reads back there, so a field that refuses or
-// alters an edit never loses what the user wrote. A field that takes the insert but not the delete
-// gets the new text taken back out: with the field as it was, the result is `unsupported`.
-AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection, const QString &newText);
+// Replaces `selection`, the field's selected text within its whole text `before`, with `newText` by
+// writing only the words that changed, from the last to the first, so that everything between them
+// (links, styles, embedded objects) stays as the user made it. The selection's words are its text with
+// each embedded object's own words in place of the object's character; they must read as `expected`
+// (loosely when `normalizing`). A change inside a link is written in the link's own text; a change
+// that would touch an object otherwise is not written: `unsupported`, for the caller to paste.
+// Each changed run keeps its first characters that stay and goes in behind them before the old ones
+// go, so it takes their style, and a field that refuses an edit never loses what the user wrote.
+// Every edit is read back; when one fails, every edit made is taken back: with the field as it was,
+// the result is `unsupported`.
+AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
+                               const QString &expected, bool normalizing, const QString &newText);
 
 } // namespace ww

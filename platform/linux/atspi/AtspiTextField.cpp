@@ -284,12 +284,17 @@ std::optional<AtspiTextField::Text> AtspiTextField::readText() const
     return *lastRead_;
 }
 
-std::optional<AtspiTextField::Text> AtspiTextField::textForEdit()
+std::optional<AtspiTextField::Text> AtspiTextField::recentText() const
 {
     // The read just before an edit maps its offsets, sparing two round trips: the edit meets the
     // text as that read saw it, and the caller reads again afterwards to see what it did.
     const bool recent = lastRead_ && lastReadAge_.elapsed() <= recentReadMs;
-    std::optional<Text> text = recent ? std::optional(*lastRead_) : readText();
+    return recent ? std::optional(*lastRead_) : readText();
+}
+
+std::optional<AtspiTextField::Text> AtspiTextField::textForEdit()
+{
+    std::optional<Text> text = recentText();
     lastRead_.reset(); // the edit changes the text
     return text;
 }
@@ -480,7 +485,7 @@ EditStatus AtspiTextField::setValue(const QString &text)
 
 bool AtspiTextField::setSelectedTextRange(TextRange range)
 {
-    const std::optional<Text> text = readText();
+    const std::optional<Text> text = recentText(); // a selection leaves the text as it is
     if (!text || range.length < 0)
         return false;
     const std::optional<qsizetype> start = text->toToolkit(range.location);
@@ -501,6 +506,38 @@ bool AtspiTextField::setSelectedTextRange(TextRange range)
         done = calls_->run([&](GError **e) { return atspi_text_add_selection(iface, *start, *end, e); });
     }
     return done.value_or(false);
+}
+
+std::vector<EmbeddedObject> AtspiTextField::embeddedObjects(TextRange range) const
+{
+    std::vector<EmbeddedObject> objects;
+    const std::optional<Text> text = recentText();
+    if (!text || range.location < 0 || range.length < 0 || range.end() > text->content.size())
+        return objects;
+    const std::shared_ptr<AtspiHypertext> hypertext
+        = calls_->interface(atspi_accessible_get_hypertext_iface, element_.get());
+    for (qsizetype at = range.location; at < range.end(); ++at) {
+        if (text->content[at] != QChar(0xFFFC))
+            continue;
+        const std::optional<qsizetype> offset = text->toToolkit(at);
+        const std::optional<gint> index = hypertext && offset ? calls_->run([&](GError **e) {
+            return atspi_hypertext_get_link_index(hypertext.get(), static_cast<gint>(*offset), e);
+        }) : std::nullopt;
+        std::shared_ptr<AtspiAccessible> object;
+        if (index && *index >= 0) {
+            object = calls_->run([&](GError **e) -> std::shared_ptr<AtspiAccessible> {
+                               AtspiHyperlink *link = atspi_hypertext_get_link(hypertext.get(), *index, e);
+                               if (!link)
+                                   return nullptr;
+                               std::shared_ptr<AtspiAccessible> found = adoptAccessible(atspi_hyperlink_get_object(link, 0, e));
+                               g_object_unref(link);
+                               return found;
+                           }).value_or(nullptr);
+        }
+        const bool hasText = object && calls_->interface(atspi_accessible_get_text_iface, object.get());
+        objects.push_back({at, hasText ? std::make_shared<AtspiTextField>(std::move(object)) : nullptr});
+    }
+    return objects;
 }
 
 } // namespace ww

@@ -33,6 +33,7 @@ public:
     EditStatus insertText(qsizetype location, const QString &text) override;
     EditStatus setValue(const QString &text) override;
     bool setSelectedTextRange(TextRange range) override;
+    std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override;
 
     struct Calls;
 
@@ -40,6 +41,7 @@ private:
     struct Text;
     std::optional<Text> readText() const;
     std::optional<Text> textForEdit();
+    std::optional<Text> recentText() const;
     std::optional<TextRange> toolkitSelection(const Text &text) const;
     std::optional<TextRange> utf16Selection(const Text &text) const;
     bool selectionRunsOn(TextRange range, qsizetype length) const;

@@ -62,9 +62,9 @@ QJsonObject TextTarget::send(const QJsonObject &command)
     return readLine();
 }
 
-bool TextTarget::show(const QString &field, const QString &text, const QString &selected)
+bool TextTarget::show(const QString &field, const QString &text, const QString &selected, const QString &bold)
 {
-    return send({{"op", "show"}, {"field", field}, {"text", text}, {"select", selected}})
+    return send({{"op", "show"}, {"field", field}, {"text", text}, {"select", selected}, {"tag", bold}})
         .value("ok")
         .toBool();
 }
@@ -72,7 +72,8 @@ bool TextTarget::show(const QString &field, const QString &text, const QString &
 TextTarget::State TextTarget::state(const QString &field)
 {
     const QJsonObject answer = send({{"op", "get"}, {"field", field}});
-    return {answer.value("text").toString(), answer.value("start").toInteger(-1), answer.value("end").toInteger(-1)};
+    return {answer.value("text").toString(), answer.value("start").toInteger(-1), answer.value("end").toInteger(-1),
+            answer.value("tagged").toString()};
 }
 
 bool TextTarget::waitForText(const QString &field, const QString &text, int timeoutMs)

@@ -28,13 +28,15 @@ public:
     bool start();
     std::int32_t pid() const { return static_cast<std::int32_t>(process_.processId()); }
 
-    // Sets the field's text, focuses it and selects the first `selected` in it.
-    bool show(const QString &field, const QString &text, const QString &selected);
+    // Sets the field's text, focuses it and selects the first `selected` in it; in a GTK text view the
+    // first `bold` is shown in bold.
+    bool show(const QString &field, const QString &text, const QString &selected, const QString &bold = {});
     // The field's own text and selection, as the target reads them.
     struct State {
         QString text;
         qsizetype start = -1;
         qsizetype end = -1;
+        QString bold; // the characters shown in bold, in order
     };
     State state(const QString &field);
     // Waits until the field's own text is `text`.

@@ -187,21 +187,60 @@ TEST(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
     closeIndicator(g);
 }
 
+TEST(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBack)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions",
+                     ScriptedReply::json(200, chatReply(QStringLiteral("The really good cat sat."))));
+    UserClipboard user;
+    TextTarget target(TextTarget::Toolkit::gtk);
+    const QString line = QStringLiteral("Teh realy good cat sat.");
+    const QString shown = line + QStringLiteral("\nStays.");
+    ASSERT_TRUE(target.start());
+    ASSERT_TRUE(target.show(QStringLiteral("view"), shown, line, QStringLiteral("realy")));
+    ASSERT_TRUE(activateWindowOf(target.pid()));
+    ASSERT_TRUE(trackerSeesSelection(g.tracker, target, line, deadlineMs));
+
+    Graph::pressShortcut();
+    EXPECT_TRUE(target.waitForText(QStringLiteral("view"), QStringLiteral("The really good cat sat.\nStays."), deadlineMs))
+        << target.state(QStringLiteral("view")).text.toStdString();
+    ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=accessibility length=23 | paste outcome=applied");
+    EXPECT_EQ(target.state(QStringLiteral("view")).bold, QStringLiteral("really"));
+    ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
+
+    g.indicator->onUndo();
+    EXPECT_TRUE(target.waitForText(QStringLiteral("view"), shown, deadlineMs))
+        << target.state(QStringLiteral("view")).text.toStdString();
+    ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
+        return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
+    }));
+    EXPECT_EQ(target.state(QStringLiteral("view")).bold, QStringLiteral("realy"));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "no clipboard was borrowed";
+    closeIndicator(g);
+}
+
 // LibreOffice Writer through its GTK accessibility bridge, with a profile of its own, showing a
-// document of three paragraphs.
+// document of three paragraphs, or of the paragraphs given (text:p elements, where the text style
+// "Bold" is at hand).
 class WordProcessor {
 public:
-    explicit WordProcessor(const QString &folder) : folder_(folder)
+    explicit WordProcessor(const QString &folder, const QByteArray &paragraphs = R"(
+<text:p>Teh first paragraph has a mistake.</text:p>
+<text:p>Teh second one too.</text:p>
+<text:p>A third paragraph stays.</text:p>)")
+        : folder_(folder)
     {
         QFile document(folder + QStringLiteral("/letter.fodt"));
         document.open(QIODevice::WriteOnly);
         document.write(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3"
- office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>
-<text:p>Teh first paragraph has a mistake.</text:p>
-<text:p>Teh second one too.</text:p>
-<text:p>A third paragraph stays.</text:p>
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.3"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:automatic-styles>
+<style:style style:name="Bold" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+</office:automatic-styles><office:body><office:text>)" + paragraphs + R"(
 </office:text></office:body></office:document>
 )");
         document.close();
@@ -237,6 +276,39 @@ public:
                 pid_ = QString::fromUtf8(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).toLongLong();
         }
         return pid_;
+    }
+
+    // The characters of a paragraph shown in bold, in order, as accessibility reads its attributes.
+    QString bold(gint paragraph)
+    {
+        QString result;
+        GError *error = nullptr;
+        const std::shared_ptr<AtspiAccessible> element
+            = document_ ? adoptAccessible(atspi_accessible_get_child_at_index(document_.get(), paragraph, &error)) : nullptr;
+        g_clear_error(&error);
+        AtspiText *text = element ? atspi_accessible_get_text_iface(element.get()) : nullptr;
+        if (!text)
+            return result;
+        const gint characters = atspi_text_get_character_count(text, &error);
+        g_clear_error(&error);
+        gchar *content = atspi_text_get_text(text, 0, characters, &error);
+        g_clear_error(&error);
+        const QString words = QString::fromUtf8(content);
+        g_free(content);
+        for (gint at = 0; at < characters && at < words.size();) {
+            gint start = 0, end = 0;
+            GHashTable *attributes = atspi_text_get_attribute_run(text, at, FALSE, &start, &end, &error);
+            g_clear_error(&error);
+            // Writer reports its bold as weight 600.
+            const char *weight = attributes ? static_cast<const char *>(g_hash_table_lookup(attributes, "weight")) : nullptr;
+            if (weight && (QByteArray(weight).toInt() >= 600 || QByteArray(weight) == "bold"))
+                result += words.mid(start, end - start);
+            if (attributes)
+                g_hash_table_unref(attributes);
+            at = end > at ? end : at + 1;
+        }
+        g_object_unref(text);
+        return result;
     }
 
     // The document's paragraphs as accessibility reads them; none until it is on the bus.
@@ -371,6 +443,53 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("The first paragraph has a mistake."), QStringLiteral("The second one too."),
                        QStringLiteral("A third paragraph stays.")}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsItAllBack)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions",
+                     ScriptedReply::json(200, chatReply(QStringLiteral("The first paragraph is really bold."))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    WordProcessor writer(folder.path(), R"(
+<text:p>Teh first paragraph is <text:span text:style-name="Bold">realy</text:span> bold.</text:p>
+<text:p>A second paragraph stays.</text:p>)");
+    const QStringList before{QStringLiteral("Teh first paragraph is realy bold."), QStringLiteral("A second paragraph stays.")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs)) << "no document";
+    ASSERT_EQ(writer.bold(0), QStringLiteral("realy"));
+    ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
+    QElapsedTimer sincePress;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
+                WordProcessor::press({QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
+                sincePress.start();
+            }
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
+            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
+            return range && range->length == before[0].size();
+        },
+        startDeadlineMs));
+
+    Graph::pressShortcut();
+    const QStringList after{QStringLiteral("The first paragraph is really bold."), before[1]};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=accessibility length=34 | paste outcome=applied");
+    EXPECT_EQ(writer.bold(0), QStringLiteral("really"));
+    ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
+
+    g.indicator->onUndo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
+        return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
+    }));
+    EXPECT_EQ(writer.bold(0), QStringLiteral("realy"));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "no clipboard was borrowed";
+    closeIndicator(g);
+}
 
 } // namespace
 } // namespace ww::test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <vector>
 
@@ -181,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; }, "wrold", "world",
                     AXReplaceResult::unsupported, ""},
         ReplaceCase{"an insert the field cuts short is taken back out",
-                    [](FakeTextField &f) { f.maxLength = f.text.size() + 2; }, "wrold", "world",
+                    [](FakeTextField &f) { f.maxLength = f.text.size() + 1; }, "wrold", "world",
                     AXReplaceResult::unverified, ""},
         ReplaceCase{"an insert that cuts the text after it: the whole text goes back",
                     [](FakeTextField &f) { f.losesTailOnInsert = true; }, "wrold", "world", AXReplaceResult::unverified, ""},
@@ -201,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                         f.deletes = false;
                         f.replacesWhole = false;
                     },
-                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("Hello wroldworld, bye 👋")},
-        ReplaceCase{"a selection holding an embedded object is never written in place",
+                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("Hello worrold, bye 👋")},
+        ReplaceCase{"an embedded object the field does not name is never written over",
                     [](FakeTextField &f) {
                         f.text = QStringLiteral("Hi \uFFFC wrold!");
                         f.selection = {0, 10};
@@ -215,10 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                         f.selection = {2, 5};
                         f.deletes = false;
                     },
-                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("\uFFFC wroldworld")},
+                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("\uFFFC worrold")},
         ReplaceCase{"the text unreadable after the insert",
                     [](FakeTextField &f) { f.valueReadsLeft = 1; }, "wrold", "world", AXReplaceResult::unverified,
-                    QStringLiteral("Hello wroldworld, bye 👋")}));
+                    QStringLiteral("Hello worrold, bye 👋")}));
 
 TEST(ReplaceSelectedTextWithoutField, IsUnsupported)
 {
@@ -232,7 +234,7 @@ TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
 {
     const std::function<void(FakeTextField &)> fields[] = {
         [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; },
-        [](FakeTextField &f) { f.maxLength = f.text.size() + 2; },
+        [](FakeTextField &f) { f.maxLength = f.text.size() + 1; },
         [](FakeTextField &f) { f.losesTailOnInsert = true; },
         [](FakeTextField &f) { f.deletes = false; },
     };
@@ -245,6 +247,130 @@ TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
         EXPECT_EQ(field->text, before) << field->edits.join(", ").toStdString();
         EXPECT_EQ(field->selection, (TextRange{6, 5})) << field->edits.join(", ").toStdString();
     }
+}
+
+// A rich field: "teh" and "realy" in bold ('b'), "site" in italics ('i'), a second sentence after the
+// selected one.
+const QString rich = QStringLiteral("Please visit teh site, realy soon. Stays.");
+const QString richStyles = QStringLiteral("............. bbb.iiii..bbbbb.............").remove(QLatin1Char(' '));
+const QString richCorrected = QStringLiteral("Please visit the site, really soon.");
+
+struct WordsCase {
+    const char *name;
+    QString text;
+    qsizetype selected; // units from the start
+    std::vector<std::pair<qsizetype, QString>> objects; // where, and a link's words (a null string: an image)
+    QString expected; // as the copy gave it
+    QString newText;
+    AXReplaceResult result;
+    QString textAfter; // "" means: exactly the text before
+    QStringList objectsAfter = {}; // the links' words after, when they change
+    std::function<void(FakeTextField &field, std::vector<std::shared_ptr<FakeTextField>> &links)> setUp = {};
+};
+
+class WordLevelWrite : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(WordLevelWrite, WritesOnlyTheChangedWordsAndLeavesLinksAndImagesInPlace)
+{
+    const WordsCase &c = GetParam();
+    auto field = std::make_shared<FakeTextField>(c.text, TextRange{0, c.selected});
+    std::vector<std::shared_ptr<FakeTextField>> links;
+    for (const auto &[offset, words] : c.objects) {
+        auto link = words.isNull() ? nullptr : std::make_shared<FakeTextField>(words, TextRange{});
+        field->objects.push_back({offset, link});
+        if (link)
+            links.push_back(link);
+    }
+    if (c.setUp)
+        c.setUp(*field, links);
+    SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                      [](std::int32_t) { return false; });
+
+    const AXReplaceResult result = accessibility.replaceSelectedText({"editor", 300}, c.expected,
+                                                                     SelectionSource::clipboardFallback, std::nullopt, c.newText);
+
+    EXPECT_EQ(result, c.result) << c.name << "; edits: " << field->edits.join(", ").toStdString();
+    EXPECT_EQ(field->text, c.textAfter.isEmpty() ? c.text : c.textAfter) << c.name;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const QString words = c.objectsAfter.isEmpty() ? c.objects[i].second : c.objectsAfter[static_cast<qsizetype>(i)];
+        EXPECT_EQ(links[i]->text, words) << c.name;
+    }
+    if (result != AXReplaceResult::applied) {
+        EXPECT_EQ(field->selection, (TextRange{0, c.selected})) << c.name;
+    }
+}
+
+const QString visit = QStringLiteral("Please visit \uFFFC tomorow. Stays.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordLevelWrite,
+    ::testing::Values(
+        WordsCase{"two typos apart", rich, 34, {}, rich.first(34), richCorrected, AXReplaceResult::applied,
+                  richCorrected + QStringLiteral(" Stays.")},
+        WordsCase{"a link's words in its own text, the rest in the field's",
+                  visit, 23, {{13, QStringLiteral("teh site")}}, QStringLiteral("Please visit teh site tomorow."),
+                  QStringLiteral("Please visit the site tomorrow."), AXReplaceResult::applied,
+                  QStringLiteral("Please visit \uFFFC tomorrow. Stays."), {QStringLiteral("the site")}},
+        WordsCase{"a comma after a link goes in the field's own text, not the link's",
+                  visit, 23, {{13, QStringLiteral("teh site")}}, QStringLiteral("Please visit teh site tomorow."),
+                  QStringLiteral("Please visit teh site, tomorow."), AXReplaceResult::applied,
+                  QStringLiteral("Please visit \uFFFC, tomorow. Stays.")},
+        WordsCase{"an image stays where it was", QStringLiteral("Teh \uFFFC cat sat."), 14, {{4, QString()}},
+                  QStringLiteral("Teh  cat sat."), QStringLiteral("The  cat sat."), AXReplaceResult::applied,
+                  QStringLiteral("The \uFFFC cat sat.")},
+        WordsCase{"a change over an image's place is left to the paste", QStringLiteral("Teh \uFFFC cat sat."), 14,
+                  {{4, QString()}}, QStringLiteral("Teh  cat sat."), QStringLiteral("The cat sat."),
+                  AXReplaceResult::unsupported, ""},
+        WordsCase{"a change across a link's edge is left to the paste", visit, 23, {{13, QStringLiteral("teh site")}},
+                  QStringLiteral("Please visit teh site tomorow."), QStringLiteral("Please visit teh sitetomorrow."),
+                  AXReplaceResult::unsupported, ""},
+        WordsCase{"a link whose words are not what the copy gave", visit, 23, {{13, QStringLiteral("a site")}},
+                  QStringLiteral("Please visit teh site tomorow."), QStringLiteral("Please visit the site tomorrow."),
+                  AXReplaceResult::unsupported, ""},
+        WordsCase{"an edit refused halfway: every edit made is taken back", rich, 34, {}, rich.first(34), richCorrected,
+                  AXReplaceResult::unsupported, "", {},
+                  [](FakeTextField &f, auto &) { f.insertsLeft = 1; }},
+        WordsCase{"a link that refuses its edit: the field's own edit is taken back", visit, 23,
+                  {{13, QStringLiteral("teh site")}}, QStringLiteral("Please visit teh site tomorow."),
+                  QStringLiteral("Please visit the site tomorrow."), AXReplaceResult::unsupported, "", {},
+                  [](FakeTextField &, auto &links) { links[0]->inserts = FakeTextField::Inserts::never; }}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        return name.toStdString();
+    });
+
+// What the field holds, with its styles, between two writes.
+struct Styled {
+    QString text;
+    QString styles;
+    friend bool operator==(const Styled &, const Styled &) = default;
+};
+void PrintTo(const Styled &s, std::ostream *out) { *out << s.text.toStdString() << " / " << s.styles.toStdString(); }
+
+TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBack)
+{
+    auto field = std::make_shared<FakeTextField>(rich, TextRange{0, 34});
+    field->styles = richStyles;
+    SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                      [](std::int32_t) { return false; });
+    const TargetApp app{"editor", 300};
+
+    ASSERT_EQ(accessibility.replaceSelectedText(app, rich.first(34), SelectionSource::accessibility, std::nullopt,
+                                                richCorrected),
+              AXReplaceResult::applied);
+    // The last change first, and only the characters that change.
+    EXPECT_EQ(field->edits, (QStringList{"select 27+0", "insert 27:l", "insert 14:he", "delete 16+2"}));
+    EXPECT_EQ((Styled{field->text, field->styles}),
+              (Styled{richCorrected + QStringLiteral(" Stays."),
+                      QStringLiteral("............. bbb.iiii..bbbbbb.............").remove(QLatin1Char(' '))}));
+
+    // The undo selects the correction again and writes the original over it.
+    ASSERT_TRUE(field->setSelectedTextRange({0, richCorrected.size()}));
+    ASSERT_EQ(accessibility.replaceSelectedText(app, richCorrected, SelectionSource::accessibility, std::nullopt,
+                                                rich.first(34)),
+              AXReplaceResult::applied);
+    EXPECT_EQ((Styled{field->text, field->styles}), (Styled{rich, richStyles}));
 }
 
 } // namespace

@@ -41,6 +41,8 @@ EditStatus FakeTextField::deleteText(TextRange range)
     if ((!deletes && !takesInsertBack) || range.location < 0 || range.end() > text.size())
         return EditStatus::refused;
     text.remove(range.location, range.length + deleteOverrun);
+    if (!styles.isEmpty())
+        styles.remove(range.location, range.length + deleteOverrun);
     selection = {range.location, 0}; // the selection goes with an edit, as in GTK
     return EditStatus::done;
 }
@@ -48,14 +50,20 @@ EditStatus FakeTextField::deleteText(TextRange range)
 EditStatus FakeTextField::insertText(qsizetype location, const QString &inserted)
 {
     edits << QStringLiteral("insert %1:%2").arg(location).arg(inserted);
-    if (inserts == Inserts::never || location < 0 || location > text.size())
+    if (inserts == Inserts::never || insertsLeft == 0 || location < 0 || location > text.size())
         return EditStatus::refused;
+    if (insertsLeft > 0)
+        --insertsLeft;
     if (inserts == Inserts::replacingSelection) {
         text.replace(selection.location, selection.length, inserted);
     } else {
         QString kept = inserted;
         if (maxLength >= 0)
             kept.truncate(std::max<qsizetype>(0, maxLength - text.size()));
+        if (!styles.isEmpty()) {
+            const bool inside = location > 0 && location < styles.size() && styles[location - 1] == styles[location];
+            styles.insert(location, QString(kept.size(), inside ? styles[location] : QChar(u'.')));
+        }
         text.insert(location, kept);
         lastInsert = TextRange{location, kept.size()};
         if (losesTailOnInsert)
@@ -71,6 +79,8 @@ EditStatus FakeTextField::setValue(const QString &whole)
     if (!replacesWhole)
         return EditStatus::refused;
     text = whole;
+    if (!styles.isEmpty())
+        styles = QString(text.size(), QChar(u'.'));
     selection = {text.size(), 0};
     return EditStatus::done;
 }
@@ -82,6 +92,16 @@ bool FakeTextField::setSelectedTextRange(TextRange range)
         return false;
     selection = range;
     return true;
+}
+
+std::vector<EmbeddedObject> FakeTextField::embeddedObjects(TextRange range) const
+{
+    std::vector<EmbeddedObject> within;
+    for (const EmbeddedObject &object : objects) {
+        if (object.offset >= range.location && object.offset < range.end())
+            within.push_back(object);
+    }
+    return within;
 }
 
 QCoro::Task<ReplaceOutcome> ScriptedReplacer::replaceSelection(TargetApp app, QString original, SelectionSource source,

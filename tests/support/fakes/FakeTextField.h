@@ -39,6 +39,11 @@ public:
     bool selectionUnreadable = false;
     QStringList edits;
     std::optional<TextRange> lastInsert; // where the last insert put its text
+    std::vector<EmbeddedObject> objects; // where the text holds U+FFFC
+    int insertsLeft = -1; // inserts that succeed before the field refuses every other
+    // One style letter for each unit of the text when set. As in a GTK text view, an insert takes
+    // the style of the run it lands inside, and none ('.') at a run's edge; a whole new text has none.
+    QString styles;
 
     ElementIdentity identity() const override { return id; }
     std::optional<QString> selectedText() const override;
@@ -51,6 +56,7 @@ public:
     EditStatus insertText(qsizetype location, const QString &inserted) override;
     EditStatus setValue(const QString &whole) override;
     bool setSelectedTextRange(TextRange range) override;
+    std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override;
 };
 
 struct FixedFrontmostApp : FrontmostAppProvider {
