@@ -104,7 +104,7 @@ TEST_F(PortalDesktopTest, TheBoundShortcutsActivationsAreItsKeyDowns)
 
 TEST_F(PortalDesktopTest, ARefusalLeavesTheShortcutUnboundThroughThePortal)
 {
-    startPortal({QStringLiteral("--refuse")});
+    startPortal({QStringLiteral("--bind"), QStringLiteral("refused")});
     listen();
     ASSERT_TRUE(reaches(State::refused));
     EXPECT_THAT(portalCalls(), Contains("close")) << "the session without a shortcut is closed";
