@@ -72,8 +72,9 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
 
     auto selection = std::make_shared<SelectionService>(collaborators(copyKeys_));
     const LastActiveAppTracking &lastOther = wayland ? sessionActivations_ : static_cast<const LastActiveAppTracking &>(activations_);
-    AppActivating &activator = wayland ? sessionActivator_ : static_cast<AppActivating &>(activator_);
-    auto sourceApp = std::make_shared<SourceAppResolver>(*frontmost, lastOther, activator, resolverSleeper_, ownPid_);
+    // A native window cannot be brought back (the compositor declines a raise it did not ask for):
+    // remembered, it ends the Services road as unavailable instead of an older X window being raised.
+    auto sourceApp = std::make_shared<SourceAppResolver>(*frontmost, lastOther, activator_, resolverSleeper_, ownPid_);
     std::shared_ptr<CorrectorMaking> correctors = standIns.correctors;
     if (!correctors)
         correctors = std::make_shared<LiveCorrectorFactory>([settings = program.settings] { return settings->appLanguage(); });

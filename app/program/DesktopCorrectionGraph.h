@@ -5,7 +5,6 @@
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/wayland/WaylandActivationTracker.h"
-#include "platform/linux/wayland/WaylandAppActivator.h"
 #include "platform/linux/x11/QtAndLogindSystemEvents.h"
 #include "platform/linux/x11/X11ActivationTracker.h"
 #include "platform/linux/x11/X11AppActivator.h"
@@ -67,8 +66,6 @@ private:
     // In a Wayland session: native windows count as well, through the accessibility focus.
     WaylandActivationTracker sessionActivations_{[this] { return activations_.lastOtherActivation(); },
                                                  [this] { return focus_.lastOtherFocus(); }};
-    WaylandAppActivator sessionActivator_{activator_, [this](qint32 pid) { return focus_.knowsFocusOf(pid); },
-                                          [this](qint32 pid) { return focus_.refocus(pid); }};
     TaskSleeper resolverSleeper_;
     QtAndLogindSystemEvents events_;
     std::unique_ptr<HotkeyCorrectionGraph> graph_; // last: it holds the pieces above

@@ -252,41 +252,6 @@ std::optional<AppActivation> FocusTracker::lastOtherFocus() const
     return std::nullopt;
 }
 
-std::shared_ptr<AtspiAccessible> FocusTracker::lastFocusOf(std::int32_t pid) const
-{
-    if (!listener_ || pid == ownPid_ || pid <= 0)
-        return nullptr;
-    for (const auto &[busName, focus] : byRecency()) {
-        if (pidOf(busName, focus.element.get()) == pid)
-            return focus.element;
-    }
-    return nullptr;
-}
-
-bool FocusTracker::knowsFocusOf(std::int32_t pid) const
-{
-    const std::shared_ptr<AtspiAccessible> element = lastFocusOf(pid);
-    GError *error = nullptr;
-    if (element)
-        atspi_accessible_get_role(element.get(), &error);
-    const bool answers = element && !error;
-    g_clear_error(&error);
-    return answers;
-}
-
-bool FocusTracker::refocus(std::int32_t pid)
-{
-    const std::shared_ptr<AtspiAccessible> element = lastFocusOf(pid);
-    AtspiComponent *component = element ? atspi_accessible_get_component_iface(element.get()) : nullptr;
-    if (!component)
-        return false;
-    GError *error = nullptr;
-    const bool granted = atspi_component_grab_focus(component, &error);
-    g_clear_error(&error);
-    g_object_unref(component);
-    return granted;
-}
-
 std::optional<TargetApp> FocusTracker::searchActiveApplication() const
 {
     const std::shared_ptr<AtspiAccessible> desktop = adoptAccessible(atspi_get_desktop(0));

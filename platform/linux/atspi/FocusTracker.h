@@ -48,11 +48,6 @@ public:
     // The application other than this one whose object gained focus last, whether it still has
     // it or not, and when: the last other application the user was in.
     std::optional<AppActivation> lastOtherFocus() const;
-    // Whether an element of `pid` had the focus and still answers: the application runs.
-    bool knowsFocusOf(std::int32_t pid) const;
-    // Gives the focus back to the element of `pid` that had it last; its toolkit raises the window.
-    // False when none is known or the application refused.
-    bool refocus(std::int32_t pid);
 
 private:
     struct Focus {
@@ -75,7 +70,6 @@ private:
     std::vector<std::pair<QString, Focus>> focusedByRecency() const;
     std::vector<std::pair<QString, Focus>> byRecency() const;
     TargetApp applicationOf(AtspiAccessible *element, std::int32_t pid) const;
-    std::shared_ptr<AtspiAccessible> lastFocusOf(std::int32_t pid) const;
     std::optional<std::int32_t> pidOf(const QString &busName, AtspiAccessible *element) const;
     std::shared_ptr<AtspiAccessible> searchFocused(std::int32_t pid) const;
     std::optional<TargetApp> searchActiveApplication() const;

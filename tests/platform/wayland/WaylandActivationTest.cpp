@@ -1,7 +1,4 @@
 #include "platform/linux/wayland/WaylandActivationTracker.h"
-#include "platform/linux/wayland/WaylandAppActivator.h"
-
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -34,40 +31,6 @@ TEST(WaylandActivationTrackerTest, TheLaterOfTheXServersAndTheAccessibilityFocus
         const WaylandActivationTracker tracker([&c] { return c.x; }, [&c] { return c.focus; });
         EXPECT_EQ(tracker.lastOtherApp(), c.lastOther) << c.label;
     }
-}
-
-class ScriptedX : public AppActivating {
-public:
-    bool isRunning(qint32 pid) const override { return pid == xterm.pid; }
-    bool activate(qint32 pid) override
-    {
-        asked << QStringLiteral("x %1").arg(pid);
-        return true;
-    }
-    QStringList asked;
-};
-
-// An XWayland window through the X server; a native one by the focus its toolkit gets back.
-TEST(WaylandAppActivatorTest, AnXWaylandWindowThroughTheXServerANativeOneThroughItsFocus)
-{
-    ScriptedX x;
-    QStringList refocused;
-    bool granted = true;
-    WaylandAppActivator activator(x, [](qint32 pid) { return pid == editor.pid; },
-                                  [&](qint32 pid) {
-                                      refocused << QString::number(pid);
-                                      return granted;
-                                  });
-    EXPECT_TRUE(activator.isRunning(xterm.pid));
-    EXPECT_TRUE(activator.isRunning(editor.pid));
-    EXPECT_FALSE(activator.isRunning(500)) << "neither an X window nor a known focus";
-
-    EXPECT_TRUE(activator.activate(xterm.pid));
-    EXPECT_TRUE(activator.activate(editor.pid));
-    granted = false;
-    EXPECT_FALSE(activator.activate(editor.pid)) << "the application refused the focus";
-    EXPECT_EQ(x.asked, QStringList{"x 300"});
-    EXPECT_EQ(refocused, (QStringList{"400", "400"}));
 }
 
 } // namespace
