@@ -5,6 +5,7 @@
 #include "X11TestSupport.h"
 
 #include "platform/linux/x11/TargetKeyReach.h"
+#include "platform/linux/x11/X11Connection.h"
 
 #include <QTest>
 #include <QWidget>
