@@ -132,6 +132,7 @@ std::optional<PasteboardSnapshot> X11Clipboard::snapshot() const
         case x11::OwnerAnswer::refused:
             continue; // it has no such data: nothing to put back
         case x11::OwnerAnswer::empty:
+        case x11::OwnerAnswer::noOwner: // held in this process: what Qt gave is all there is
             entries.append({format, bytes});
             continue;
         default:
