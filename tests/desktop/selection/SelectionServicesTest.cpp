@@ -156,6 +156,44 @@ TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboard
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
 
+struct ReadBackCase {
+    const char *name;
+    const char *field;
+    const char *correction;
+    ReplaceOutcome outcome;
+};
+
+void PrintTo(const ReadBackCase &c, std::ostream *out) { *out << c.name; }
+
+class PasteReadBack : public ::testing::TestWithParam<ReadBackCase> {};
+
+// Pasted into (as a listed browser always is), the field is read back: one that took the text but
+// does not show it (it cuts what does not fit) is not written, and the correction waits on the clipboard.
+TEST_P(PasteReadBack, APasteCountsOnlyWhereTheFieldShowsIt)
+{
+    const ReadBackCase &c = GetParam();
+    Services s;
+    s.accessibility = std::make_shared<SystemAccessibility>(
+        [&s](const TargetApp &app) { return s.tracker.focusedTextField(app.pid); },
+        [&s] { return s.tracker.focusedApplicationPID(); }, [](std::int32_t) { return true; });
+    PasteService paste{s.parts(s.pasteKeys)};
+    ThreeFormatClipboard user;
+    TextTarget target(Toolkit::qt);
+    const std::optional<TargetApp> app = s.showInFront(target, c.field, true);
+    ASSERT_TRUE(app);
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    ASSERT_EQ(read.text(), "teh");
+
+    EXPECT_EQ(runToCompletion(paste.replaceSelection(*app, read.text(), read.source(), read.focus(), c.correction, nullptr)),
+              c.outcome);
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PasteReadBack,
+                         ::testing::Values(ReadBackCase{"ShowsIt", "line", "the", ReplaceOutcome::applied},
+                                           ReadBackCase{"CutsIt", "limited", "the very", ReplaceOutcome::notWritten}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct TerminalCase {
     const char *name;
     bool afterAQtApplication; // whose focused element still reads focused on the accessibility bus
