@@ -26,11 +26,14 @@ struct ElementIdentity {
     friend bool operator==(const ElementIdentity &, const ElementIdentity &) = default;
 };
 
-// The element that was focused when a selection was read.
+// The element that was focused when a selection was read, and where it showed the selection then
+// (nothing when it could not tell).
 struct FocusToken {
     ElementIdentity element;
+    std::optional<TextRange> selection = std::nullopt;
 
-    friend bool operator==(const FocusToken &, const FocusToken &) = default;
+    // Tokens of the same element are the same focus, wherever its selection stood.
+    friend bool operator==(const FocusToken &a, const FocusToken &b) { return a.element == b.element; }
 };
 
 // Whether a field sits in a web page.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -31,11 +32,16 @@ public:
     virtual std::optional<QString> readString() const = 0;
     // Replaces the contents with `text`, marked so that clipboard managers skip it.
     virtual void writeTransient(const QString &text) = 0;
-    // Nothing when the contents could not be read (an owner that did not answer in time): such a
-    // clipboard must not be borrowed, as it could not be put back.
+    // Whole or nothing: nothing when any offered format could not be read (an owner that did not
+    // answer in time): such a clipboard must not be borrowed, as it could not be put back.
     virtual std::optional<PasteboardSnapshot> snapshot() const = 0;
     // Clears the clipboard, then puts back the snapshot's non-empty items.
     virtual void restore(const PasteboardSnapshot &snapshot) = 0;
+    // Requests for the contents (not for the list of formats) that windows of process `pid` made
+    // since this program last wrote the clipboard: the evidence that a paste was taken.
+    virtual int contentRequestsBy(qint32 pid) const = 0;
+    // The process whose window owns the clipboard, when it can be told.
+    virtual std::optional<qint32> ownerPid() const = 0;
 };
 
 } // namespace ww

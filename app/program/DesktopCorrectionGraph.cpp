@@ -14,9 +14,9 @@
 #include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/wayland/WaylandFrontmostProvider.h"
-#include "platform/linux/x11/ClipboardOnlyTarget.h"
 #include "platform/linux/x11/Compositor.h"
-#include "platform/linux/x11/WaylandPrimarySelection.h"
+#include "platform/linux/x11/TargetKeyReach.h"
+#include "platform/linux/x11/PrimarySelection.h"
 #include "platform/linux/x11/X11FrontmostProvider.h"
 #include "platform/linux/x11/XTestKeyEventPoster.h"
 
@@ -50,13 +50,18 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
                 logger->log(HotkeyLog::InPlaceRefused{reason});
         });
     auto inspector = std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return focus_.focusedTextField(pid); });
+    const TargetKeyReach keyReach(inXWindow, [this](qint32 pid) { return focus_.focusIsInTerminal(pid); });
     // The selection and the paste service each have a layout resolver and a key poster of their own.
     const auto collaborators = [&](KeyboardLayoutResolver &keys) {
         SelectionCollaborators parts{frontmost, accessibility, program.clipboard, std::make_shared<XTestKeyEventPoster>(keys),
                                      std::make_shared<TaskSleeper>(), ownPid_};
-        parts.keysReach = inXWindow;
+        parts.keyReach = keyReach;
+        parts.primarySelection = &x11::targetPrimarySelection;
+        // A native Wayland window's selection reaches the X server through the desktop's bridge.
         if (wayland)
-            parts.primarySelection = &x11::waylandPrimarySelection;
+            parts.primarySelection = [inXWindow](const TargetApp &app) {
+                return inXWindow(app) ? x11::targetPrimarySelection(app) : x11::waylandPrimarySelection();
+            };
         return parts;
     };
     auto paste = std::make_shared<PasteService>(collaborators(pasteKeys_));
@@ -98,7 +103,7 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
         standIns.onDevice ? standIns.onDevice : std::make_shared<NoOnDeviceModelAvailability>(),
         standIns.deadline ? standIns.deadline : std::make_shared<SleepingDeadline>(),
         program.logger,
-        &isClipboardOnlyTarget};
+        [keyReach](const TargetApp &app) { return keyReach(app) == KeyReach::terminal; }};
     graph_ = std::make_unique<HotkeyCorrectionGraph>(std::move(indicator), std::move(deps), program.shortcuts, events_,
                                                      std::move(hooks));
 }

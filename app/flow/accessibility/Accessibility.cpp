@@ -56,7 +56,7 @@ bool selectionDiffers(const std::optional<QString> &current, const QString &expe
 std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app)
 {
     const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
-    return field ? std::optional(FocusToken{field->identity()}) : std::nullopt;
+    return field ? std::optional(FocusToken{field->identity(), field->selectedTextRange()}) : std::nullopt;
 }
 
 const QSet<QString> &chromiumBundleIdentifiers()

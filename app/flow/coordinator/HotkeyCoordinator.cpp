@@ -192,12 +192,17 @@ HotkeyCoordinator::takeText(const std::optional<ServiceRequest> &request, Target
             co_return std::nullopt;
         co_return Selected{target, read.text(), read.source(), read.focus()};
     }
-    if (read.kind() == SelectionReadResult::Kind::unreadable)
-        deps_.logger->log(HotkeyLog::SelectionUnreadable{});
-    else
+    if (read.kind() != SelectionReadResult::Kind::unreadable) {
         deps_.logger->log(HotkeyLog::SelectionEmpty{});
-    if (!cancel.isCancelled())
-        selectTextFirst();
+        if (!cancel.isCancelled())
+            selectTextFirst();
+        co_return std::nullopt;
+    }
+    deps_.logger->log(HotkeyLog::SelectionUnreadable{});
+    if (!cancel.isCancelled()) {
+        deps_.sound->play(SoundEvent::empty);
+        fail(unreadableMessage(read.reason()), look);
+    }
     co_return std::nullopt;
 }
 
@@ -321,7 +326,7 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
     const std::shared_ptr<SelectionReplacing> paste = deps_.paste;
     std::optional<ReplaceOutcome> outcome;
     std::optional<PasteOutcome> failure;
-    bool clipboardUnreadable = false;
+    std::optional<PasteError::Kind> pasteError;
     try {
         outcome = co_await paste->replaceSelection(selected.app, selected.text, selected.source, selected.focus, result,
                                                    nullptr, cancel);
@@ -329,7 +334,7 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         failure = PasteOutcome::cancelled;
     } catch (const PasteError &error) {
         failure = error.kind() == PasteError::Kind::focusChanged ? PasteOutcome::focusChanged : PasteOutcome::failed;
-        clipboardUnreadable = error.kind() == PasteError::Kind::clipboardUnreadable;
+        pasteError = error.kind();
     } catch (...) {
         failure = PasteOutcome::failed;
     }
@@ -368,9 +373,11 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         deps_.indicator->dismiss();
         break;
     default: {
-        if (clipboardUnreadable) {
-            // The user's clipboard could not be saved: it stays theirs, and Review shows the correction.
-            fail(deps_.strings.clipboardUnreadable, look, IndicatorAction::review);
+        // The user's clipboard could not be saved, or is back after a paste the target never
+        // took: it stays theirs, and Review shows the correction.
+        if (pasteError == PasteError::Kind::clipboardUnreadable || pasteError == PasteError::Kind::notTaken) {
+            fail(pasteError == PasteError::Kind::notTaken ? deps_.strings.pasteNotTaken : deps_.strings.clipboardUnreadable,
+                 look, IndicatorAction::review);
             break;
         }
         // The correction is never lost: it waits on the clipboard.
@@ -396,6 +403,23 @@ void HotkeyCoordinator::failCorrection(Provider provider, const CorrectionJob::O
     else
         fail(deps_.strings.correctionFailed(deps_.strings.providerName(provider), ran.failureMessage()), look);
     job_.record(ran.entry);
+}
+
+const QString &HotkeyCoordinator::unreadableMessage(UnreadableReason reason) const
+{
+    switch (reason) {
+    case UnreadableReason::clipboardUnreadable:
+        return deps_.strings.unreadableClipboard;
+    case UnreadableReason::keysNotSent:
+        return deps_.strings.unreadableKeys;
+    case UnreadableReason::terminalGaveNothing:
+        return deps_.strings.unreadableTerminal;
+    case UnreadableReason::windowGaveNothing:
+        return deps_.strings.unreadableWindow;
+    case UnreadableReason::cancelled:
+        break;
+    }
+    return deps_.strings.selectTextFirst;
 }
 
 void HotkeyCoordinator::fail(const QString &message, IndicatorStyle look, std::optional<IndicatorAction> action)

@@ -56,6 +56,8 @@ private:
                             IndicatorStyle look, CancellationToken cancel);
     std::optional<qsizetype> selectionLocation(const Selected &selected) const;
     void fail(const QString &message, IndicatorStyle look, std::optional<IndicatorAction> action = std::nullopt);
+    // What the indicator says when the selection could not be read, and why where that is known.
+    const QString &unreadableMessage(UnreadableReason reason) const;
     void done(DoneKind kind, std::int64_t durationMs, std::int64_t edits, bool canUndo, IndicatorStyle look);
 
     CoordinatorDependencies deps_;

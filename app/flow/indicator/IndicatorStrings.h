@@ -29,6 +29,12 @@ public:
     QString notConfirmed;
     QString pasteFailed;
     QString clipboardUnreadable;
+    QString pasteNotTaken;
+    // Why a selection could not be read.
+    QString unreadableClipboard;
+    QString unreadableKeys;
+    QString unreadableTerminal;
+    QString unreadableWindow;
     QString timedOut;
     QString alreadyWorking;
     QString activeAppUnavailable;

@@ -2,13 +2,21 @@
 
 #include "core/async/Sleep.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace ww {
 
 namespace {
 
-constexpr int pasteReadTimeMs = 450; // for the target to take the text off the clipboard
+// The target takes the text off the clipboard when it asks for it: the user's clipboard is put
+// back only once its own windows did, and a little after, yet never sooner than the least wait.
+constexpr int pasteLeastWaitMs = 450;
+constexpr int pasteTakeBoundMs = 4000;
+constexpr int pasteSettleMs = 150;
+constexpr int pastePollMs = 20;
+// The field shows the pasted text once the target has handled the paste.
+constexpr int readBackBoundMs = 1000;
 constexpr quint16 virtualKeyV = 9;
 
 void throwIfCancelled(const CancellationToken &cancel)
@@ -34,8 +42,76 @@ void verifyFocusOf(const SelectionCollaborators &parts, const TargetApp &app, co
     if (!focus)
         return;
     const std::optional<FocusToken> now = focusTokenOf(*parts.accessibility, app);
-    if (now && *now != *focus)
+    if (now && now->element != focus->element)
         throw PasteError::focusChanged();
+}
+
+// Whether the selection is no longer the one the user left: other words, none at all, or another
+// place. A field that showed no selection when it was read (one that hides it) is not judged by
+// its empty selection now.
+bool selectionMoved(const SelectionCollaborators &parts, const AXTextField *field, const QString &original,
+                    SelectionSource source, const std::optional<FocusToken> &focus)
+{
+    if (!field)
+        return false;
+    const std::optional<QString> current = field->selectedText();
+    if (parts.accessibility->selectionDiffers(current, original, source == SelectionSource::clipboardFallback))
+        return true;
+    const std::optional<TextRange> then = focus ? focus->selection : std::nullopt;
+    const bool hidesSelection = then && then->length == 0;
+    if (current && current->isEmpty() && !original.isEmpty() && !hidesSelection)
+        return true;
+    const std::optional<TextRange> now = field->selectedTextRange();
+    return then && now && *now != *then;
+}
+
+// Where the paste can be read back: the focused field and its selection just before the paste.
+struct PastePlace {
+    std::shared_ptr<AXTextField> field;
+    std::optional<TextRange> selection;
+};
+
+// Whether the field shows what was pasted where the selection was. Nothing when it cannot tell:
+// no field, another element after the paste (a document's paragraphs), or nothing readable.
+std::optional<bool> showsPaste(const SelectionCollaborators &parts, const TargetApp &app, const PastePlace &place,
+                               const QString &newText)
+{
+    if (!place.field || !place.selection)
+        return std::nullopt;
+    const std::shared_ptr<AXTextField> now = parts.accessibility->focusedField(app);
+    if (!now || now->identity() != place.field->identity())
+        return std::nullopt;
+    const std::optional<QString> value = now->value();
+    if (!value)
+        return std::nullopt;
+    // A field holds one paragraph of a document: its first line is what it must show.
+    const QStringView expected = QStringView(newText).left(newText.indexOf(u'\n') < 0 ? newText.size() : newText.indexOf(u'\n'));
+    return QStringView(*value).mid(place.selection->location, expected.size()) == expected;
+}
+
+QCoro::Task<std::optional<bool>> readBack(SelectionCollaborators parts, TargetApp app, PastePlace place, QString newText)
+{
+    std::optional<bool> shown = showsPaste(parts, app, place, newText);
+    for (int waited = 0; shown == false && waited < readBackBoundMs; waited += pastePollMs) {
+        co_await parts.sleeper->sleep(pastePollMs);
+        shown = showsPaste(parts, app, place, newText);
+    }
+    co_return shown;
+}
+
+// Waits until windows of `pid` asked for the pasted text (a clipboard manager's request is not
+// theirs), then a little longer, never less than the least wait. False when they never asked.
+QCoro::Task<bool> waitUntilTaken(SelectionCollaborators parts, qint32 pid)
+{
+    std::optional<int> takenAt;
+    for (int waited = 0; waited < pasteTakeBoundMs; waited += pastePollMs) {
+        co_await parts.sleeper->sleep(pastePollMs);
+        if (!takenAt && parts.pasteboard->contentRequestsBy(pid) > 0)
+            takenAt = waited + pastePollMs;
+        if (takenAt && waited + pastePollMs >= std::max(pasteLeastWaitMs, *takenAt + pasteSettleMs))
+            co_return true;
+    }
+    co_return takenAt.has_value();
 }
 
 void verifyFrontmostOf(const SelectionCollaborators &parts, qint32 pid, bool isOtherApp)
@@ -74,16 +150,23 @@ std::optional<ReplaceOutcome> replaceInPlace(const SelectionCollaborators &parts
 }
 
 // Pastes `newText` and puts `saved` back on the clipboard whatever happens once it was borrowed.
-QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, qint32 pid, QString newText,
-                                  std::shared_ptr<const PasteboardSnapshot> saved)
+// `applied` only on evidence: the target asked for the text and, where the field can be read, shows it.
+QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, QString newText,
+                                  std::shared_ptr<const PasteboardSnapshot> saved, PastePlace place)
 {
     PasteboardAccess &pasteboard = *parts.pasteboard;
+    const bool ownWindow = app.pid == parts.ownPid;
     pasteboard.writeTransient(newText);
     bool posted = false;
+    bool taken = false;
     try {
         posted = co_await parts.keyPoster->postCommand(u'v', virtualKeyV);
-        if (posted)
-            co_await parts.sleeper->sleep(pasteReadTimeMs);
+        if (posted && ownWindow) {
+            co_await parts.sleeper->sleep(pasteLeastWaitMs); // this process reads its own clipboard unseen
+            taken = true;
+        } else if (posted) {
+            taken = co_await waitUntilTaken(parts, app.pid);
+        }
     } catch (...) {
         pasteboard.restore(*saved);
         throw;
@@ -92,10 +175,14 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, qint32 pid, QStr
     if (!posted) {
         // The poster also refuses when another window took the focus while it waited for the
         // user's keys to come up: say so rather than blame the key events.
-        if (!isFrontmost(parts, pid))
+        if (!isFrontmost(parts, app.pid))
             throw PasteError::focusChanged();
         throw PasteError::eventPostFailed();
     }
+    if (!taken)
+        throw PasteError::notTaken();
+    if (!ownWindow && co_await readBack(parts, app, place, newText) == false)
+        co_return ReplaceOutcome::notWritten;
     co_return ReplaceOutcome::applied;
 }
 
@@ -114,8 +201,9 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
             if (const std::optional<ReplaceOutcome> outcome = replaceInPlace(parts, app, original, source, focus, newText))
                 co_return *outcome;
         }
-        // No paste shortcut reaches a native Wayland window: the text stays for the user to paste.
-        if (!parts.keysReach(app))
+        // No paste reaches a native Wayland window, and none may reach a terminal: the text stays
+        // for the user to paste.
+        if (parts.keyReach(app) != KeyReach::reaches)
             co_return ReplaceOutcome::notWritten;
     }
 
@@ -123,12 +211,13 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     co_await yieldOnce();
     throwIfCancelled(cancel);
     requireFrontmost(parts, app.pid);
+    PastePlace place;
     if (otherApp) {
         verifyFocusOf(parts, app, focus);
-        const std::shared_ptr<AXTextField> field = parts.accessibility->focusedField(app);
-        const std::optional<QString> current = field ? field->selectedText() : std::nullopt;
-        if (parts.accessibility->selectionDiffers(current, original, source == SelectionSource::clipboardFallback))
+        place.field = parts.accessibility->focusedField(app);
+        if (selectionMoved(parts, place.field.get(), original, source, focus))
             throw PasteError::focusChanged();
+        place.selection = place.field ? place.field->selectedTextRange() : std::nullopt;
     }
     if (!snapshot) {
         std::optional<PasteboardSnapshot> taken = parts.pasteboard->snapshot();
@@ -141,7 +230,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     co_await yieldOnce();
     throwIfCancelled(cancel);
     verifyFrontmostOf(parts, app.pid, otherApp);
-    co_return co_await paste(std::move(parts), app.pid, std::move(newText), std::move(snapshot));
+    co_return co_await paste(std::move(parts), std::move(app), std::move(newText), std::move(snapshot), std::move(place));
 }
 
 } // namespace

@@ -8,9 +8,11 @@ namespace ww {
 
 // Writes a text over the selection of another application: in place through accessibility when
 // the field allows it and the change can be confirmed, else by a paste of the text (marked
-// transient) with the user's clipboard put back afterwards. Before each write it checks that the
-// application, its focused element and its selection are still the ones that were read. A window
-// no paste reaches (a native Wayland window) ends as `notWritten` when it cannot be written in
+// transient). The user's clipboard is put back once the target's own windows asked for the text;
+// a target that never asks gets nothing (`notTaken`), and a field that can be read but does not
+// show the paste ends as `notWritten`. Before each write it checks that the application, its
+// focused element and its selection are still the ones that were read. A window no paste may
+// reach (a native Wayland window, a terminal) ends as `notWritten` when it cannot be written in
 // place. No retry.
 class PasteService final : public SelectionReplacing {
 public:

@@ -2,6 +2,7 @@
 
 #include "app/flow/accessibility/Accessibility.h"
 #include "app/ports/KeyEventPoster.h"
+#include "app/ports/KeyReach.h"
 #include "app/ports/PasteboardAccess.h"
 #include "app/ports/TargetApp.h"
 #include "core/async/Sleeper.h"
@@ -24,12 +25,14 @@ struct SelectionCollaborators {
     std::shared_ptr<KeyEventPoster> keyPoster;
     std::shared_ptr<Sleeper> sleeper;
     qint32 ownPid = 0;
-    // Whether the simulated copy and paste reach the application's window in front: in a Wayland
-    // session only XWayland windows receive them, never a native Wayland window.
-    std::function<bool(const TargetApp &)> keysReach = [](const TargetApp &) { return true; };
-    // The primary selection where the desktop shares it with this program, read instead of a copy
-    // that cannot reach the window; nothing where it does not.
-    std::function<std::optional<QString>()> primarySelection = [] { return std::optional<QString>(); };
+    // The one answer to whether the simulated copy and paste may reach the target's window in
+    // front, asked by every road before a key is sent.
+    std::function<KeyReach(const TargetApp &)> keyReach = [](const TargetApp &) { return KeyReach::reaches; };
+    // The target's primary selection (its windows' own, or the one the desktop shares in a Wayland
+    // session), read instead of a copy no key may make; nothing where there is none.
+    std::function<std::optional<QString>(const TargetApp &)> primarySelection = [](const TargetApp &) {
+        return std::optional<QString>();
+    };
 };
 
 } // namespace ww

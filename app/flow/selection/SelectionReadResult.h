@@ -9,12 +9,21 @@
 
 namespace ww {
 
+// Why a selection could not be read.
+enum class UnreadableReason {
+    cancelled, // the run was cancelled before the copy
+    clipboardUnreadable, // the user's clipboard could not be saved, so no copy was made
+    keysNotSent, // the copy shortcut's key events could not be made
+    terminalGaveNothing, // a terminal showed no selection in PRIMARY nor through accessibility
+    windowGaveNothing, // a window no copy reaches showed none in the primary selection
+};
+
 // What reading the selection of another application gave.
 class SelectionReadResult {
 public:
     enum class Kind {
         selection, // text (never empty), how it was obtained, and the element focused when it was read
-        unreadable, // nothing could be read; the reason is a fixed English text, neither shown nor logged
+        unreadable, // nothing could be read, for a reason
         empty, // nothing is selected, or the copy produced no text
     };
 
@@ -22,9 +31,11 @@ public:
     {
         return SelectionReadResult(Kind::selection, std::move(text), source, std::move(focus));
     }
-    static SelectionReadResult unreadable(QString reason)
+    static SelectionReadResult unreadable(UnreadableReason reason)
     {
-        return SelectionReadResult(Kind::unreadable, std::move(reason), SelectionSource::accessibility, std::nullopt);
+        SelectionReadResult result(Kind::unreadable, {}, SelectionSource::accessibility, std::nullopt);
+        result.reason_ = reason;
+        return result;
     }
     static SelectionReadResult empty()
     {
@@ -36,8 +47,8 @@ public:
     const QString &text() const { return kind_ == Kind::selection ? text_ : none(); }
     SelectionSource source() const { return source_; }
     const std::optional<FocusToken> &focus() const { return focus_; }
-    // Why nothing could be read; empty unless `unreadable`.
-    const QString &reason() const { return kind_ == Kind::unreadable ? text_ : none(); }
+    // Why nothing could be read; meaningful only for `unreadable`.
+    UnreadableReason reason() const { return reason_; }
 
     friend bool operator==(const SelectionReadResult &, const SelectionReadResult &) = default;
 
@@ -56,6 +67,7 @@ private:
     QString text_;
     SelectionSource source_;
     std::optional<FocusToken> focus_;
+    UnreadableReason reason_ = UnreadableReason::cancelled;
 };
 
 } // namespace ww

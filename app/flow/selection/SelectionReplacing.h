@@ -16,17 +16,17 @@ namespace ww {
 
 // How a write-back over the selection ended, when it did not throw.
 enum class ReplaceOutcome {
-    applied, // set in place and confirmed, or the paste was posted
+    applied, // set in place and confirmed, or pasted: the target took the text and, where it can be read, shows it
     unchanged, // the selection already equalled the text
     unverified, // set in place, but the change could not be confirmed
-    notWritten, // neither in place nor by a paste, which cannot reach the window: the caller keeps it on the clipboard
+    notWritten, // not written: no paste may reach the window, or the field does not show the paste; the caller keeps it on the clipboard
 };
 
 // Writes a text over the selection of another application, in place or by a simulated paste.
 class SelectionReplacing {
 public:
     virtual ~SelectionReplacing() = default;
-    // Throws PasteError (focus changed, paste events not made, clipboard unreadable) or
+    // Throws PasteError (focus changed, paste events not made, clipboard unreadable, paste not taken) or
     // OperationCancelled when `cancel` fired before anything was written. Without a snapshot the
     // service takes one itself before it borrows the clipboard, and does not paste when it cannot;
     // the user's clipboard is always put back.

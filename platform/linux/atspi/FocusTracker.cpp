@@ -204,6 +204,41 @@ std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
     return std::make_shared<AtspiTextField>(std::move(found));
 }
 
+std::optional<bool> FocusTracker::focusIsInTerminal(std::int32_t pid)
+{
+    if (!listener_ || pid == ownPid_ || pid <= 0)
+        return std::nullopt;
+    std::shared_ptr<AtspiAccessible> element;
+    for (const auto &[busName, focus] : focusedByRecency()) {
+        if (pidOf(busName, focus.element.get()) == pid) {
+            element = focus.element;
+            break;
+        }
+    }
+    if (!element)
+        element = searchFocused(pid);
+    if (!element)
+        return std::nullopt;
+    // A terminal's own focus can sit on a part of it.
+    constexpr int levelsAround = 4;
+    for (int level = 0; element && level <= levelsAround; ++level) {
+        GError *error = nullptr;
+        const AtspiRole role = atspi_accessible_get_role(element.get(), &error);
+        if (error) {
+            g_clear_error(&error);
+            return level == 0 ? std::nullopt : std::optional(false);
+        }
+        if (role == ATSPI_ROLE_TERMINAL)
+            return true;
+        if (role == ATSPI_ROLE_APPLICATION || role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW)
+            break;
+        AtspiAccessible *parent = atspi_accessible_get_parent(element.get(), &error);
+        g_clear_error(&error);
+        element = parent ? adoptAccessible(parent) : nullptr;
+    }
+    return false;
+}
+
 std::optional<FocusTracker::Focused> FocusTracker::stillFocused() const
 {
     // Qt announces the focus an element gains but not the one it loses with its window: the element

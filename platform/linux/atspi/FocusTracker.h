@@ -38,6 +38,9 @@ public:
     // seen is searched for its focused element instead. When the element is no text but holds the
     // text that had the focus before and still reads focused, that text.
     std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid);
+    // Whether the focused element of the process `pid`, or an element around it, is a terminal;
+    // nothing when no focused element of it is known.
+    std::optional<bool> focusIsInTerminal(std::int32_t pid);
     // The process whose object gained focus last and still has it, by the element's own word.
     std::optional<std::int32_t> focusedApplicationPID() const;
     // The application in front by accessibility, named by its accessible name: the one of

@@ -1,6 +1,8 @@
 #include "platform/linux/x11/X11Clipboard.h"
 
+#include "platform/linux/x11/ClipboardRequestWatch.h"
 #include "platform/linux/x11/SelectionOwnerProbe.h"
+#include "platform/linux/x11/WindowProcess.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -26,29 +28,54 @@ bool isContent(const QString &format)
     return !format.isEmpty() && !protocol.contains(format);
 }
 
+// The name Qt asks the owner for when it reads `format`.
+QByteArray targetOf(const QString &format)
+{
+    return format == QLatin1String("text/plain") ? QByteArrayLiteral("UTF8_STRING") : format.toUtf8();
+}
+
 } // namespace
 
 X11Clipboard::X11Clipboard(QClipboard::Mode mode, QObject *parent) : QObject(parent), mode_(mode)
 {
+    if (mode_ == QClipboard::Clipboard)
+        requests_ = std::make_unique<x11::ClipboardRequestWatch>();
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode changed) {
         if (changed == mode_)
             ++changeCount_;
     });
 }
 
-bool X11Clipboard::ownerAnswers() const
+X11Clipboard::~X11Clipboard() = default;
+
+bool X11Clipboard::ownsIt() const
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    if (mode_ == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection())
-        return true;
-    if (silentSince_ == changeCount_)
-        return false; // the same owner as before: do not wait for it again
-    if (x11::selectionOwnerAnswers(mode_ == QClipboard::Clipboard ? x11::Selection::clipboard : x11::Selection::primary,
-                                   ownerTimeout))
+    return mode_ == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+}
+
+x11::Selection X11Clipboard::selection() const
+{
+    return mode_ == QClipboard::Clipboard ? x11::Selection::clipboard : x11::Selection::primary;
+}
+
+// Asked on every read: an owner that was busy once may answer the next time.
+bool X11Clipboard::ownerAnswers() const
+{
+    if (ownsIt() || x11::selectionOwnerAnswers(selection(), ownerTimeout))
         return true;
     qCWarning(clipboardLog) << "the clipboard owner did not answer; its contents are not read";
-    silentSince_ = changeCount_;
     return false;
+}
+
+int X11Clipboard::contentRequestsBy(qint32 pid) const
+{
+    return requests_ ? requests_->requestsBy(pid) : 0;
+}
+
+std::optional<qint32> X11Clipboard::ownerPid() const
+{
+    return x11::clipboardOwnerProcess(mode_ != QClipboard::Clipboard);
 }
 
 std::optional<QString> X11Clipboard::readString() const
@@ -68,6 +95,8 @@ void X11Clipboard::writeTransient(const QString &text)
     data->setData(transientPasteboardType, {});
     data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
     QGuiApplication::clipboard()->setMimeData(data, mode_);
+    if (requests_)
+        requests_->reset();
 }
 
 void X11Clipboard::write(const QString &text)
@@ -93,8 +122,23 @@ std::optional<PasteboardSnapshot> X11Clipboard::snapshot() const
         if (!isContent(format))
             continue;
         const QByteArray bytes = data->data(format);
-        if (!bytes.isEmpty())
+        if (!bytes.isEmpty() || ownsIt()) {
             entries.append({format, bytes});
+            continue;
+        }
+        // Qt gives nothing both for a format the owner refused and for one it did not answer in
+        // time: only the owner's own word tells which.
+        switch (x11::askSelectionOwner(selection(), targetOf(format).constData(), ownerTimeout)) {
+        case x11::OwnerAnswer::refused:
+            continue; // it has no such data: nothing to put back
+        case x11::OwnerAnswer::empty:
+        case x11::OwnerAnswer::noOwner: // held in this process: what Qt gave is all there is
+            entries.append({format, bytes});
+            continue;
+        default:
+            qCWarning(clipboardLog) << "a clipboard format could not be read; the clipboard is not borrowed";
+            return std::nullopt;
+        }
     }
     snapshot.items.append(entries);
     return snapshot;

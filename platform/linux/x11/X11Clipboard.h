@@ -6,32 +6,46 @@
 #include <QClipboard>
 #include <QObject>
 
+#include <memory>
+
 namespace ww {
 
+namespace x11 {
+class ClipboardRequestWatch;
+enum class Selection;
+} // namespace x11
+
 // The clipboard (or the primary selection) through QClipboard. The change count is raised on every
-// change Qt reports. A snapshot keeps every format the owner offers with its bytes; an owner that
-// does not answer within half a second gives no snapshot and no text (until the clipboard changes)
-// instead of stalling the event loop. It is also the clipboard a correction is left on for the user.
+// change Qt reports. A snapshot keeps every format the owner offers with its bytes, or is none when
+// one of them could not be read; an owner that does not answer within half a second gives no
+// snapshot and no text instead of stalling the event loop, and is asked again on the next read.
+// While this program owns the clipboard it sees which processes ask for the contents. It is also
+// the clipboard a correction is left on for the user.
 class X11Clipboard final : public QObject, public PasteboardAccess, public ClipboardWriting {
     Q_OBJECT
 
 public:
     explicit X11Clipboard(QClipboard::Mode mode = QClipboard::Clipboard, QObject *parent = nullptr);
+    ~X11Clipboard() override;
 
     int changeCount() const override { return changeCount_; }
     std::optional<QString> readString() const override;
     void writeTransient(const QString &text) override;
     std::optional<PasteboardSnapshot> snapshot() const override;
     void restore(const PasteboardSnapshot &snapshot) override;
+    int contentRequestsBy(qint32 pid) const override;
+    std::optional<qint32> ownerPid() const override;
     // Replaces everything on the clipboard with plain text only, unmarked: this text is for the user.
     void write(const QString &text) override;
 
 private:
+    bool ownsIt() const;
+    x11::Selection selection() const;
     bool ownerAnswers() const;
 
     QClipboard::Mode mode_;
     int changeCount_ = 0;
-    mutable std::optional<int> silentSince_; // the change count at which the owner did not answer
+    std::unique_ptr<x11::ClipboardRequestWatch> requests_; // the clipboard only
 };
 
 } // namespace ww

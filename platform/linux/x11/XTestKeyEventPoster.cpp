@@ -3,8 +3,6 @@
 #include "core/async/Sleep.h"
 #include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/x11/FrontmostWindow.h"
-#include "platform/linux/x11/SelectionOwner.h"
-#include "platform/linux/x11/TerminalKind.h"
 #include "platform/linux/x11/VirtualKeyCodes.h"
 #include "platform/linux/x11/X11Connection.h"
 
@@ -15,7 +13,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <vector>
@@ -79,32 +76,9 @@ QCoro::Task<bool> XTestKeyEventPoster::postCommand(QChar character, quint16 fall
         qCWarning(keysLog) << "no XWayland window is active: no key events are posted";
         co_return false;
     }
-    const x11::TerminalKind terminal =
-        target ? x11::terminalKind(target->wmInstance, target->wmClass) : x11::TerminalKind::none;
-
-    if (terminal != x11::TerminalKind::none && character == u'v') {
-        // A terminal types a paste at its prompt, and a line break in it runs a command.
-        qCWarning(keysLog) << "the active window is a terminal: no paste is sent to it";
-        co_return false;
-    }
-    if (terminal == x11::TerminalKind::primaryOnly && character == u'c') {
-        // Its selection already is the copy: hand it to the clipboard, where the caller looks. Only
-        // its own: PRIMARY held by another application is not what the user selected there.
-        if (x11::selectionOwnedWithin(x11::Selection::primary, target->window)) {
-            if (const std::optional<QString> selected = primary_.readString(); selected && !selected->isEmpty())
-                clipboard_.writeTransient(*selected);
-        }
-        co_return true;
-    }
-    std::vector<KeySym> modifiers{XK_Control_L};
-    if (terminal != x11::TerminalKind::none)
-        modifiers.push_back(XK_Shift_L);
     const std::optional<unsigned> key = keyCodeFor(character, fallbackVirtualKey);
-
-    std::vector<unsigned> modifierCodes;
-    for (const KeySym modifier : modifiers)
-        modifierCodes.push_back(XKeysymToKeycode(display, modifier));
-    if (!key || *key == 0 || std::find(modifierCodes.begin(), modifierCodes.end(), 0u) != modifierCodes.end()) {
+    const unsigned control = XKeysymToKeycode(display, XK_Control_L);
+    if (!key || *key == 0 || control == 0) {
         qCWarning(keysLog) << "the keymap has no key for the shortcut's keys";
         co_return false;
     }
@@ -123,12 +97,10 @@ QCoro::Task<bool> XTestKeyEventPoster::postCommand(QChar character, quint16 fall
     for (const unsigned held : heldKeys(display))
         XTestFakeKeyEvent(display, held, False, CurrentTime);
 
-    for (const unsigned code : modifierCodes)
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
     XTestFakeKeyEvent(display, *key, True, CurrentTime);
     XTestFakeKeyEvent(display, *key, False, CurrentTime);
-    for (auto code = modifierCodes.rbegin(); code != modifierCodes.rend(); ++code)
-        XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    XTestFakeKeyEvent(display, control, False, CurrentTime);
     XFlush(display);
     co_return true;
 }

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "app/ports/KeyEventPoster.h"
-#include "platform/linux/x11/X11Clipboard.h"
+
+#include <optional>
 
 namespace ww {
 
 // Posts Ctrl plus the key through XTest into the active window, once no key is held any more (the
 // shortcut's grab lasts until its key is released, and a held Shift would make Ctrl+C into
-// Ctrl+Shift+C): it waits up to a second, then releases what is still held. Terminal emulators
-// copy with Ctrl+Shift+C, so Ctrl+C never interrupts their program; terminals that bind neither
-// copy through PRIMARY (copied onto the clipboard here). A terminal is never sent a paste: it would
-// type the text at its prompt. Nothing is posted, and the post fails, when another window became
-// active during the wait. The resolver must outlive the poster.
+// Ctrl+Shift+C): it waits up to a second, then releases what is still held. Whether keys may reach
+// the target at all (a terminal, a native Wayland window) is decided before it is asked. Nothing is
+// posted, and the post fails, when another window became active during the wait. The resolver must
+// outlive the poster.
 class XTestKeyEventPoster final : public KeyEventPoster {
 public:
     explicit XTestKeyEventPoster(const KeyCodeResolver &resolver);
@@ -22,8 +22,6 @@ private:
     std::optional<unsigned> keyCodeFor(QChar character, quint16 fallbackVirtualKey) const;
 
     const KeyCodeResolver &resolver_;
-    X11Clipboard clipboard_{QClipboard::Clipboard};
-    X11Clipboard primary_{QClipboard::Selection};
 };
 
 } // namespace ww

@@ -1,6 +1,7 @@
 // Reading the selection of real applications and writing the correction back, through accessibility
 // and through the clipboard, with the user's clipboard (text, HTML and an image) put back byte for
-// byte by both roads, and nothing written once another window took the focus.
+// byte by both roads, also when the target answers the copy or the paste late or never, and
+// nothing written once another window took the focus.
 #include "app/flow/keyboard/KeyboardLayoutResolver.h"
 #include "app/flow/selection/PasteService.h"
 #include "app/flow/selection/SelectionService.h"
@@ -9,6 +10,8 @@
 #include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/x11/FrontmostWindow.h"
+#include "platform/linux/x11/TargetKeyReach.h"
+#include "platform/linux/x11/PrimarySelection.h"
 #include "platform/linux/x11/X11Clipboard.h"
 #include "platform/linux/x11/X11FrontmostProvider.h"
 #include "platform/linux/x11/XTestKeyEventPoster.h"
@@ -20,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,9 +51,18 @@ struct Services {
     KeyboardLayoutResolver copyKeys{XkbKeyboardLayout::loader()};
     KeyboardLayoutResolver pasteKeys{XkbKeyboardLayout::loader()};
     const qint32 ownPid = static_cast<qint32>(QCoreApplication::applicationPid());
-    SelectionService selection{
-        {frontmost, accessibility, clipboard, std::make_shared<XTestKeyEventPoster>(copyKeys), sleeper, ownPid}};
-    PasteService paste{{frontmost, accessibility, clipboard, std::make_shared<XTestKeyEventPoster>(pasteKeys), sleeper, ownPid}};
+    SelectionService selection{parts(copyKeys)};
+    PasteService paste{parts(pasteKeys)};
+
+    SelectionCollaborators parts(KeyboardLayoutResolver &keys)
+    {
+        SelectionCollaborators parts{frontmost, accessibility, clipboard, std::make_shared<XTestKeyEventPoster>(keys),
+                                     sleeper, ownPid};
+        parts.keyReach = TargetKeyReach([](const TargetApp &) { return true; },
+                                        [this](qint32 pid) { return tracker.focusIsInTerminal(pid); });
+        parts.primarySelection = &x11::targetPrimarySelection;
+        return parts;
+    }
 
     // The frontmost application once it is the process `pid`.
     std::optional<TargetApp> frontmostIs(qint64 pid)
@@ -143,6 +156,44 @@ TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboard
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
 
+struct ReadBackCase {
+    const char *name;
+    const char *field;
+    const char *correction;
+    ReplaceOutcome outcome;
+};
+
+void PrintTo(const ReadBackCase &c, std::ostream *out) { *out << c.name; }
+
+class PasteReadBack : public ::testing::TestWithParam<ReadBackCase> {};
+
+// Pasted into (as a listed browser always is), the field is read back: one that took the text but
+// does not show it (it cuts what does not fit) is not written, and the correction waits on the clipboard.
+TEST_P(PasteReadBack, APasteCountsOnlyWhereTheFieldShowsIt)
+{
+    const ReadBackCase &c = GetParam();
+    Services s;
+    s.accessibility = std::make_shared<SystemAccessibility>(
+        [&s](const TargetApp &app) { return s.tracker.focusedTextField(app.pid); },
+        [&s] { return s.tracker.focusedApplicationPID(); }, [](std::int32_t) { return true; });
+    PasteService paste{s.parts(s.pasteKeys)};
+    ThreeFormatClipboard user;
+    TextTarget target(Toolkit::qt);
+    const std::optional<TargetApp> app = s.showInFront(target, c.field, true);
+    ASSERT_TRUE(app);
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    ASSERT_EQ(read.text(), "teh");
+
+    EXPECT_EQ(runToCompletion(paste.replaceSelection(*app, read.text(), read.source(), read.focus(), c.correction, nullptr)),
+              c.outcome);
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PasteReadBack,
+                         ::testing::Values(ReadBackCase{"ShowsIt", "line", "the", ReplaceOutcome::applied},
+                                           ReadBackCase{"CutsIt", "limited", "the very", ReplaceOutcome::notWritten}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct TerminalCase {
     const char *name;
     bool afterAQtApplication; // whose focused element still reads focused on the accessibility bus
@@ -170,10 +221,10 @@ TEST_P(XtermRoad, IsReadThroughPrimaryAndNeverPastedInto)
     EXPECT_EQ(read.kind(), SelectionReadResult::Kind::selection);
     EXPECT_EQ(read.text().trimmed(), "teh text");
     EXPECT_EQ(read.source(), SelectionSource::clipboardFallback);
-    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the copy";
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the read";
 
-    // A paste would be typed at its prompt: the key poster sends none.
-    EXPECT_THROW(s.write(*app, read, "the text\n"), PasteError);
+    // A paste would be typed at its prompt: none is sent, the correction is left for the user.
+    EXPECT_EQ(s.write(*app, read, "the text\n"), ReplaceOutcome::notWritten);
     EXPECT_FALSE(QTest::qWaitFor([&] { return !xterm.received().isEmpty(); }, 1000)) << xterm.received().toStdString();
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the refused paste";
 }
@@ -193,7 +244,84 @@ TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary
     const std::optional<TargetApp> app = s.frontmostIs(xterm.pid());
     ASSERT_TRUE(app && app->pid == xterm.pid());
 
-    EXPECT_EQ(runToCompletion(s.selection.read(*app)), SelectionReadResult::empty());
+    EXPECT_EQ(runToCompletion(s.selection.read(*app)), SelectionReadResult::unreadable(UnreadableReason::terminalGaveNothing));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !xterm.received().isEmpty(); }, 500)) << xterm.received().toStdString();
+}
+
+// A busy target: it takes the shortcut's keys only once it runs again, `lateMs` after they were
+// sent, well past the least waits (600 ms for a copy, 450 ms for a paste), or not before the end.
+struct BusyTarget {
+    TextTarget &target;
+    explicit BusyTarget(TextTarget &target, int lateMs) : target(target)
+    {
+        target.stop();
+        if (lateMs >= 0)
+            QTimer::singleShot(lateMs, [&target] { target.resume(); });
+    }
+    ~BusyTarget() { target.resume(); }
+};
+
+// The copy and paste road into a Qt field, with accessibility off.
+class BusyTargetRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        switchAccessibilityOff();
+        s.emplace();
+        app = s->showInFront(target, "line", false);
+        ASSERT_TRUE(app);
+    }
+
+    std::optional<Services> s;
+    ThreeFormatClipboard user;
+    TextTarget target{Toolkit::qt};
+    std::optional<TargetApp> app;
+};
+
+// A target that pastes late still gets the correction, never the user's clipboard; one that never
+// takes it gets nothing, and the user's clipboard is theirs either way.
+TEST_F(BusyTargetRoad, ThePasteWaitsForTheTargetToTakeIt)
+{
+    const SelectionReadResult read = runToCompletion(s->selection.read(*app));
+    ASSERT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+
+    {
+        const BusyTarget busy(target, 2000);
+        EXPECT_EQ(s->write(*app, read, "the"), ReplaceOutcome::applied);
+    }
+    EXPECT_TRUE(target.waitForText("line", corrected, deadlineMs)) << target.state("line").text.toStdString();
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the late paste";
+
+    ASSERT_TRUE(target.show("line", shown, "teh"));
+    ASSERT_TRUE(s->frontmostIs(target.pid()));
+    try {
+        const BusyTarget never(target, -1);
+        s->write(*app, read, "the");
+        ADD_FAILURE() << "a paste nobody took was reported as written";
+    } catch (const PasteError &error) {
+        EXPECT_EQ(error.kind(), PasteError::Kind::notTaken);
+    }
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste nobody took";
+}
+
+// A target that answers the copy after the wait takes the user's clipboard for its copy: it is put
+// back once that copy comes.
+TEST_F(BusyTargetRoad, ALateCopyIsTakenBackOffTheUsersClipboard)
+{
+    const int before = s->clipboard->changeCount();
+    {
+        const BusyTarget busy(target, 2000);
+        const SelectionReadResult read = runToCompletion(s->selection.read(*app));
+        // Only a target that shows its selection in PRIMARY is waited for longer.
+        if (read.kind() == SelectionReadResult::Kind::selection)
+            EXPECT_EQ(read.text(), "teh");
+        else
+            EXPECT_EQ(read, SelectionReadResult::empty());
+    }
+    // The target's copy, then the user's clipboard back.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s->clipboard->changeCount() >= before + 2 && s->clipboard->ownerPid() != app->pid; }, deadlineMs));
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
 }
 
@@ -225,7 +353,7 @@ TEST_P(SlowClipboardOwner, NeitherRoadBorrowsAClipboardThatCannotBePutBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.clipboard->changeCount() != before; }, deadlineMs));
     const int owned = s.clipboard->changeCount();
 
-    EXPECT_EQ(runToCompletion(s.selection.read(*app)), SelectionReadResult::unreadable("Could not read the clipboard"));
+    EXPECT_EQ(runToCompletion(s.selection.read(*app)), SelectionReadResult::unreadable(UnreadableReason::clipboardUnreadable));
     try {
         s.write(*app, read, "the");
         ADD_FAILURE() << "pasted over a clipboard that could not be put back";

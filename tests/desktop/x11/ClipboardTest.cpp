@@ -13,6 +13,8 @@
 
 #include <map>
 
+#include <signal.h>
+
 namespace ww::test {
 namespace {
 
@@ -65,6 +67,38 @@ TEST(ClipboardTest, SnapshotOfTextHtmlAndImageIsRestoredByteForByte)
         ASSERT_EQ(restored.count(type), 1u) << type.toStdString();
         EXPECT_EQ(restored.at(type), print) << type.toStdString();
     }
+}
+
+// An owner that was too busy to answer once is asked again on the next read: once it answers, its
+// clipboard is read whole.
+TEST(ClipboardTest, AnOwnerBusyOnceIsAskedAgainAndReadWhole)
+{
+    const QByteArray png = noisePng();
+    TemporarySettings folder;
+    const QString pngPath = folder.folder.filePath(QStringLiteral("noise.png"));
+    QFile file(pngPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+
+    X11Clipboard clipboard;
+    const int before = clipboard.changeCount();
+    TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                        {QStringLiteral("own"), QStringLiteral("plain words"), QStringLiteral("<b>bold</b> words"), pngPath});
+    ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, 5000));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(owner.pid()), SIGSTOP), 0);
+    EXPECT_EQ(clipboard.snapshot(), std::nullopt) << "a busy owner gives no snapshot";
+    ASSERT_EQ(::kill(static_cast<pid_t>(owner.pid()), SIGCONT), 0);
+
+    const std::optional<PasteboardSnapshot> saved = clipboard.snapshot();
+    ASSERT_TRUE(saved) << "the owner answers again";
+    std::map<QString, QByteArray> entries;
+    for (const PasteboardSnapshot::Entry &entry : saved->items.value(0))
+        entries[entry.type] = entry.data;
+    EXPECT_EQ(entries[QStringLiteral("text/plain")], "plain words");
+    EXPECT_EQ(entries[QStringLiteral("image/png")], png);
 }
 
 // The text left for the user replaces whatever another application offered, and is plain text alone.

@@ -6,7 +6,6 @@
 #include "app/flow/pasteboard/PasteboardChange.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/X11Clipboard.h"
-#include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/XTestKeyEventPoster.h"
 #include "platform/linux/x11/XkbKeyboardLayout.h"
 
@@ -15,8 +14,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
 
 namespace ww::test {
 namespace {
@@ -132,25 +129,6 @@ TEST_F(KeyPosterTest, KeymapWithoutLatinLettersPostsTheFallbackKey)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.presses.empty(); }, 5000));
     EXPECT_EQ(recorder.presses[0].scanCode, 55u) << "the key of V on an ANSI keyboard";
     EXPECT_EQ(recorder.presses[0].modifiers, Qt::ControlModifier);
-}
-
-TEST_F(KeyPosterTest, TerminalCopiesWithCtrlShiftAndIsNeverSentAPaste)
-{
-    KeyRecorder terminal;
-    showRecorder(terminal);
-    // This window now calls itself a terminal emulator that copies with Ctrl+Shift+C.
-    const char wmClass[] = "kitty\0kitty";
-    xcb_change_property(x11::connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(terminal.winId()), XCB_ATOM_WM_CLASS,
-                        XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
-    xcb_flush(x11::connection());
-
-    EXPECT_FALSE(keys.post(u'v', virtualKeyV)) << "a paste would be typed at the terminal's prompt";
-    ASSERT_TRUE(keys.post(u'c', virtualKeyC));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !terminal.presses.empty(); }, 5000));
-    handleServerEventsSoFar();
-    ASSERT_EQ(terminal.presses.size(), 1u) << "only the copy arrived";
-    EXPECT_EQ(terminal.presses[0].key, Qt::Key_C);
-    EXPECT_EQ(terminal.presses[0].modifiers, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 TEST(KeyPosterWithoutXTestTest, PostFailsAndNothingHangs)

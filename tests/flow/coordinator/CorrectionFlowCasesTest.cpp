@@ -48,6 +48,7 @@ struct FlowWorld {
     }
     void paste() const
     {
+        ++desk.pasteboard->requests[editorApp.pid];
         const QString text = desk.pasteboard->readString().value_or(QString());
         field().text.replace(field().selection.location, field().selection.length, text);
         field().selection = {field().selection.location + text.size(), 0};

@@ -60,7 +60,7 @@ std::vector<FlowCase> flowCases(const IndicatorStrings &s)
          f.field().selectionUnreadable = true;
          f.system.pasteboard->silent = true;
      },
-     {received, "selection could not be read"}, {failedState(s.selectTextFirst)}, untouched, userClipboard, {}, false},
+     {received, "selection could not be read"}, {failedState(s.unreadableClipboard)}, untouched, userClipboard, {}, false},
     {"the clipboard owner does not answer the paste road: nothing pasted, the correction in Review",
      [](FlowWorld &f) {
          f.system.accessibility->manual = true;
@@ -72,17 +72,41 @@ std::vector<FlowCase> flowCases(const IndicatorStrings &s)
      {received, readInPlace, "paste outcome=applied"}, {workingState(), doneState(DoneKind::replaced, duration, 1)},
      corrected, userClipboard, {}},
 
-    // A terminal types a paste at its prompt: its selection is copied, the correction only left on the clipboard.
-    {"a terminal: the correction is left on the clipboard, nothing is sent to it",
+    // A terminal types a paste at its prompt and Ctrl+C interrupts what runs there: no key reaches
+    // it, its selection comes from its primary selection, the correction only left on the clipboard.
+    {"a terminal: read without a key, the correction left on the clipboard",
      [](FlowWorld &f) {
-         f.terminal = true;
+         f.system.keyReach = KeyReach::terminal;
          f.field().selectionUnreadable = true;
+         f.system.primary = f.field().text.mid(f.field().selection.location, f.field().selection.length);
      },
      {received, readByCopy, "paste outcome=copied"}, {workingState(), doneState(DoneKind::copied, duration, 1)}, untouched,
-     plainText(written), {copyKeys}},
+     plainText(written), {}},
     {"a terminal whose selection reads in place: still only copied",
-     [](FlowWorld &f) { f.terminal = true; }, {received, readInPlace, "paste outcome=copied"},
+     [](FlowWorld &f) { f.system.keyReach = KeyReach::terminal; }, {received, readInPlace, "paste outcome=copied"},
      {workingState(), doneState(DoneKind::copied, duration, 1)}, untouched, plainText(written), {}},
+    {"a terminal that gives no selection: told so, nothing sent",
+     [](FlowWorld &f) {
+         f.system.keyReach = KeyReach::terminal;
+         f.field().selectionUnreadable = true;
+     },
+     {received, "selection could not be read"}, {failedState(s.unreadableTerminal)}, untouched, userClipboard, {}, false},
+
+    // The paste is judged by what the editor did with it.
+    {"the editor never asks for the pasted text: nothing replaced, the user's clipboard back, the correction in Review",
+     [](FlowWorld &f) {
+         f.system.accessibility->manual = true;
+         f.system.keys->onPost = [](QChar) {};
+     },
+     {received, readInPlace, "paste outcome=failed"},
+     {workingState(), failedState(s.pasteNotTaken, IndicatorAction::review)}, untouched, userClipboard, {pasteKeys}},
+    {"the editor takes the paste but its field does not show it: the correction waits on the clipboard",
+     [](FlowWorld &f) {
+         f.system.accessibility->manual = true;
+         f.system.keys->onPost = [&f](QChar) { ++f.system.pasteboard->requests[editorApp.pid]; };
+     },
+     {received, readInPlace, "paste outcome=copied"}, {workingState(), doneState(DoneKind::copied, duration, 1)},
+     untouched, plainText(written), {pasteKeys}},
     };
 }
 

@@ -205,7 +205,7 @@ TEST(HotkeyCoordinator, ACancelledRequestEndsQuietlyBeforeTheCorrection)
         {"selection", SelectionReadResult::selection("Teh", SelectionSource::accessibility, {}),
          {"hotkey received", "selection read source=accessibility length=3"}},
         {"empty", SelectionReadResult::empty(), {"hotkey received", "selection empty"}},
-        {"unreadable", SelectionReadResult::unreadable("Cancelled"), {"hotkey received", "selection could not be read"}},
+        {"unreadable", SelectionReadResult::unreadable(UnreadableReason::cancelled), {"hotkey received", "selection could not be read"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

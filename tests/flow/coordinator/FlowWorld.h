@@ -10,13 +10,12 @@ namespace ww::test {
 // The coordinator over the real selection and paste services, down to doubles of what they reach:
 // the editor's field through accessibility, the user's one clipboard (also where a correction is
 // left), the keys and the clock. The editor answers the copy and paste shortcuts as an application
-// does; everything else is the coordinator world's.
+// does (it asks for the pasted text at once); everything else is the coordinator world's.
 struct FlowWorld {
     static constexpr qint32 ownPid = 100;
 
     CoordinatorWorld world;
     FakeSelectionCollaborators system;
-    bool terminal = false; // the editor's window is a terminal emulator
     std::optional<QString> copies; // what the editor's copy puts on the clipboard, if not its selection
 
     FlowWorld()
@@ -32,7 +31,7 @@ struct FlowWorld {
         deps.selection = std::make_shared<SelectionService>(parts);
         deps.paste = std::make_shared<PasteService>(parts);
         deps.clipboard = system.pasteboard;
-        deps.clipboardOnly = [this](const TargetApp &app) { return terminal && app == editorApp; };
+        deps.clipboardOnly = [this](const TargetApp &) { return system.keyReach == KeyReach::terminal; };
         world.coordinator = std::make_unique<HotkeyCoordinator>(std::move(deps));
     }
 
@@ -46,6 +45,7 @@ struct FlowWorld {
     }
     void paste()
     {
+        ++system.pasteboard->requests[editorApp.pid];
         const QString text = system.pasteboard->readString().value_or(QString());
         field().text.replace(field().selection.location, field().selection.length, text);
         field().selection = {field().selection.location + text.size(), 0};

@@ -3,6 +3,8 @@
 #include "tests/support/fakes/FakeSelectionCollaborators.h"
 #include "tests/support/fixtures/SelectionReadResultPrinter.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -112,47 +114,74 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
          },
          editor, SelectionReadResult::empty(), copyPressed, fullCopyWait},
         {"a native Wayland window's field read through accessibility, as any other",
-         [](SelectionFixture &f) { f.keysReach = false; }, editor,
+         [](SelectionFixture &f) { f.keyReach = KeyReach::nativeWayland; }, editor,
          SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
         {"a native Wayland window no copy reaches: its selection from the primary selection",
          [](SelectionFixture &f) {
-             f.keysReach = false;
+             f.keyReach = KeyReach::nativeWayland;
              f.accessibility->field->selectionUnreadable = true;
              f.primary = "teh";
          },
          editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), {}, {}},
         {"a native Wayland window without accessibility: the primary selection, without a token",
          [](SelectionFixture &f) {
-             f.keysReach = false;
+             f.keyReach = KeyReach::nativeWayland;
              f.accessibility->field = nullptr;
              f.primary = "teh text";
          },
          editor, SelectionReadResult::selection("teh text", SelectionSource::clipboardFallback, std::nullopt), {}, {}},
         {"a native Wayland window and no primary selection shared: unreadable",
          [](SelectionFixture &f) {
-             f.keysReach = false;
+             f.keyReach = KeyReach::nativeWayland;
              f.accessibility->field = nullptr;
          },
-         editor, SelectionReadResult::unreadable("No copy reaches a Wayland window"), {}, {}},
+         editor, SelectionReadResult::unreadable(UnreadableReason::windowGaveNothing), {}, {}},
         {"a native Wayland field with nothing selected is empty, whatever the primary selection holds",
          [](SelectionFixture &f) {
-             f.keysReach = false;
+             f.keyReach = KeyReach::nativeWayland;
              f.accessibility->field->selection = {4, 0};
              f.primary = "older text from elsewhere";
          },
          editor, SelectionReadResult::empty(), {}, {}},
+        {"a terminal: its selection from its primary selection, without a key",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::terminal;
+             f.accessibility->field->selectionUnreadable = true;
+             f.primary = "ls -la";
+         },
+         editor, SelectionReadResult::selection("ls -la", SelectionSource::clipboardFallback, fieldToken), {}, {}},
+        {"a terminal that shows its selection through accessibility",
+         [](SelectionFixture &f) { f.keyReach = KeyReach::terminal; }, editor,
+         SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
+        {"a terminal that gives nothing: unreadable, and no key",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::terminal;
+             f.accessibility->field = nullptr;
+         },
+         editor, SelectionReadResult::unreadable(UnreadableReason::terminalGaveNothing), {}, {}},
+        {"a slow copy while the target shows the selection in its primary selection is waited for",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.primary = "teh";
+             f.sleeper->onSleep = [&f](int now) {
+                 if (now == 1500)
+                     f.pasteboard->copiedBy(editor.pid, "teh");
+             };
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt), copyPressed,
+         QList<int>(75, 20)},
         {"the user's clipboard cannot be read: nothing is copied over it",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;
              f.pasteboard->silent = true;
          },
-         editor, SelectionReadResult::unreadable("Could not read the clipboard"), {}, {}},
+         editor, SelectionReadResult::unreadable(UnreadableReason::clipboardUnreadable), {}, {}},
         {"the copy shortcut cannot be posted",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;
              f.keys->succeeds = false;
          },
-         editor, SelectionReadResult::unreadable("Could not send Cmd+C"), copyPressed, {}},
+         editor, SelectionReadResult::unreadable(UnreadableReason::keysNotSent), copyPressed, {}},
     };
     for (const Case &c : cases) {
         SelectionFixture f;
@@ -167,8 +196,8 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
         if (c.posts.isEmpty()) {
             EXPECT_EQ(f.pasteboard->count, countBefore) << c.label;
         }
-        if (f.keysReach) {
-            EXPECT_EQ(f.primaryReads, 0) << c.label << ": only a window no copy reaches is read from the primary selection";
+        if (f.keyReach == KeyReach::reaches && c.posts.isEmpty()) {
+            EXPECT_EQ(f.primaryReads, 0) << c.label << ": a selection read through accessibility needs no other";
         }
     }
 }
@@ -232,7 +261,7 @@ TEST(SelectionServiceTest, CancellationIsLookedAtOnlyBeforeTheCopy)
         f.accessibility->field = nullptr;
         CancellationSource cancelled;
         cancelled.cancel();
-        EXPECT_EQ(f.read(editor, cancelled.token()), SelectionReadResult::unreadable("Cancelled"));
+        EXPECT_EQ(f.read(editor, cancelled.token()), SelectionReadResult::unreadable(UnreadableReason::cancelled));
         EXPECT_TRUE(f.keys->posts.isEmpty());
         EXPECT_EQ(f.pasteboard->count, 0);
     }
@@ -262,8 +291,46 @@ TEST(SelectionServiceTest, AFailedPostThatStillMovedTheClipboardPutsItBack)
     f.accessibility->field = nullptr;
     f.copiesText("a clipboard manager's entry");
     f.keys->succeeds = false;
-    EXPECT_EQ(f.read(editor), SelectionReadResult::unreadable("Could not send Cmd+C"));
+    EXPECT_EQ(f.read(editor), SelectionReadResult::unreadable(UnreadableReason::keysNotSent));
     EXPECT_EQ(f.pasteboard->contents, userClipboard);
+}
+
+// A target that answers the copy after the wait takes the clipboard when nobody borrows it any
+// more: its late copy is taken back off, and only its own.
+TEST(SelectionServiceTest, ACopyThatCameTooLateIsTakenBackOffTheUsersClipboard)
+{
+    const PasteboardSnapshot theirs{{{{"text/plain", "teh"}}}};
+    const struct {
+        const char *label;
+        qint32 copier;
+        int atMs;
+        std::optional<QString> primary;
+        PasteboardSnapshot after;
+    } cases[] = {
+        {"the target's late copy", editor.pid, 2000, std::nullopt, userClipboard},
+        {"another application's copy meanwhile is left alone", 300, 2000, std::nullopt, theirs},
+        {"the target's copy long after the shortcut is the user's own", editor.pid, 6000, std::nullopt, theirs},
+        {"a late copy of other words than the target shows selected is left alone", editor.pid, 4000,
+         QStringLiteral("other words"), theirs},
+    };
+    for (const auto &c : cases) {
+        SelectionFixture f;
+        f.accessibility->field = nullptr;
+        f.primary = c.primary;
+        bool copied = false;
+        f.sleeper->onSleep = [&](int now) {
+            if (now >= c.atMs && !copied) {
+                copied = true;
+                f.pasteboard->copiedBy(c.copier, "teh");
+            }
+        };
+        EXPECT_EQ(f.read(editor), SelectionReadResult::empty()) << c.label;
+        QCoreApplication::processEvents(); // the watch, on a clock that does not wait
+        if (!copied) // after the watch ended
+            f.pasteboard->copiedBy(c.copier, "teh");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.pasteboard->contents, c.after) << c.label;
+    }
 }
 
 TEST(SelectionServiceTest, FrontmostAppComesFromTheProvider)

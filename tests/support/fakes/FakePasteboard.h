@@ -3,9 +3,14 @@
 #include "app/ports/ClipboardWriting.h"
 #include "app/ports/PasteboardAccess.h"
 
+#include <QHash>
+
+#include <functional>
+
 namespace ww::test {
 
 // A clipboard in memory with one item; every write moves the change count and reads are counted.
+// It sees which processes asked for the pasted text, and who else owns it.
 // A `silent` owner answers no read until the clipboard changes. Like the desktop's clipboard it is
 // also where a correction is left for the user.
 class FakePasteboard final : public PasteboardAccess, public ClipboardWriting {
@@ -29,6 +34,8 @@ public:
     {
         contents.items = {{{"text/plain", text.toUtf8()}, {transientPasteboardType, {}}}};
         silent = false;
+        requests.clear();
+        owner = std::nullopt;
         ++count;
     }
     void write(const QString &text) override
@@ -47,11 +54,30 @@ public:
     {
         contents = snapshot;
         silent = false;
+        owner = std::nullopt;
+        ++count;
+    }
+    int contentRequestsBy(qint32 pid) const override
+    {
+        if (onRequestsRead)
+            onRequestsRead();
+        return requests.value(pid);
+    }
+    std::optional<qint32> ownerPid() const override { return owner; }
+
+    // Another application puts `text` on the clipboard.
+    void copiedBy(qint32 pid, const QString &text)
+    {
+        contents.items = {{{"text/plain", text.toUtf8()}}};
+        owner = pid;
         ++count;
     }
 
     PasteboardSnapshot contents;
     bool silent = false;
+    QHash<qint32, int> requests; // by process, since the last transient write
+    std::function<void()> onRequestsRead; // e.g. a target that asks for the paste at some moment
+    std::optional<qint32> owner; // another application's process owning the clipboard
     int count = 0;
     mutable int countReads = 0;
 };

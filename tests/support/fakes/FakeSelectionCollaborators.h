@@ -24,15 +24,15 @@ struct FakeSelectionCollaborators {
     std::shared_ptr<FakePasteboard> pasteboard = std::make_shared<FakePasteboard>();
     std::shared_ptr<FakeKeyPoster> keys = std::make_shared<FakeKeyPoster>();
     std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>();
-    bool keysReach = true; // false: the window in front is a native Wayland one
-    std::optional<QString> primary; // the primary selection as the desktop shares it
+    KeyReach keyReach = KeyReach::reaches;
+    std::optional<QString> primary; // the target's primary selection, or the one the desktop shares
     mutable int primaryReads = 0;
 
     SelectionCollaborators parts(qint32 ownPid) const
     {
         SelectionCollaborators parts{frontmost, accessibility, pasteboard, keys, sleeper, ownPid};
-        parts.keysReach = [this](const TargetApp &) { return keysReach; };
-        parts.primarySelection = [this] {
+        parts.keyReach = [this](const TargetApp &) { return keyReach; };
+        parts.primarySelection = [this](const TargetApp &) {
             ++primaryReads;
             return primary;
         };

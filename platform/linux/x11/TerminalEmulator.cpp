@@ -1,14 +1,14 @@
-#include "platform/linux/x11/TerminalKind.h"
+#include "platform/linux/x11/TerminalEmulator.h"
 
 #include <QStringList>
 
 namespace ww::x11 {
 
-TerminalKind terminalKind(const QString &wmInstance, const QString &wmClass)
+bool isTerminalEmulator(const QString &wmInstance, const QString &wmClass)
 {
-    static const QStringList primaryOnly{QStringLiteral("xterm"), QStringLiteral("uxterm"), QStringLiteral("urxvt"),
-                                         QStringLiteral("rxvt"), QStringLiteral("urxvtc")};
-    static const QStringList shifted{
+    static const QStringList names{
+        QStringLiteral("xterm"), QStringLiteral("uxterm"), QStringLiteral("urxvt"), QStringLiteral("rxvt"),
+        QStringLiteral("urxvtc"), QStringLiteral("org.gnome.ptyxis"), QStringLiteral("ptyxis"),
         QStringLiteral("gnome-terminal"), QStringLiteral("gnome-terminal-server"), QStringLiteral("org.gnome.terminal"),
         QStringLiteral("org.gnome.console"), QStringLiteral("kgx"), QStringLiteral("konsole"), QStringLiteral("kitty"),
         QStringLiteral("alacritty"), QStringLiteral("xfce4-terminal"), QStringLiteral("tilix"),
@@ -18,13 +18,7 @@ TerminalKind terminalKind(const QString &wmInstance, const QString &wmClass)
         QStringLiteral("qterminal"), QStringLiteral("terminology"), QStringLiteral("sakura"), QStringLiteral("guake"),
         QStringLiteral("yakuake"), QStringLiteral("tilda"), QStringLiteral("deepin-terminal"), QStringLiteral("cool-retro-term"),
     };
-    for (const QString &name : {wmInstance.toLower(), wmClass.toLower()}) {
-        if (primaryOnly.contains(name))
-            return TerminalKind::primaryOnly;
-        if (shifted.contains(name))
-            return TerminalKind::shiftedShortcuts;
-    }
-    return TerminalKind::none;
+    return names.contains(wmInstance.toLower()) || names.contains(wmClass.toLower());
 }
 
 } // namespace ww::x11

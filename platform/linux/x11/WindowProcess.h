@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+
+namespace ww::x11 {
+
+// The process of the client that made `window`: its _NET_WM_PID, else that of a managed window the
+// same client made (toolkits ask for the clipboard through hidden windows that carry no pid).
+std::optional<qint32> processOfWindow(std::uint32_t window);
+
+// The process whose window owns CLIPBOARD (or PRIMARY), when it can be told.
+std::optional<qint32> clipboardOwnerProcess(bool primary = false);
+
+} // namespace ww::x11
