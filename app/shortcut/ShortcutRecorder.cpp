@@ -41,7 +41,7 @@ std::uint64_t modifierFlags(Qt::KeyboardModifiers modifiers)
 
 ShortcutRecorderStrings ShortcutRecorderStrings::from(const Localizer &localizer)
 {
-    return {localizer.text(QStringLiteral("shortcutRecorder.record")), localizer.text(QStringLiteral("shortcutRecorder.prompt")),
+    return {localizer.text(QStringLiteral("settings.shortcut")), localizer.text(QStringLiteral("shortcutRecorder.record")), localizer.text(QStringLiteral("shortcutRecorder.prompt")),
             localizer.text(QStringLiteral("shortcutRecorder.clear")), localizer.text(QStringLiteral("shortcutRecorder.unavailable")),
             localizer.text(QStringLiteral("shortcutRecorder.portalHint")), localizer.text(QStringLiteral("shortcutRecorder.portalAsking")),
             localizer.text(QStringLiteral("shortcutRecorder.portalChoose")), localizer.text(QStringLiteral("shortcutRecorder.portalRefused"))};
@@ -52,7 +52,6 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name
     : QWidget(parent), shortcuts_(shortcuts), wayland_(wayland), name_(std::move(name)), strings_(std::move(strings)),
       button_(new QPushButton(this)), clearButton_(new QToolButton(this)), warning_(new QLabel(this))
 {
-    button_->setCheckable(true);
     button_->installEventFilter(this);
     clearButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
     clearButton_->setAutoRaise(true);
@@ -73,13 +72,14 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name
         connect(wayland_, &WaylandGlobalShortcuts::portalChanged, this, &ShortcutRecorder::refresh);
     }
 
-    connect(button_, &QPushButton::clicked, this, [this](bool checked) {
+    // A push button held down while it records: a check box to screen readers it would be.
+    connect(button_, &QPushButton::clicked, this, [this] {
         if (portalKeepsIt() || portalDeclined()) {
             button_->setChecked(false);
             wayland_->changeThroughPortal(name_);
             return;
         }
-        checked ? startRecording() : stopRecording();
+        recording_ ? stopRecording() : startRecording();
     });
     connect(clearButton_, &QToolButton::clicked, this, [this] { store(std::nullopt); });
     refresh();
@@ -118,7 +118,7 @@ void ShortcutRecorder::startRecording()
     recording_ = true;
     heldModifiers_ = {};
     shortcuts_.setPaused(true);
-    button_->setChecked(true);
+    button_->setDown(true);
     button_->setFocus(Qt::OtherFocusReason);
     button_->grabKeyboard();
     refresh();
@@ -130,7 +130,7 @@ void ShortcutRecorder::stopRecording()
         return;
     recording_ = false;
     button_->releaseKeyboard();
-    button_->setChecked(false);
+    button_->setDown(false);
     shortcuts_.setPaused(false);
     refresh();
 }
@@ -220,7 +220,9 @@ void ShortcutRecorder::refresh()
     }
     const bool throughPortal = portalKeepsIt() || portalDeclined();
     button_->setText(text);
-    button_->setAccessibleName(text);
+    // Named by what it is for; what it shows, the shortcut, is its description.
+    button_->setAccessibleName(strings_.label);
+    button_->setAccessibleDescription(text);
     clearButton_->setToolTip(strings_.clear);
     clearButton_->setAccessibleName(strings_.clear);
     clearButton_->setVisible(!throughPortal);

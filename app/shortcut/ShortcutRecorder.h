@@ -15,6 +15,7 @@ class WaylandGlobalShortcuts;
 
 // The recorder's texts, in the app language.
 struct ShortcutRecorderStrings {
+    QString label;       // what the shortcut is for, the button's accessible name
     QString record;      // the button while no shortcut is set
     QString prompt;      // while recording
     QString clear;       // the clear button's accessible name and tool tip

@@ -1,6 +1,7 @@
 #include "app/shortcut/ShortcutRecorder.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +49,26 @@ TEST_F(ShortcutRecorderTest, RecordsTheKeyByItsPhysicalPositionAndPausesMeanwhil
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(shortcuts.paused);
     EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option}));
+}
+
+// A screen reader hears a button named by what it is for, the shortcut as its description, and
+// whether it records as its pressed look; never a check box named by the keys.
+TEST_F(ShortcutRecorderTest, ScreenReadersHearAButtonNamedForWhatItDoes)
+{
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Correction shortcut");
+    EXPECT_EQ(reader->text(QAccessible::Description), "key 30 flags 120000");
+    EXPECT_FALSE(reader->state().checkable);
+    button->click();
+    EXPECT_TRUE(button->isDown()) << "held down while it records";
+    EXPECT_EQ(reader->text(QAccessible::Description), "Press a shortcut…");
+    type(Qt::Key_Escape, Qt::NoModifier, 9);
+    EXPECT_FALSE(button->isDown());
+    button->click();
+    button->click(); // a second click ends the recording too
+    EXPECT_FALSE(recorder.isRecording());
 }
 
 TEST_F(ShortcutRecorderTest, EscapeCancelsBackspaceAndTheClearButtonRemove)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -148,9 +149,48 @@ TEST(SetupWindow, TabGoesDownTheStepsAndEveryControlHasAName)
     OpenSetup s;
     const SetupStrings &t = s.model->strings();
     QStringList names;
-    for (const QWidget *control : tabChain(s.window()))
+    for (const QWidget *control : tabStops(s.window()))
         names << spokenName(control);
-    EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey, t.skip}));
+    EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey,
+                                  t.trySampleName, t.skip}));
+}
+
+// The last step says how a correction is made with the shortcut as it is now, and offers a sentence
+// with mistakes, all of it selected when Tab reaches it, to make the first one on.
+TEST(SetupWindow, TheLastStepTeachesTheShortcutAndOffersASentenceToTryItOn)
+{
+    OpenSetup s;
+    const SetupStrings &t = s.model->strings();
+    const QStringList texts = [&] {
+        QStringList shown;
+        for (const QLabel *label : s.window()->findChildren<QLabel *>())
+            if (label->isVisibleTo(s.window()))
+                shown << label->text();
+        return shown;
+    }();
+    EXPECT_TRUE(texts.contains(t.tryTitle));
+    EXPECT_TRUE(texts.contains(t.tryDetail(QStringLiteral("Ctrl+Shift+]"), false)));
+    QLineEdit *sample = nullptr;
+    for (QLineEdit *field : s.window()->findChildren<QLineEdit *>())
+        if (field->accessibleName() == t.trySampleName)
+            sample = field;
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->text(), t.trySample);
+    sample->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(sample->selectedText(), t.trySample);
+
+    // Recorded anew in the settings meanwhile: the step says so when the window is active again.
+    s.f.shortcut = QStringLiteral("Ctrl+Alt+K");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    s.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.window()));
+    bool told = false;
+    for (const QLabel *label : s.window()->findChildren<QLabel *>())
+        told = told || label->text() == t.tryDetail(QStringLiteral("Ctrl+Alt+K"), false);
+    EXPECT_TRUE(told);
 }
 
 // Each state in each language, light and dark: every text has the room it needs.

@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -317,6 +319,87 @@ TEST(SettingsLookKeyboard, TabGoesDownEachTabAsItReads)
                 << "' then " << chain[k]->metaObject()->className() << " '" << chain[k]->accessibleName().toStdString() << "'";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Pressed from the keyboard, every stop of every tab shows the user where the focus is: no scroll
+// area or bare container takes a turn unseen.
+TEST(SettingsLookKeyboard, EveryTabStopShowsItsFocus)
+{
+    SettingsWindowFixture f;
+    fill(f);
+    f.controller->show();
+    SettingsWindow &window = f.controller->window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int i = 0; i < window.tabs()->count(); ++i) {
+        SCOPED_TRACE(kTabNames[i]);
+        window.tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        const std::vector<QWidget *> stops = tabStops(&window);
+        EXPECT_GT(stops.size(), 1u);
+        for (QWidget *stop : stops)
+            EXPECT_FALSE(showsNoFocus(stop)) << stop->metaObject()->className() << " " << spokenName(stop).toStdString();
+    }
+}
+
+// The mean colour of a widget as drawn.
+QColor meanColour(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    double r = 0, g = 0, b = 0;
+    const double pixels = double(image.width()) * image.height();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    return QColor(int(r / pixels), int(g / pixels), int(b / pixels));
+}
+
+// The chosen Usage period is told apart from the others at a glance, on a light desktop and a dark one.
+TEST(SettingsLookPalette, TheChosenUsagePeriodStandsOut)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? darkPalette() : light);
+        SettingsWindowFixture f;
+        fill(f);
+        f.controller->show();
+        f.controller->window().tabs()->setCurrentIndex(4);
+        QApplication::processEvents();
+        std::vector<QToolButton *> segments;
+        for (QToolButton *button : f.controller->window().tabs()->widget(4)->findChildren<QToolButton *>()) {
+            if (button->isCheckable())
+                segments.push_back(button);
+        }
+        ASSERT_EQ(segments.size(), 3u);
+        QToolButton *chosen = nullptr;
+        int othersDistance = 1000;
+        for (QToolButton *segment : segments) {
+            if (segment->isChecked())
+                chosen = segment;
+        }
+        ASSERT_TRUE(chosen);
+        const QColor chosenColour = meanColour(chosen);
+        for (QToolButton *segment : segments) {
+            if (segment == chosen)
+                continue;
+            const QColor c = meanColour(segment);
+            othersDistance = std::min(othersDistance, std::abs(c.red() - chosenColour.red()) + std::abs(c.green() - chosenColour.green())
+                                                          + std::abs(c.blue() - chosenColour.blue()));
+        }
+        EXPECT_GT(othersDistance, 90);
+        saveScreenshot(f.controller->window().tabs()->widget(4), dark ? "usage-periods-dark" : "usage-periods-light");
+    }
+    QApplication::setPalette(light);
 }
 
 } // namespace
