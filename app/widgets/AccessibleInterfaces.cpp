@@ -5,7 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <QDialog>
+#include <QFrame>
 
 #include <utility>
 
@@ -83,21 +83,36 @@ public:
     }
 };
 
+// A plain widget as a window while it is one: a page made on its own is one until its scroll area
+// takes it in, and its interface may be asked for in between.
+class PlainWidgetAccessible final : public QAccessibleWidget {
+public:
+    explicit PlainWidgetAccessible(QWidget *widget) : QAccessibleWidget(widget) {}
+
+    QAccessible::Role role() const override
+    {
+        const QWidget *w = widget();
+        if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            return QAccessible::Client;
+        return w->testAttribute(Qt::WA_X11NetWmWindowTypeNotification) ? QAccessible::Notification : QAccessible::Window;
+    }
+};
+
 QAccessibleInterface *programInterface(const QString &className, QObject *object)
 {
     if (className == u"ww::Picker")
         return new PickerAccessible(static_cast<Picker *>(object));
     if (className == u"ww::LinkLabel")
         return new LinkAccessible(static_cast<LinkLabel *>(object));
-    // Reached for a window class of its own only when nothing more special answered it.
-    if (className == u"QWidget") {
-        auto *widget = static_cast<QWidget *>(object);
-        if (!widget->isWindow() || qobject_cast<QDialog *>(widget) || widget->windowType() == Qt::Popup
-            || widget->windowType() == Qt::ToolTip)
-            return nullptr;
-        const bool notification = widget->testAttribute(Qt::WA_X11NetWmWindowTypeNotification);
-        return new QAccessibleWidget(widget, notification ? QAccessible::Notification : QAccessible::Window);
+    // A line between the parts of a window, not a frame around something.
+    if (className == u"QFrame") {
+        auto *frame = static_cast<QFrame *>(object);
+        if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
+            return new QAccessibleWidget(frame, QAccessible::Separator);
     }
+    // Reached for a class of its own only when nothing more special answered it.
+    if (className == u"QWidget" && object->isWidgetType())
+        return new PlainWidgetAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "tests/onboarding/SetupFixture.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -153,6 +154,31 @@ TEST(SetupWindow, TabGoesDownTheStepsAndEveryControlHasAName)
         names << spokenName(control);
     EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey,
                                   t.trySampleName, t.skip}));
+}
+
+// What a screen reader reads: a window, a picker named by its label that tells its choice, and the
+// key page as a link.
+TEST(SetupWindow, ScreenReadersHearTheWindowThePickerByItsLabelAndTheLink)
+{
+    OpenSetup s;
+    const SetupStrings &t = s.model->strings();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(s.window());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), t.windowTitle);
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(s.window()->findChild<QComboBox *>());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->role(), QAccessible::ComboBox);
+    EXPECT_EQ(picker->text(QAccessible::Name), t.provider);
+    EXPECT_EQ(picker->text(QAccessible::Value), "OpenAI");
+    EXPECT_TRUE(picker->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    QAccessibleInterface *link = nullptr;
+    for (QLabel *label : s.window()->findChildren<QLabel *>())
+        if (label->accessibleName() == t.getKey)
+            link = QAccessible::queryAccessibleInterface(label);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_TRUE(link->text(QAccessible::Value).startsWith("https://"));
 }
 
 // The last step says how a correction is made with the shortcut as it is now, and offers a sentence

@@ -10,6 +10,7 @@
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -400,6 +401,36 @@ TEST(SettingsLookPalette, TheChosenUsagePeriodStandsOut)
         saveScreenshot(f.controller->window().tabs()->widget(4), dark ? "usage-periods-dark" : "usage-periods-light");
     }
     QApplication::setPalette(light);
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader names each picker by its label and reads its choice as the value, in every language.
+TEST(SettingsLookAccessibility, PickersAreNamedByTheirLabels)
+{
+    for (const QString &language : Localizer::supportedLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        SettingsWindowFixture f(language);
+        fill(f);
+        f.controller->show();
+        const SettingsStrings &strings = f.controller->localization().strings();
+        int pickers = 0;
+        for (QComboBox *picker : f.controller->window().findChildren<QComboBox *>()) {
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(picker);
+            ASSERT_TRUE(reader);
+            EXPECT_EQ(reader->text(QAccessible::Value), picker->currentText());
+            EXPECT_NE(reader->text(QAccessible::Name), picker->currentText()) << "named by its choice";
+            EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty());
+            ++pickers;
+        }
+        EXPECT_GE(pickers, 4);
+        bool languageNamed = false;
+        for (QComboBox *picker : f.controller->window().findChildren<QComboBox *>())
+            languageNamed = languageNamed || QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Name) == strings.appLanguage;
+        EXPECT_TRUE(languageNamed);
+    }
 }
 
 } // namespace
