@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ww {
 
 namespace {
@@ -55,6 +57,9 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name
     button_->installEventFilter(this);
     clearButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
     clearButton_->setAutoRaise(true);
+    // A square as tall as the record button, with a glyph of the style's size: left to itself the
+    // tool button shrinks to the fallback icon's few pixels.
+    clearButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     warning_->setWordWrap(true);
     warning_->setForegroundRole(QPalette::PlaceholderText);
 
@@ -192,8 +197,25 @@ bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+void ShortcutRecorder::fitClearButton()
+{
+    const int glyph = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, clearButton_);
+    clearButton_->setIconSize(QSize(glyph, glyph));
+    const int side = std::max(button_->sizeHint().height(), glyph);
+    clearButton_->setFixedSize(side, side);
+    button_->setFixedHeight(side);
+}
+
+void ShortcutRecorder::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        fitClearButton();
+    QWidget::changeEvent(event);
+}
+
 void ShortcutRecorder::showEvent(QShowEvent *event)
 {
+    fitClearButton();
     refresh();
     QWidget::showEvent(event);
 }

@@ -51,6 +51,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override; // the registration may have changed meanwhile
+    void changeEvent(QEvent *event) override;
 
 private:
     void startRecording();
@@ -58,6 +59,7 @@ private:
     void store(std::optional<Shortcut> shortcut);
     void recordKey(const class QKeyEvent &event);
     void refresh();
+    void fitClearButton();
     // The portal keeps the shortcut or is binding it: the button shows its trigger and opens its dialog.
     bool portalKeepsIt() const;
     // The portal was asked and has not bound it.

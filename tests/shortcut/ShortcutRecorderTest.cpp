@@ -1,11 +1,13 @@
 #include "app/shortcut/ShortcutRecorder.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,30 @@ TEST_F(ShortcutRecorderTest, ScreenReadersHearAButtonNamedForWhatItDoes)
     button->click();
     button->click(); // a second click ends the recording too
     EXPECT_FALSE(recorder.isRecording());
+}
+
+// The clear button keeps the record button's height and a glyph of the style's small icon size, on a
+// light desktop and a dark one (where the theme's icon may be missing).
+TEST_F(ShortcutRecorderTest, TheClearButtonKeepsItsSizeInLightAndDark)
+{
+    const QPalette light = QApplication::palette();
+    QToolButton *clear = recorder.findChild<QToolButton *>();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? darkPalette() : light);
+        recorder.resize(360, recorder.sizeHint().height());
+        QApplication::processEvents();
+        EXPECT_EQ(clear->height(), button->height());
+        EXPECT_GE(clear->iconSize().height(), recorder.style()->pixelMetric(QStyle::PM_SmallIconSize));
+        const QImage glyph = clear->icon().pixmap(clear->iconSize()).toImage();
+        int inked = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                inked += qAlpha(glyph.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(inked, glyph.width() * glyph.height() / 8) << "a glyph, not a speck";
+        saveScreenshot(&recorder, dark ? "shortcut-recorder-dark" : "shortcut-recorder-light");
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(ShortcutRecorderTest, EscapeCancelsBackspaceAndTheClearButtonRemove)
