@@ -26,9 +26,10 @@ struct OpenSetup {
     int settingsOpened = 0;
 
     explicit OpenSetup(const QString &language = QStringLiteral("en"), bool trusted = false,
-                       std::optional<bool> keyPresent = false)
+                       std::optional<bool> keyPresent = false, DesktopSession session = {})
     {
         f.trust->trusted = trusted;
+        f.session = session;
         model = f.makeModel(language);
         controller = std::make_unique<SetupWindowController>(model.get(), [this] { ++settingsOpened; });
         model->refresh(keyPresent);
@@ -242,6 +243,11 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
             OpenSetup done(language, true, true);
             EXPECT_THAT(cutTexts(done.window()), ::testing::IsEmpty());
             saveScreenshot(done.window(), QStringLiteral("setup-done-") + suffix);
+
+            OpenSetup wayland(language, true, true, DesktopSession{.tray = true, .wayland = true});
+            EXPECT_THAT(cutTexts(wayland.window()), ::testing::IsEmpty());
+            EXPECT_LE(wayland.window()->frameGeometry().height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+            saveScreenshot(wayland.window(), QStringLiteral("setup-wayland-") + suffix);
         }
     }
     QApplication::setPalette(light);
