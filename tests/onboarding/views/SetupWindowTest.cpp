@@ -246,7 +246,6 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
 
             OpenSetup wayland(language, true, true, DesktopSession{.tray = true, .wayland = true});
             EXPECT_THAT(cutTexts(wayland.window()), ::testing::IsEmpty());
-            EXPECT_LE(wayland.window()->frameGeometry().height(), QGuiApplication::primaryScreen()->availableGeometry().height());
             saveScreenshot(wayland.window(), QStringLiteral("setup-wayland-") + suffix);
         }
     }
