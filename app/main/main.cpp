@@ -2,6 +2,7 @@
 // it; otherwise the program on this desktop.
 #include "app/main/StartCommand.h"
 #include "app/program/Program.h"
+#include "app/widgets/AccessibleInterfaces.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     if (ww::handOverToRunningCopy())
         return 0;
     ww::identifyProgram();
+    ww::installAccessibleInterfaces();
     ww::keepHeapCompact();
     ww::Program program;
     return program.run();

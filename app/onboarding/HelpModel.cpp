@@ -2,8 +2,8 @@
 
 namespace ww {
 
-HelpModel::HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, QObject *parent)
-    : QObject(parent), strings_(std::move(strings)), currentShortcut_(std::move(currentShortcut))
+HelpModel::HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, DesktopSession session, QObject *parent)
+    : QObject(parent), strings_(std::move(strings)), currentShortcut_(std::move(currentShortcut)), session_(session)
 {
     shortcut_ = describedShortcut();
 }

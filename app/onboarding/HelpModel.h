@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/onboarding/DesktopSession.h"
 #include "app/onboarding/HelpStrings.h"
 
 #include <QObject>
@@ -18,9 +19,12 @@ public:
     // or the stored one cannot be read. The shortcut package gives it.
     using CurrentShortcut = std::function<std::optional<QString>()>;
 
-    HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, QObject *parent = nullptr);
+    HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, DesktopSession session = {}, QObject *parent = nullptr);
 
     const HelpStrings &strings() const { return strings_; }
+    // The help tells what holds in this session: no tray menu where no tray shows, the desktop's
+    // shortcut in a Wayland session.
+    const DesktopSession &session() const { return session_; }
     const QString &shortcut() const { return shortcut_; }
 
     // Publishes the new texts, then refreshes the shortcut so a missing one reads in the new language.
@@ -37,6 +41,7 @@ private:
 
     HelpStrings strings_;
     CurrentShortcut currentShortcut_;
+    DesktopSession session_;
     QString shortcut_;
 };
 

@@ -25,6 +25,7 @@ HelpStrings::HelpStrings(const Localizer &localizer)
     , inAppChoose(localizer.text(QStringLiteral("help.inApp.choose")))
     , inAppNote(localizer.text(QStringLiteral("help.inApp.note")))
     , inAppStep1(localizer.text(QStringLiteral("help.inApp.step1")))
+    , inAppStep1NoTray(localizer.text(QStringLiteral("help.inApp.step1NoTray")))
     , inAppStep3(localizer.text(QStringLiteral("help.inApp.step3")))
     , inAppStep4(localizer.text(QStringLiteral("help.inApp.step4")))
     , globalTitle(localizer.text(QStringLiteral("help.global.title")))
@@ -105,6 +106,18 @@ QString HelpStrings::globalStep2(const QString &shortcut) const { return withKey
 QString HelpStrings::globalManual(const QString &keys) const { return withKeys(QStringLiteral("help.global.manual"), keys); }
 QString HelpStrings::customizeText(const QString &shortcut) const { return withKeys(QStringLiteral("help.customize.text"), shortcut); }
 QString HelpStrings::settingsIntro(const QString &keys) const { return withKeys(QStringLiteral("help.settings.intro"), keys); }
+QString HelpStrings::settingsIntroNoTray(const QString &keys) const
+{
+    return withKeys(QStringLiteral("help.settings.introNoTray"), keys);
+}
+QString HelpStrings::globalStep2Wayland(const QString &shortcut) const
+{
+    return withKeys(QStringLiteral("help.global.step2Wayland"), shortcut);
+}
+QString HelpStrings::troubleOtherCopyTextNoTray(const QString &keys) const
+{
+    return withKeys(QStringLiteral("help.trouble.otherCopy.textNoTray"), keys);
+}
 
 QString HelpStrings::styleName(WritingStyle style) const
 {

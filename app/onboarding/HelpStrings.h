@@ -31,6 +31,7 @@ struct HelpStrings {
     QString inAppChoose;
     QString inAppNote;
     QString inAppStep1;
+    QString inAppStep1NoTray;
     QString inAppStep3;
     QString inAppStep4;
     QString globalTitle;
@@ -100,12 +101,15 @@ struct HelpStrings {
 
     explicit HelpStrings(const Localizer &localizer);
 
-    // The five texts with a key combination put in.
+    // The texts with a key combination put in.
     QString inAppStep2(const QString &keys) const;
     QString globalStep2(const QString &shortcut) const;
+    QString globalStep2Wayland(const QString &shortcut) const;
     QString globalManual(const QString &keys) const;
     QString customizeText(const QString &shortcut) const;
     QString settingsIntro(const QString &keys) const;
+    QString settingsIntroNoTray(const QString &keys) const;
+    QString troubleOtherCopyTextNoTray(const QString &keys) const;
 
     QString styleName(WritingStyle style) const;
     QString styleDescription(WritingStyle style) const;

@@ -27,7 +27,17 @@ SetupStrings::SetupStrings(const Localizer &localizer)
     , keyRequired(localizer.text(QStringLiteral("settings.keyRequired")))
     , saveFailed(localizer.text(QStringLiteral("settings.saveFailed")))
     , testFailedGeneric(localizer.text(QStringLiteral("settings.testFailedGeneric")))
+    , tryTitle(localizer.text(QStringLiteral("setup.tryTitle")))
+    , tryNoShortcut(localizer.text(QStringLiteral("setup.tryNoShortcut")))
+    , trySample(localizer.text(QStringLiteral("setup.trySample")))
+    , trySampleName(localizer.text(QStringLiteral("setup.trySampleName")))
+    , localizer_(localizer)
 {
+}
+
+QString SetupStrings::tryDetail(const QString &shortcut, bool wayland) const
+{
+    return localizer_.format(wayland ? QStringLiteral("setup.tryDetailWayland") : QStringLiteral("setup.tryDetail"), {shortcut});
 }
 
 QString SetupStrings::providerName(Provider provider)

@@ -31,11 +31,22 @@ struct SetupStrings {
     QString keyRequired;
     QString saveFailed;
     QString testFailedGeneric;
+    QString tryTitle;
+    QString tryNoShortcut;
+    QString trySample;
+    QString trySampleName;
 
     explicit SetupStrings(const Localizer &localizer);
 
+    // How a correction is made, with the shortcut's display text: pressing it, or in a Wayland
+    // session the desktop's way of binding it.
+    QString tryDetail(const QString &shortcut, bool wayland) const;
+
     static QString providerName(Provider provider);
     static QUrl providerKeyURL(Provider provider);
+
+private:
+    Localizer localizer_;
 };
 
 } // namespace ww

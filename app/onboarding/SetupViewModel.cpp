@@ -193,4 +193,12 @@ void SetupViewModel::setSaveError(std::optional<QString> error)
     emit saveErrorChanged();
 }
 
+QString SetupViewModel::tryDetail() const
+{
+    const std::optional<QString> shortcut = dependencies_.currentShortcut();
+    if (!shortcut)
+        return strings_.tryNoShortcut;
+    return strings_.tryDetail(*shortcut, dependencies_.session.wayland);
+}
+
 } // namespace ww

@@ -4,6 +4,7 @@
 #include "app/flow/keys/KeyStoring.h"
 #include "app/flow/keys/KeyTestStatus.h"
 #include "app/flow/settings/SettingsStore.h"
+#include "app/onboarding/DesktopSession.h"
 #include "app/onboarding/SetupStrings.h"
 #include "app/onboarding/SetupTicking.h"
 #include "app/ports/AccessibilityTrusting.h"
@@ -33,6 +34,9 @@ public:
         SetupDismissal *flag = nullptr;
         std::function<void()> onKeysChanged; // after a key was saved
         std::function<void()> onClose;       // hides the window
+        // The display text of the stored correction shortcut; none when none is stored.
+        std::function<std::optional<QString>()> currentShortcut = [] { return std::optional<QString>(); };
+        DesktopSession session;
     };
 
     SetupViewModel(SetupStrings strings, Dependencies dependencies, QObject *parent = nullptr);
@@ -48,6 +52,8 @@ public:
     bool isPolling() const { return isPolling_; }
     // Both steps done: the footer reads "done" instead of "skip".
     bool isComplete() const { return accessibilityGranted_ && keyPresent_; }
+    // The last step: how a correction is made in this session, with the shortcut as stored now.
+    QString tryDetail() const;
 
     // A different provider or draft clears the test status (not a save error).
     void setProvider(Provider provider);

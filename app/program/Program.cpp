@@ -131,7 +131,8 @@ Program::Program(std::function<bool()> trayAvailable)
                               .shortcuts = shortcuts_.get(),
                               .updates = updates_,
                               .builders = *this,
-                              .trayAvailable = std::move(trayAvailable)})
+                              .trayAvailable = std::move(trayAvailable),
+                              .waylandSession = currentDisplaySession() == DisplaySession::wayland})
 {
 }
 

@@ -50,7 +50,7 @@ void AppDelegate::applicationDidFinishLaunching()
     MenuStrings menu(localizer_);
     std::optional<QString> shortcut = currentShortcutText();
     // Asked before the item registers with the tray's host, while nothing waits on the program.
-    const bool trayShown = parts_.trayAvailable();
+    trayShown_ = parts_.trayAvailable();
     // The tray item and its six callbacks.
     statusItemController_ = std::make_unique<StatusItemController>(std::move(menu), std::move(shortcut));
     // Each callback holds the delegate weakly: once it is gone, the click does nothing.
@@ -78,7 +78,7 @@ void AppDelegate::applicationDidFinishLaunching()
     scheduleSetupCheck();
     scheduleUnreadableSettingsMessage();
     // Without tray icons nothing of the program would be on screen: the editor opens and says why.
-    if (!trayShown) {
+    if (!trayShown_) {
         showMainWindow();
         if (mainWindowController_)
             mainWindowController_->showNoTrayNotice();
@@ -216,12 +216,7 @@ void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)
     if (review)
         mainWindowController_->showReview(*review);
     mainWindowController_->reload();
-    QWidget *window = mainWindowController_->window();
-    if (!mainWindowController_->didCenter) {
-        centreOnScreen(window);
-        mainWindowController_->didCenter = true;
-    }
-    bringToFront(window);
+    bringToFront(mainWindowController_->window());
 }
 
 void AppDelegate::showSettingsWindow()
@@ -276,10 +271,14 @@ void AppDelegate::hideSetupWindow()
 
 void AppDelegate::adopt(QWidget *window)
 {
+    new WindowPlacement(window);
     auto *command = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window);
     connect(command, &QShortcut::activated, this, &AppDelegate::showSettingsWindow);
     auto *help = new QShortcut(QKeySequence::HelpContents, window);
     connect(help, &QShortcut::activated, this, &AppDelegate::showHelpWindow);
+    // The one way to quit where the desktop shows no tray menu.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
+    connect(quit, &QShortcut::activated, this, [this] { parts_.terminate(); });
 }
 
 void AppDelegate::closeWithKeys(QWidget *window)

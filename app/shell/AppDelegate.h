@@ -66,6 +66,8 @@ public:
         std::function<void()> terminate = [] { QCoreApplication::quit(); };
         // Whether the desktop shows tray icons; without them the editor window opens at launch.
         std::function<bool()> trayAvailable;
+        // A Wayland session: the desktop, not the program, hears the shortcut in most applications.
+        bool waylandSession = false;
     };
 
     explicit AppDelegate(Parts parts, QObject *parent = nullptr);
@@ -98,6 +100,9 @@ public:
     // The package's display text of the shortcut stored for correctSelection; none when unset.
     std::optional<QString> currentShortcutText() const;
     const Localizer &localizer() const { return localizer_; }
+    // Whether the desktop showed the tray item at launch.
+    bool trayShown() const { return trayShown_; }
+    bool waylandSession() const { return parts_.waylandSession; }
     AppUpdates &updates() const { return parts_.updates; }
     // Created on first read; none when this build has no monitor.
     OtherInstanceChecking *otherInstances();
@@ -122,7 +127,8 @@ private:
     void scheduleSetupCheck();
     void scheduleUnreadableSettingsMessage();
     void subscribeToLanguage();
-    // Gives a window of the program the settings command, Ctrl+,, and help on F1.
+    // Gives a window of the program its place on the screen, the settings command, Ctrl+,, help on F1
+    // and Quit, Ctrl+Q.
     void adopt(QWidget *window);
     // Escape and the desktop's Close keys (Ctrl+W) close the window as its title bar's button does.
     static void closeWithKeys(QWidget *window);
@@ -130,6 +136,7 @@ private:
 
     Parts parts_;
     std::unique_ptr<StatusItemController> statusItemController_;
+    bool trayShown_ = true;
     std::shared_ptr<CorrectionGraph> graph_;
     std::unique_ptr<EditorWindowControlling> mainWindowController_;
     std::unique_ptr<SettingsWindowControlling> settingsWindowController_;

@@ -27,7 +27,6 @@ public:
     virtual void reload() = 0;                                    // MainViewModel::reload
     // Says in the window that the desktop shows no tray icons and how to come back to it.
     virtual void showNoTrayNotice() = 0;
-    bool didCenter = false;
 };
 
 // SettingsWindowController: show() refreshes its models, then raises the window.

@@ -51,7 +51,7 @@ private:
 QIcon trayIconForThisDesktop()
 {
     return StatusItemController::trayIcon(
-        StatusItemController::panelIsDark(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QApplication::palette()));
+        StatusItemController::panelShade(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QApplication::palette()));
 }
 
 } // namespace
@@ -78,23 +78,31 @@ StatusItemController::~StatusItemController()
     statusItem_.setContextMenu(nullptr);
 }
 
-QIcon StatusItemController::trayIcon(bool darkPanel)
+QIcon StatusItemController::trayIcon(PanelShade panel)
 {
-    const QIcon bundled(darkPanel ? QStringLiteral(":/TrayIcon-light.svg") : QStringLiteral(":/TrayIcon.svg"));
+    const QIcon bundled(panel == PanelShade::dark    ? QStringLiteral(":/TrayIcon-light.svg")
+                        : panel == PanelShade::light ? QStringLiteral(":/TrayIcon.svg")
+                                                     : QStringLiteral(":/TrayIcon-contrast.svg"));
     // Installed with the program; a copy run from its build folder has only the bundled image.
     if (QIcon::fromTheme(symbolicIconName).isNull())
         return bundled;
     return QIcon(new ThemeNamedIconEngine(symbolicIconName, bundled));
 }
 
-bool StatusItemController::panelIsDark(const QString &currentDesktop, const QPalette &palette)
+StatusItemController::PanelShade StatusItemController::panelShade(const QString &currentDesktop, const QPalette &palette)
 {
     static const QStringList darkBars{"GNOME", "Unity", "Pantheon", "X-Cinnamon", "Budgie"};
-    for (const QString &desktop : currentDesktop.split(':')) {
+    static const QStringList schemedPanels{"KDE", "LXQt"};
+    const QStringList desktops = currentDesktop.split(':');
+    for (const QString &desktop : desktops) {
         if (darkBars.contains(desktop, Qt::CaseInsensitive))
-            return true;
+            return PanelShade::dark;
     }
-    return palette.color(QPalette::WindowText).lightness() > 128;
+    for (const QString &desktop : desktops) {
+        if (schemedPanels.contains(desktop, Qt::CaseInsensitive))
+            return palette.color(QPalette::WindowText).lightness() > 128 ? PanelShade::dark : PanelShade::light;
+    }
+    return PanelShade::unknown;
 }
 
 bool StatusItemController::eventFilter(QObject *watched, QEvent *event)

@@ -40,12 +40,16 @@ public:
 
     // The symbolic icon the install puts into the hicolor theme, for panels that recolour icons.
     static constexpr QLatin1StringView symbolicIconName{"org.wordwarden.Wordwarden-symbolic"};
-    // The tray image: dark strokes on a light panel, light ones on a dark panel, named after the
-    // symbolic theme icon when the theme has it.
-    static QIcon trayIcon(bool darkPanel);
+    // How the panel the tray item sits on is shaded, as far as the program can know.
+    enum class PanelShade { light, dark, unknown };
+    // The tray image: dark strokes on a light panel, light ones on a dark panel, dark strokes edged in
+    // light on a panel of unknown shade; named after the symbolic theme icon when the theme has it,
+    // which hosts that recolour icons use instead.
+    static QIcon trayIcon(PanelShade panel);
     // GNOME's top bar, and those of the desktops built like it, is dark whatever the application
-    // theme; elsewhere the panel follows the desktop's palette, which the application shares.
-    static bool panelIsDark(const QString &currentDesktop, const QPalette &palette);
+    // theme; Plasma's and LXQt's panels follow the colour scheme the desktop hands the application.
+    // Elsewhere the panel's shade is its own, whatever the program's palette.
+    static PanelShade panelShade(const QString &currentDesktop, const QPalette &palette);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ww {
 
 namespace {
@@ -41,7 +43,7 @@ std::uint64_t modifierFlags(Qt::KeyboardModifiers modifiers)
 
 ShortcutRecorderStrings ShortcutRecorderStrings::from(const Localizer &localizer)
 {
-    return {localizer.text(QStringLiteral("shortcutRecorder.record")), localizer.text(QStringLiteral("shortcutRecorder.prompt")),
+    return {localizer.text(QStringLiteral("settings.shortcut")), localizer.text(QStringLiteral("shortcutRecorder.record")), localizer.text(QStringLiteral("shortcutRecorder.prompt")),
             localizer.text(QStringLiteral("shortcutRecorder.clear")), localizer.text(QStringLiteral("shortcutRecorder.unavailable")),
             localizer.text(QStringLiteral("shortcutRecorder.portalHint")), localizer.text(QStringLiteral("shortcutRecorder.portalAsking")),
             localizer.text(QStringLiteral("shortcutRecorder.portalChoose")), localizer.text(QStringLiteral("shortcutRecorder.portalRefused"))};
@@ -52,10 +54,12 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name
     : QWidget(parent), shortcuts_(shortcuts), wayland_(wayland), name_(std::move(name)), strings_(std::move(strings)),
       button_(new QPushButton(this)), clearButton_(new QToolButton(this)), warning_(new QLabel(this))
 {
-    button_->setCheckable(true);
     button_->installEventFilter(this);
     clearButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
     clearButton_->setAutoRaise(true);
+    // A square as tall as the record button, with a glyph of the style's size: left to itself the
+    // tool button shrinks to the fallback icon's few pixels.
+    clearButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     warning_->setWordWrap(true);
     warning_->setForegroundRole(QPalette::PlaceholderText);
 
@@ -73,13 +77,14 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name
         connect(wayland_, &WaylandGlobalShortcuts::portalChanged, this, &ShortcutRecorder::refresh);
     }
 
-    connect(button_, &QPushButton::clicked, this, [this](bool checked) {
+    // A push button held down while it records: a check box to screen readers it would be.
+    connect(button_, &QPushButton::clicked, this, [this] {
         if (portalKeepsIt() || portalDeclined()) {
             button_->setChecked(false);
             wayland_->changeThroughPortal(name_);
             return;
         }
-        checked ? startRecording() : stopRecording();
+        recording_ ? stopRecording() : startRecording();
     });
     connect(clearButton_, &QToolButton::clicked, this, [this] { store(std::nullopt); });
     refresh();
@@ -118,7 +123,7 @@ void ShortcutRecorder::startRecording()
     recording_ = true;
     heldModifiers_ = {};
     shortcuts_.setPaused(true);
-    button_->setChecked(true);
+    button_->setDown(true);
     button_->setFocus(Qt::OtherFocusReason);
     button_->grabKeyboard();
     refresh();
@@ -130,7 +135,7 @@ void ShortcutRecorder::stopRecording()
         return;
     recording_ = false;
     button_->releaseKeyboard();
-    button_->setChecked(false);
+    button_->setDown(false);
     shortcuts_.setPaused(false);
     refresh();
 }
@@ -192,8 +197,25 @@ bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+void ShortcutRecorder::fitClearButton()
+{
+    const int glyph = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, clearButton_);
+    clearButton_->setIconSize(QSize(glyph, glyph));
+    const int side = std::max(button_->sizeHint().height(), glyph);
+    clearButton_->setFixedSize(side, side);
+    button_->setFixedHeight(side);
+}
+
+void ShortcutRecorder::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        fitClearButton();
+    QWidget::changeEvent(event);
+}
+
 void ShortcutRecorder::showEvent(QShowEvent *event)
 {
+    fitClearButton();
     refresh();
     QWidget::showEvent(event);
 }
@@ -220,7 +242,9 @@ void ShortcutRecorder::refresh()
     }
     const bool throughPortal = portalKeepsIt() || portalDeclined();
     button_->setText(text);
-    button_->setAccessibleName(text);
+    // Named by what it is for; what it shows, the shortcut, is its description.
+    button_->setAccessibleName(strings_.label);
+    button_->setAccessibleDescription(text);
     clearButton_->setToolTip(strings_.clear);
     clearButton_->setAccessibleName(strings_.clear);
     clearButton_->setVisible(!throughPortal);

@@ -15,6 +15,7 @@ class WaylandGlobalShortcuts;
 
 // The recorder's texts, in the app language.
 struct ShortcutRecorderStrings {
+    QString label;       // what the shortcut is for, the button's accessible name
     QString record;      // the button while no shortcut is set
     QString prompt;      // while recording
     QString clear;       // the clear button's accessible name and tool tip
@@ -50,6 +51,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override; // the registration may have changed meanwhile
+    void changeEvent(QEvent *event) override;
 
 private:
     void startRecording();
@@ -57,6 +59,7 @@ private:
     void store(std::optional<Shortcut> shortcut);
     void recordKey(const class QKeyEvent &event);
     void refresh();
+    void fitClearButton();
     // The portal keeps the shortcut or is binding it: the button shows its trigger and opens its dialog.
     bool portalKeepsIt() const;
     // The portal was asked and has not bound it.

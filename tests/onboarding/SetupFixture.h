@@ -27,13 +27,15 @@ struct SetupFixture {
     MemorySetupFlags flags;
     int keysChanged = 0;
     int closes = 0;
+    std::optional<QString> shortcut = QStringLiteral("Ctrl+Shift+]");
+    DesktopSession session;
 
     std::unique_ptr<SetupViewModel> makeModel(const QString &language = QStringLiteral("en"))
     {
         return std::make_unique<SetupViewModel>(
             SetupStrings(Localizer(language, {})),
             SetupViewModel::Dependencies{trust, keys, correctors, ticker, &flags, [this] { ++keysChanged; },
-                                         [this] { ++closes; }});
+                                         [this] { ++closes; }, [this] { return shortcut; }, session});
     }
 
     void storeKey(Provider provider, const QString &key) { runToCompletion(keys->saveKeys({{provider, key}})); }

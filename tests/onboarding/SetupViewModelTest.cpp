@@ -282,3 +282,36 @@ TEST(SetupViewModel, NewTextsArePublishedAndUsedAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The last step names the real shortcut, tells the Wayland way in a Wayland session, and asks for a
+// shortcut where none is stored; in every language the shortcut's text is in it.
+TEST(SetupViewModel, TheLastStepSaysHowACorrectionIsMadeInThisSession)
+{
+    struct Case {
+        std::optional<QString> shortcut;
+        bool wayland;
+        const char *says;
+    };
+    const Case cases[] = {{QStringLiteral("Ctrl+Shift+]"), false, "press Ctrl+Shift+]"},
+                          {QStringLiteral("Ctrl+Shift+]"), true, "wordwarden --correct-selection"},
+                          {std::nullopt, false, "Record a shortcut"},
+                          {std::nullopt, true, "Record a shortcut"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.says);
+        SetupFixture f;
+        f.shortcut = c.shortcut;
+        f.session.wayland = c.wayland;
+        EXPECT_TRUE(f.makeModel()->tryDetail().contains(QString::fromUtf8(c.says)));
+    }
+    for (const QString &language : Localizer::supportedLanguages()) {
+        SetupFixture f;
+        f.session.wayland = language == u"de";
+        const QString detail = f.makeModel(language)->tryDetail();
+        EXPECT_TRUE(detail.contains(QStringLiteral("Ctrl+Shift+]"))) << language.toStdString();
+        EXPECT_FALSE(detail.contains(QStringLiteral("%@"))) << language.toStdString();
+    }
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -355,9 +356,9 @@ TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
     delegate->showMainWindow();
     EditorWindowControlling *editor = delegate->mainWindowController();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->didCenter);
     QWidget *window = editor->window();
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frameGeometry().center(), window->screen()->availableGeometry().center());
     window->move(10, 10);
 
     EXPECT_FALSE(window->close()) << "closing is refused…";
@@ -562,7 +563,7 @@ void activate(QWidget *window)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
-TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsAndF1OpensHelp)
+TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1OpensHelpAndCtrlQQuits)
 {
     auto delegate = launched();
     delegate->showSettingsWindow();
@@ -595,6 +596,13 @@ TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsAndF1Op
         QTest::keyClick(window, Qt::Key_F1);
         EXPECT_TRUE(help->isVisible());
         EXPECT_THAT(log, ElementsAre("help.refreshShortcut"));
+    }
+    // Without a tray menu, the windows are the only place to quit from.
+    for (QWidget *window : {editor, closing[0].second, help}) {
+        activate(window);
+        log.clear();
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_THAT(log, ElementsAre("terminate"));
     }
 }
 

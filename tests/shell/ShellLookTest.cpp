@@ -198,17 +198,34 @@ TEST(ShellLookDark, TheMenuAndTheTrayImageFollowADarkDesktop)
     item.menu().resize(item.menu().sizeHint());
     save(item.menu(), QStringLiteral("tray-menu-de-dark"));
 
-    // The tray image in both shades, large enough to look at, on the panel colour it is meant for.
-    QImage panels(2 * 88, 88, QImage::Format_ARGB32);
+    // The tray image in its shades, large enough to look at, on the panel colours it is meant for:
+    // the one of unknown shade on a light and on a dark panel.
+    using Shade = StatusItemController::PanelShade;
+    QImage panels(4 * 88, 88, QImage::Format_ARGB32);
     QPainter painter(&panels);
-    painter.fillRect(0, 0, 88, 88, QColor(0xef, 0xf0, 0xf1));
-    painter.fillRect(88, 0, 88, 88, QColor(0x23, 0x26, 0x29));
-    const QPixmap onLight = StatusItemController::trayIcon(false).pixmap(66, 66);
-    const QPixmap onDark = StatusItemController::trayIcon(true).pixmap(66, 66);
-    painter.drawPixmap(11, 11, onLight);
-    painter.drawPixmap(99, 11, onDark);
+    const QColor lightPanel(0xef, 0xf0, 0xf1);
+    const QColor darkPanel(0x23, 0x26, 0x29);
+    const QPixmap onLight = StatusItemController::trayIcon(Shade::light).pixmap(66, 66);
+    const QPixmap onDark = StatusItemController::trayIcon(Shade::dark).pixmap(66, 66);
+    const QPixmap onEither = StatusItemController::trayIcon(Shade::unknown).pixmap(66, 66);
+    const std::pair<QColor, QPixmap> cells[] = {{lightPanel, onLight}, {darkPanel, onDark}, {lightPanel, onEither}, {darkPanel, onEither}};
+    for (int i = 0; i < 4; ++i) {
+        painter.fillRect(88 * i, 0, 88, 88, cells[i].first);
+        painter.drawPixmap(88 * i + 11, 11, cells[i].second);
+    }
     painter.end();
     EXPECT_NE(onLight.toImage(), onDark.toImage()) << "a dark panel gets the light image";
+    int darkInk = 0;
+    int lightInk = 0;
+    const QImage either = onEither.toImage();
+    for (int y = 0; y < either.height(); ++y)
+        for (int x = 0; x < either.width(); ++x)
+            if (const QColor c = either.pixelColor(x, y); c.alpha() > 200) {
+                darkInk += c.lightness() < 80 ? 1 : 0;
+                lightInk += c.lightness() > 180 ? 1 : 0;
+            }
+    EXPECT_GT(darkInk, 300) << "dark strokes for a light panel";
+    EXPECT_GT(lightInk, 300) << "edged in light for a dark one";
     EXPECT_FALSE(item.statusItem().icon().isNull());
     if (const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS"); !folder.isEmpty())
         panels.save(QDir(folder).filePath("tray-icon.png"));
@@ -253,12 +270,17 @@ TEST(TrayImage, TakesTheShadeOfThePanel)
     QPalette light;
     light.setColor(QPalette::WindowText, QColor(0x23, 0x26, 0x29));
     QPalette dark = darkPalette();
-    EXPECT_FALSE(StatusItemController::panelIsDark(QString(), light));
-    EXPECT_TRUE(StatusItemController::panelIsDark(QString(), dark));
-    EXPECT_FALSE(StatusItemController::panelIsDark(QStringLiteral("KDE"), light)) << "Plasma's panel follows the palette";
-    EXPECT_TRUE(StatusItemController::panelIsDark(QStringLiteral("ubuntu:GNOME"), light)) << "GNOME's top bar is always dark";
-    EXPECT_TRUE(StatusItemController::panelIsDark(QStringLiteral("X-Cinnamon"), light));
-    EXPECT_FALSE(StatusItemController::panelIsDark(QStringLiteral("XFCE"), light));
+    using Shade = StatusItemController::PanelShade;
+    struct Case {
+        const char *desktop;
+        const QPalette &palette;
+        Shade shade;
+    };
+    for (const Case &c : {Case{"KDE", light, Shade::light}, Case{"KDE", dark, Shade::dark}, Case{"LXQt", dark, Shade::dark},
+                          Case{"ubuntu:GNOME", light, Shade::dark}, Case{"X-Cinnamon", light, Shade::dark},
+                          // The panel's own shade, unknown here: a dark program palette says nothing of it.
+                          Case{"XFCE", dark, Shade::unknown}, Case{"", dark, Shade::unknown}, Case{"", light, Shade::unknown}})
+        EXPECT_EQ(StatusItemController::panelShade(QString::fromLatin1(c.desktop), c.palette), c.shade) << c.desktop;
 }
 
 // Installed, the tray item names the symbolic theme icon, which a StatusNotifierItem host recolours
@@ -281,14 +303,16 @@ TEST(TrayImage, NamesTheSymbolicThemeIconOnceInstalled)
     QIcon::setThemeName(QStringLiteral("hicolor"));
 
     const QString name = QString(StatusItemController::symbolicIconName);
-    EXPECT_TRUE(StatusItemController::trayIcon(true).name().isEmpty());
+    EXPECT_TRUE(StatusItemController::trayIcon(StatusItemController::PanelShade::dark).name().isEmpty());
     ASSERT_TRUE(QFile::copy(QStringLiteral(WORDWARDEN_SYMBOLIC_ICON), hicolor.filePath("symbolic/apps/" + name + ".svg")));
     QIcon::setThemeSearchPaths({icons.path()}); // drops the theme's cached look-ups
 
-    for (const bool darkPanel : {false, true}) {
-        const QIcon icon = StatusItemController::trayIcon(darkPanel);
+    using Shade = StatusItemController::PanelShade;
+    for (const auto &[panel, bundled] : {std::pair{Shade::light, QStringLiteral(":/TrayIcon.svg")},
+                                         std::pair{Shade::dark, QStringLiteral(":/TrayIcon-light.svg")},
+                                         std::pair{Shade::unknown, QStringLiteral(":/TrayIcon-contrast.svg")}}) {
+        const QIcon icon = StatusItemController::trayIcon(panel);
         EXPECT_EQ(icon.name(), name);
-        const QString bundled = darkPanel ? QStringLiteral(":/TrayIcon-light.svg") : QStringLiteral(":/TrayIcon.svg");
         EXPECT_EQ(icon.pixmap(22, 22).toImage(), QIcon(bundled).pixmap(22, 22).toImage()) << "embedded trays keep the shade";
     }
 

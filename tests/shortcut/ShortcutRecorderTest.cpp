@@ -1,10 +1,13 @@
 #include "app/shortcut/ShortcutRecorder.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -48,6 +51,50 @@ TEST_F(ShortcutRecorderTest, RecordsTheKeyByItsPhysicalPositionAndPausesMeanwhil
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(shortcuts.paused);
     EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option}));
+}
+
+// A screen reader hears a button named by what it is for, the shortcut as its description, and
+// whether it records as its pressed look; never a check box named by the keys.
+TEST_F(ShortcutRecorderTest, ScreenReadersHearAButtonNamedForWhatItDoes)
+{
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Correction shortcut");
+    EXPECT_EQ(reader->text(QAccessible::Description), "key 30 flags 120000");
+    EXPECT_FALSE(reader->state().checkable);
+    button->click();
+    EXPECT_TRUE(button->isDown()) << "held down while it records";
+    EXPECT_EQ(reader->text(QAccessible::Description), "Press a shortcut…");
+    type(Qt::Key_Escape, Qt::NoModifier, 9);
+    EXPECT_FALSE(button->isDown());
+    button->click();
+    button->click(); // a second click ends the recording too
+    EXPECT_FALSE(recorder.isRecording());
+}
+
+// The clear button keeps the record button's height and a glyph of the style's small icon size, on a
+// light desktop and a dark one (where the theme's icon may be missing).
+TEST_F(ShortcutRecorderTest, TheClearButtonKeepsItsSizeInLightAndDark)
+{
+    const QPalette light = QApplication::palette();
+    QToolButton *clear = recorder.findChild<QToolButton *>();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? darkPalette() : light);
+        recorder.resize(360, recorder.sizeHint().height());
+        QApplication::processEvents();
+        EXPECT_EQ(clear->height(), button->height());
+        EXPECT_GE(clear->iconSize().height(), recorder.style()->pixelMetric(QStyle::PM_SmallIconSize));
+        const QImage glyph = clear->icon().pixmap(clear->iconSize()).toImage();
+        int inked = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                inked += qAlpha(glyph.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(inked, glyph.width() * glyph.height() / 8) << "a glyph, not a speck";
+        saveScreenshot(&recorder, dark ? "shortcut-recorder-dark" : "shortcut-recorder-light");
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(ShortcutRecorderTest, EscapeCancelsBackspaceAndTheClearButtonRemove)

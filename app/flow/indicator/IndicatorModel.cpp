@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace ww {
 
 using namespace std::chrono_literals;
@@ -29,17 +31,38 @@ void IndicatorModel::show(const IndicatorState &state, IndicatorStyle style)
     state_ = state;
     style_ = style;
     const std::optional<std::chrono::milliseconds> delay = autoDismissDelay(state, style);
-    if (!delay)
-        return;
-    pending_ = scheduler_->schedule(*delay, [model = QPointer(this), generation = generation_] {
+    if (delay && !held_)
+        scheduleDismissal(*delay);
+}
+
+void IndicatorModel::scheduleDismissal(std::chrono::milliseconds after)
+{
+    pending_ = scheduler_->schedule(after, [model = QPointer(this), generation = generation_] {
         if (model && model->generation_ == generation)
             model->dismiss();
     });
 }
 
+void IndicatorModel::hold()
+{
+    if (!state_)
+        return;
+    held_ = true;
+    cancelPending();
+}
+
+void IndicatorModel::release()
+{
+    if (!std::exchange(held_, false) || !state_)
+        return;
+    if (autoDismissDelay(*state_, style_))
+        scheduleDismissal(lingerAfterHold);
+}
+
 void IndicatorModel::dismiss()
 {
     cancelPending();
+    held_ = false;
     if (!state_)
         return;
     state_.reset();

@@ -32,12 +32,20 @@ public:
     void show(const IndicatorState &state, IndicatorStyle style);
     // Closes the indicator; does nothing (and calls nothing) when it is closed already.
     void dismiss();
+    // The pointer or the keyboard is on the indicator: what shows stays while it is, a result that
+    // replaces it too.
+    void hold();
+    // It left: a result closes lingerAfterHold later.
+    void release();
+    bool isHeld() const { return held_; }
+    static constexpr std::chrono::milliseconds lingerAfterHold{3000};
 
     // None for a working state; 4 s for a card result or any failure, 1.5 s for a pill result.
     static std::optional<std::chrono::milliseconds> autoDismissDelay(const IndicatorState &state, IndicatorStyle style);
 
 private:
     void cancelPending();
+    void scheduleDismissal(std::chrono::milliseconds after);
 
     std::optional<IndicatorState> state_;
     IndicatorStyle style_ = IndicatorStyle::pill;
@@ -45,6 +53,7 @@ private:
     std::unique_ptr<ScheduledWork> pending_;
     // Counts the shows, so a timer that fired too late for its state does nothing.
     std::int64_t generation_ = 0;
+    bool held_ = false;
 };
 
 } // namespace ww

@@ -56,6 +56,14 @@ QRectF indicatorPlacement(const QSizeF &size, const QRectF &anchor, const std::v
         return {anchor.topLeft(), size};
     const QRectF visible = screenFor(anchor.center(), screens).visibleFrame;
 
+    // Beside the text, so that no line of it is covered: the right side first, as text runs. Top
+    // edges aligned, so a taller result that follows the working state grows downwards in place.
+    const qreal besideTop = anchor.top();
+    if (anchor.right() + gap + size.width() <= visible.right())
+        return {clamped({anchor.right() + gap, besideTop}, size, visible), size};
+    if (anchor.left() - gap - size.width() >= visible.left())
+        return {clamped({anchor.left() - gap - size.width(), besideTop}, size, visible), size};
+    // Text as wide as the screen: below it, else above it.
     qreal top = anchor.bottom() + gap;
     if (top + size.height() > visible.bottom())
         top = anchor.top() - gap - size.height();

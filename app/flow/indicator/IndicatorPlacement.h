@@ -17,7 +17,8 @@ struct ScreenArea {
 };
 
 // Where the indicator goes for a content size next to an anchor (the selected text, or the pointer):
-// 6 points below the anchor with left edges aligned, above it when there is no room below, kept
+// beside the anchor, 6 points to its right with top edges aligned, else as far to its left where the right
+// has no room; where neither side has, 6 points below it with left edges aligned, else above it. Kept
 // inside the visible part of the anchor's screen (the left and bottom edges win when it is larger).
 // The screen is the first holding the anchor's mid-point, else the only one, else the nearest.
 QRectF indicatorPlacement(const QSizeF &size, const QRectF &anchor, const std::vector<ScreenArea> &screens);

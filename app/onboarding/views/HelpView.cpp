@@ -4,6 +4,7 @@
 #include "app/onboarding/views/ReturnKey.h"
 #include "app/onboarding/views/RoundedPanel.h"
 #include "app/onboarding/views/SymbolLabel.h"
+#include "app/widgets/LinkLabel.h"
 #include "core/correction/Models.h"
 
 #include <QEvent>
@@ -73,6 +74,8 @@ HelpView::HelpView(HelpModel *model, std::function<void()> onClose, QWidget *par
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No stop of its own, which would show nothing: the window scrolls the page from any stop.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     root->addWidget(scroll_, 1);
 
     auto *line = new QFrame(this);
@@ -112,14 +115,16 @@ void HelpView::rebuild()
     scroll_->setWidget(page());
     scroll_->verticalScrollBar()->setValue(position);
     // Tab reads down the page, link by link, and ends on the button, also after a rebuild.
-    QWidget *previous = scroll_;
+    QWidget *previous = nullptr;
     for (QLabel *link : scroll_->widget()->findChildren<QLabel *>()) {
         if (link->focusPolicy() & Qt::TabFocus) {
-            setTabOrder(previous, link);
+            if (previous)
+                setTabOrder(previous, link);
             previous = link;
         }
     }
-    setTabOrder(previous, gotIt_);
+    if (previous)
+        setTabOrder(previous, gotIt_);
 }
 
 QWidget *HelpView::page()
@@ -265,13 +270,8 @@ QWidget *HelpView::providerRow(Provider provider)
     layout->addWidget(name);
     layout->addWidget(text(modelNames(provider), true), 1);
     const QString title = provider == Provider::openrouter ? strings.getFreeKey : strings.getKey;
-    auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                .arg(HelpStrings::providerKeyURL(provider).toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                     title.toHtmlEscaped()));
-    link->setTextFormat(Qt::RichText);
-    link->setOpenExternalLinks(true);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    link->setFocusPolicy(Qt::TabFocus);
+    auto *link = new LinkLabel;
+    link->setLink(title, HelpStrings::providerKeyURL(provider));
     link->setFont(look::font(TextStyle::caption, link->font()));
     link->setAccessibleName(HelpStrings::providerName(provider) + QStringLiteral(": ") + title);
     layout->addWidget(link);
@@ -296,23 +296,27 @@ QWidget *HelpView::useSection()
 {
     const HelpStrings &s = model_->strings();
     const QString &shortcut = model_->shortcut();
-    return section(
-        s.useTitle, QStringLiteral("doc.text"),
-        {text(s.inAppTitle, false, TextStyle::headline),
-         numberedSteps({s.inAppStep1, s.inAppChoose, s.inAppStep2(platformKeys::submit()), s.inAppStep3, s.inAppStep4}),
-         text(s.inAppNote, true), text(s.globalTitle, false, TextStyle::headline), text(s.globalIntro),
-         numberedSteps({s.globalStep1, s.globalStep2(shortcut), s.globalStep3, s.globalStep4}),
-         text(s.globalManual(platformKeys::paste()), true), text(s.indicatorTitle, false, TextStyle::headline),
-         bullets({s.indicatorWorking, s.indicatorReplaced, s.indicatorCopied, s.indicatorUnchanged, s.indicatorError}),
-         text(s.indicatorStyleIntro), bullets({s.indicatorPill, s.indicatorCard}),
-         callout(QStringLiteral("doc.on.clipboard"), s.pasteTitle, s.pasteText, Tint::blue),
-         callout(QStringLiteral("hand.raised"), s.safetyTitle, s.safetyText, Tint::blue),
-         callout(QStringLiteral("contextualmenu.and.cursorarrow"), s.serviceTitle, s.serviceText, Tint::green),
-         callout(QStringLiteral("terminal"), s.terminalTitle, s.terminalText, Tint::blue),
-         callout(QStringLiteral("lightbulb"), s.tipTitle, s.tipText, Tint::blue),
-         callout(QStringLiteral("keyboard"), s.customizeTitle, s.customizeText(shortcut), Tint::green),
-         callout(QStringLiteral("keyboard"), s.waylandTitle, s.waylandText, Tint::blue),
-         callout(QStringLiteral("exclamationmark.triangle"), s.accessibilityTitle, s.accessibilityText, Tint::orange)});
+    const DesktopSession &session = model_->session();
+    std::vector<QWidget *> content{
+        text(s.inAppTitle, false, TextStyle::headline),
+        numberedSteps({session.tray ? s.inAppStep1 : s.inAppStep1NoTray, s.inAppChoose, s.inAppStep2(platformKeys::submit()),
+                       s.inAppStep3, s.inAppStep4}),
+        text(s.inAppNote, true), text(s.globalTitle, false, TextStyle::headline), text(s.globalIntro),
+        numberedSteps({s.globalStep1, session.wayland ? s.globalStep2Wayland(shortcut) : s.globalStep2(shortcut),
+                       s.globalStep3, s.globalStep4}),
+        text(s.globalManual(platformKeys::paste()), true), text(s.indicatorTitle, false, TextStyle::headline),
+        bullets({s.indicatorWorking, s.indicatorReplaced, s.indicatorCopied, s.indicatorUnchanged, s.indicatorError}),
+        text(s.indicatorStyleIntro), bullets({s.indicatorPill, s.indicatorCard}),
+        callout(QStringLiteral("doc.on.clipboard"), s.pasteTitle, s.pasteText, Tint::blue),
+        callout(QStringLiteral("hand.raised"), s.safetyTitle, s.safetyText, Tint::blue),
+        callout(QStringLiteral("contextualmenu.and.cursorarrow"), s.serviceTitle, s.serviceText, Tint::green),
+        callout(QStringLiteral("terminal"), s.terminalTitle, s.terminalText, Tint::blue),
+        callout(QStringLiteral("lightbulb"), s.tipTitle, s.tipText, Tint::blue),
+        callout(QStringLiteral("keyboard"), s.customizeTitle, s.customizeText(shortcut), Tint::green)};
+    if (session.wayland)
+        content.push_back(callout(QStringLiteral("keyboard"), s.waylandTitle, s.waylandText, Tint::blue));
+    content.push_back(callout(QStringLiteral("exclamationmark.triangle"), s.accessibilityTitle, s.accessibilityText, Tint::orange));
+    return section(s.useTitle, QStringLiteral("doc.text"), content);
 }
 
 QWidget *HelpView::stylesSection()
@@ -350,7 +354,8 @@ QWidget *HelpView::settingsSection()
 {
     const HelpStrings &s = model_->strings();
     return section(s.settingsTitle, QStringLiteral("gearshape"),
-                   {text(s.settingsIntro(platformKeys::settings())),
+                   {text(model_->session().tray ? s.settingsIntro(platformKeys::settings())
+                                                : s.settingsIntroNoTray(platformKeys::settings())),
                     bullets({s.settingsGeneral, s.settingsProviders, s.settingsCorrection, s.settingsSound, s.settingsUsage})});
 }
 
@@ -368,7 +373,8 @@ QWidget *HelpView::troubleshootingSection()
     const HelpStrings &s = model_->strings();
     return section(s.troubleTitle, QStringLiteral("wrench.and.screwdriver"),
                    {troubleEntry(s.troubleNoReactionTitle, s.troubleNoReactionText),
-                    troubleEntry(s.troubleOtherCopyTitle, s.troubleOtherCopyText),
+                    troubleEntry(s.troubleOtherCopyTitle, model_->session().tray ? s.troubleOtherCopyText
+                                                                                 : s.troubleOtherCopyTextNoTray(platformKeys::quit())),
                     troubleEntry(s.troubleKeychainTitle, s.troubleKeychainText),
                     troubleEntry(s.troubleNotReplacedTitle, s.troubleNotReplacedText)});
 }
@@ -378,6 +384,18 @@ void HelpView::keyPressEvent(QKeyEvent *event)
     if (isPlainReturn(*event)) {
         gotIt_->click();
         return;
+    }
+    static const std::pair<int, QAbstractSlider::SliderAction> scrolling[] = {
+        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},  {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd}, {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},        {Qt::Key_Home, QAbstractSlider::SliderToMinimum}};
+    if (event->modifiers() == Qt::NoModifier) {
+        for (const auto &[key, action] : scrolling) {
+            if (event->key() == key) {
+                scroll_->verticalScrollBar()->triggerAction(action);
+                return;
+            }
+        }
     }
     QWidget::keyPressEvent(event);
 }

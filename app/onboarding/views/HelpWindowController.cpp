@@ -1,7 +1,5 @@
 #include "app/onboarding/views/HelpWindowController.h"
 
-#include "app/placement/WindowPlacement.h"
-
 #include <QEvent>
 #include <QPointer>
 
@@ -18,7 +16,6 @@ HelpWindowController::HelpWindowController(HelpModel *model, QObject *parent) : 
     window_->resize(560, 640);
     connect(model_, &HelpModel::stringsChanged, this, [this] { window_->setWindowTitle(model_->strings().title); });
     window_->installEventFilter(this);
-    centreOnScreen(window_.get());
 }
 
 HelpWindowController::~HelpWindowController()

@@ -3,6 +3,7 @@
 #include "app/onboarding/views/Look.h"
 #include "app/onboarding/views/ReturnKey.h"
 #include "app/onboarding/views/SymbolLabel.h"
+#include "app/widgets/LinkLabel.h"
 #include "app/widgets/Picker.h"
 #include "core/async/Spawn.h"
 
@@ -36,11 +37,6 @@ int stepIconSize(const QWidget *widget)
     return QFontMetrics(look::font(look::TextStyle::title2, widget->font())).height();
 }
 
-QString link(const QString &text, const QUrl &url)
-{
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
-}
-
 QCoro::Task<void> runKeyTest(QPointer<SetupViewModel> model)
 {
     if (model)
@@ -71,6 +67,19 @@ SetupWindow::SetupWindow(SetupViewModel *model, std::function<void()> openAccess
     });
 }
 
+QVBoxLayout *SetupWindow::step(QVBoxLayout *root, SymbolLabel *&icon, int spacing)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    icon = new SymbolLabel(this);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(spacing);
+    row->addLayout(texts, 1);
+    root->addLayout(row);
+    return texts;
+}
+
 void SetupWindow::build()
 {
     setFixedWidth(windowWidth);
@@ -83,12 +92,7 @@ void SetupWindow::build()
     root->addWidget(intro_);
 
     // The permission step.
-    auto *permission = new QHBoxLayout;
-    permission->setSpacing(12);
-    accessibilityIcon_ = new SymbolLabel(this);
-    permission->addWidget(accessibilityIcon_, 0, Qt::AlignTop);
-    auto *permissionText = new QVBoxLayout;
-    permissionText->setSpacing(6);
+    QVBoxLayout *permissionText = step(root, accessibilityIcon_, 6);
     accessibilityTitle_ = look::label({}, look::TextStyle::headline, false, this);
     accessibilityGranted_ = look::label({}, look::TextStyle::callout, true, this);
     accessibilityDetail_ = look::label({}, look::TextStyle::callout, true, this);
@@ -103,18 +107,11 @@ void SetupWindow::build()
     permissionText->addWidget(accessibilityGranted_);
     permissionText->addWidget(accessibilityDetail_);
     permissionText->addWidget(openSettings_, 0, Qt::AlignLeft);
-    permission->addLayout(permissionText, 1);
-    root->addLayout(permission);
 
     root->addWidget(divider(this));
 
     // The key step.
-    auto *keyStep = new QHBoxLayout;
-    keyStep->setSpacing(12);
-    keyIcon_ = new SymbolLabel(this);
-    keyStep->addWidget(keyIcon_, 0, Qt::AlignTop);
-    auto *keyText = new QVBoxLayout;
-    keyText->setSpacing(8);
+    QVBoxLayout *keyText = step(root, keyIcon_, 8);
     keyTitle_ = look::label({}, look::TextStyle::headline, false, this);
     keyDetail_ = look::label({}, look::TextStyle::callout, true, this);
     secondaryLabels_.push_back(keyDetail_);
@@ -148,12 +145,8 @@ void SetupWindow::build()
     save_ = new QPushButton(this);
     save_->setAutoDefault(true);
     connect(save_, &QPushButton::clicked, model_, &SetupViewModel::saveKey);
-    getKey_ = new QLabel(this);
+    getKey_ = new LinkLabel(this);
     getKey_->setFont(look::font(look::TextStyle::caption, getKey_->font()));
-    getKey_->setTextFormat(Qt::RichText);
-    getKey_->setOpenExternalLinks(true);
-    getKey_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    getKey_->setFocusPolicy(Qt::TabFocus);
     buttons->addWidget(test_);
     buttons->addWidget(save_);
     buttons->addWidget(getKey_);
@@ -171,8 +164,17 @@ void SetupWindow::build()
     statusRow->addWidget(statusText_, 1);
     keyText->addWidget(status_);
 
-    keyStep->addLayout(keyText, 1);
-    root->addLayout(keyStep);
+    root->addWidget(divider(this));
+
+    // The last step: how a correction is made here, and a sentence to make the first one on.
+    QVBoxLayout *tryText = step(root, tryIcon_, 8);
+    tryTitle_ = look::label({}, look::TextStyle::headline, false, this);
+    tryDetail_ = look::label({}, look::TextStyle::callout, true, this);
+    secondaryLabels_.push_back(tryDetail_);
+    trySample_ = new QLineEdit(this);
+    tryText->addWidget(tryTitle_);
+    tryText->addWidget(tryDetail_);
+    tryText->addWidget(trySample_);
 
     root->addWidget(divider(this));
 
@@ -199,6 +201,9 @@ void SetupWindow::applyTexts()
     keyField_->setPlaceholderText(strings.keyPlaceholder);
     keyField_->setAccessibleName(strings.keyPlaceholder);
     save_->setText(strings.saveKey);
+    tryTitle_->setText(strings.tryTitle);
+    trySample_->setText(strings.trySample);
+    trySample_->setAccessibleName(strings.trySampleName);
 }
 
 void SetupWindow::applyState()
@@ -225,8 +230,7 @@ void SetupWindow::applyState()
 
     provider_->setCurrentIndex(provider_->findData(static_cast<int>(model_->provider())));
     provider_->setAccessibleName(strings.provider);
-    getKey_->setText(link(strings.getKey, SetupStrings::providerKeyURL(model_->provider())));
-    getKey_->setAccessibleName(strings.getKey);
+    getKey_->setLink(strings.getKey, SetupStrings::providerKeyURL(model_->provider()));
 
     const bool testing = model_->keyStatus() == KeyTestStatus::testing();
     test_->setText(testing ? strings.testing : strings.testKey);
@@ -249,6 +253,9 @@ void SetupWindow::applyState()
         statusText_->setText(status->first);
         look::setTextColor(statusText_, color);
     }
+
+    tryIcon_->setSymbol(QStringLiteral("keyboard"), look::secondary(palette), iconSize);
+    tryDetail_->setText(model_->tryDetail());
 
     footer_->setText(model_->isComplete() ? strings.done : strings.skip);
     fitHeight();
@@ -279,7 +286,9 @@ void SetupWindow::keyPressEvent(QKeyEvent *event)
 void SetupWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+    // Coming back from the settings, the shortcut may be another one.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange
+        || (event->type() == QEvent::ActivationChange && isActiveWindow()))
         applyState();
 }
 

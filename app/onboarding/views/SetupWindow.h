@@ -11,13 +11,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace ww {
 
+class LinkLabel;
 class SymbolLabel;
 
-// The first-run setup window: the accessibility step, the API-key step and the footer button. Shows
-// the model and forwards every action to it; 460 wide, as tall as its content.
+// The first-run setup window: the accessibility step, the API-key step, the step that tells how a
+// correction is made and offers a sentence to try it on, and the footer button. Shows the model and
+// forwards every action to it; 460 wide, as tall as its content.
 class SetupWindow final : public QWidget {
     Q_OBJECT
 
@@ -33,6 +36,8 @@ protected:
 
 private:
     void build();
+    // A step: its symbol, and beside it the column of its texts and controls, returned to fill.
+    QVBoxLayout *step(QVBoxLayout *root, SymbolLabel *&icon, int spacing);
     void applyTexts();
     void applyState();
     void fitHeight();
@@ -54,10 +59,14 @@ private:
     QLineEdit *keyField_ = nullptr;
     QPushButton *test_ = nullptr;
     QPushButton *save_ = nullptr;
-    QLabel *getKey_ = nullptr;
+    LinkLabel *getKey_ = nullptr;
     QWidget *status_ = nullptr;
     SymbolLabel *statusIcon_ = nullptr;
     QLabel *statusText_ = nullptr;
+    SymbolLabel *tryIcon_ = nullptr;
+    QLabel *tryTitle_ = nullptr;
+    QLabel *tryDetail_ = nullptr;
+    QLineEdit *trySample_ = nullptr;
     QPushButton *footer_ = nullptr;
     std::vector<QLabel *> secondaryLabels_;
 };

@@ -1,7 +1,5 @@
 #include "app/onboarding/views/SetupWindowController.h"
 
-#include "app/placement/WindowPlacement.h"
-
 #include <QEvent>
 
 namespace ww {
@@ -12,7 +10,6 @@ SetupWindowController::SetupWindowController(SetupViewModel *model, std::functio
 {
     window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window_->installEventFilter(this);
-    centreOnScreen(window_.get());
 }
 
 SetupWindowController::~SetupWindowController()

@@ -113,6 +113,7 @@ ScrollingPage::ScrollingPage(QWidget *content, QWidget *parent) : QScrollArea(pa
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus); // no stop that shows nothing: the page follows the control Tab reaches
     content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
 }

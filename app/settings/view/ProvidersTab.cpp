@@ -1,6 +1,7 @@
 #include "app/settings/view/ProvidersTab.h"
 
 #include "app/settings/view/FormLook.h"
+#include "app/widgets/LinkLabel.h"
 #include "core/async/Spawn.h"
 
 #include <QScrollArea>
@@ -125,11 +126,8 @@ void ProvidersTab::buildRow(Provider provider, QWidget *parent, QBoxLayout *colu
     layout->addWidget(row.statusRow);
 
     row.hint = formLook::caption(QString(), formLook::Tone::secondary, row.section);
-    row.link = formLook::caption(QString(), formLook::Tone::secondary, row.section);
-    row.link->setTextFormat(Qt::RichText);
-    row.link->setWordWrap(false);
-    row.link->setOpenExternalLinks(true);
-    row.link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    row.link = new LinkLabel(row.section);
+    row.link->setFont(row.hint->font());
     auto *hintRow = new QHBoxLayout;
     hintRow->setSpacing(4);
     hintRow->addWidget(row.hint, 1);
@@ -160,10 +158,8 @@ void ProvidersTab::applyStrings()
         row.field->setAccessibleName(strings.providerLabel(provider));
         row.field->setPlaceholderText(strings.keyPlaceholder);
         row.hint->setText(strings.providerKeyHint(provider));
-        row.link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                              .arg(strings.providerKeyURL(provider).toString(QUrl::FullyEncoded),
-                                   strings.getKey.toHtmlEscaped()));
-        row.link->setAccessibleName(strings.getKey);
+        row.link->setLink(strings.getKey, strings.providerKeyURL(provider));
+        row.link->setAccessibleName(strings.getKey + QStringLiteral(" – ") + strings.providerLabel(provider));
     }
     onDeviceSection_->setTitle(strings.onDeviceTitle);
     onDeviceToggle_->setText(strings.onDeviceToggle);

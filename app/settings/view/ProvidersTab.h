@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace ww {
 
+class LinkLabel;
+
 // A masked key field with a Test button, a status line and a key link per key-based provider, the
 // on-device switch (or why it cannot be used), and Save and Revert. A view of its model only.
 class ProvidersTab final : public QWidget {
@@ -44,7 +46,7 @@ private:
         QLabel *statusIcon;
         QLabel *status;
         QLabel *hint;
-        QLabel *link;
+        LinkLabel *link;
     };
 
     void buildRow(Provider provider, QWidget *parent, QBoxLayout *column);

@@ -11,7 +11,6 @@
 
 
 #include <QApplication>
-#include <QScreen>
 #include <QTabWidget>
 
 namespace ww {
@@ -57,13 +56,6 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d,
     QObject::connect(window_.get(), &SettingsWindow::paletteChanged, window_.get(), [this] { setTabLabels(); });
     window_->fitToControls();
     window_->setCloseCheck([this] { return mayCloseWithKeyDrafts(); });
-
-    // Centred once, here: later shows keep where the user left it.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window_->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window_->move(frame.topLeft());
-    }
 }
 
 SettingsWindowController::~SettingsWindowController() = default;

@@ -198,9 +198,25 @@ void UsageTab::showEvent(QShowEvent *event)
 
 void UsageTab::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         showRecent(); // its eliding labels take their colours when made
+        markSelectedPeriod();
+    }
     QWidget::changeEvent(event);
+}
+
+void UsageTab::markSelectedPeriod()
+{
+    // A checked tool button is only a shade darker than the others, which a dark theme all but
+    // hides: the chosen period takes the selection's colours.
+    for (QAbstractButton *segment : periods_->buttons()) {
+        QPalette colours = palette();
+        if (segment->isChecked()) {
+            colours.setColor(QPalette::Button, colours.color(QPalette::Highlight));
+            colours.setColor(QPalette::ButtonText, colours.color(QPalette::HighlightedText));
+        }
+        segment->setPalette(colours);
+    }
 }
 
 void UsageTab::applyStrings()
@@ -237,6 +253,7 @@ void UsageTab::showFigures()
 {
     if (QAbstractButton *segment = periods_->button(model_.period()))
         segment->setChecked(true);
+    markSelectedPeriod();
     const UsageStats &stats = model_.stats();
     // Every figure as the app language writes it; the total without a grouping separator, however large.
     const Localizer &language = model_.strings().localizer();

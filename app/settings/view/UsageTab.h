@@ -47,6 +47,7 @@ private:
     void applyStrings();
     void showState();
     void showFigures();
+    void markSelectedPeriod();
     void showProviders();
     void showRecent();
     void showMessage();

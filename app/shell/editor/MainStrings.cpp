@@ -64,14 +64,14 @@ QString MainStrings::editsAccepted(int accepted, int total) const
     return localizer_.format(QStringLiteral("main.editsAccepted"), {accepted, total});
 }
 
-QString MainStrings::acceptEdit(int number) const
+QString MainStrings::acceptEdit(const QString &removed, const QString &added) const
 {
-    return localizer_.format(QStringLiteral("main.acceptEdit"), {number});
+    return localizer_.format(QStringLiteral("main.acceptEdit"), {removed, added});
 }
 
-QString MainStrings::rejectEdit(int number) const
+QString MainStrings::rejectEdit(const QString &removed, const QString &added) const
 {
-    return localizer_.format(QStringLiteral("main.rejectEdit"), {number});
+    return localizer_.format(QStringLiteral("main.rejectEdit"), {removed, added});
 }
 
 QString MainStrings::reviewMeta(const QString &languageName, const std::optional<QString> &modelName,

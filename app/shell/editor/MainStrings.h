@@ -57,8 +57,9 @@ public:
     QString restoreOriginal;
     QString noChangesTitle;
     QString noChangesBody;
-    QString acceptEdit(int number) const;
-    QString rejectEdit(int number) const;
+    // What pressing an edit's toggle does, with the edit it does it to (empty sides as emptyEdit).
+    QString acceptEdit(const QString &removed, const QString &added) const;
+    QString rejectEdit(const QString &removed, const QString &added) const;
     QString emptyEdit = QStringLiteral("\u2205");
     // Language, then model, "%.1fs" and "$%.4f" as present, joined with " · "; numbers in this language.
     QString reviewMeta(const QString &languageName, const std::optional<QString> &modelName,

@@ -19,6 +19,8 @@ ShellSetupWindow::ShellSetupWindow(AppDelegate &delegate, const WindowServices &
         .flag = &delegate.settings(),
         .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
         .onClose = windowParts::weakly(delegate, &AppDelegate::hideSetupWindow),
+        .currentShortcut = [self = QPointer<AppDelegate>(&delegate)] { return self ? self->currentShortcutText() : std::nullopt; },
+        .session = DesktopSession{.tray = delegate.trayShown(), .wayland = delegate.waylandSession()},
     };
     model_ = std::make_unique<SetupViewModel>(SetupStrings(delegate.localizer()), std::move(deps));
     controller_ = std::make_unique<SetupWindowController>(model_.get(), services.openAccessibilitySettings);

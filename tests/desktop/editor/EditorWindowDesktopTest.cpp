@@ -1,6 +1,7 @@
 // The editor window on the test desktop, through the engine and a local model server: typed keys,
 // Ctrl+Return, the review panel, a click on Replace; a window taller than the screen; and a window
 // that offers no maximise.
+#include "app/placement/WindowPlacement.h"
 #include "app/shell/editor/MainViewModel.h"
 #include "app/shell/editor/view/EditorView.h"
 #include "app/shell/editor/view/MainWindow.h"
@@ -175,3 +176,46 @@ TEST_F(EditorWindowOnTheDesktop, TheWindowOffersNoMaximiseAndKeepsItsHeight)
 }
 
 } // namespace
+
+namespace {
+
+// The work area the window manager gives windows (_NET_WORKAREA of the root window).
+QRect workArea()
+{
+    QProcess process;
+    process.start("xprop", {"-root", "_NET_WORKAREA"});
+    process.waitForFinished(10'000);
+    const QStringList values = QString::fromUtf8(process.readAllStandardOutput()).section('=', 1).split(',');
+    if (values.size() < 4)
+        return {};
+    return QRect(values[0].trimmed().toInt(), values[1].trimmed().toInt(), values[2].trimmed().toInt(), values[3].trimmed().toInt());
+}
+
+} // namespace
+
+TEST_F(EditorWindowOnTheDesktop, AFirstShowIsCentredAndEveryShowKeepsTheWholeFrameInTheWorkArea)
+{
+    OfflineEditor editor;
+    MainWindowController controller(&editor.model);
+    QWidget *window = controller.window();
+    new WindowPlacement(window);
+    const QRect area = workArea();
+    ASSERT_FALSE(area.isEmpty());
+
+    auto framed = [&] { return window->isVisible() && window->geometry().top() > window->frameGeometry().top(); };
+    for (const char *showing : {"first", "second"}) {
+        SCOPED_TRACE(showing);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(framed, 5000));
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(window->frameGeometry()); }, 5000))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
+            << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+        auto offCentre = [&] { return window->frameGeometry().center() - area.center(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre().manhattanLength() <= 2; }, 5000))
+            << "off the centre by " << offCentre().x() << "," << offCentre().y() << "; frame " << window->frameGeometry().y()
+            << "+" << window->frameGeometry().height() << " content " << window->geometry().y() << "+" << window->height();
+        window->hide();
+    }
+}

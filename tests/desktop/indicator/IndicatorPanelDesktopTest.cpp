@@ -70,7 +70,7 @@ protected:
 TEST_F(IndicatorPanelDesktop, ShowingItLeavesTheFocusWhereItWas)
 {
     showAndWait(Indicator::Failed{QStringLiteral("Add your key."), IndicatorAction::openSettings}, IndicatorStyle::card);
-    EXPECT_EQ(panel.window()->pos(), QPoint(150, 144));
+    EXPECT_EQ(panel.window()->pos(), QPoint(158, 120));
     EXPECT_EQ(QGuiApplication::focusWindow(), target.windowHandle());
     EXPECT_FALSE(panel.window()->isActiveWindow());
 

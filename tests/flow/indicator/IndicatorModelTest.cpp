@@ -119,6 +119,41 @@ TEST_F(IndicatorModelTest, ATimerOutlivingItsModelDoesNothing)
     SUCCEED();
 }
 
+// The pointer on the card keeps it, and what replaces it there (an undo's result), for as long as
+// it stays; after it left the card goes a few seconds later, not at once.
+TEST_F(IndicatorModelTest, AHeldResultStaysUntilAFewSecondsAfterItIsReleased)
+{
+    const IndicatorState restored = Indicator::Done{DoneKind::restored, 0, 0, false};
+    model.show(replaced, IndicatorStyle::card);
+    scheduler->advanceBy(3900ms);
+    model.hold();
+    scheduler->advanceBy(60s);
+    EXPECT_EQ(model.state(), replaced);
+    model.show(restored, IndicatorStyle::card);
+    scheduler->advanceBy(60s);
+    EXPECT_EQ(model.state(), restored) << "a result shown while held is held too";
+
+    model.release();
+    scheduler->advanceBy(IndicatorModel::lingerAfterHold - 1ms);
+    EXPECT_EQ(model.state(), restored);
+    scheduler->advanceBy(1ms);
+    EXPECT_FALSE(model.state().has_value());
+    EXPECT_EQ(dismissals, 1);
+
+    // Held and released while nothing shows, or a working state shows: nothing closes on its own.
+    model.hold();
+    model.release();
+    model.show(working, IndicatorStyle::card);
+    model.hold();
+    model.release();
+    scheduler->advanceBy(60s);
+    EXPECT_EQ(model.state(), working);
+    model.dismiss();
+    model.show(replaced, IndicatorStyle::pill);
+    scheduler->advanceBy(1500ms);
+    EXPECT_FALSE(model.state().has_value()) << "a dismissal ends the hold";
+}
+
 TEST(IndicatorState, EqualityComparesCaseAndEveryPayloadValue)
 {
     EXPECT_NE(IndicatorState(Indicator::Done{DoneKind::replaced, 900, 2, true}),

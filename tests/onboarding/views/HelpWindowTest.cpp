@@ -22,8 +22,8 @@ struct OpenHelp {
     std::unique_ptr<HelpModel> model;
     std::unique_ptr<HelpWindowController> controller;
 
-    explicit OpenHelp(const QString &language = QStringLiteral("en"))
-        : model(std::make_unique<HelpModel>(HelpStrings(Localizer(language, {})), [this] { return stored; })),
+    explicit OpenHelp(const QString &language = QStringLiteral("en"), DesktopSession session = {})
+        : model(std::make_unique<HelpModel>(HelpStrings(Localizer(language, {})), [this] { return stored; }, session)),
           controller(std::make_unique<HelpWindowController>(model.get()))
     {
         window()->show();
@@ -75,6 +75,39 @@ TEST(HelpWindow, ActivationReadsTheShortcutAgain)
     EXPECT_TRUE(h.texts().contains(QStringLiteral("Press not set.")));
 }
 
+// The help tells what holds where it runs: with a tray menu or without one, the program's own
+// shortcut or the desktop's in a Wayland session.
+TEST(HelpWindow, SaysWhatHoldsInTheSessionItRunsIn)
+{
+    const HelpStrings s{Localizer(QStringLiteral("en"), {})};
+    const QString shortcut = QStringLiteral("Ctrl+Shift+]");
+    const QString quit = platformKeys::quit();
+    struct Case {
+        DesktopSession session;
+        QStringList shown;
+        QStringList notShown;
+    };
+    const Case cases[] = {
+        {{.tray = true, .wayland = false},
+         {s.inAppStep1, s.globalStep2(shortcut), s.settingsIntro(platformKeys::settings()), s.troubleOtherCopyText},
+         {s.inAppStep1NoTray, s.waylandText, s.globalStep2Wayland(shortcut)}},
+        {{.tray = false, .wayland = true},
+         {s.inAppStep1NoTray, s.globalStep2Wayland(shortcut), s.waylandText, s.settingsIntroNoTray(platformKeys::settings()),
+          s.troubleOtherCopyTextNoTray(quit)},
+         {s.inAppStep1, s.troubleOtherCopyText, s.settingsIntro(platformKeys::settings())}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.session.tray ? "tray" : "no tray");
+        OpenHelp h(QStringLiteral("en"), c.session);
+        const QStringList texts = h.texts();
+        for (const QString &text : c.shown)
+            EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+        for (const QString &text : c.notShown)
+            EXPECT_FALSE(texts.contains(text)) << text.toStdString();
+    }
+    EXPECT_FALSE(s.inAppStep1NoTray.contains(QStringLiteral("panel")));
+}
+
 TEST(HelpWindow, FocusStaysWhenTheShortcutIsUnchanged)
 {
     OpenHelp h;
@@ -109,17 +142,30 @@ TEST(HelpWindow, LanguageChangeRetitlesAndKeepsTheScrollPosition)
     EXPECT_EQ(bar->value(), position);
 }
 
-// Tab goes from the page through the key links to the button, also after the page was rebuilt.
+// Tab goes through the key links to the button, also after the page was rebuilt, with no unseen
+// stop on the page itself; the keys that scroll work from any stop.
 TEST(HelpWindow, TabReadsDownThePageAndEveryControlHasAName)
 {
     OpenHelp h;
     h.model->refreshShortcut();
+    h.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window()));
     QStringList names;
-    for (const QWidget *control : tabChain(h.window()))
+    for (const QWidget *control : tabStops(h.window()))
         names << spokenName(control);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Wordwarden Help"), QStringLiteral("OpenAI: Get a key"),
-                                  QStringLiteral("Anthropic: Get a key"), QStringLiteral("Mistral: Get a key"),
-                                  QStringLiteral("OpenRouter: Get a free key"), QStringLiteral("Got It")}));
+    names.move(names.indexOf(QStringLiteral("Got It")), names.size() - 1); // where the round starts is the window's
+    EXPECT_EQ(names, (QStringList{QStringLiteral("OpenAI: Get a key"), QStringLiteral("Anthropic: Get a key"),
+                                  QStringLiteral("Mistral: Get a key"), QStringLiteral("OpenRouter: Get a free key"),
+                                  QStringLiteral("Got It")}));
+
+    QScrollBar *bar = h.window()->scrollArea()->verticalScrollBar();
+    bar->setValue(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 // At its narrowest and at its first size, in each language, light and dark, every text fits.

@@ -4,8 +4,10 @@
 #include "tests/onboarding/SetupFixture.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -24,9 +26,10 @@ struct OpenSetup {
     int settingsOpened = 0;
 
     explicit OpenSetup(const QString &language = QStringLiteral("en"), bool trusted = false,
-                       std::optional<bool> keyPresent = false)
+                       std::optional<bool> keyPresent = false, DesktopSession session = {})
     {
         f.trust->trusted = trusted;
+        f.session = session;
         model = f.makeModel(language);
         controller = std::make_unique<SetupWindowController>(model.get(), [this] { ++settingsOpened; });
         model->refresh(keyPresent);
@@ -148,9 +151,73 @@ TEST(SetupWindow, TabGoesDownTheStepsAndEveryControlHasAName)
     OpenSetup s;
     const SetupStrings &t = s.model->strings();
     QStringList names;
-    for (const QWidget *control : tabChain(s.window()))
+    for (const QWidget *control : tabStops(s.window()))
         names << spokenName(control);
-    EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey, t.skip}));
+    EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey,
+                                  t.trySampleName, t.skip}));
+}
+
+// What a screen reader reads: a window, a picker named by its label that tells its choice, and the
+// key page as a link.
+TEST(SetupWindow, ScreenReadersHearTheWindowThePickerByItsLabelAndTheLink)
+{
+    OpenSetup s;
+    const SetupStrings &t = s.model->strings();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(s.window());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), t.windowTitle);
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(s.window()->findChild<QComboBox *>());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->role(), QAccessible::ComboBox);
+    EXPECT_EQ(picker->text(QAccessible::Name), t.provider);
+    EXPECT_EQ(picker->text(QAccessible::Value), "OpenAI");
+    EXPECT_TRUE(picker->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    QAccessibleInterface *link = nullptr;
+    for (QLabel *label : s.window()->findChildren<QLabel *>())
+        if (label->accessibleName() == t.getKey)
+            link = QAccessible::queryAccessibleInterface(label);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_TRUE(link->text(QAccessible::Value).startsWith("https://"));
+}
+
+// The last step says how a correction is made with the shortcut as it is now, and offers a sentence
+// with mistakes, all of it selected when Tab reaches it, to make the first one on.
+TEST(SetupWindow, TheLastStepTeachesTheShortcutAndOffersASentenceToTryItOn)
+{
+    OpenSetup s;
+    const SetupStrings &t = s.model->strings();
+    const QStringList texts = [&] {
+        QStringList shown;
+        for (const QLabel *label : s.window()->findChildren<QLabel *>())
+            if (label->isVisibleTo(s.window()))
+                shown << label->text();
+        return shown;
+    }();
+    EXPECT_TRUE(texts.contains(t.tryTitle));
+    EXPECT_TRUE(texts.contains(t.tryDetail(QStringLiteral("Ctrl+Shift+]"), false)));
+    QLineEdit *sample = nullptr;
+    for (QLineEdit *field : s.window()->findChildren<QLineEdit *>())
+        if (field->accessibleName() == t.trySampleName)
+            sample = field;
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->text(), t.trySample);
+    sample->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(sample->selectedText(), t.trySample);
+
+    // Recorded anew in the settings meanwhile: the step says so when the window is active again.
+    s.f.shortcut = QStringLiteral("Ctrl+Alt+K");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    s.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.window()));
+    bool told = false;
+    for (const QLabel *label : s.window()->findChildren<QLabel *>())
+        told = told || label->text() == t.tryDetail(QStringLiteral("Ctrl+Alt+K"), false);
+    EXPECT_TRUE(told);
 }
 
 // Each state in each language, light and dark: every text has the room it needs.
@@ -176,6 +243,10 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
             OpenSetup done(language, true, true);
             EXPECT_THAT(cutTexts(done.window()), ::testing::IsEmpty());
             saveScreenshot(done.window(), QStringLiteral("setup-done-") + suffix);
+
+            OpenSetup wayland(language, true, true, DesktopSession{.tray = true, .wayland = true});
+            EXPECT_THAT(cutTexts(wayland.window()), ::testing::IsEmpty());
+            saveScreenshot(wayland.window(), QStringLiteral("setup-wayland-") + suffix);
         }
     }
     QApplication::setPalette(light);

@@ -10,6 +10,7 @@
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QTabBar>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -316,6 +319,117 @@ TEST(SettingsLookKeyboard, TabGoesDownEachTabAsItReads)
                 << chain[k - 1]->metaObject()->className() << " '" << (chain[k - 1]->accessibleName() + chain[k - 1]->property("text").toString()).toStdString()
                 << "' then " << chain[k]->metaObject()->className() << " '" << chain[k]->accessibleName().toStdString() << "'";
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Pressed from the keyboard, every stop of every tab shows the user where the focus is: no scroll
+// area or bare container takes a turn unseen.
+TEST(SettingsLookKeyboard, EveryTabStopShowsItsFocus)
+{
+    SettingsWindowFixture f;
+    fill(f);
+    f.controller->show();
+    SettingsWindow &window = f.controller->window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int i = 0; i < window.tabs()->count(); ++i) {
+        SCOPED_TRACE(kTabNames[i]);
+        window.tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        const std::vector<QWidget *> stops = tabStops(&window);
+        EXPECT_GT(stops.size(), 1u);
+        for (QWidget *stop : stops)
+            EXPECT_FALSE(showsNoFocus(stop)) << stop->metaObject()->className() << " " << spokenName(stop).toStdString();
+    }
+}
+
+// The mean colour of a widget as drawn.
+QColor meanColour(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    double r = 0, g = 0, b = 0;
+    const double pixels = double(image.width()) * image.height();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    return QColor(int(r / pixels), int(g / pixels), int(b / pixels));
+}
+
+// The chosen Usage period is told apart from the others at a glance, on a light desktop and a dark one.
+TEST(SettingsLookPalette, TheChosenUsagePeriodStandsOut)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? darkPalette() : light);
+        SettingsWindowFixture f;
+        fill(f);
+        f.controller->show();
+        f.controller->window().tabs()->setCurrentIndex(4);
+        QApplication::processEvents();
+        std::vector<QToolButton *> segments;
+        for (QToolButton *button : f.controller->window().tabs()->widget(4)->findChildren<QToolButton *>()) {
+            if (button->isCheckable())
+                segments.push_back(button);
+        }
+        ASSERT_EQ(segments.size(), 3u);
+        QToolButton *chosen = nullptr;
+        int othersDistance = 1000;
+        for (QToolButton *segment : segments) {
+            if (segment->isChecked())
+                chosen = segment;
+        }
+        ASSERT_TRUE(chosen);
+        const QColor chosenColour = meanColour(chosen);
+        for (QToolButton *segment : segments) {
+            if (segment == chosen)
+                continue;
+            const QColor c = meanColour(segment);
+            othersDistance = std::min(othersDistance, std::abs(c.red() - chosenColour.red()) + std::abs(c.green() - chosenColour.green())
+                                                          + std::abs(c.blue() - chosenColour.blue()));
+        }
+        EXPECT_GT(othersDistance, 90);
+        saveScreenshot(f.controller->window().tabs()->widget(4), dark ? "usage-periods-dark" : "usage-periods-light");
+    }
+    QApplication::setPalette(light);
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader names each picker by its label and reads its choice as the value, in every language.
+TEST(SettingsLookAccessibility, PickersAreNamedByTheirLabels)
+{
+    for (const QString &language : Localizer::supportedLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        SettingsWindowFixture f(language);
+        fill(f);
+        f.controller->show();
+        const SettingsStrings &strings = f.controller->localization().strings();
+        int pickers = 0;
+        for (QComboBox *picker : f.controller->window().findChildren<QComboBox *>()) {
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(picker);
+            ASSERT_TRUE(reader);
+            EXPECT_EQ(reader->text(QAccessible::Value), picker->currentText());
+            EXPECT_NE(reader->text(QAccessible::Name), picker->currentText()) << "named by its choice";
+            EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty());
+            ++pickers;
+        }
+        EXPECT_GE(pickers, 4);
+        bool languageNamed = false;
+        for (QComboBox *picker : f.controller->window().findChildren<QComboBox *>())
+            languageNamed = languageNamed || QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Name) == strings.appLanguage;
+        EXPECT_TRUE(languageNamed);
     }
 }
 

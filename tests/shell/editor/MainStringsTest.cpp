@@ -19,7 +19,7 @@ TEST(MainStrings, FallsBackToEnglishThenToTheKey)
     EXPECT_EQ(turkish.correct, "Düzelt");
     EXPECT_EQ(turkish.dismiss, "Dismiss");
     EXPECT_EQ(turkish.clear, "main.clear");
-    EXPECT_EQ(turkish.acceptEdit(3), "main.acceptEdit");
+    EXPECT_EQ(turkish.acceptEdit("a", "b"), "main.acceptEdit");
 }
 
 // Duration and cost written by the app language's conventions, never a point beside a comma.
@@ -42,7 +42,8 @@ TEST(MainStrings, FormattedTextsUseTheirArgumentsAndNamesAreFixed)
     EXPECT_TRUE(strings.retryPrompt("OpenRouter Free").contains("OpenRouter Free"));
     EXPECT_TRUE(strings.editsAccepted(0, 5).contains('0'));
     EXPECT_TRUE(strings.editsAccepted(0, 5).contains('5'));
-    EXPECT_TRUE(strings.rejectEdit(7).contains('7'));
+    EXPECT_EQ(strings.rejectEdit("recieve", "receive"), "Reject: recieve \u2192 receive");
+    EXPECT_EQ(strings.acceptEdit("\u2205", "the"), "Accept: \u2205 \u2192 the");
     EXPECT_EQ(strings.emptyEdit, "\u2205");
     for (const QString &language : Localizer::supportedLanguages()) {
         const MainStrings other(Localizer(language, {}));

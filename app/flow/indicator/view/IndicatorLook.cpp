@@ -50,7 +50,7 @@ QPushButton *smallButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setFont(smallControl());
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::StrongFocus); // Tab reaches it once the indicator has the keyboard
     button->setAutoDefault(false);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;

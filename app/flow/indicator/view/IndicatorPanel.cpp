@@ -28,7 +28,6 @@ std::unique_ptr<QWidget> makeWindow()
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->setFocusPolicy(Qt::NoFocus);
     window->setObjectName(QStringLiteral("indicator"));
-    window->setAccessibleName(QStringLiteral("Wordwarden"));
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -59,6 +58,36 @@ IndicatorPanel::IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds
         if (panel)
             panel->hide();
     };
+    window_->installEventFilter(this);
+}
+
+bool IndicatorPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A result the user is reading or about to press stays while the pointer is on it.
+    if (watched == window_.get() && event->type() == QEvent::Enter)
+        model_.hold();
+    else if (watched == window_.get() && event->type() == QEvent::Leave)
+        model_.release();
+    return QObject::eventFilter(watched, event);
+}
+
+void IndicatorPanel::announce(const IndicatorState &state)
+{
+    // What a screen reader says of the notification: its headline as the name, its detail line after.
+    QString name;
+    QString detail;
+    if (const auto *working = std::get_if<Indicator::Working>(&state)) {
+        name = strings_.correcting;
+        detail = working->model + QStringLiteral(" \u00B7 ") + working->style;
+    } else if (const auto *done = std::get_if<Indicator::Done>(&state)) {
+        name = strings_.doneText(done->kind);
+        if (done->kind != DoneKind::restored)
+            detail = strings_.duration(done->durationMs) + QStringLiteral(" \u00B7 ") + strings_.edits(done->edits);
+    } else if (const auto *failed = std::get_if<Indicator::Failed>(&state)) {
+        name = failed->message;
+    }
+    window_->setAccessibleName(name);
+    window_->setAccessibleDescription(detail);
 }
 
 IndicatorPanel::~IndicatorPanel()
@@ -137,6 +166,7 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
         view_->deleteLater();
     }
     view_ = new IndicatorView(state, style, strings_, actions, window_.get());
+    announce(state);
     window_->layout()->addWidget(view_);
     view_->show(); // a child added to a shown window would appear only later
     window_->layout()->activate();

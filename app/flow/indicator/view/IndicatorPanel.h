@@ -19,9 +19,10 @@
 
 namespace ww {
 
-// Puts the indicator on screen: a frameless window above all others, next to the selected text (or
-// at the pointer), that never takes focus, lets clicks through unless it has buttons, and fades out
-// when its state closes. Created once; never closed, only hidden. Main thread.
+// Puts the indicator on screen: a frameless window above all others, beside the selected text (or
+// the pointer), that never takes focus, lets clicks through unless it has buttons, stays while the
+// pointer is on it and fades out when its state closes. Screen readers meet it as a notification
+// named by its headline. Created once; never closed, only hidden. Main thread.
 class IndicatorPanel final : public QObject, public IndicatorPresenting {
     Q_OBJECT
 
@@ -64,8 +65,13 @@ public:
     // The screens in the system's order, in device-independent pixels.
     static std::vector<ScreenArea> screenAreas();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void hide();
+    // Names the window for screen readers after the state it shows.
+    void announce(const IndicatorState &state);
     // The selected text's rectangle in this program's coordinates, if known.
     std::optional<QRectF> textAnchor() const;
     void setTakesClicks(bool takes);

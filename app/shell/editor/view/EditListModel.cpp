@@ -46,17 +46,19 @@ QVariant EditListModel::data(const QModelIndex &index, int role) const
     const ReviewEdit &edit = edits_[static_cast<std::size_t>(index.row())];
     const int number = index.row() + 1;
     const QString emptyMark = strings_ ? strings_->emptyEdit : QStringLiteral("\u2205");
+    const QString removed = edit.original.isEmpty() ? emptyMark : edit.original;
+    const QString added = edit.corrected.isEmpty() ? emptyMark : edit.corrected;
     switch (role) {
     case idRole: return edit.id;
     case Qt::DisplayRole:
-    case originalRole: return edit.original.isEmpty() ? emptyMark : edit.original;
-    case correctedRole: return edit.corrected.isEmpty() ? emptyMark : edit.corrected;
+    case originalRole: return removed;
+    case correctedRole: return added;
     case acceptedRole: return edit.accepted;
     case numberRole: return number;
     case toggleNameRole:
         if (!strings_)
             return {};
-        return edit.accepted ? strings_->rejectEdit(number) : strings_->acceptEdit(number);
+        return edit.accepted ? strings_->rejectEdit(removed, added) : strings_->acceptEdit(removed, added);
     default: return {};
     }
 }

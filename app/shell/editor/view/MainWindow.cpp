@@ -98,11 +98,10 @@ void selectData(QComboBox *combo, const QVariant &value)
 } // namespace
 
 MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
-    : QScrollArea(parent), model_(model), column_(new QWidget), noTrayNotice_(new NoTrayNotice(column_)),
-      editor_(new EditorView(column_)),
-      errorNotice_(new ErrorNotice(model, column_)), reviewPanel_(new ReviewPanel(model, column_)),
-      prompt_(new PresetNamePrompt(this))
+    : QScrollArea(parent), model_(model), column_(new QWidget)
 {
+    // The page is no stop of its own, which would show nothing; it scrolls to the control Tab reaches.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -113,17 +112,23 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
     auto *layout = new QVBoxLayout(column_);
     layout->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
     layout->setSpacing(16);
+    // Made in reading order, which is the order Tab goes: the review's rows, made later, come last.
     layout->addWidget(makeHeader());
+    noTrayNotice_ = new NoTrayNotice(column_);
     layout->addWidget(noTrayNotice_);
     pickerRow_ = makePickerRow();
-    noModelsRow_ = makeNoModelsRow();
     layout->addWidget(pickerRow_);
+    noModelsRow_ = makeNoModelsRow();
     layout->addWidget(noModelsRow_);
+    editor_ = new EditorView(column_);
     layout->addWidget(editor_);
     layout->addWidget(makeButtonRow());
+    errorNotice_ = new ErrorNotice(model, column_);
     layout->addWidget(errorNotice_);
+    reviewPanel_ = new ReviewPanel(model, column_);
     layout->addWidget(reviewPanel_);
     layout->addStretch(1);
+    prompt_ = new PresetNamePrompt(this);
     column_->installEventFilter(this);
     viewport()->installEventFilter(this);
 
@@ -153,14 +158,6 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
     for (auto signal : {&MainViewModel::isLoadingChanged, &MainViewModel::errorChanged, &MainViewModel::reviewChanged})
         connect(model_, signal, this, &MainWindow::updateStates);
     connect(model_, &MainViewModel::reviewChanged, this, &MainWindow::updateEditorHeight);
-
-    // Tab goes down the window as it reads; the review's rows, made later, come last.
-    const QList<QWidget *> order = QList<QWidget *>{settings_, noTrayNotice_->dismissButton(), modelPicker_, stylePicker_, languagePicker_, presetPicker_,
-                                                    savePreset_, deletePreset_, openSettings_, editor_->editor(), help_,
-                                                    clear_, correct_, errorNotice_->retryButton(), errorNotice_->dismissButton()}
-        + reviewPanel_->buttons();
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
 
     updateIcons();
     applyStrings();

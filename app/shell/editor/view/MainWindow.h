@@ -57,6 +57,7 @@ public:
     QLabel *shortcutHint() const { return hint_; }
     QPushButton *correctButton() const { return correct_; }
     ErrorNotice *errorNotice() const { return errorNotice_; }
+    NoTrayNotice *noTrayNotice() const { return noTrayNotice_; }
     ReviewPanel *reviewPanel() const { return reviewPanel_; }
     PresetNamePrompt *presetPrompt() const { return prompt_; }
 
@@ -94,7 +95,7 @@ private:
     QWidget *column_;
     QLabel *appName_;
     QToolButton *settings_;
-    NoTrayNotice *noTrayNotice_;
+    NoTrayNotice *noTrayNotice_ = nullptr;
     QWidget *pickerRow_;
     QLabel *modelCaption_;
     QLabel *styleCaption_;
@@ -109,14 +110,14 @@ private:
     QWidget *noModelsRow_;
     QLabel *noModels_;
     QPushButton *openSettings_;
-    EditorView *editor_;
+    EditorView *editor_ = nullptr;
     QToolButton *help_;
     QToolButton *clear_;
     QLabel *hint_;
     QPushButton *correct_;
-    ErrorNotice *errorNotice_;
-    ReviewPanel *reviewPanel_;
-    PresetNamePrompt *prompt_;
+    ErrorNotice *errorNotice_ = nullptr;
+    ReviewPanel *reviewPanel_ = nullptr;
+    PresetNamePrompt *prompt_ = nullptr;
     QString presetName_;
     std::optional<int> visibleHeight_;
     std::optional<int> columnRoom_;

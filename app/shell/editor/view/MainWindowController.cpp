@@ -1,5 +1,6 @@
 #include "app/shell/editor/view/MainWindowController.h"
 
+#include "app/placement/WindowPlacement.h"
 #include "app/shell/editor/MainViewModel.h"
 #include "app/shell/editor/view/HeightFit.h"
 #include "app/shell/editor/view/MainWindow.h"
@@ -95,10 +96,7 @@ void MainWindowController::fitHeight(int contentHeight, Refit refit)
 
 QMargins MainWindowController::decorations() const
 {
-    const QRect frame = window_->frameGeometry();
-    const QRect content = window_->geometry();
-    return {content.left() - frame.left(), content.top() - frame.top(), frame.right() - content.right(),
-            frame.bottom() - content.bottom()};
+    return WindowPlacement::frameMargins(window_.get());
 }
 
 bool MainWindowController::eventFilter(QObject *watched, QEvent *event)

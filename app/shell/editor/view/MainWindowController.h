@@ -28,7 +28,6 @@ public:
     QWidget *window() const { return window_.get(); }
     MainWindow *content() const { return content_; }
     MainViewModel *model() const;
-    bool didCenter = false;
 
     // Fits the window to a content height in device-independent pixels.
     void fitHeight(int contentHeight);

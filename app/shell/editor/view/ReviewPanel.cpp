@@ -91,6 +91,8 @@ ReviewPanel::ReviewPanel(MainViewModel *model, QWidget *parent)
     list_->setWidget(listContent_);
     list_->setWidgetResizable(true);
     list_->setFrameShape(QFrame::NoFrame);
+    list_->setFocusPolicy(Qt::NoFocus); // Tab goes from row to row; the list follows
+
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->setAutoFillBackground(false);
     listContent_->setAutoFillBackground(false);

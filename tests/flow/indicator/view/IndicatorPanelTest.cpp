@@ -4,6 +4,7 @@
 #include "tests/flow/indicator/view/IndicatorViewFixture.h"
 #include "tests/support/fakes/ManualScheduler.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -75,8 +76,6 @@ TEST_F(IndicatorPanelTest, TheWindowRefusesFocusAndFloatsFramelessOnTop)
     EXPECT_EQ(window->windowType(), Qt::Tool);
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_FALSE(window->isVisible());
-    for (QPushButton *button : window->findChildren<QPushButton *>())
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     // That it leaves the active window alone is checked on a real X server (desktop tests).
 }
 
@@ -159,12 +158,12 @@ TEST_F(IndicatorPanelTest, ClicksPassThroughUnlessThereIsSomethingToPress)
     EXPECT_FALSE(panel.takesClicks()); // already click-through while it fades
 }
 
-TEST_F(IndicatorPanelTest, PlacedBelowTheCaretAndKeptThereForTheResult)
+TEST_F(IndicatorPanelTest, PlacedBesideTheSelectionAndKeptThereForTheResult)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     panel.show(working, IndicatorStyle::pill);
     const QPoint workingAt = panel.window()->pos();
-    EXPECT_EQ(workingAt, QPoint(100, 74));
+    EXPECT_EQ(workingAt, QPoint(108, 50));
     EXPECT_EQ(panel.window()->size(), panel.view()->sizeHint());
 
     caret = QRectF(400, 300, 2, 18); // the caret moves: the result stays where the work was shown
@@ -172,22 +171,22 @@ TEST_F(IndicatorPanelTest, PlacedBelowTheCaretAndKeptThereForTheResult)
     EXPECT_EQ(panel.window()->pos(), workingAt);
 
     panel.show(working, IndicatorStyle::pill); // a new correction attaches to the caret again
-    EXPECT_EQ(panel.window()->pos(), QPoint(400, 324));
+    EXPECT_EQ(panel.window()->pos(), QPoint(408, 300));
 
-    caret = QRectF(100, screen.bottom() - 10, 2, 18); // no room below: above the caret
+    caret = QRectF(screen.left(), 300, screen.width(), 18); // a selection as wide as the screen: below it
     panel.dismiss();
     panel.show(working, IndicatorStyle::pill);
-    EXPECT_EQ(panel.window()->y(), screen.bottom() - 10 - 6 - panel.window()->height());
+    EXPECT_EQ(panel.window()->y(), 324);
 }
 
-TEST_F(IndicatorPanelTest, WithoutACaretTheIndicatorGoesBelowThePointer)
+TEST_F(IndicatorPanelTest, WithoutACaretTheIndicatorGoesBesideThePointer)
 {
     caret.reset();
     QCursor::setPos(300, 200);
     if (QCursor::pos() != QPoint(300, 200))
         GTEST_SKIP() << "this platform cannot move the pointer";
     panel.show(plainFailure, IndicatorStyle::pill);
-    EXPECT_EQ(panel.window()->pos(), QPoint(300, 206));
+    EXPECT_EQ(panel.window()->pos(), QPoint(306, 200));
 }
 
 // A Wayland session: the text's place is known only in windows that give screen coordinates, and
@@ -198,7 +197,8 @@ TEST_F(IndicatorPanelTest, WhereTheTextsPlaceIsUnknownInAWaylandSessionAtTheTopC
     const QScreen *pointerScreen = QGuiApplication::screenAt(QCursor::pos());
     const QRect screen = (pointerScreen ? pointerScreen : QGuiApplication::primaryScreen())->availableGeometry();
     wayland.show(working, IndicatorStyle::pill);
-    EXPECT_EQ(wayland.window()->pos(), QPoint(100, 74)) << "screen coordinates of the text are used as elsewhere";
+    EXPECT_EQ(wayland.window()->pos(), QPoint(108, 50))
+        << "screen coordinates of the text are used as elsewhere";
 
     caret.reset();
     wayland.show(working, IndicatorStyle::pill);
@@ -232,6 +232,50 @@ TEST_F(IndicatorPanelTest, AShowDuringTheFadeKeepsTheWindow)
     QTest::qWait(400); // longer than the fade: its end must not hide the new state
     EXPECT_TRUE(panel.window()->isVisible());
     EXPECT_DOUBLE_EQ(panel.window()->windowOpacity(), 1.0);
+}
+
+// The pointer on the card keeps it, Undo and Review included, and a few seconds after it left.
+TEST_F(IndicatorPanelTest, TheCardStaysWhileThePointerIsOnIt)
+{
+    panel.show(replaced, IndicatorStyle::card);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), panel.window()->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(panel.window(), &enter);
+    scheduler->advanceBy(std::chrono::seconds(30));
+    EXPECT_EQ(panel.state(), replaced);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel.window(), &leave);
+    scheduler->advanceBy(IndicatorModel::lingerAfterHold - std::chrono::milliseconds(1));
+    EXPECT_EQ(panel.state(), replaced);
+    scheduler->advanceBy(std::chrono::milliseconds(1));
+    EXPECT_FALSE(panel.state().has_value());
+}
+
+// A screen reader meets the indicator as a notification that says what happened, and its buttons
+// as buttons the keyboard can reach.
+TEST_F(IndicatorPanelTest, ScreenReadersHearANotificationOfWhatHappened)
+{
+    struct Case {
+        IndicatorState state;
+        QString name;
+    };
+    for (const Case &c : {Case{working, strings.correcting}, Case{replaced, strings.replaced}, Case{plainFailure, QStringLiteral("Nothing to undo.")}}) {
+        panel.show(c.state, IndicatorStyle::card);
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(panel.window());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->role(), QAccessible::Notification);
+        EXPECT_EQ(window->text(QAccessible::Name), c.name);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel.window())->text(QAccessible::Description), QString())
+        << "a failure's message is all there is to say";
+    panel.show(replaced, IndicatorStyle::card);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel.window())->text(QAccessible::Description),
+              strings.duration(1200) + QStringLiteral(" \u00B7 ") + strings.edits(3));
+    for (const QString &title : {strings.undo, strings.review}) {
+        QPushButton *pressable = button(title);
+        ASSERT_TRUE(pressable) << title.toStdString();
+        EXPECT_TRUE(pressable->focusPolicy() & Qt::TabFocus) << title.toStdString();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(pressable)->role(), QAccessible::Button);
+    }
 }
 
 TEST_F(IndicatorPanelTest, TheTimerClosesAResult)

@@ -4,6 +4,7 @@
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include "app/shell/editor/view/EditRow.h"
+#include "app/shell/editor/view/NoTrayNotice.h"
 #include "app/shell/editor/view/PresetNamePrompt.h"
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
@@ -273,6 +274,38 @@ TEST(EditorWindow, TabGoesDownTheWindowAsItReads)
                                           f.view()->reviewPanel()->rows().front()->toggle()};
     for (std::size_t i = 1; i < expected.size(); ++i)
         EXPECT_LT(at(expected[i - 1]), at(expected[i])) << "before " << expected[i]->accessibleName().toStdString();
+}
+
+// Pressed from the keyboard: one round from the top of the window to its bottom, every stop a
+// control that shows its focus.
+TEST(EditorWindow, TabStopsGoOnceRoundTheWindowInReadingOrder)
+{
+    EditorWindowFixture f;
+    f.model->showReview(Review::make("Helo wrld", "Hello world"));
+    f.show();
+    f.view()->showNoTrayNotice();
+    f.settle();
+    f.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+
+    MainWindow *v = f.view();
+    std::vector<QWidget *> expected{v->settingsButton(), v->noTrayNotice()->dismissButton(), v->modelPicker(),
+                                    v->stylePicker(),    v->languagePicker(),                 v->presetPicker(),
+                                    v->savePresetButton(), v->editor()->editor(),             v->helpButton(),
+                                    v->clearButton(),    v->correctButton()};
+    for (QWidget *button : v->reviewPanel()->buttons()) {
+        if (button->isVisibleTo(f.window()) && button->isEnabled())
+            expected.push_back(button);
+    }
+    for (EditRow *row : v->reviewPanel()->rows())
+        expected.push_back(row->toggle());
+    const std::vector<QWidget *> stops = tabStops(f.window());
+    std::vector<std::string> named;
+    for (QWidget *stop : stops) {
+        named.push_back(stop->metaObject()->className() + (" " + spokenName(stop).toStdString()));
+        EXPECT_FALSE(showsNoFocus(stop)) << named.back();
+    }
+    EXPECT_EQ(stops, expected) << ::testing::PrintToString(named);
 }
 
 TEST(EditorWindow, LanguageChangeChangesEveryTextButTheNameAndTheHint)

@@ -50,12 +50,12 @@ TEST(ReviewPanel, HeaderCountsAcceptedEditsAndRowsFollowTheirToggles)
         << "a review from the shortcut shows the language alone";
 
     EditRow *second = panel->rows()[1];
-    EXPECT_EQ(second->toggle()->accessibleName(), f.model->strings().rejectEdit(2));
+    EXPECT_EQ(second->toggle()->accessibleName(), "Reject: teh \u2192 the") << "the toggle names its edit";
     QTest::mouseClick(second->toggle(), Qt::LeftButton);
     EXPECT_FALSE(f.model->review()->edits[1].accepted);
     EXPECT_EQ(panel->rows()[1], second) << "a flag change updates the row in place";
     EXPECT_FALSE(second->isAccepted());
-    EXPECT_EQ(second->toggle()->accessibleName(), f.model->strings().acceptEdit(2));
+    EXPECT_EQ(second->toggle()->accessibleName(), "Accept: teh \u2192 the");
     EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(4, 5));
 
     f.model->setAllEdits(false);
@@ -75,8 +75,7 @@ TEST(ReviewPanel, FollowsALanguageChange)
     ReviewPanel *panel = f.view()->reviewPanel();
     EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(2, 2));
     EXPECT_EQ(panel->copyButton()->text(), f.model->strings().copyAccepted);
-    EXPECT_EQ(panel->rows()[0]->toggle()->accessibleName(), f.model->strings().rejectEdit(1));
-    EXPECT_NE(f.model->strings().rejectEdit(1), MainStrings(Localizer("en", {})).rejectEdit(1));
+    EXPECT_EQ(panel->rows()[0]->toggle()->accessibleName(), "Refuser\u00A0: teh \u2192 the");
 }
 
 TEST(ReviewPanel, MetaLineNamesModelDurationAndCostOfARunHere)
