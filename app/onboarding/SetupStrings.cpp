@@ -27,6 +27,7 @@ SetupStrings::SetupStrings(const Localizer &localizer)
     , keyRequired(localizer.text(QStringLiteral("settings.keyRequired")))
     , saveFailed(localizer.text(QStringLiteral("settings.saveFailed")))
     , testFailedGeneric(localizer.text(QStringLiteral("settings.testFailedGeneric")))
+    , keyRejected(localizer.text(QStringLiteral("settings.keyRejected")))
 {
 }
 

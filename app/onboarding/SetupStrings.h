@@ -31,6 +31,7 @@ struct SetupStrings {
     QString keyRequired;
     QString saveFailed;
     QString testFailedGeneric;
+    QString keyRejected;
 
     explicit SetupStrings(const Localizer &localizer);
 

@@ -78,11 +78,15 @@ public:
     // Closing windows never ends the program.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
 
-    void showMainWindow(const std::optional<CorrectionReview> &review = std::nullopt);
+    // With a review handed over from the shortcut, and the facts of its run when known.
+    void showMainWindow(const std::optional<CorrectionReview> &review = std::nullopt,
+                        const std::optional<CorrectionRun> &run = std::nullopt);
     void showEditorWindow(); // showMainWindow() without a review
     void showSettingsWindow();
     void showHelpWindow();
     void checkForUpdates() { parts_.updates.checkForUpdates(); }
+    // The menu's Quit and Ctrl+Q: key drafts not saved in the settings are asked about first.
+    void quit();
     void menuWillOpen();
     void applyLanguage(const QString &language);
     void reloadEditorModels();
@@ -122,7 +126,7 @@ private:
     void scheduleSetupCheck();
     void scheduleUnreadableSettingsMessage();
     void subscribeToLanguage();
-    // Gives a window of the program the settings command, Ctrl+,, and help on F1.
+    // Gives a window of the program the settings command, Ctrl+,, help on F1 and Quit on Ctrl+Q.
     void adopt(QWidget *window);
     // Escape and the desktop's Close keys (Ctrl+W) close the window as its title bar's button does.
     static void closeWithKeys(QWidget *window);

@@ -62,7 +62,7 @@ private:
 class FakeEditor final : public FakeWindow<EditorWindowControlling> {
 public:
     using FakeWindow::FakeWindow;
-    void showReview(const CorrectionReview &) override { note("showReview"); }
+    void showReview(const CorrectionReview &, const std::optional<CorrectionRun> &) override { note("showReview"); }
     void reload() override { note("reload"); }
     void showNoTrayNotice() override { note("showNoTrayNotice"); }
 };
@@ -74,6 +74,11 @@ public:
     {
         note("show");
         window()->show();
+    }
+    void closeBeforeQuit(std::function<void()> quit) override
+    {
+        note("closeBeforeQuit");
+        quit();
     }
 };
 
@@ -282,8 +287,8 @@ TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
                                               "Hilfe", "Nach Aktualisierungen suchen …", "—", "Beenden"));
     EXPECT_FALSE(item.menu().actions()[0]->isVisible()) << "no other copy: the warning is hidden";
     EXPECT_FALSE(item.menu().actions()[1]->isEnabled()) << "the shortcut line is information only";
-    EXPECT_EQ(menuItem(item, "Einstellungen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    EXPECT_EQ(menuItem(item, "Beenden")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (const QAction *entry : item.menu().actions())
+        EXPECT_TRUE(entry->shortcut().isEmpty()) << "no key shown that works only in the open menu and the windows";
     EXPECT_TRUE(item.statusItem().isVisible());
     EXPECT_FALSE(item.statusItem().icon().isNull());
 }
@@ -324,7 +329,7 @@ TEST_F(AppDelegateTest, EachClickReachesItsCallback)
     menuItem(item, "Ouvrir Wordwarden")->trigger();
     menuItem(item, "Quitter")->trigger();
     EXPECT_THAT(log, ElementsAre("settings.build", "settings.show", "help.build", "help.refreshShortcut", "editor.reload",
-                                 "terminate"));
+                                 "settings.closeBeforeQuit", "terminate"));
     EXPECT_EQ(updater->checks, 1);
 }
 
@@ -337,7 +342,7 @@ TEST_F(AppDelegateTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)
         Log effect;
     };
     for (const Case &c : {Case{Qt::CTRL | Qt::Key_O, {}}, Case{Qt::CTRL | Qt::Key_Comma, {"settings.build", "settings.show"}},
-                          Case{Qt::CTRL | Qt::Key_Q, {"terminate"}}}) {
+                          Case{Qt::CTRL | Qt::Key_Q, {"settings.closeBeforeQuit", "terminate"}}}) {
         SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
         menu.popup(QPoint(100, 100));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
@@ -369,7 +374,7 @@ TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 
     delegate->showSettingsWindow();
     QWidget *settings = delegate->settingsWindowController()->window();
-    EXPECT_FALSE(settings->close());
+    settings->close(); // the settings window's own answer: it asks about key drafts, then hides
     EXPECT_FALSE(settings->isVisible());
     delegate->showSettingsWindow();
     EXPECT_TRUE(settings->isVisible());
@@ -562,7 +567,7 @@ void activate(QWidget *window)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
-TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsAndF1OpensHelp)
+TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1OpensHelpAndCtrlQQuits)
 {
     auto delegate = launched();
     delegate->showSettingsWindow();
@@ -595,6 +600,13 @@ TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsAndF1Op
         QTest::keyClick(window, Qt::Key_F1);
         EXPECT_TRUE(help->isVisible());
         EXPECT_THAT(log, ElementsAre("help.refreshShortcut"));
+    }
+    // Quit from any window as from the menu: the settings are asked about their key drafts first.
+    for (QWidget *window : {editor, help, closing[2].second}) {
+        activate(window);
+        log.clear();
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_THAT(log, ElementsAre("settings.closeBeforeQuit", "terminate"));
     }
 }
 

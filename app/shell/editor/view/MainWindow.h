@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -59,6 +60,8 @@ public:
     ErrorNotice *errorNotice() const { return errorNotice_; }
     ReviewPanel *reviewPanel() const { return reviewPanel_; }
     PresetNamePrompt *presetPrompt() const { return prompt_; }
+    // The question Delete Preset asks while it is open; none otherwise.
+    QMessageBox *deletePresetQuestion() const { return deleteQuestion_; }
 
 signals:
     void contentHeightChanged(int height);
@@ -88,6 +91,8 @@ private:
     void updateIcons();
     void startCorrection();
     void openPresetPrompt();
+    void askToDeletePreset();
+    QString automaticLanguageEntry() const;
     void scheduleHeightReport();
 
     QPointer<MainViewModel> model_;
@@ -117,6 +122,7 @@ private:
     ErrorNotice *errorNotice_;
     ReviewPanel *reviewPanel_;
     PresetNamePrompt *prompt_;
+    QPointer<QMessageBox> deleteQuestion_;
     QString presetName_;
     std::optional<int> visibleHeight_;
     std::optional<int> columnRoom_;
