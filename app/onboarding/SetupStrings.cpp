@@ -31,6 +31,7 @@ SetupStrings::SetupStrings(const Localizer &localizer)
     , tryNoShortcut(localizer.text(QStringLiteral("setup.tryNoShortcut")))
     , trySample(localizer.text(QStringLiteral("setup.trySample")))
     , trySampleName(localizer.text(QStringLiteral("setup.trySampleName")))
+    , keyRejected(localizer.text(QStringLiteral("settings.keyRejected")))
     , localizer_(localizer)
 {
 }

@@ -35,6 +35,7 @@ struct SetupStrings {
     QString tryNoShortcut;
     QString trySample;
     QString trySampleName;
+    QString keyRejected;
 
     explicit SetupStrings(const Localizer &localizer);
 

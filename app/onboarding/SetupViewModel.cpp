@@ -1,5 +1,7 @@
 #include "app/onboarding/SetupViewModel.h"
 
+#include "app/flow/correction/job/ModelForKeys.h"
+
 #include "app/flow/keys/KeyTester.h"
 #include "app/onboarding/SetupLaunch.h"
 #include "core/text/TextWhitespace.h"
@@ -101,7 +103,7 @@ QCoro::Task<void> SetupViewModel::testKey()
     const QPointer<SetupViewModel> self(this);
     const QString key = trimmedText(keyDraft_);
     setKeyStatus(KeyTestStatus::testing());
-    KeyTestContext context{dependencies_.correctors, strings_.keyRequired, strings_.testFailedGeneric};
+    KeyTestContext context{dependencies_.correctors, strings_.keyRequired, strings_.testFailedGeneric, strings_.keyRejected};
     const KeyTestStatus answer = co_await KeyTester::test(provider_, key, std::move(context));
     // A change of the draft or the provider, or a save, while the test ran wins over its answer.
     if (self && self->keyStatus_ == KeyTestStatus::testing())
@@ -123,10 +125,11 @@ QCoro::Task<void> SetupViewModel::saveKey()
     const Provider provider = provider_;
     isSaving_ = true;
     bool saved = false;
+    APIKeys all;
     try {
-        APIKeys all = co_await keys->loadKeys();
+        all = co_await keys->loadKeys();
         all[provider] = key;
-        co_await keys->saveKeys(std::move(all));
+        co_await keys->saveKeys(all);
         saved = true;
     } catch (const std::exception &) {
     }
@@ -139,6 +142,7 @@ QCoro::Task<void> SetupViewModel::saveKey()
         co_return;
     }
     ++keyPresenceRead_;
+    storeModelForProviders(*dependencies_.settings, providersWithKeys(all), *dependencies_.onDevice);
     setKeyDraft(QString());
     setKeyStatus(std::nullopt);
     setKeyPresent(true);

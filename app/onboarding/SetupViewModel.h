@@ -3,6 +3,7 @@
 #include "app/flow/correction/CorrectorMaking.h"
 #include "app/flow/keys/KeyStoring.h"
 #include "app/flow/keys/KeyTestStatus.h"
+#include "app/flow/ondevice/OnDeviceAvailability.h"
 #include "app/flow/settings/SettingsStore.h"
 #include "app/onboarding/DesktopSession.h"
 #include "app/onboarding/SetupStrings.h"
@@ -32,6 +33,9 @@ public:
         std::shared_ptr<CorrectorMaking> correctors;
         std::shared_ptr<SetupTicking> ticker;
         SetupDismissal *flag = nullptr;
+        // The default model, which follows the keys once one is saved.
+        MainSettings *settings = nullptr;
+        std::shared_ptr<OnDeviceAvailability> onDevice;
         std::function<void()> onKeysChanged; // after a key was saved
         std::function<void()> onClose;       // hides the window
         // The display text of the stored correction shortcut; none when none is stored.

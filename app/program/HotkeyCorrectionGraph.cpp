@@ -46,7 +46,10 @@ void HotkeyCorrectionGraph::connectIndicator()
     const QPointer<HotkeyCoordinator> coordinator(coordinator_.get());
     indicator_->onUndo = [coordinator] { spawn([coordinator] { return undoLastCorrection(coordinator); }); };
     indicator_->onReview = [coordinator, show = hooks_.showMainWindow] {
-        show(coordinator ? coordinator->lastReview() : std::nullopt);
+        if (coordinator)
+            show(coordinator->lastReview(), coordinator->lastRun());
+        else
+            show(std::nullopt, std::nullopt);
     };
     indicator_->onAction = hooks_.performIndicatorAction;
     // An undo is offered only while the indicator that reported the replacement still shows.

@@ -105,9 +105,9 @@ CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
 {
     const QPointer<AppDelegate> self(&delegate);
     CorrectionGraphHooks hooks;
-    hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review) {
+    hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
         if (self)
-            self->showMainWindow(review);
+            self->showMainWindow(review, run);
     };
     hooks.performIndicatorAction = [self](IndicatorAction action) { performIndicatorAction(self, action); };
     hooks.localizer = [self]() -> std::optional<Localizer> {

@@ -1,5 +1,6 @@
 #include "app/settings/ProvidersViewModel.h"
 
+#include "app/flow/correction/job/ModelForKeys.h"
 #include "core/correction/Models.h"
 #include "core/text/TextWhitespace.h"
 
@@ -21,12 +22,12 @@ ProvidersViewModel::ProvidersViewModel(Dependencies dependencies, SettingsString
     : QObject(parent),
       drafts_(emptyKeys()),
       onDeviceStatus_(dependencies.onDevice->status()),
-      onDeviceEnabled_(dependencies.onDeviceSetting.onDeviceEnabled()),
+      onDeviceEnabled_(dependencies.settings.onDeviceEnabled()),
       strings_(std::move(strings)),
       keys_(std::move(dependencies.keys)),
       correctors_(std::move(dependencies.correctors)),
       onDevice_(std::move(dependencies.onDevice)),
-      onDeviceSetting_(dependencies.onDeviceSetting),
+      settings_(dependencies.settings),
       onKeysChanged_(std::move(dependencies.onKeysChanged)),
       stored_(emptyKeys())
 {
@@ -94,7 +95,7 @@ void ProvidersViewModel::setOnDeviceEnabled(bool enabled)
     emit onDeviceEnabledChanged(enabled);
     if (previous == enabled)
         return;
-    onDeviceSetting_.setOnDeviceEnabled(enabled);
+    settings_.setOnDeviceEnabled(enabled);
     refreshModels();
     if (onKeysChanged_)
         onKeysChanged_();
@@ -151,6 +152,7 @@ void ProvidersViewModel::showStoredKeys(std::optional<APIKeys> loaded)
 {
     // A read that failed is said as such; the store's error itself is never shown.
     setSaveError(loaded ? std::nullopt : std::optional(strings_.loadFailed));
+    keysRead_ = loaded.has_value();
     stored_ = loaded ? *std::move(loaded) : emptyKeys();
     setReading(false);
     assignDrafts(stored_);
@@ -237,9 +239,10 @@ void ProvidersViewModel::setSaving(bool saving)
 
 void ProvidersViewModel::refreshModels()
 {
-    Models::EnabledProviders enabled;
-    for (const auto &[provider, key] : stored_)
-        enabled[provider] = !key.isEmpty();
+    Models::EnabledProviders enabled = providersWithKeys(stored_);
+    // Keys that could not be read say nothing of what the user has: the stored model stays.
+    if (keysRead_)
+        storeModelForProviders(settings_, enabled, *onDevice_);
     enabled[Provider::apple] = onDeviceEnabled_ && onDevice_->status().isAvailable();
     availableModels_ = Models::available(enabled);
     emit availableModelsChanged();
@@ -250,7 +253,7 @@ QCoro::Task<> ProvidersViewModel::testKey(Provider provider)
     const QString key = trimmedDraft(provider);
     const KeyTestStatuses::Ticket ticket = statuses_.begin(provider);
     emit statusChanged();
-    return finishTest(QPointer(this), ticket, key, {correctors_, strings_.keyRequired, strings_.testFailedGeneric});
+    return finishTest(QPointer(this), ticket, key, {correctors_, strings_.keyRequired, strings_.testFailedGeneric, strings_.keyRejected});
 }
 
 QCoro::Task<> ProvidersViewModel::finishTest(QPointer<ProvidersViewModel> self, KeyTestStatuses::Ticket ticket, QString key,

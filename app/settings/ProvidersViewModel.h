@@ -25,7 +25,8 @@ namespace ww {
 // test per key, saving, the on-device switch, and the models the Correction tab offers. Keys are
 // never logged, and no error text of the key store is ever shown. The key store answers later
 // (it may wait on its unlock prompt): while it reads, the drafts wait for the stored keys; while it
-// reads or writes, nothing else is saved.
+// reads or writes, nothing else is saved. Once the keys are known, the stored default model follows
+// them (storeModelForProviders).
 class ProvidersViewModel final : public QObject {
     Q_OBJECT
 
@@ -34,7 +35,8 @@ public:
         std::shared_ptr<KeyStoring> keys;
         std::shared_ptr<CorrectorMaking> correctors;
         std::shared_ptr<OnDeviceAvailability> onDevice;
-        OnDeviceSetting &onDeviceSetting;
+        // The on-device switch, and the default model that follows the keys.
+        SettingsStore &settings;
         std::function<void()> onKeysChanged; // after keys were saved or the switch changed
     };
 
@@ -113,10 +115,11 @@ private:
     std::shared_ptr<KeyStoring> keys_;
     std::shared_ptr<CorrectorMaking> correctors_;
     std::shared_ptr<OnDeviceAvailability> onDevice_;
-    OnDeviceSetting &onDeviceSetting_;
+    SettingsStore &settings_;
     std::function<void()> onKeysChanged_;
     APIKeys stored_;
     bool reading_ = false;
+    bool keysRead_ = false; // the stored keys were read once: what they enable is known
     bool saving_ = false;
     bool reloadAfterSave_ = false;
     std::uint64_t readGeneration_ = 0; // a later reload() drops an earlier read's answer

@@ -1,6 +1,7 @@
 #include "app/settings/RecentActivityModel.h"
 
 #include "app/flow/localization/Conventions.h"
+#include "core/correction/Models.h"
 
 #include <QDateTime>
 
@@ -32,7 +33,10 @@ QVariant RecentActivityModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(entry.timestamp));
-        return conventions::dateTime(usage_.strings().localizer(), when) + QStringLiteral(" · ") + entry.model;
+        // The model by its name, as the pickers show it; an id the catalog does not know as it is.
+        const std::optional<ModelInfo> model = Models::model(entry.model);
+        return conventions::dateTime(usage_.strings().localizer(), when) + QStringLiteral(" · ")
+               + (model ? model->name : entry.model);
     }
     case SucceededRole:
         return entry.success;

@@ -36,6 +36,7 @@ SettingsStrings::SettingsStrings(const Localizer &l)
       testing(text(l, "settings.testing")),
       testPassed(text(l, "settings.testPassed")),
       testFailedGeneric(text(l, "settings.testFailedGeneric")),
+      keyRejected(text(l, "settings.keyRejected")),
       keyRequired(text(l, "settings.keyRequired")),
       saveKeys(text(l, "common.save")),
       revert(text(l, "settings.revert")),

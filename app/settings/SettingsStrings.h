@@ -39,6 +39,7 @@ public:
     QString testing;
     QString testPassed;
     QString testFailedGeneric;
+    QString keyRejected;
     QString keyRequired;
     QString saveKeys;
     QString revert;

@@ -77,6 +77,11 @@ double UsageViewModel::averageDurationSeconds() const
 void UsageViewModel::reload()
 {
     setMessage(std::nullopt);
+    refresh();
+}
+
+void UsageViewModel::refresh()
+{
     try {
         entries_ = store_->load();
         setLoadFailed(false);

@@ -56,7 +56,9 @@ public:
     int successRate() const;
     double averageDurationSeconds() const;
 
+    // Re-reads the history and drops the message; refresh() re-reads it and keeps the message.
     void reload();
+    void refresh();
     void exportCSV();
     void confirmClear();
     void resetHistory();

@@ -63,7 +63,7 @@ void AppDelegate::applicationDidFinishLaunching()
     statusItemController_->onOpenWindow = weakly(&AppDelegate::showEditorWindow);
     statusItemController_->onOpenSettings = weakly(&AppDelegate::showSettingsWindow);
     statusItemController_->onOpenHelp = weakly(&AppDelegate::showHelpWindow);
-    statusItemController_->onQuit = parts_.terminate;
+    statusItemController_->onQuit = weakly(&AppDelegate::quit);
     statusItemController_->onCheckForUpdates = weakly(&AppDelegate::checkForUpdates);
     statusItemController_->onMenuWillOpen = weakly(&AppDelegate::menuWillOpen);
     // The warning of another running copy.
@@ -204,7 +204,7 @@ void AppDelegate::applyLanguage(const QString &language)
         unreadableSettingsMessage_->applyLanguage(localizer_);
 }
 
-void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)
+void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run)
 {
     if (!mainWindowController_) {
         mainWindowController_ = parts_.builders.makeMainWindowController(*this);
@@ -214,7 +214,7 @@ void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review)
         hideWhenClosed(mainWindowController_->window());
     }
     if (review)
-        mainWindowController_->showReview(*review);
+        mainWindowController_->showReview(*review, run);
     mainWindowController_->reload();
     bringToFront(mainWindowController_->window());
 }
@@ -227,7 +227,7 @@ void AppDelegate::showSettingsWindow()
             return;
         adopt(settingsWindowController_->window());
         closeWithKeys(settingsWindowController_->window());
-        hideWhenClosed(settingsWindowController_->window());
+        // Not hidden by the delegate: the window's own answer to closing asks about key drafts.
     }
     settingsWindowController_->show();
 }
@@ -243,6 +243,15 @@ void AppDelegate::showHelpWindow()
     }
     helpWindowController_->refreshShortcut();
     bringToFront(helpWindowController_->window());
+}
+
+void AppDelegate::quit()
+{
+    // A session's end never comes here: it ends the loop itself, saving nothing and asking nothing.
+    if (settingsWindowController_)
+        settingsWindowController_->closeBeforeQuit(parts_.terminate);
+    else
+        parts_.terminate();
 }
 
 void AppDelegate::reloadEditorModels()
@@ -277,8 +286,8 @@ void AppDelegate::adopt(QWidget *window)
     auto *help = new QShortcut(QKeySequence::HelpContents, window);
     connect(help, &QShortcut::activated, this, &AppDelegate::showHelpWindow);
     // The one way to quit where the desktop shows no tray menu.
-    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
-    connect(quit, &QShortcut::activated, this, [this] { parts_.terminate(); });
+    auto *quitting = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
+    connect(quitting, &QShortcut::activated, this, &AppDelegate::quit);
 }
 
 void AppDelegate::closeWithKeys(QWidget *window)

@@ -80,11 +80,15 @@ public:
     // Closing windows never ends the program.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
 
-    void showMainWindow(const std::optional<CorrectionReview> &review = std::nullopt);
+    // With a review handed over from the shortcut, and the facts of its run when known.
+    void showMainWindow(const std::optional<CorrectionReview> &review = std::nullopt,
+                        const std::optional<CorrectionRun> &run = std::nullopt);
     void showEditorWindow(); // showMainWindow() without a review
     void showSettingsWindow();
     void showHelpWindow();
     void checkForUpdates() { parts_.updates.checkForUpdates(); }
+    // The menu's Quit and Ctrl+Q: key drafts not saved in the settings are asked about first.
+    void quit();
     void menuWillOpen();
     void applyLanguage(const QString &language);
     void reloadEditorModels();

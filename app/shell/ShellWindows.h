@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/flow/localization/Localizer.h"
+#include "app/flow/correction/CorrectionRun.h"
 #include "core/review/Review.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace ww {
@@ -23,16 +25,19 @@ public:
 // MainWindowController and its model.
 class EditorWindowControlling : public ShellWindow {
 public:
-    virtual void showReview(const CorrectionReview &review) = 0; // MainViewModel::showReview
+    virtual void showReview(const CorrectionReview &review, const std::optional<CorrectionRun> &run) = 0; // MainViewModel::showReview
     virtual void reload() = 0;                                    // MainViewModel::reload
     // Says in the window that the desktop shows no tray icons and how to come back to it.
     virtual void showNoTrayNotice() = 0;
 };
 
-// SettingsWindowController: show() refreshes its models, then raises the window.
+// SettingsWindowController: show() refreshes its models, then raises the window. The window answers
+// its own closing: it asks about key drafts not saved, then hides.
 class SettingsWindowControlling : public ShellWindow {
 public:
     virtual void show() = 0;
+    // Asks about key drafts not saved as closing does; `quit` runs once nothing is left to ask.
+    virtual void closeBeforeQuit(std::function<void()> quit) = 0;
 };
 
 // HelpWindowController and its HelpModel.

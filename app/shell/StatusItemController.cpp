@@ -110,12 +110,14 @@ bool StatusItemController::eventFilter(QObject *watched, QEvent *event)
     // A desktop switching between light and dark gives the application a new palette.
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
         followPalette();
-    // A menu that pops up on its own does not take its items' shortcuts: the open menu passes
-    // Ctrl+, and Ctrl+Q to their items itself.
+    // The open menu takes Ctrl+, and Ctrl+Q as the windows do. The items show no key: shown, it
+    // would read as a shortcut of the whole desktop, which it is not.
     if (watched == &menu_ && event->type() == QEvent::KeyPress) {
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-        for (QAction *item : {settingsItem_, quitItem_}) {
-            if (item->shortcut().matches(pressed) == QKeySequence::ExactMatch) {
+        const std::pair<QKeySequence, QAction *> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Comma), settingsItem_},
+                                                           {QKeySequence(Qt::CTRL | Qt::Key_Q), quitItem_}};
+        for (const auto &[sequence, item] : keys) {
+            if (sequence.matches(pressed) == QKeySequence::ExactMatch) {
                 menu_.hide();
                 item->trigger();
                 return true;
@@ -141,8 +143,6 @@ void StatusItemController::buildMenu()
 {
     warningItem_->setEnabled(false);
     shortcutItem_->setEnabled(false);
-    settingsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    quitItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(openItem_, &QAction::triggered, this, [this] { onOpenWindow(); });
     connect(settingsItem_, &QAction::triggered, this, [this] { onOpenSettings(); });
     connect(helpItem_, &QAction::triggered, this, [this] { onOpenHelp(); });

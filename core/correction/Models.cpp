@@ -106,4 +106,12 @@ std::optional<ModelInfo> defaultModel(const EnabledProviders &enabled)
     return models.front();
 }
 
+std::optional<ModelInfo> modelInPlaceOf(QStringView storedId, const EnabledProviders &enabled)
+{
+    const std::optional<ModelInfo> stored = model(storedId);
+    if (stored && isEnabled(enabled, stored->provider))
+        return std::nullopt;
+    return defaultModel(enabled);
+}
+
 } // namespace ww::Models

@@ -33,6 +33,11 @@ std::vector<ModelInfo> available(const EnabledProviders &enabled);
 // The first available record badged "Recommended", else the first available one.
 std::optional<ModelInfo> defaultModel(const EnabledProviders &enabled);
 
+// The model to correct with in place of the stored one: the default model of the enabled providers
+// when the stored model's provider is not enabled (or the catalog does not know the id) and another
+// is. Nothing while the stored model can correct, or when no provider is enabled.
+std::optional<ModelInfo> modelInPlaceOf(QStringView storedId, const EnabledProviders &enabled);
+
 } // namespace Models
 
 } // namespace ww

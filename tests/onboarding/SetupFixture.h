@@ -5,6 +5,7 @@
 #include "app/onboarding/SetupViewModel.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/ControlledCorrector.h"
+#include "tests/support/fakes/FakeEditorServices.h"
 #include "tests/support/fakes/FixedAccessibilityTrust.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
 #include "tests/support/fakes/ManualTicker.h"
@@ -25,6 +26,8 @@ struct SetupFixture {
         std::make_shared<RecordingCorrectorFactory>([this](Provider, const QString &) { return corrector; });
     std::shared_ptr<ManualTicker> ticker = std::make_shared<ManualTicker>();
     MemorySetupFlags flags;
+    FakeMainSettings settings;
+    std::shared_ptr<FakeOnDevice> onDevice = std::make_shared<FakeOnDevice>();
     int keysChanged = 0;
     int closes = 0;
     std::optional<QString> shortcut = QStringLiteral("Ctrl+Shift+]");
@@ -34,8 +37,9 @@ struct SetupFixture {
     {
         return std::make_unique<SetupViewModel>(
             SetupStrings(Localizer(language, {})),
-            SetupViewModel::Dependencies{trust, keys, correctors, ticker, &flags, [this] { ++keysChanged; },
-                                         [this] { ++closes; }, [this] { return shortcut; }, session});
+            SetupViewModel::Dependencies{trust, keys, correctors, ticker, &flags, &settings, onDevice,
+                                         [this] { ++keysChanged; }, [this] { ++closes; },
+                                         [this] { return shortcut; }, session});
     }
 
     void storeKey(Provider provider, const QString &key) { runToCompletion(keys->saveKeys({{provider, key}})); }

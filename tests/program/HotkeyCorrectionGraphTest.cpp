@@ -17,6 +17,7 @@ struct GraphWorld {
     CoordinatorWorld world;
     std::shared_ptr<FakeGlobalShortcuts> shortcuts = std::make_shared<FakeGlobalShortcuts>();
     std::vector<std::optional<CorrectionReview>> reviewsShown;
+    std::vector<std::optional<CorrectionRun>> runsShown;
     std::vector<IndicatorAction> actions;
     SystemEvents events;
     std::optional<Localizer> delegateLanguage = Localizer(QStringLiteral("en"), {});
@@ -30,7 +31,10 @@ struct GraphWorld {
         CoordinatorDependencies deps = world.coordinator->deps();
         deps.indicator = panel;
         CorrectionGraphHooks hooks;
-        hooks.showMainWindow = [this](const std::optional<CorrectionReview> &review) { reviewsShown.push_back(review); };
+        hooks.showMainWindow = [this](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
+            reviewsShown.push_back(review);
+            runsShown.push_back(run);
+        };
         hooks.performIndicatorAction = [this](IndicatorAction action) { actions.push_back(action); };
         hooks.localizer = [this] { return delegateLanguage; };
         graph = std::make_unique<HotkeyCorrectionGraph>(std::move(panel), std::move(deps), *shortcuts, events,
@@ -80,6 +84,8 @@ TEST(HotkeyCorrectionGraph, TheIndicatorsButtonsReachTheCoordinatorAndTheDelegat
     ASSERT_EQ(g.reviewsShown.size(), 2u);
     ASSERT_TRUE(g.reviewsShown[1]);
     EXPECT_EQ(g.reviewsShown[1]->corrected, g.coordinator().lastReview()->corrected);
+    ASSERT_TRUE(g.runsShown[1]) << "with the facts of its run";
+    EXPECT_EQ(g.runsShown[1], g.coordinator().lastRun());
 
     g.panel().onAction(IndicatorAction::openSystemSettings);
     g.panel().onAction(IndicatorAction::openSettings);

@@ -309,9 +309,16 @@ TEST(ProvidersViewModel, FailedTestShowsTheMessageWithTheKeyMasked)
     f.model.setDraft(Provider::anthropic, QStringLiteral("sk-secret"));
     QCoro::Task<> test = f.model.testKey(Provider::anthropic);
     f.correctors[0]->fail(std::make_exception_ptr(
-        CorrectionError(QStringLiteral("Key sk-secret was refused."), RetryKind::authentication)));
+        CorrectionError(QStringLiteral("Model for key sk-secret not found."), RetryKind::invalidRequest)));
     runToCompletion(std::move(test));
-    EXPECT_EQ(f.model.status(Provider::anthropic), KeyTestStatus::invalid(QStringLiteral("Key *** was refused.")));
+    EXPECT_EQ(f.model.status(Provider::anthropic), KeyTestStatus::invalid(QStringLiteral("Model for key *** not found.")));
+
+    // A refused key: the window's own words, not the provider's status line.
+    QCoro::Task<> refused = f.model.testKey(Provider::anthropic);
+    f.correctors[1]->fail(std::make_exception_ptr(
+        CorrectionError(QStringLiteral("Request failed (HTTP 401): invalid API key"), RetryKind::authentication)));
+    runToCompletion(std::move(refused));
+    EXPECT_EQ(f.model.status(Provider::anthropic), KeyTestStatus::invalid(f.model.strings().keyRejected));
 }
 
 TEST(ProvidersViewModel, RevertClearsOnlyTheStatusesOfChangedDrafts)

@@ -29,6 +29,7 @@ TEST(RecentActivityModel, RowsFollowTheViewModel)
     noError.error = std::nullopt;
     UsageEntry message = emptyError;
     message.error = QStringLiteral("Rate limit reached.");
+    message.model = QStringLiteral("retired-model-x");
     history->entries = {done, emptyError, noError, message};
 
     const SettingsStrings strings = stringsIn(QStringLiteral("en"));
@@ -39,7 +40,8 @@ TEST(RecentActivityModel, RowsFollowTheViewModel)
 
     usage.reload();
     ASSERT_EQ(rows.rowCount(), 4);
-    EXPECT_EQ(rows.index(3).data().toString(), QStringLiteral("3/4/26 3:07 PM · gpt-5.4-mini"));
+    EXPECT_EQ(rows.index(3).data().toString(), QStringLiteral("3/4/26 3:07 PM · GPT-5.4 Mini")) << "named as the pickers name it";
+    EXPECT_EQ(rows.index(0).data().toString(), QStringLiteral("3/4/26 3:07 PM · retired-model-x")) << "unknown: its id";
     const QVariant statuses[] = {QStringLiteral("Rate limit reached."), strings.failed, QString(), strings.completed};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(rows.index(i).data(RecentActivityModel::StatusRole), statuses[i]) << i;
@@ -47,7 +49,7 @@ TEST(RecentActivityModel, RowsFollowTheViewModel)
 
     usage.setStrings(stringsIn(QStringLiteral("de")));
     EXPECT_EQ(rows.index(3).data(RecentActivityModel::StatusRole).toString(), QStringLiteral("Erledigt"));
-    EXPECT_EQ(rows.index(3).data().toString(), QStringLiteral("04.03.26 15:07 · gpt-5.4-mini")) << "dated as the app language dates";
+    EXPECT_EQ(rows.index(3).data().toString(), QStringLiteral("04.03.26 15:07 · GPT-5.4 Mini")) << "dated as the app language dates";
 }
 
 } // namespace

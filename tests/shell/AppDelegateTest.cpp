@@ -63,7 +63,7 @@ private:
 class FakeEditor final : public FakeWindow<EditorWindowControlling> {
 public:
     using FakeWindow::FakeWindow;
-    void showReview(const CorrectionReview &) override { note("showReview"); }
+    void showReview(const CorrectionReview &, const std::optional<CorrectionRun> &) override { note("showReview"); }
     void reload() override { note("reload"); }
     void showNoTrayNotice() override { note("showNoTrayNotice"); }
 };
@@ -75,6 +75,11 @@ public:
     {
         note("show");
         window()->show();
+    }
+    void closeBeforeQuit(std::function<void()> quit) override
+    {
+        note("closeBeforeQuit");
+        quit();
     }
 };
 
@@ -283,8 +288,8 @@ TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
                                               "Hilfe", "Nach Aktualisierungen suchen …", "—", "Beenden"));
     EXPECT_FALSE(item.menu().actions()[0]->isVisible()) << "no other copy: the warning is hidden";
     EXPECT_FALSE(item.menu().actions()[1]->isEnabled()) << "the shortcut line is information only";
-    EXPECT_EQ(menuItem(item, "Einstellungen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    EXPECT_EQ(menuItem(item, "Beenden")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (const QAction *entry : item.menu().actions())
+        EXPECT_TRUE(entry->shortcut().isEmpty()) << "no key shown that works only in the open menu and the windows";
     EXPECT_TRUE(item.statusItem().isVisible());
     EXPECT_FALSE(item.statusItem().icon().isNull());
 }
@@ -325,7 +330,7 @@ TEST_F(AppDelegateTest, EachClickReachesItsCallback)
     menuItem(item, "Ouvrir Wordwarden")->trigger();
     menuItem(item, "Quitter")->trigger();
     EXPECT_THAT(log, ElementsAre("settings.build", "settings.show", "help.build", "help.refreshShortcut", "editor.reload",
-                                 "terminate"));
+                                 "settings.closeBeforeQuit", "terminate"));
     EXPECT_EQ(updater->checks, 1);
 }
 
@@ -338,7 +343,7 @@ TEST_F(AppDelegateTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)
         Log effect;
     };
     for (const Case &c : {Case{Qt::CTRL | Qt::Key_O, {}}, Case{Qt::CTRL | Qt::Key_Comma, {"settings.build", "settings.show"}},
-                          Case{Qt::CTRL | Qt::Key_Q, {"terminate"}}}) {
+                          Case{Qt::CTRL | Qt::Key_Q, {"settings.closeBeforeQuit", "terminate"}}}) {
         SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
         menu.popup(QPoint(100, 100));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
@@ -370,7 +375,7 @@ TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 
     delegate->showSettingsWindow();
     QWidget *settings = delegate->settingsWindowController()->window();
-    EXPECT_FALSE(settings->close());
+    settings->close(); // the settings window's own answer: it asks about key drafts, then hides
     EXPECT_FALSE(settings->isVisible());
     delegate->showSettingsWindow();
     EXPECT_TRUE(settings->isVisible());
@@ -597,12 +602,13 @@ TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1Opens
         EXPECT_TRUE(help->isVisible());
         EXPECT_THAT(log, ElementsAre("help.refreshShortcut"));
     }
-    // Without a tray menu, the windows are the only place to quit from.
-    for (QWidget *window : {editor, closing[0].second, help}) {
+    // Quit from any window as from the menu (without a tray menu the windows are the only place to
+    // quit from): the settings are asked about their key drafts first.
+    for (QWidget *window : {editor, closing[0].second, help, closing[2].second}) {
         activate(window);
         log.clear();
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-        EXPECT_THAT(log, ElementsAre("terminate"));
+        EXPECT_THAT(log, ElementsAre("settings.closeBeforeQuit", "terminate"));
     }
 }
 

@@ -7,6 +7,8 @@
 #include "app/settings/SettingsStrings.h"
 #include "app/settings/UpdateStrings.h"
 #include "app/shell/AppDelegate.h"
+#include "core/correction/Models.h"
+#include "app/settings/view/CorrectionTab.h"
 #include "app/shell/editor/MainStrings.h"
 #include "app/shell/windows/ShellEditorWindow.h"
 #include "app/shell/windows/ShellHelpWindow.h"
@@ -22,11 +24,16 @@
 #include "tests/support/fakes/FixedAccessibilityTrust.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
 #include "tests/support/fakes/RecordingHotkeyLogger.h"
+#include "tests/support/fixtures/NextQuestion.h"
+#include "app/settings/view/ProvidersTab.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -89,7 +96,7 @@ protected:
             .updates = updates,
             .builders = *builders,
             .preferredLanguages = [] { return QStringList{"en-US"}; },
-            .terminate = [] {},
+            .terminate = [this] { ++terminations; },
             .trayAvailable = [] { return true; }, // the windows open only when asked for
         });
     }
@@ -166,6 +173,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    int terminations = 0;
     std::shared_ptr<InMemorySecretItemStore> keyring = std::make_shared<InMemorySecretItemStore>();
     std::shared_ptr<FixedAccessibilityTrust> trust = std::make_shared<FixedAccessibilityTrust>(true);
     Made made;
@@ -221,6 +229,51 @@ TEST_F(WindowBuildersTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
     EXPECT_EQ(made.keychains, 2u) << "the settings window and the editor each made a store";
     EXPECT_EQ(made.correctorLanguages.size(), 2u);
     EXPECT_EQ(made.clipboards, 1) << "the settings window has no clipboard";
+}
+
+// A key typed but not saved is asked about however the window is closed and on Quit; kept open, the
+// draft is still there; saved from the Quit's question, the program quits once it is stored.
+TEST_F(WindowBuildersTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
+{
+    launch();
+    delegate->showSettingsWindow();
+    QWidget *window = settings().window();
+    QLineEdit *field = settings().controller().providersTab().keyField(Provider::mistral);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isEnabled(); }, 5'000));
+    QTest::keyClicks(field, QStringLiteral("mk-typed"));
+
+    const std::pair<const char *, std::function<void()>> closings[] = {
+        {"Escape", [&] { QTest::keyClick(window, Qt::Key_Escape); }},
+        {"Ctrl+W", [&] { QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier); }},
+        {"title bar", [&] { window->close(); }},
+        {"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }},
+        {"menu's Quit", [&] { delegate->statusItemController()->onQuit(); }},
+    };
+    for (const auto &[name, close] : closings) {
+        SCOPED_TRACE(name);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        std::vector<QString> asked;
+        answerNextQuestion(QMessageBox::Cancel, asked);
+        close();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], SettingsStrings(delegate->localizer()).unsavedKeysQuestion);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(field->text(), QStringLiteral("mk-typed"));
+        EXPECT_EQ(terminations, 0);
+    }
+
+    std::vector<QString> asked;
+    answerNextQuestion(QMessageBox::Save, asked);
+    delegate->quit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 5'000));
+    EXPECT_EQ(runToCompletion(KeychainStore(keyring).loadKeys()).at(Provider::mistral), QStringLiteral("mk-typed"));
+    EXPECT_FALSE(window->isVisible());
+
+    // Nothing left to ask: Quit quits at once.
+    delegate->showSettingsWindow();
+    delegate->quit();
+    EXPECT_EQ(terminations, 2);
 }
 
 TEST_F(WindowBuildersTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)
@@ -325,6 +378,43 @@ TEST_F(WindowBuildersTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheW
     EXPECT_FALSE(setup()->window()->isVisible());
     EXPECT_FALSE(model.isPolling());
     EXPECT_TRUE(delegate->settings().setupDismissed());
+}
+
+// Keys of another provider than the stored default model's, wherever they were saved: the catalog's
+// default model of that provider is stored, and every window shows it.
+TEST_F(WindowBuildersTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrFoundAtStart)
+{
+    ASSERT_EQ(delegate->settings().model(), Models::defaultModelId);
+    trust->trusted = false;
+    launch();
+    ASSERT_NE(setup(), nullptr);
+    SetupViewModel &model = setup()->model();
+    model.setProvider(Provider::anthropic);
+    model.setKeyDraft(QStringLiteral("sk-ant-2"));
+    runToCompletion(model.saveKey());
+    EXPECT_EQ(delegate->settings().model(), "claude-haiku-5-5") << "saved in setup";
+
+    delegate->showSettingsWindow();
+    ProvidersViewModel &providers = settings().controller().providers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !providers.isBusy(); }, 5'000));
+    const auto pickerShows = [&] { return settings().controller().correctionTab().modelPicker()->currentData().toString(); };
+    EXPECT_EQ(pickerShows(), "claude-haiku-5-5");
+    providers.setDraft(Provider::anthropic, QString());
+    providers.setDraft(Provider::mistral, QStringLiteral("mk-1"));
+    runToCompletion(providers.save());
+    EXPECT_EQ(delegate->settings().model(), "ministral-3b-2512") << "saved in the settings";
+    EXPECT_EQ(pickerShows(), "ministral-3b-2512");
+
+    delegate->showMainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor().model().availableModels().empty(); }, 5'000));
+    EXPECT_EQ(editor().model().modelId(), "ministral-3b-2512") << "the editor shows the stored model";
+
+    // A key found in the keyring at start, the stored model another provider's.
+    storeKey(Provider::mistral, QString());
+    storeKey(Provider::openrouter, QStringLiteral("or-1"));
+    delegate->showMainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().model().modelId() == "openrouter/free"; }, 5'000));
+    EXPECT_EQ(delegate->settings().model(), "openrouter/free");
 }
 
 TEST_F(WindowBuildersTest, ALanguageChangeReachesEveryBuiltWindowButTheEditorsTitle)

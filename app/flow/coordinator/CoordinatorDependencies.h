@@ -30,7 +30,7 @@ struct CoordinatorDependencies {
     std::shared_ptr<SelectionReplacing> paste; // writes the corrected text back
     std::shared_ptr<CorrectorMaking> correctors;
     std::shared_ptr<APIKeyReading> keys;
-    std::shared_ptr<CorrectionSettings> settings;
+    std::shared_ptr<MainSettings> settings; // writes only the model, when it follows the keys
     std::shared_ptr<IndicatorPresenting> indicator;
     std::shared_ptr<SoundPlaying> sound;
     std::shared_ptr<UsageRecording> usage;

@@ -1,6 +1,7 @@
 #include "app/flow/coordinator/HotkeyCoordinator.h"
 
 #include "app/flow/correction/CorrectionTimedOut.h"
+#include "app/flow/correction/job/ModelForKeys.h"
 #include "app/flow/selection/PasteError.h"
 #include "core/correction/Models.h"
 #include "core/text/TextWhitespace.h"
@@ -69,6 +70,19 @@ ModelInfo chosenModel(const QString &id)
     if (std::optional<ModelInfo> model = Models::model(id))
         return *std::move(model);
     return *Models::model(Models::defaultModelId); // the catalog always holds it
+}
+
+// The stored model once it follows the keys (as every window has it follow them); nothing when the
+// key store cannot be read.
+QCoro::Task<std::optional<ModelInfo>> modelFollowingKeys(std::shared_ptr<APIKeyReading> keys,
+                                                         std::shared_ptr<MainSettings> settings,
+                                                         std::shared_ptr<OnDeviceAvailability> onDevice,
+                                                         CancellationToken cancel)
+{
+    const std::optional<Models::EnabledProviders> enabled = co_await providersWithKeys(std::move(keys), cancel);
+    if (!enabled || cancel.isCancelled())
+        co_return std::nullopt;
+    co_return storeModelForProviders(*settings, *enabled, *onDevice);
 }
 
 } // namespace
@@ -237,17 +251,32 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     if (!self || !selected)
         co_return;
 
-    const ModelInfo model = chosenModel(deps_.settings->model());
+    ModelInfo model = chosenModel(deps_.settings->model());
     const WritingStyle style = request ? request->style : deps_.settings->style();
-    const QString providerName = deps_.strings.providerName(model.provider);
     deps_.indicator->show(Indicator::Working{model.name, deps_.strings.styleName(style)}, look);
     deps_.sound->play(SoundEvent::processing);
 
     // The key store may wait on its unlock prompt: never longer than a correction may take.
     const std::shared_ptr<CorrectionDeadline> deadline = deps_.deadline;
-    const ModelAccess access = co_await job_.access(model, deadline, cancel);
+    ModelAccess access = co_await job_.access(model, deadline, cancel);
     if (!self)
         co_return;
+    if (access.kind == ModelAccess::Kind::keyMissing || access.kind == ModelAccess::Kind::onDeviceUnavailable) {
+        // Keys of another provider only: the stored model follows them, and this correction with it.
+        QCoro::Task<std::optional<ModelInfo>> following =
+            modelFollowingKeys(deps_.keys, deps_.settings, deps_.onDevice, cancel);
+        const std::optional<ModelInfo> followed = co_await std::move(following);
+        if (!self)
+            co_return;
+        if (followed && followed->id != model.id) {
+            model = *followed;
+            deps_.indicator->show(Indicator::Working{model.name, deps_.strings.styleName(style)}, look);
+            access = co_await job_.access(model, deadline, cancel);
+            if (!self)
+                co_return;
+        }
+    }
+    const QString providerName = deps_.strings.providerName(model.provider);
     switch (access.kind) {
     case ModelAccess::Kind::ready:
         break;
@@ -283,6 +312,9 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
 
     // Every correction that produced a text counts as a success, whatever becomes of the write-back.
     UsageEntry entry = ran.succeeded(edits);
+    // The review says what the run used: the detector's guess, the model, its time and tokens.
+    lastReview_->language = entry.language.value_or(DetectedLanguage::unknown);
+    lastRun_ = CorrectionRun{model.id, durationMs, ran.output->inputTokens.value_or(0), ran.output->outputTokens.value_or(0)};
 
     if (cancel.isCancelled()) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::cancelled});

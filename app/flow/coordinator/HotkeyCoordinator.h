@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/flow/coordinator/CoordinatorDependencies.h"
+#include "app/flow/correction/CorrectionRun.h"
 #include "app/flow/correction/job/CorrectionJob.h"
 #include "core/async/Cancellation.h"
 #include "core/review/Review.h"
@@ -30,6 +31,8 @@ public:
     bool isRunning() const { return isRunning_; }
     // The review of the last correction that produced a text, for the indicator's Review button.
     const std::optional<CorrectionReview> &lastReview() const { return lastReview_; }
+    // The facts of the run behind lastReview().
+    const std::optional<CorrectionRun> &lastRun() const { return lastRun_; }
 
     QCoro::Task<> handleHotkey(CancellationToken cancel = {});
     // `text` is what the Services request handed over; it is never read from the application.
@@ -64,6 +67,7 @@ private:
     CorrectionJob job_;
     bool isRunning_ = false;
     std::optional<CorrectionReview> lastReview_;
+    std::optional<CorrectionRun> lastRun_;
 };
 
 } // namespace ww

@@ -49,6 +49,9 @@ QCoro::Task<KeyTestStatus> KeyTester::test(Provider provider, QString key, KeyTe
         engineError = error;
     } catch (...) {
     }
+    // The user's words for a refused key, not the provider's status line.
+    if (engineError && engineError->retryKind() == RetryKind::authentication)
+        co_return KeyTestStatus::invalid(context.keyRejected);
     if (engineError)
         co_return KeyTestStatus::invalid(shownMessage(*engineError, key, context.genericFailure));
     co_return KeyTestStatus::invalid(context.genericFailure);

@@ -14,6 +14,7 @@ struct KeyTestContext {
     std::shared_ptr<CorrectorMaking> correctors;
     QString keyRequired;    // for an empty key
     QString genericFailure; // when no better message exists
+    QString keyRejected;    // the provider refused the key
 };
 
 // Checks a key with a real, tiny correction through the full engine.
@@ -22,8 +23,9 @@ public:
     static constexpr QStringView probeText = u"Validation test.";
 
     // valid on any successful correction; invalid with the key-required text for an empty key (no
-    // request is made), with the engine's message for a CorrectionError (the key masked as "***",
-    // trimmed), and with the generic text otherwise. Never throws. The caller trims the key.
+    // request is made), with the key-rejected text when the provider refused the key, with the
+    // engine's message for another CorrectionError (the key masked as "***", trimmed), and with the
+    // generic text otherwise. Never throws. The caller trims the key.
     static QCoro::Task<KeyTestStatus> test(Provider provider, QString key, KeyTestContext context);
 };
 

@@ -34,6 +34,11 @@ QString dollars(const Localizer &localizer, double value, int decimals)
     return locale(localizer).toCurrencyString(value, QStringLiteral("$"), decimals);
 }
 
+QString cost(const Localizer &localizer, double value)
+{
+    return dollars(localizer, value, 4);
+}
+
 QString dateTime(const Localizer &localizer, const QDateTime &when)
 {
     return locale(localizer).toString(when, QLocale::ShortFormat);

@@ -26,6 +26,9 @@ QString percent(const Localizer &localizer, std::int64_t value);
 QString seconds(const Localizer &localizer, double value);
 // US dollars with the given decimals: "0,020 $" in German, "$0.020" in English.
 QString dollars(const Localizer &localizer, double value, int decimals);
+// An estimated cost, to a hundredth of a cent (one correction costs fractions of a cent), the same
+// in every window: "$0.0007".
+QString cost(const Localizer &localizer, double value);
 // A short date and time: "15.12.26 09:30" in German.
 QString dateTime(const Localizer &localizer, const QDateTime &when);
 

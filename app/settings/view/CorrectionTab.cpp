@@ -103,7 +103,7 @@ void CorrectionTab::showModels()
     model_->clear();
     for (const ModelInfo &model : models)
         model_->addItem(model.name, model.id);
-    // Shows the first usable model for a stored one that is not; the store keeps its value.
+    // The store follows the keys once they are read; before, a stored model that is not usable shows the first that is.
     model_->setCurrentIndex(model_->findData(selectedModel(settings_.model(), models)));
 }
 

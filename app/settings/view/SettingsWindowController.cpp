@@ -11,6 +11,7 @@
 
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTabWidget>
 
 namespace ww {
@@ -20,19 +21,22 @@ namespace {
 const char *const kTabSymbols[] = {"gearshape", "key", "text.badge.checkmark", "speaker.wave.2", "chart.bar"};
 
 // The window closes once every key is saved; a failed save keeps it open with its message.
-QCoro::Task<> saveThenHide(QPointer<ProvidersViewModel> providers, QPointer<QWidget> window)
+QCoro::Task<> saveThenClose(QPointer<ProvidersViewModel> providers, QPointer<QWidget> window, std::function<void()> closed)
 {
     if (!providers)
         co_return;
     const bool saved = co_await providers->save();
-    if (saved && window)
-        window->hide();
+    if (!saved || !window)
+        co_return;
+    window->hide();
+    if (closed)
+        closed();
 }
 
 } // namespace
 
 SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d, SettingsStrings strings)
-    : onDevice_(d.onDevice)
+    : onDevice_(d.onDevice), usageFolder_(d.usageFolder)
 {
     general_ = std::make_unique<GeneralViewModel>(d.launch, d.settings, strings);
     providers_ = std::make_unique<ProvidersViewModel>(
@@ -55,10 +59,27 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d,
     setTabLabels();
     QObject::connect(window_.get(), &SettingsWindow::paletteChanged, window_.get(), [this] { setTabLabels(); });
     window_->fitToControls();
-    window_->setCloseCheck([this] { return mayCloseWithKeyDrafts(); });
+    window_->setCloseCheck([this] { return mayCloseWithKeyDrafts({}); });
+
+    // Corrections made while the window shows (by the shortcut, the editor or another copy) reach
+    // the Usage tab as they are written.
+    usageChanged_.setSingleShot(true);
+    usageChanged_.setInterval(250);
+    QObject::connect(&usageWatcher_, &QFileSystemWatcher::directoryChanged, &usageChanged_, qOverload<>(&QTimer::start));
+    QObject::connect(&usageChanged_, &QTimer::timeout, window_.get(), [this] {
+        if (window_->isVisible())
+            usage_->refresh();
+    });
+    watchUsageFolder();
 }
 
 SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::watchUsageFolder()
+{
+    if (!usageFolder_.isEmpty() && usageWatcher_.directories().isEmpty() && QFileInfo(usageFolder_).isDir())
+        usageWatcher_.addPath(usageFolder_);
+}
 
 void SettingsWindowController::setTabLabels()
 {
@@ -74,21 +95,34 @@ void SettingsWindowController::setTabLabels()
     }
 }
 
-bool SettingsWindowController::mayCloseWithKeyDrafts()
+bool SettingsWindowController::mayCloseWithKeyDrafts(std::function<void()> closedAfterSave)
 {
-    if (!providers_->hasUnsavedChanges())
+    // A hidden window's drafts are gone already: it shows the stored keys when it comes back.
+    if (!window_->isVisible() || !providers_->hasUnsavedChanges())
         return true;
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->raise();
+    window_->activateWindow();
     window_->tabs()->setCurrentWidget(providersTab_);
     const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(localization_->strings(), window_.get());
     switch (question->exec()) {
     case QMessageBox::Save:
-        saveThenHide(QPointer<ProvidersViewModel>(providers_.get()), QPointer<QWidget>(window_.get()));
+        saveThenClose(QPointer<ProvidersViewModel>(providers_.get()), QPointer<QWidget>(window_.get()),
+                      std::move(closedAfterSave));
         return false;
     case QMessageBox::Discard:
         providers_->revert();
         return true;
     default:
         return false;
+    }
+}
+
+void SettingsWindowController::closeBeforeQuit(std::function<void()> quit)
+{
+    if (mayCloseWithKeyDrafts(quit)) {
+        window_->hide();
+        quit();
     }
 }
 
@@ -102,6 +136,7 @@ void SettingsWindowController::show()
     }
     general_->setLaunchError(std::nullopt);
     general_->refresh();
+    watchUsageFolder(); // made by the first correction, perhaps after the window was built
     usage_->reload();
     const bool opening = !window_->isVisible();
     window_->show();

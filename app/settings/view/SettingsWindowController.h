@@ -9,7 +9,9 @@
 #include "app/settings/UsageViewModel.h"
 #include "app/settings/view/ShortcutRecorderFactory.h"
 
+#include <QFileSystemWatcher>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -41,6 +43,9 @@ struct SettingsWindowDependencies {
     std::function<void()> onKeysChanged;
     std::function<QString(Provider)> providerName;
     UsageViewModel::Clock now;
+    // The folder of the usage history: the Usage tab follows its changes while the window shows.
+    // Empty: it is read when the window is shown only.
+    QString usageFolder;
 };
 
 // Owns the settings window and its three view models for the rest of the run.
@@ -56,6 +61,9 @@ public:
     // Brings the window up with fresh data: on-screen key drafts and test results stay, a window
     // shown again after closing starts from the stored keys.
     void show();
+    // Before the program quits: with key drafts not saved, asks as closing the window does; `quit`
+    // runs once the drafts are saved or dropped, never when the user keeps the window open.
+    void closeBeforeQuit(std::function<void()> quit);
     // A new app language for every tab and the title.
     void apply(SettingsStrings strings);
 
@@ -73,10 +81,16 @@ public:
 
 private:
     void setTabLabels();
-    // Closing with key drafts not saved asks first; false keeps the window open.
-    bool mayCloseWithKeyDrafts();
+    // Closing with key drafts not saved asks first; false keeps the window open for now, and
+    // `closedAfterSave` runs when a save the user chose closes it later.
+    bool mayCloseWithKeyDrafts(std::function<void()> closedAfterSave);
+
+    void watchUsageFolder();
 
     std::shared_ptr<OnDeviceAvailability> onDevice_;
+    QString usageFolder_;
+    QFileSystemWatcher usageWatcher_;
+    QTimer usageChanged_; // one re-read for the several changes of one atomic write
     std::unique_ptr<SettingsWindow> window_;
     std::unique_ptr<GeneralViewModel> general_;
     std::unique_ptr<ProvidersViewModel> providers_;

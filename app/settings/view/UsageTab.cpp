@@ -260,7 +260,7 @@ void UsageTab::showFigures()
     figureValues_[0]->setText(conventions::count(language, stats.totalRequests));
     figureValues_[1]->setText(conventions::percent(language, model_.successRate()));
     figureValues_[2]->setText(conventions::seconds(language, model_.averageDurationSeconds()));
-    figureValues_[3]->setText(conventions::dollars(language, stats.estimatedCost, 3));
+    figureValues_[3]->setText(conventions::cost(language, stats.estimatedCost));
     const QString labels[] = {model_.strings().totalRequests, model_.strings().successRate,
                               model_.strings().averageDuration, model_.strings().estimatedCost};
     for (int i = 0; i < 4; ++i)
@@ -298,7 +298,7 @@ void UsageTab::showProviders()
         const std::pair<QString, QString> cells[] = {
             {strings.tokens, conventions::number(language, row.usage.tokens)},
             {strings.averageTime, conventions::seconds(language, average)},
-            {strings.cost, conventions::dollars(language, row.usage.cost, 3)},
+            {strings.cost, conventions::cost(language, row.usage.cost)},
         };
         for (const auto &[labelText, valueText] : cells) {
             QLabel *label = nullptr;

@@ -16,6 +16,10 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     presetSaveFailed = text("presetSaveFailed");
     presetDeleteFailed = text("presetDeleteFailed");
     deletePreset = text("deletePreset");
+    deletePresetDetail = text("deletePresetDetail");
+    deleteButton = text("delete");
+    autoLanguageUndetected = text("autoLanguageUndetected");
+    correctShortcut = text("correctShortcut");
     inputPlaceholder = text("inputPlaceholder");
     correct = text("correct");
     correcting = text("correcting");
@@ -54,6 +58,11 @@ QString MainStrings::missingKey(const QString &providerName) const
     return localizer_.format(QStringLiteral("main.missingKey"), {providerName});
 }
 
+QString MainStrings::deletePresetQuestion(const QString &presetName) const
+{
+    return localizer_.format(QStringLiteral("main.deletePresetQuestion"), {presetName});
+}
+
 QString MainStrings::retryPrompt(const QString &modelName) const
 {
     return localizer_.format(QStringLiteral("main.retryPrompt"), {modelName});
@@ -83,7 +92,7 @@ QString MainStrings::reviewMeta(const QString &languageName, const std::optional
     if (seconds)
         parts << conventions::seconds(localizer_, *seconds);
     if (cost)
-        parts << conventions::dollars(localizer_, *cost, 4);
+        parts << conventions::cost(localizer_, *cost);
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 

@@ -23,6 +23,9 @@ public:
     QString presetSaveFailed;
     QString presetDeleteFailed;
     QString deletePreset;
+    QString deletePresetQuestion(const QString &presetName) const;
+    QString deletePresetDetail;
+    QString deleteButton;
     QString inputPlaceholder;
     QString correct;
     QString correcting;
@@ -65,6 +68,8 @@ public:
     QString reviewMeta(const QString &languageName, const std::optional<QString> &modelName,
                        std::optional<double> seconds, std::optional<double> cost) const;
     QString autoLanguage(const QString &detectedLanguageName) const;
+    QString autoLanguageUndetected; // the automatic entry while there is no text to detect from
+    QString correctShortcut;        // the key that runs a correction, as users name it
     QString providerName(Provider provider) const;
     QString styleName(WritingStyle style) const;
     QString languageName(DetectedLanguage language) const;

@@ -1,5 +1,6 @@
 #include "app/shell/editor/MainViewModel.h"
 
+#include "app/flow/correction/job/ModelForKeys.h"
 #include "core/correction/Models.h"
 #include "core/review/LanguageDetector.h"
 #include "core/text/TextWhitespace.h"
@@ -137,36 +138,22 @@ void MainViewModel::reload()
 QCoro::Task<> MainViewModel::readEnabledProviders(QPointer<MainViewModel> self, std::uint64_t read,
                                                   std::shared_ptr<APIKeyReading> keys)
 {
-    Models::EnabledProviders enabled;
-    bool readable = true;
-    for (Provider provider : apiKeyProviders()) {
-        enabled[provider] = false;
-        // One item holds every key: once it cannot be read, asking again would only prompt again.
-        if (!readable)
-            continue;
-        const APIKeyLookup lookup = co_await keys->apiKey(provider);
-        readable = lookup.kind() != APIKeyLookup::Kind::unreadable;
-        enabled[provider] = !lookup.key().isEmpty();
-    }
+    std::optional<Models::EnabledProviders> enabled = co_await providersWithKeys(std::move(keys));
     if (self && self->keyRead_ == read)
         self->showModels(std::move(enabled));
 }
 
-void MainViewModel::showModels(Models::EnabledProviders enabled)
+void MainViewModel::showModels(std::optional<Models::EnabledProviders> withKeys)
 {
+    // A keyring that cannot be read leaves only the on-device model, and the stored choice as it is.
+    Models::EnabledProviders enabled = withKeys.value_or(Models::EnabledProviders{});
+    if (withKeys)
+        storeModelForProviders(*deps_.settings, enabled, *deps_.onDevice);
     enabled[Provider::apple] = deps_.settings->onDeviceEnabled() && deps_.onDevice->status().isAvailable();
 
     availableModels_ = Models::available(enabled);
     emit availableModelsChanged();
-
-    QString modelId = deps_.settings->model();
-    const bool listed = std::any_of(availableModels_.begin(), availableModels_.end(),
-                                    [&](const ModelInfo &model) { return model.id == modelId; });
-    if (!listed) {
-        if (const std::optional<ModelInfo> fallback = Models::defaultModel(enabled))
-            modelId = fallback->id;
-    }
-    setModelId(modelId);
+    setModelId(deps_.settings->model());
 }
 
 } // namespace ww

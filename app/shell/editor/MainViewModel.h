@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/flow/correction/job/CorrectionJob.h"
-#include "app/shell/editor/CorrectionRun.h"
+#include "app/flow/correction/CorrectionRun.h"
 #include "app/shell/editor/MainDependencies.h"
 #include "app/shell/editor/MainStrings.h"
 #include "core/async/Cancellation.h"
@@ -92,7 +92,7 @@ public:
     void replaceInput();
     void restoreOriginal();
     void clear();
-    void showReview(const CorrectionReview &review);
+    void showReview(const CorrectionReview &review, std::optional<CorrectionRun> run = std::nullopt);
 
 signals:
     void inputChanged();
@@ -129,7 +129,7 @@ private:
 
     static QCoro::Task<> readEnabledProviders(QPointer<MainViewModel> self, std::uint64_t read,
                                               std::shared_ptr<APIKeyReading> keys);
-    void showModels(Models::EnabledProviders enabled);
+    void showModels(std::optional<Models::EnabledProviders> withKeys);
     void chooseFallbackModel(const std::exception_ptr &error, const ModelInfo &failed);
     static QCoro::Task<> resetCopiedLater(QPointer<MainViewModel> self, CancellationToken cancel);
 

@@ -132,11 +132,11 @@ void MainViewModel::clear()
     setFallbackModel(std::nullopt);
 }
 
-void MainViewModel::showReview(const CorrectionReview &review)
+void MainViewModel::showReview(const CorrectionReview &review, std::optional<CorrectionRun> run)
 {
     setInput(review.original);
     setReview(review);
-    setLastRun(std::nullopt);
+    setLastRun(std::move(run));
     setError(std::nullopt);
     setFallbackModel(std::nullopt);
 }

@@ -20,7 +20,10 @@ public:
 
     QWidget *window() const override { return controller_->window(); }
     void applyLanguage(const Localizer &localizer) override;
-    void showReview(const CorrectionReview &review) override { model_->showReview(review); }
+    void showReview(const CorrectionReview &review, const std::optional<CorrectionRun> &run) override
+    {
+        model_->showReview(review, run);
+    }
     void reload() override { model_->reload(); }
     void showNoTrayNotice() override;
 

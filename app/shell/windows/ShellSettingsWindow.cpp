@@ -32,6 +32,7 @@ ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const WindowServ
         .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
         .providerName = &providerDisplayName,
         .now = windowParts::now,
+        .usageFolder = services.dataDirectory,
     };
     controller_ = std::make_unique<SettingsWindowController>(std::move(deps), SettingsStrings(delegate.localizer()));
 }

@@ -24,6 +24,7 @@ public:
     // Then the recorder's texts, which the package keeps.
     void applyLanguage(const Localizer &localizer) override;
     void show() override { controller_->show(); }
+    void closeBeforeQuit(std::function<void()> quit) override { controller_->closeBeforeQuit(std::move(quit)); }
 
     SettingsWindowController &controller() const { return *controller_; }
     QWidget *shortcutRecorder() const { return recorder_; }

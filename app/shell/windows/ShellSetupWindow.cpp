@@ -17,6 +17,8 @@ ShellSetupWindow::ShellSetupWindow(AppDelegate &delegate, const WindowServices &
         .correctors = windowParts::correctors(delegate, services),
         .ticker = std::make_shared<TimerTicker>(),
         .flag = &delegate.settings(),
+        .settings = &delegate.settings(),
+        .onDevice = services.onDevice(),
         .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
         .onClose = windowParts::weakly(delegate, &AppDelegate::hideSetupWindow),
         .currentShortcut = [self = QPointer<AppDelegate>(&delegate)] { return self ? self->currentShortcutText() : std::nullopt; },

@@ -126,3 +126,32 @@ TEST(Models, AvailableAndDefaultFollowTheEnabledProviders)
         EXPECT_EQ(std::count(listed.begin(), listed.end(), u"claude-haiku-4-5-20251001"_qs), 0);
     }
 }
+
+// A stored model whose provider has no key gives way to the default of the providers that have one;
+// one that can correct stays, and so does any model when no provider can.
+TEST(Models, TheModelInPlaceOfTheStoredOneFollowsTheEnabledProviders)
+{
+    struct Case {
+        const char *name;
+        QString stored;
+        Models::EnabledProviders enabled;
+        QString replacement; // empty: the stored model stays
+    };
+    const Case cases[] = {
+        {"OpenAI's default, Anthropic's key", u"gpt-5.4-mini"_qs, {{Provider::anthropic, true}}, u"claude-haiku-5-5"_qs},
+        {"Mistral's key only: its first model", u"gpt-5.4"_qs, {{Provider::openai, false}, {Provider::mistral, true}},
+         u"ministral-3b-2512"_qs},
+        {"a key of the stored provider", u"gpt-5.5"_qs, {{Provider::openai, true}, {Provider::anthropic, true}}, {}},
+        {"the retired record with its provider's key", u"claude-haiku-4-5-20251001"_qs, {{Provider::anthropic, true}}, {}},
+        {"no key at all", u"gpt-5.4-mini"_qs, {}, {}},
+        {"an id the catalog does not know", u"gpt-3"_qs, {{Provider::openrouter, true}}, u"openrouter/free"_qs},
+        {"the on-device model switched off", u"apple-on-device"_qs, {{Provider::apple, false}, {Provider::openai, true}},
+         u"gpt-5.4-mini"_qs},
+        {"the on-device model only", u"gpt-5.4-mini"_qs, {{Provider::apple, true}}, u"apple-on-device"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ModelInfo> chosen = Models::modelInPlaceOf(c.stored, c.enabled);
+        EXPECT_EQ(chosen ? chosen->id : QString(), c.replacement);
+    }
+}

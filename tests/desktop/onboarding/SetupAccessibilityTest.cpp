@@ -6,6 +6,7 @@
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
+#include "tests/support/fakes/FakeEditorServices.h"
 #include "tests/support/fakes/MemorySetupFlags.h"
 #include "tests/support/fakes/RecordingCorrectorFactory.h"
 
@@ -37,12 +38,13 @@ TEST(SetupOnTheDesktop, TurnOnAccessibilityButtonSwitchesItOnAndThePollSeesIt)
     ASSERT_FALSE(trust->isTrusted());
 
     MemorySetupFlags flags;
+    FakeMainSettings settings;
     auto keys = std::make_shared<KeychainStore>(std::make_shared<InMemorySecretItemStore>());
     runToCompletion(keys->saveKeys({{Provider::openrouter, QStringLiteral("or-1")}}));
     auto correctors = std::make_shared<RecordingCorrectorFactory>([](Provider, const QString &) { return nullptr; });
     auto ticker = std::make_shared<TimerTicker>();
     SetupViewModel model(SetupStrings(Localizer(QStringLiteral("en"), {})),
-                         {trust, keys, correctors, ticker, &flags, [] {}, [] {}});
+                         {trust, keys, correctors, ticker, &flags, &settings, std::make_shared<FakeOnDevice>(), [] {}, [] {}});
     SetupWindowController controller(&model, [] { openAccessibilitySettings(); });
     model.refresh(std::nullopt);
     ASSERT_TRUE(model.isPolling());
@@ -73,12 +75,13 @@ TEST(SetupOnTheDesktop, ClosingTheWindowEndsThePoll)
 {
     ASSERT_TRUE(setAccessibilityEnabled(false));
     MemorySetupFlags flags;
+    FakeMainSettings settings;
     auto ticker = std::make_shared<TimerTicker>();
     SetupViewModel model(SetupStrings(Localizer(QStringLiteral("en"), {})),
                          {std::make_shared<AtspiAccessibilityTrust>(),
                           std::make_shared<KeychainStore>(std::make_shared<InMemorySecretItemStore>()),
                           std::make_shared<RecordingCorrectorFactory>([](Provider, const QString &) { return nullptr; }),
-                          ticker, &flags, [] {}, [] {}});
+                          ticker, &flags, &settings, std::make_shared<FakeOnDevice>(), [] {}, [] {}});
     SetupWindowController controller(&model, [] { openAccessibilitySettings(); });
     model.refresh(false);
     controller.window()->show();

@@ -89,6 +89,10 @@ TEST(HotkeyCoordinator, CorrectsTheUntrimmedSelectionWritesItBackAndRecordsTheSu
     expected.acceptedEdits = 1;
     ASSERT_EQ(w.usage->entries.size(), 1u);
     EXPECT_EQ(w.usage->entries[0], expected);
+
+    // The card's Review shows what the run used.
+    EXPECT_EQ(w.coordinator->lastReview()->language, *expected.language);
+    EXPECT_EQ(w.coordinator->lastRun(), (CorrectionRun{Models::defaultModelId.toString(), expected.durationMs, 40, 9}));
 }
 
 TEST(HotkeyCoordinator, OffersNoUndoWhenTheFieldsRangeDoesNotCoverTheSelection)
@@ -188,10 +192,61 @@ TEST(HotkeyCoordinator, RunsTheOnDeviceModelWithoutAKeyOnlyWhenSwitchedOnAndAvai
 
     CoordinatorWorld off;
     off.settings->storedModel = Models::onDeviceModel().id;
+    off.keys->keys.clear(); // no other model to correct with
     off.onDevice->current = OnDeviceStatus::available(); // available, but the user has not switched it on
     runToCompletion(off.coordinator->handleHotkey());
     EXPECT_TRUE(off.correctors->calls().empty());
     EXPECT_EQ(off.states().back(), failedState(englishStrings().onDeviceUnavailable, IndicatorAction::openSettings));
+}
+
+// A user whose keys are all another provider's: the first shortcut correction runs with that
+// provider's default model, which is stored, so every window shows it too. A locked keyring or no
+// key at all changes nothing.
+TEST(HotkeyCoordinator, TheStoredModelFollowsTheKeysWhenItsProviderHasNone)
+{
+    const struct {
+        const char *name;
+        QString stored;
+        std::map<Provider, QString> keys;
+        QString corrected; // the model called; empty: none
+        QString storedAfter;
+    } cases[] = {
+        {"Anthropic's key only", u"gpt-5.4-mini"_qs, {{Provider::anthropic, u"sk-ant"_qs}}, u"claude-haiku-5-5"_qs,
+         u"claude-haiku-5-5"_qs},
+        {"Mistral's key, a model id nobody knows", u"gpt-3"_qs, {{Provider::mistral, u"mk"_qs}},
+         u"ministral-3b-2512"_qs, u"ministral-3b-2512"_qs},
+        {"the on-device model switched off", Models::onDeviceModel().id, {{Provider::openrouter, u"or"_qs}},
+         u"openrouter/free"_qs, u"openrouter/free"_qs},
+        {"the model's own key", u"claude-sonnet-5-5"_qs, {{Provider::anthropic, u"sk-ant"_qs}, {Provider::openai, u"sk"_qs}},
+         u"claude-sonnet-5-5"_qs, u"claude-sonnet-5-5"_qs},
+        {"no key at all", u"gpt-5.4-mini"_qs, {}, {}, u"gpt-5.4-mini"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CoordinatorWorld w;
+        w.settings->storedModel = c.stored;
+        w.keys->keys = c.keys;
+        w.correctors->thenAnswer(QStringLiteral("The cat sat."));
+        w.paste->answers.push_back(ReplaceOutcome::applied);
+        runToCompletion(w.coordinator->handleHotkey());
+        if (c.corrected.isEmpty()) {
+            EXPECT_TRUE(w.correctors->calls().empty());
+        } else {
+            ASSERT_EQ(w.correctors->calls().size(), 1u);
+            EXPECT_EQ(w.correctors->calls()[0].model.id, c.corrected);
+            EXPECT_EQ(w.correctors->calls()[0].apiKey, c.keys.at(w.correctors->calls()[0].provider));
+            ASSERT_EQ(w.usage->entries.size(), 1u);
+            EXPECT_EQ(w.usage->entries[0].model, c.corrected);
+        }
+        EXPECT_EQ(w.settings->storedModel, c.storedAfter);
+    }
+
+    CoordinatorWorld locked;
+    locked.settings->storedModel = u"gpt-5.4-mini"_qs;
+    locked.keys->unreadable = true;
+    runToCompletion(locked.coordinator->handleHotkey());
+    EXPECT_EQ(locked.settings->storedModel, u"gpt-5.4-mini"_qs) << "a keyring that cannot be read says nothing of the keys";
+    EXPECT_EQ(locked.states().back(), failedState(englishStrings().keychainUnreadable, IndicatorAction::openSettings));
 }
 
 // What a cancelled request still does: its log line, and no state or sound it would have shown.

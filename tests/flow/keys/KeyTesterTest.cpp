@@ -17,6 +17,7 @@ namespace {
 
 const QString kKeyRequired = QStringLiteral("Enter a key first.");
 const QString kGeneric = QStringLiteral("The key could not be tested.");
+const QString kRejected = QStringLiteral("The provider did not accept this key.");
 
 // A factory whose correctors run the engine over one scripted provider.
 struct Fixture {
@@ -33,7 +34,7 @@ struct Fixture {
 
     KeyTestStatus test(const QString &key, Provider kind = Provider::openai)
     {
-        return runToCompletion(KeyTester::test(kind, key, {factory, kKeyRequired, kGeneric}));
+        return runToCompletion(KeyTester::test(kind, key, {factory, kKeyRequired, kGeneric, kRejected}));
     }
 };
 
@@ -86,8 +87,18 @@ TEST(KeyTester, EngineMessageIsShownWithTheKeyMaskedAndTrimmed)
     };
     for (const Case &c : cases) {
         Fixture f;
-        f.provider->thenFail(c.message, RetryKind::authentication);
+        f.provider->thenFail(c.message, RetryKind::invalidRequest);
         EXPECT_EQ(f.test(QStringLiteral("sk-secret-9")), KeyTestStatus::invalid(c.shown));
+    }
+}
+
+// A refused key is said in the user's words, never as the provider's status line.
+TEST(KeyTester, ARefusedKeyGivesTheKeyRejectedText)
+{
+    for (const QString &message : {QStringLiteral("Request failed (HTTP 401): invalid API key"), QString()}) {
+        Fixture f;
+        f.provider->thenFail(message, RetryKind::authentication);
+        EXPECT_EQ(f.test(QStringLiteral("sk-secret-9")), KeyTestStatus::invalid(kRejected));
     }
 }
 
@@ -104,7 +115,7 @@ TEST(KeyTester, OtherFailuresGiveTheGenericText)
 
     auto throwing = std::make_shared<RecordingCorrectorFactory>(
         [](Provider, const QString &) -> std::shared_ptr<TextCorrecting> { throw std::runtime_error("no corrector"); });
-    EXPECT_EQ(runToCompletion(KeyTester::test(Provider::openai, QStringLiteral("sk"), {throwing, kKeyRequired, kGeneric})),
+    EXPECT_EQ(runToCompletion(KeyTester::test(Provider::openai, QStringLiteral("sk"), {throwing, kKeyRequired, kGeneric, kRejected})),
               KeyTestStatus::invalid(kGeneric));
 }
 

@@ -76,6 +76,9 @@ void fill(SettingsWindowFixture &f)
     (void)providers.testKey(Provider::openai);
     f.made.back()->answer({QStringLiteral("ok"), 1, 1});
     (void)providers.testKey(Provider::mistral);
+    (void)providers.testKey(Provider::anthropic); // refused: the longest message a test gives
+    f.made.back()->fail(std::make_exception_ptr(
+        CorrectionError(QStringLiteral("Request failed (HTTP 401): invalid API key"), RetryKind::authentication)));
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
 }

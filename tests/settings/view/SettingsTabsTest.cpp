@@ -263,7 +263,7 @@ TEST(CorrectionTab, ModelPickerShowsTheUsableModels)
     const std::vector<ModelInfo> models = Models::available({{Provider::anthropic, true}});
     ASSERT_EQ(tab.modelPicker()->count(), int(models.size()));
     EXPECT_EQ(tab.modelPicker()->currentData().toString(), models[0].id);
-    EXPECT_EQ(f.settings.store->model(), QStringLiteral("gpt-5.4-mini")); // shown, not stored
+    EXPECT_EQ(f.settings.store->model(), models[0].id) << "stored, so that every road corrects with what is shown";
 
     tab.modelPicker()->setCurrentIndex(1);
     emit tab.modelPicker()->activated(1);
@@ -409,11 +409,11 @@ TEST(UsageTab, FiguresFollowTheConventionsOfTheAppLanguage)
         const char *language;
         QStringList shown;
     } cases[] = {
-        {"de", {QStringLiteral("2"), QStringLiteral("50\u00A0%"), QStringLiteral("1,4\u00A0s"), QStringLiteral("0,000\u00A0$"),
-                QStringLiteral("1.442"), QStringLiteral("2 Anfragen"), QStringLiteral("09.06.26 09:20 · openrouter/free")}},
-        {"en", {QStringLiteral("50%"), QStringLiteral("1.4\u00A0s"), QStringLiteral("$0.000"), QStringLiteral("1,442"),
-                QStringLiteral("6/9/26 9:20 AM · openrouter/free")}},
-        {"tr", {QStringLiteral("%50"), QStringLiteral("1,4\u00A0sn"), QStringLiteral("$0,000"), QStringLiteral("1.442")}},
+        {"de", {QStringLiteral("2"), QStringLiteral("50\u00A0%"), QStringLiteral("1,4\u00A0s"), QStringLiteral("0,0000\u00A0$"),
+                QStringLiteral("1.442"), QStringLiteral("2 Anfragen"), QStringLiteral("09.06.26 09:20 · OpenRouter Free")}},
+        {"en", {QStringLiteral("50%"), QStringLiteral("1.4\u00A0s"), QStringLiteral("$0.0000"), QStringLiteral("1,442"),
+                QStringLiteral("6/9/26 9:20 AM · OpenRouter Free")}},
+        {"tr", {QStringLiteral("%50"), QStringLiteral("1,4\u00A0sn"), QStringLiteral("$0,0000"), QStringLiteral("1.442")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);

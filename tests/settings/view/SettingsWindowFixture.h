@@ -13,10 +13,12 @@
 #include "tests/support/fakes/InMemorySecretItemStore.h"
 #include "tests/support/fakes/RecordingCorrectorFactory.h"
 #include "tests/support/fakes/RecordingSounds.h"
+#include "tests/support/fixtures/NextQuestion.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -50,26 +52,15 @@ struct SettingsWindowFixture {
                 [this] { ++keysChanged; },
                 providerDisplayName,
                 [] { return kUsageNow; },
+                usageFolder.path(),
             },
             stringsIn(language));
     }
 
-    // Answers the next question the window asks, as the user would, once it is on screen; keeps
-    // what it asked in `asked`.
-    void answerNextQuestion(QMessageBox::StandardButton answer)
-    {
-        auto *poll = new QTimer(QApplication::instance());
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, answer] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            asked.push_back(box->text());
-            poll->deleteLater();
-            box->button(answer)->click();
-        });
-        poll->start(10);
-    }
+    // Answers the next question the window asks, as the user would; keeps what it asked in `asked`.
+    void answerNextQuestion(QMessageBox::StandardButton answer) { test::answerNextQuestion(answer, asked); }
 
+    QTemporaryDir usageFolder; // the history's folder the window watches
     SettingsFile settings;
     std::shared_ptr<InMemorySecretItemStore> secrets = std::make_shared<InMemorySecretItemStore>();
     std::shared_ptr<KeychainStore> keys = std::make_shared<KeychainStore>(secrets);

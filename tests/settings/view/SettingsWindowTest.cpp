@@ -6,6 +6,7 @@
 #include "tests/settings/view/SettingsWindowFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -164,3 +165,23 @@ TEST(SettingsWindow, LanguageChangeReachesTitleTabsAndModels)
 }
 
 } // namespace
+
+// A correction recorded while the window shows (the shortcut's, the editor's) reaches the Usage tab
+// without closing it; a message on the tab stays.
+TEST(SettingsWindow, TheUsageTabFollowsTheHistoryWhileTheWindowShows)
+{
+    SettingsWindowFixture f;
+    f.controller->show();
+    EXPECT_EQ(f.controller->usage().stats().totalRequests, 0);
+
+    UsageEntry entry;
+    entry.timestamp = kUsageNow - 1000;
+    entry.model = QStringLiteral("gpt-5.4-mini");
+    entry.success = true;
+    f.history->entries = {entry};
+    QFile written(f.usageFolder.filePath(QStringLiteral("usage-history.json")));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.controller->usage().stats().totalRequests == 1; }, 5'000));
+    EXPECT_EQ(f.controller->usage().recent().size(), 1u);
+}

@@ -51,7 +51,7 @@ TEST_P(ModelList, FollowsKeysAndTheOnDeviceModel)
     EXPECT_EQ(ids(model->paidModels()), c.paid);
     EXPECT_EQ(ids(model->freeModels()), c.free);
     EXPECT_EQ(model->modelId(), c.modelId);
-    EXPECT_EQ(fixture.settings->storedModel, c.storedModel) << "the correction lives only in the window";
+    EXPECT_EQ(fixture.settings->storedModel, c.modelId) << "what the window shows is stored, for every road";
     if (!c.onDeviceEnabled) {
         EXPECT_EQ(fixture.onDevice->reads, 0) << "the status is not asked while the setting is off";
     }
@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "openrouter/free"},
         ModelListCase{"EmptyKeyIsNoKey", {{Provider::openai, ""}}, false, false, OnDeviceStatus::available(), "gpt-5.4", {}, {}, "gpt-5.4"},
         ModelListCase{"UnreadableKeyring", {{Provider::openai, "sk-1"}}, true, true, OnDeviceStatus::available(), "gpt-5.4", {},
-                      {"apple-on-device"}, "apple-on-device"}),
+                      {"apple-on-device"}, "gpt-5.4"},
+        ModelListCase{"AnthropicKeyOnly", {{Provider::anthropic, "sk-ant-1"}}, false, false, OnDeviceStatus::available(),
+                      "gpt-5.4-mini", {"claude-haiku-5-5", "claude-sonnet-5-5"}, {}, "claude-haiku-5-5"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MainViewModel, StartsFromTheSettingsAndTheStoredPresets)

@@ -1,6 +1,7 @@
 #include "app/shell/editor/view/MainWindow.h"
 
 #include "app/shell/editor/MainViewModel.h"
+#include "app/shell/editor/view/DeletePresetQuestion.h"
 #include "app/shell/editor/view/EditorView.h"
 #include "app/shell/editor/view/ErrorNotice.h"
 #include "app/shell/editor/view/Look.h"
@@ -31,7 +32,7 @@ namespace ww {
 namespace {
 
 constexpr int columnMargin = 20;
-const QKeySequence correctShortcut(Qt::CTRL | Qt::Key_Return);
+const QKeySequence correctKeys(Qt::CTRL | Qt::Key_Return);
 
 QCoro::Task<> runCorrection(QPointer<MainViewModel> model)
 {
@@ -136,7 +137,7 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
         if (model_)
             model_->setInput(text);
     });
-    auto *shortcut = new QShortcut(correctShortcut, this, this, &MainWindow::startCorrection, Qt::WindowShortcut);
+    auto *shortcut = new QShortcut(correctKeys, this, this, &MainWindow::startCorrection, Qt::WindowShortcut);
     auto *keypadShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this, this, &MainWindow::startCorrection,
                                          Qt::WindowShortcut);
     Q_UNUSED(shortcut);
@@ -243,10 +244,7 @@ QWidget *MainWindow::makePickerRow()
         model_->selectPreset(id.isNull() ? std::nullopt : std::optional(id));
     });
     connect(savePreset_, &QToolButton::clicked, this, &MainWindow::openPresetPrompt);
-    connect(deletePreset_, &QToolButton::clicked, this, [this] {
-        if (model_)
-            model_->deletePreset();
-    });
+    connect(deletePreset_, &QToolButton::clicked, this, &MainWindow::askToDeletePreset);
     return row;
 }
 
@@ -334,6 +332,26 @@ void MainWindow::openPresetPrompt()
     prompt_->nameField()->setFocus();
 }
 
+void MainWindow::askToDeletePreset()
+{
+    if (!model_ || !model_->selectedPresetId())
+        return;
+    const std::vector<Preset> &presets = model_->presets();
+    const auto chosen = std::find_if(presets.begin(), presets.end(),
+                                     [&](const Preset &preset) { return preset.id == *model_->selectedPresetId(); });
+    if (chosen == presets.end())
+        return;
+    const QUuid id = chosen->id;
+    deleteQuestion_ = ww::deletePresetQuestion(model_->strings(), chosen->name, this);
+    connect(deleteQuestion_, &QMessageBox::buttonClicked, this, [this, id](QAbstractButton *button) {
+        // Only the preset asked about, and only while it is still the chosen one.
+        if (model_ && deleteQuestion_ && deleteQuestion_->buttonRole(button) == QMessageBox::DestructiveRole
+            && model_->selectedPresetId() == id)
+            model_->deletePreset();
+    });
+    deleteQuestion_->open();
+}
+
 void MainWindow::applyStrings()
 {
     const MainStrings &s = model_->strings();
@@ -354,8 +372,8 @@ void MainWindow::applyStrings()
     editor_->setPlaceholder(s.inputPlaceholder);
     Look::setTitle(help_, s.help);
     Look::setTitle(clear_, s.clear);
-    // Key names are Qt's texts, in the app language too ("Strg+Eingabe").
-    hint_->setText(correctShortcut.toString(QKeySequence::NativeText));
+    // Our own words for the key: Qt's German names it "Strg+Return", where users read "Strg+Eingabe".
+    hint_->setText(s.correctShortcut);
     hint_->setAccessibleName(hint_->text());
     correct_->setToolTip(hint_->text());
     prompt_->applyStrings(s);
@@ -403,11 +421,19 @@ void MainWindow::fillStyles()
     showStyle();
 }
 
+QString MainWindow::automaticLanguageEntry() const
+{
+    // The detector's verdict on the text as typed; no verdict (no text, too little of it) is not named.
+    const MainStrings &s = model_->strings();
+    const DetectedLanguage verdict = LanguageDetector::detect(model_->input());
+    return verdict == DetectedLanguage::unknown ? s.autoLanguageUndetected : s.autoLanguage(s.languageName(verdict));
+}
+
 void MainWindow::fillLanguages()
 {
     const QSignalBlocker blocker(languagePicker_);
     const MainStrings &s = model_->strings();
-    const QString automatic = s.autoLanguage(s.languageName(LanguageDetector::detect(model_->input())));
+    const QString automatic = automaticLanguageEntry();
     if (languagePicker_->count() == 0) {
         languagePicker_->addItem(automatic, static_cast<int>(LanguagePreference::automatic));
         for (DetectedLanguage language : {DetectedLanguage::en, DetectedLanguage::tr, DetectedLanguage::de, DetectedLanguage::fr,
@@ -451,10 +477,8 @@ void MainWindow::showPreset()
 void MainWindow::showInput()
 {
     editor_->setText(model_->input());
-    // The automatic entry names the detector's verdict on the text as typed.
-    const MainStrings &s = model_->strings();
     if (languagePicker_->count() > 0) {
-        languagePicker_->setItemText(0, s.autoLanguage(s.languageName(LanguageDetector::detect(model_->input()))));
+        languagePicker_->setItemText(0, automaticLanguageEntry());
         fitToEntries(languagePicker_);
     }
     updateStates();

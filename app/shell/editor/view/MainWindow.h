@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -60,6 +61,8 @@ public:
     NoTrayNotice *noTrayNotice() const { return noTrayNotice_; }
     ReviewPanel *reviewPanel() const { return reviewPanel_; }
     PresetNamePrompt *presetPrompt() const { return prompt_; }
+    // The question Delete Preset asks while it is open; none otherwise.
+    QMessageBox *deletePresetQuestion() const { return deleteQuestion_; }
 
 signals:
     void contentHeightChanged(int height);
@@ -89,6 +92,8 @@ private:
     void updateIcons();
     void startCorrection();
     void openPresetPrompt();
+    void askToDeletePreset();
+    QString automaticLanguageEntry() const;
     void scheduleHeightReport();
 
     QPointer<MainViewModel> model_;
@@ -118,6 +123,7 @@ private:
     ErrorNotice *errorNotice_ = nullptr;
     ReviewPanel *reviewPanel_ = nullptr;
     PresetNamePrompt *prompt_ = nullptr;
+    QPointer<QMessageBox> deleteQuestion_;
     QString presetName_;
     std::optional<int> visibleHeight_;
     std::optional<int> columnRoom_;

@@ -3,8 +3,11 @@
 #include "app/shell/editor/MainStrings.h"
 #include "app/shell/editor/view/Look.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ww {
 
@@ -27,6 +30,13 @@ PresetNamePrompt::PresetNamePrompt(QWidget *parent)
 void PresetNamePrompt::applyStrings(const MainStrings &strings)
 {
     setWindowTitle(strings.presetNamePrompt);
+    // Wide enough for the title bar to show its whole title (a window manager elides a longer one),
+    // with room for the frame's buttons; a title bar's font is commonly bold and a little larger.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    constexpr int frameButtons = 160;
+    setMinimumWidth(std::max(360, QFontMetrics(titleFont).horizontalAdvance(strings.presetNamePrompt) + frameButtons));
     title_->setText(strings.presetNamePrompt);
     name_->setPlaceholderText(strings.presetNameField);
     name_->setAccessibleName(strings.presetNameField);

@@ -4,12 +4,15 @@
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include "app/shell/editor/view/EditRow.h"
+#include "app/shell/editor/view/PresetNamePrompt.h"
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QMessageBox>
+#include <QTest>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -132,6 +135,53 @@ INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                          [](const auto &info) {
                              return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
                                  + (std::get<2>(info.param) ? "_dark" : "");
+                         });
+
+// The two questions of the presets, naming and deleting, in every language, light and dark: every
+// text whole, and the naming dialog wide enough for its title bar to show the whole title.
+class PresetDialogsLook : public ::testing::TestWithParam<std::tuple<QString, bool>> {};
+
+TEST_P(PresetDialogsLook, ShowEveryTextWhole)
+{
+    const auto &[language, dark] = GetParam();
+    const QPalette platform = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    const QString suffix = language + (dark ? QStringLiteral("-dark") : QString());
+    EditorWindowFixture f(language);
+    const Preset newsletter{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1};
+    f.presets->stored = {newsletter};
+    open(f, language);
+    f.model->selectPreset(newsletter.id);
+    f.settle();
+
+    QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
+    QMessageBox *question = f.view()->deletePresetQuestion();
+    ASSERT_NE(question, nullptr);
+    f.settle();
+    EXPECT_EQ(cutTexts(question), std::vector<std::string>{});
+    EXPECT_TRUE(question->text().contains("Newsletter"));
+    saveScreenshot(question, QStringLiteral("editor-delete-preset-%1").arg(suffix));
+    QTest::keyClick(question, Qt::Key_Escape);
+    EXPECT_EQ(f.presets->stored.size(), 1u);
+
+    QTest::mouseClick(f.view()->savePresetButton(), Qt::LeftButton);
+    PresetNamePrompt *prompt = f.view()->presetPrompt();
+    ASSERT_TRUE(prompt->isVisible());
+    f.settle();
+    EXPECT_EQ(cutTexts(prompt), std::vector<std::string>{});
+    EXPECT_GT(prompt->width(), 2 * prompt->fontMetrics().horizontalAdvance(prompt->windowTitle()))
+        << "room for the title in a title bar's larger font beside the frame's buttons";
+    saveScreenshot(prompt, QStringLiteral("editor-preset-name-%1").arg(suffix));
+    prompt->reject();
+    QApplication::setPalette(platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PresetDialogsLook,
+                         ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
+                                            ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::get<0>(info.param).toStdString() + (std::get<1>(info.param) ? "_dark" : "");
                          });
 
 // The language changed while the window is open, in the state that shows the most texts: every text

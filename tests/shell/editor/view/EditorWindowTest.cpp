@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST(EditorWindow, ControlReturnCorrectsOnlyWhenCorrectIsEnabled)
     QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
     f.settle();
     EXPECT_EQ(f.correctors->calls().size(), 1u);
-    EXPECT_EQ(f.view()->shortcutHint()->text(), QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText));
+    EXPECT_EQ(f.view()->shortcutHint()->text(), f.model->strings().correctShortcut);
     EXPECT_TRUE(f.view()->shortcutHint()->text().contains("Ctrl"));
 }
 
@@ -189,6 +190,11 @@ TEST(EditorWindow, PickersWriteTheSettingsButTheLanguageStaysInTheWindow)
     EXPECT_EQ(f.model->languagePreference(), LanguagePreference::de);
     f.model->setInput("Bonjour, je suis très content de vous voir et nous allons au marché avec les enfants.");
     EXPECT_EQ(languages->itemText(0), f.model->strings().autoLanguage(f.model->strings().languageName(DetectedLanguage::fr)));
+    // No text, no verdict: the entry does not name an "unknown" language.
+    for (const QString &text : {QString(), QStringLiteral("  \n")}) {
+        f.model->setInput(text);
+        EXPECT_EQ(languages->itemText(0), f.model->strings().autoLanguageUndetected);
+    }
 }
 
 TEST(EditorWindow, NoModelsRowStandsInForEveryPicker)
@@ -233,8 +239,22 @@ TEST(EditorWindow, PresetPromptSavesTrimmedNamesAndStartsEmptyEachTime)
     QTest::mouseClick(prompt->saveButton(), Qt::LeftButton);
     EXPECT_EQ(f.presets->stored.size(), 1u) << "an empty name saves nothing";
 
+    // Delete asks first, naming the preset; Cancel keeps it.
     QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
-    EXPECT_TRUE(f.presets->stored.empty());
+    QMessageBox *question = f.view()->deletePresetQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(question->text(), f.model->strings().deletePresetQuestion("Mail"));
+    EXPECT_EQ(f.presets->stored.size(), 1u) << "nothing is deleted before the answer";
+    QTest::keyClick(question, Qt::Key_Escape);
+    EXPECT_EQ(f.presets->stored.size(), 1u) << "Escape cancels";
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
+    question = f.view()->deletePresetQuestion();
+    ASSERT_NE(question, nullptr);
+    QTest::keyClick(question, Qt::Key_Return);
+    EXPECT_TRUE(f.presets->stored.empty()) << "Delete is the default answer";
     EXPECT_EQ(f.view()->presetPicker()->currentText(), f.model->strings().customPreset);
 }
 
@@ -308,16 +328,15 @@ TEST(EditorWindow, TabStopsGoOnceRoundTheWindowInReadingOrder)
     EXPECT_EQ(stops, expected) << ::testing::PrintToString(named);
 }
 
-TEST(EditorWindow, LanguageChangeChangesEveryTextButTheNameAndTheHint)
+TEST(EditorWindow, LanguageChangeChangesEveryTextButTheName)
 {
     EditorWindowFixture f;
     f.show();
-    const QString hint = f.view()->shortcutHint()->text();
     f.model->setStrings(MainStrings(Localizer("de", {})));
     EXPECT_EQ(f.view()->correctButton()->text(), "Korrigieren");
     EXPECT_EQ(f.view()->clearButton()->text(), f.model->strings().clear);
     EXPECT_EQ(f.view()->stylePicker()->itemText(0), f.model->strings().styleName(WritingStyle::grammar));
-    EXPECT_EQ(f.view()->shortcutHint()->text(), hint);
+    EXPECT_EQ(f.view()->shortcutHint()->text(), "Strg+Eingabe") << "the key as German users name it";
     EXPECT_EQ(f.window()->windowTitle(), "Wordwarden");
 }
 

@@ -95,6 +95,20 @@ TEST(ReviewPanel, MetaLineNamesModelDurationAndCostOfARunHere)
         << "duration and cost as German writes them";
 }
 
+// The shortcut's review, opened from the card, says what that run used, as a run here does.
+TEST(ReviewPanel, MetaLineOfAReviewFromTheShortcutNamesItsRun)
+{
+    EditorWindowFixture f;
+    f.show();
+    CorrectionReview review = Review::make("I has a apple", "I have an apple");
+    review.language = DetectedLanguage::en;
+    f.model->showReview(review, CorrectionRun{QStringLiteral("claude-haiku-5-5"), 2500, 2000, 1000});
+    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
+              "English \u00B7 Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007");
+    f.model->showReview(review);
+    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(), "English") << "a run not known: the language alone";
+}
+
 TEST(ReviewPanel, EmptySidesShowTheEmptyMarkAndTheListStopsAt260)
 {
     EditorWindowFixture f;

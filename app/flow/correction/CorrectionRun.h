@@ -6,7 +6,7 @@
 
 namespace ww {
 
-// The facts of the last successful correction in the editor window.
+// The facts of one successful correction, shown with its review.
 struct CorrectionRun {
     QString modelId;
     std::int64_t durationMs = 0; // never negative
