@@ -1,6 +1,7 @@
 #include "platform/linux/dbus/ServicesBus.h"
 
 #include "platform/linux/dbus/ApplicationActivation.h"
+#include "platform/linux/dbus/ReceivedMessages.h"
 
 #include <QDBusConnectionInterface>
 
@@ -15,17 +16,11 @@ void ServicesBus::Correct(const QString &text, const QString &userData)
         sendErrorReply(unknownStyleError, *error);
 }
 
-ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                                   std::function<void()> correctSelection, QDBusConnection bus)
+ServicesRegistration ServicesBus::claimName(QDBusConnection bus)
 {
     if (!bus.isConnected() || !bus.interface())
         return ServicesRegistration::busUnavailable;
-    auto *object = new ServicesBus(provider);
-    new ApplicationActivation(object, std::move(reopen), std::move(correctSelection));
-    if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
-        delete object;
-        return ServicesRegistration::busUnavailable;
-    }
+    receiveMessagesOfAnySize(bus);
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
         serviceName, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid())
@@ -38,6 +33,21 @@ ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &pr
     default:
         return ServicesRegistration::busUnavailable;
     }
+}
+
+ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                                   std::function<void()> correctSelection, QDBusConnection bus)
+{
+    if (!bus.isConnected() || !bus.interface())
+        return ServicesRegistration::busUnavailable;
+    auto *object = new ServicesBus(provider);
+    new ApplicationActivation(object, std::move(reopen), std::move(correctSelection));
+    if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
+        delete object;
+        return ServicesRegistration::busUnavailable;
+    }
+    // Asking again for a name held already, or waited for, answers the same.
+    return claimName(bus);
 }
 
 } // namespace ww
