@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,9 +25,14 @@ bool isNothingThere(int error)
     throw StorageError(S_ISDIR(status.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file"));
 }
 
+[[noreturn]] void refuseSize()
+{
+    throw StorageError(qt_error_string(EFBIG));
+}
+
 } // namespace
 
-std::optional<QByteArray> readRegularFile(const QString &path)
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
 {
     const QByteArray native = QFile::encodeName(path);
     // Looked at before opening: opening a FIFO waits for a writer, and opening a device can act on it.
@@ -51,18 +57,30 @@ std::optional<QByteArray> readRegularFile(const QString &path)
         ::close(fd);
         throw StorageError(qt_error_string(error));
     }
-    if (!S_ISREG(opened.st_mode)) {
+    if (!S_ISREG(opened.st_mode) || opened.st_size > maxBytes) {
         ::close(fd);
-        refuse(opened);
+        if (!S_ISREG(opened.st_mode))
+            refuse(opened);
+        refuseSize();
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw StorageError(file.errorString());
     }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw StorageError(file.errorString());
+    // Up to one byte past the bound: a file that grew since it was looked at is refused too.
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(opened.st_size));
+    for (;;) {
+        const QByteArray chunk = file.read(std::min<qint64>(64 * 1024, maxBytes + 1 - data.size()));
+        if (file.error() != QFileDevice::NoError)
+            throw StorageError(file.errorString());
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+        if (data.size() > maxBytes)
+            refuseSize();
+    }
     return data;
 }
 
