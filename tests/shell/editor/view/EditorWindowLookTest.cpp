@@ -20,7 +20,7 @@ using namespace ww::test;
 
 namespace {
 
-enum class State { empty, noTray, textEntered, loading, errorWithOffer, keyringLocked, review };
+enum class State { empty, noTray, textEntered, readingKey, loading, errorWithOffer, keyringLocked, review };
 
 const char *name(State state)
 {
@@ -28,6 +28,7 @@ const char *name(State state)
     case State::empty: return "empty";
     case State::noTray: return "notray";
     case State::textEntered: return "text";
+    case State::readingKey: return "readingkey";
     case State::loading: return "loading";
     case State::errorWithOffer: return "error";
     case State::keyringLocked: return "keyring";
@@ -51,6 +52,10 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
     }
     f.model->setInput(sampleText);
     switch (state) {
+    case State::readingKey:
+        f.keys->neverAnswers = true;
+        spawn([model = f.model.get()] { return model->correct(); });
+        break;
     case State::loading:
         f.correctors->then(gate);
         spawn([model = f.model.get()] { return model->correct(); });
@@ -126,8 +131,9 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
 
 INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                          ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
-                                            ::testing::Values(State::empty, State::noTray, State::textEntered, State::loading,
-                                                              State::errorWithOffer, State::keyringLocked, State::review),
+                                            ::testing::Values(State::empty, State::noTray, State::textEntered, State::readingKey,
+                                                              State::loading, State::errorWithOffer, State::keyringLocked,
+                                                              State::review),
                                             ::testing::Bool()),
                          [](const auto &info) {
                              return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
