@@ -27,8 +27,10 @@ public:
     explicit ServicesBus(CorrectionServiceProvider &provider);
 
     // Asks for the program's name, at the start of the process: of two starts at once only one gets
-    // it, and the other hands over to it. When a copy holds it, this one waits in line for it. No
-    // message this connection receives, however large, stops it from reading.
+    // it, and the other hands over to it. When a copy holds it, this one waits in line for it. Until
+    // registerProvider, opening the program again and the command's correction are kept and done
+    // once the provider is registered. No message this connection receives, however large, stops it
+    // from reading.
     static ServicesRegistration claimName(QDBusConnection bus = QDBusConnection::sessionBus());
 
     // Exports the object and asks for the name (claimed already or not); `reopen` is what opening the program again does,
