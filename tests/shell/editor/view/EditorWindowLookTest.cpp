@@ -125,6 +125,9 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
             QStringLiteral("%1/editor-%2-%3%4.png").arg(folder, name(state), language, dark ? QStringLiteral("-dark") : QString()));
     }
     gate.resume(CorrectionOutput{sampleText, {}, {}});
+    // A wait still going (for a key that never comes) ends with its model.
+    f.controller.reset();
+    f.model.reset();
     f.settle();
     QApplication::setPalette(platform);
 }
