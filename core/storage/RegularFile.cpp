@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,19 +67,12 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
         ::close(fd);
         throw StorageError(file.errorString());
     }
-    // Up to one byte past the bound: a file that grew since it was looked at is refused too.
-    QByteArray data;
-    data.reserve(static_cast<qsizetype>(opened.st_size));
-    for (;;) {
-        const QByteArray chunk = file.read(std::min<qint64>(64 * 1024, maxBytes + 1 - data.size()));
-        if (file.error() != QFileDevice::NoError)
-            throw StorageError(file.errorString());
-        if (chunk.isEmpty())
-            break;
-        data += chunk;
-        if (data.size() > maxBytes)
-            refuseSize();
-    }
+    // Checked again after the read: a file that grew past the bound since it was looked at is refused too.
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw StorageError(file.errorString());
+    if (data.size() > maxBytes)
+        refuseSize();
     return data;
 }
 
