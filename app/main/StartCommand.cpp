@@ -3,6 +3,7 @@
 #include "app/flow/localization/Localizer.h"
 #include "platform/linux/dbus/ApplicationActivation.h"
 #include "platform/linux/dbus/RunningCopy.h"
+#include "platform/linux/dbus/ServicesBus.h"
 
 #include <cstdio>
 
@@ -28,6 +29,9 @@ int correctSelectionInRunningCopy()
 
 bool handOverToRunningCopy()
 {
+    // The name first: of two starts at once, the one that gets it is the program, the other hands over.
+    if (ServicesBus::claimName() != ServicesRegistration::nameTaken)
+        return false;
     return openRunningCopy() == HandOver::delivered;
 }
 

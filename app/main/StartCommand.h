@@ -17,9 +17,10 @@ StartCommand startCommand(const QStringList &arguments);
 int correctSelectionInRunningCopy();
 
 // A start of the program while a copy of it runs in this session, as desktop applications do it:
-// the running copy opens its editor window. True when it did; this start then ends. A copy the
-// session bus cannot reach is not handed over to: this start goes on, and the tray menu warns of
-// the other copy.
+// the running copy opens its editor window. True when it did; this start then ends. The program's
+// bus name is claimed here, at the start of the process, so that a start during another's launch
+// hands over to it too. A copy the session bus cannot reach is not handed over to: this start goes
+// on, waiting in line for the name, and the tray menu warns of the other copy.
 bool handOverToRunningCopy();
 
 } // namespace ww

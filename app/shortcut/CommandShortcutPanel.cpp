@@ -46,10 +46,7 @@ CommandShortcutPanel::CommandShortcutPanel(WaylandGlobalShortcuts &package, cons
 
 QString CommandShortcutPanel::command()
 {
-    QString path = QCoreApplication::applicationFilePath();
-    if (path.contains(u' ') || path.contains(u'\''))
-        path = u'\'' + path.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-    return path + QStringLiteral(" --correct-selection");
+    return GnomeCustomShortcuts::quotedArgument(QCoreApplication::applicationFilePath()) + QStringLiteral(" --correct-selection");
 }
 
 void CommandShortcutPanel::setLocalizer(const Localizer &localizer)
@@ -83,6 +80,9 @@ void CommandShortcutPanel::addToGnome()
         break;
     case CustomShortcutOutcome::Kind::keyTaken:
         status_->setText(localizer_.format(QStringLiteral("commandShortcut.keyTaken"), {outcome.takenBy}));
+        break;
+    case CustomShortcutOutcome::Kind::refused:
+        status_->setText(localizer_.text(QStringLiteral("commandShortcut.refused")));
         break;
     case CustomShortcutOutcome::Kind::unavailable:
         status_->clear();

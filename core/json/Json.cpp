@@ -8,6 +8,17 @@
 
 namespace ww::json {
 
+namespace {
+
+// The parser takes a NUL byte for the end of the text and would read only what stands before it; no
+// JSON text holds one (inside a string it must be escaped).
+bool hasNul(QByteArrayView bytes)
+{
+    return bytes.contains('\0');
+}
+
+} // namespace
+
 QByteArray serialize(const Json &value)
 {
     std::string text;
@@ -34,6 +45,8 @@ Json parse(QByteArrayView bytes)
 {
     if (nestsTooDeeply(bytes))
         throw ParseError("not valid JSON (nested too deeply)");
+    if (hasNul(bytes))
+        throw ParseError("not valid JSON (byte " + std::to_string(bytes.indexOf('\0') + 1) + ")");
     try {
         return Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::parse_error &error) {
@@ -47,7 +60,7 @@ Json parse(QByteArrayView bytes)
 
 std::optional<Json> parseObject(QByteArrayView bytes)
 {
-    if (nestsTooDeeply(bytes))
+    if (nestsTooDeeply(bytes) || hasNul(bytes))
         return std::nullopt;
     Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (value.is_discarded() || !value.is_object())

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTextBoundaryFinder>
 #include <QThread>
@@ -27,8 +26,9 @@ QNetworkAccessManager *sharedNetworkSession()
 void RequestOptions::applyTo(QNetworkRequest &request) const
 {
     request.setTransferTimeout(static_cast<int>(timeout.count()));
-    // A redirect to another host would carry the API key there: only same-origin redirects are followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // The exchange checks each redirect itself (see send): a redirect to another host would carry the
+    // API key there, and one that turns the POST into a GET would drop the request.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     if (!extraCaCertificates.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(extraCaCertificates);
@@ -95,27 +95,6 @@ QString singleLine(QStringView text)
 
 } // namespace
 
-QString redactKey(QString text, const QString &apiKey)
-{
-    // The key's visible characters, each allowed to be followed by any run of invisible ones: a key
-    // split by a zero-width space, a line break or a control character is still the key.
-    const QString key = trimmedText(apiKey);
-    QString pattern;
-    for (qsizetype i = 0; i < key.size();) {
-        const auto [point, units] = codePointAt(key, i);
-        const QStringView character = QStringView(key).sliced(i, units);
-        i += units;
-        if (isFormatCharacter(point) || isSpaceOrControl(character.front()))
-            continue;
-        if (!pattern.isEmpty())
-            pattern += QStringLiteral("[\\s\\p{Cc}\\p{Cf}]*+");
-        pattern += QRegularExpression::escape(character);
-    }
-    if (!pattern.isEmpty())
-        text.replace(QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption), QStringLiteral("[redacted]"));
-    return text;
-}
-
 namespace {
 
 // At most maxServiceMessageLength units, cut at a character boundary and marked with an ellipsis.
@@ -160,6 +139,12 @@ CorrectionError networkFailure(NetworkErrorCode code)
     }
 }
 
+CorrectionError redirectNotFollowed()
+{
+    return CorrectionError(QStringLiteral("The provider redirected the request to another address. The redirect was not followed."),
+                           RetryKind::unknown);
+}
+
 CorrectionError unreadableResponse()
 {
     return CorrectionError(QStringLiteral("The provider returned an unreadable response."), RetryKind::unknown);
@@ -167,7 +152,17 @@ CorrectionError unreadableResponse()
 
 namespace {
 
-enum class ReplyEnd { finished, tooLarge, gone };
+enum class ReplyEnd { finished, tooLarge, gone, redirectRefused };
+
+// Only a redirect that keeps the request as it is, to the same scheme, host and port: a 307 or 308.
+// Any other would carry the key elsewhere or turn the POST into a GET without its body.
+bool followsAsSent(const QNetworkReply &reply, const QUrl &target)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl origin = reply.request().url();
+    return (status == 307 || status == 308) && target.scheme() == origin.scheme() && target.host() == origin.host()
+        && target.port(origin.scheme() == u"https" ? 443 : 80) == origin.port(origin.scheme() == u"https" ? 443 : 80);
+}
 
 // Owns a reply for the length of one exchange and collects its body as it arrives. Every connection
 // has `receiver` as its context, so when the exchange is dropped while the reply runs our handlers go
@@ -178,6 +173,7 @@ struct ReplyOwner {
     QPointer<QNetworkReply> reply;
     QObject receiver;
     QByteArray body;
+    int redirects = 0;
     FirstResult<ReplyEnd> done;
 
     // False once the body has grown past the cap.
@@ -213,6 +209,12 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
     QObject::connect(owner.reply, &QNetworkReply::finished, &owner.receiver,
                      [&owner] { owner.done.resume(ReplyEnd::finished); });
     QObject::connect(owner.reply, &QObject::destroyed, &owner.receiver, [&owner] { owner.done.resume(ReplyEnd::gone); });
+    QObject::connect(owner.reply, &QNetworkReply::redirected, &owner.receiver, [&owner](const QUrl &target) {
+        if (++owner.redirects <= maxRedirects && followsAsSent(*owner.reply, owner.reply->url().resolved(target)))
+            emit owner.reply->redirectAllowed();
+        else if (owner.done.resume(ReplyEnd::redirectRefused))
+            owner.reply->abort();
+    });
     QObject::connect(owner.reply, &QIODevice::readyRead, &owner.receiver, [&owner] {
         if (!owner.takeAvailable() && owner.done.resume(ReplyEnd::tooLarge))
             owner.reply->abort();
@@ -234,6 +236,8 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
             throw networkFailure(NetworkErrorCode::cancelled);
         if (end == ReplyEnd::tooLarge)
             throw networkFailure(NetworkErrorCode::other);
+        if (end == ReplyEnd::redirectRefused)
+            throw redirectNotFollowed();
     }
     QNetworkReply *reply = owner.reply;
 

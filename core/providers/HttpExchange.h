@@ -2,6 +2,7 @@
 
 #include "core/correction/Correction.h"
 #include "core/providers/ErrorClassifier.h"
+#include "core/providers/KeyRedaction.h"
 #include "core/async/Cancellation.h"
 
 #include <QByteArray>
@@ -57,12 +58,16 @@ struct HttpResponse {
 // units, every one escaped as \uXXXX, are 600 KB). A longer body ends the request as a network failure.
 inline constexpr qsizetype maxReplyBytes = 4 * 1024 * 1024;
 
+// The most redirects one exchange follows.
+inline constexpr int maxRedirects = 5;
+
 // The most of a service's error message that is shown and stored, in UTF-16 units.
 inline constexpr qsizetype maxServiceMessageLength = 300;
 
 // Posts `request` and gives the reply when its status is 200 to 299. Every other outcome is a
 // CorrectionError: the service's message (with the key redacted) for an HTTP status, a fixed text for
-// a network failure, "Correction cancelled." when `cancel` fired or the session was destroyed first.
+// a network failure or a redirect it did not follow (only a 307 or 308 to the same server is
+// followed), "Correction cancelled." when `cancel` fired or the session was destroyed first.
 // The body is read as it arrives and never held beyond maxReplyBytes. `apiKey` is used only for redaction.
 QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessManager> session, QString apiKey,
                                CancellationToken cancel);
@@ -74,9 +79,9 @@ CorrectionError statusFailure(int status, const QByteArray &body, const QString 
 // The failure for a request that got no usable answer.
 CorrectionError networkFailure(NetworkErrorCode code);
 
-// Every occurrence of the whole key, trimmed, replaced by "[redacted]", also where invisible characters
-// (white space, controls, format characters) split it; an empty key changes nothing.
-QString redactKey(QString text, const QString &apiKey);
+// A redirect the exchange did not follow: to another server, one that would not resend the request as
+// it is, or one too many.
+CorrectionError redirectNotFollowed();
 
 CorrectionError unreadableResponse();
 

@@ -24,9 +24,14 @@ bool isNothingThere(int error)
     throw StorageError(S_ISDIR(status.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file"));
 }
 
+[[noreturn]] void refuseSize()
+{
+    throw StorageError(qt_error_string(EFBIG));
+}
+
 } // namespace
 
-std::optional<QByteArray> readRegularFile(const QString &path)
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
 {
     const QByteArray native = QFile::encodeName(path);
     // Looked at before opening: opening a FIFO waits for a writer, and opening a device can act on it.
@@ -51,18 +56,23 @@ std::optional<QByteArray> readRegularFile(const QString &path)
         ::close(fd);
         throw StorageError(qt_error_string(error));
     }
-    if (!S_ISREG(opened.st_mode)) {
+    if (!S_ISREG(opened.st_mode) || opened.st_size > maxBytes) {
         ::close(fd);
-        refuse(opened);
+        if (!S_ISREG(opened.st_mode))
+            refuse(opened);
+        refuseSize();
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw StorageError(file.errorString());
     }
+    // Checked again after the read: a file that grew past the bound since it was looked at is refused too.
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw StorageError(file.errorString());
+    if (data.size() > maxBytes)
+        refuseSize();
     return data;
 }
 

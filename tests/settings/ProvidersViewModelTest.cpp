@@ -373,9 +373,12 @@ TEST(ProvidersViewModel, TestOutlivingItsModelEndsQuietly)
     std::shared_ptr<ControlledCorrector> corrector = f->correctors[0];
     auto keys = f->keys;
     f.reset();
-    corrector->answer({QStringLiteral("ok"), 1, 1});
+    EXPECT_TRUE(corrector->answer({QStringLiteral("ok"), 1, 1})) << "the answer comes after its model is gone";
     runToCompletion(std::move(test));
     settle();
+    EXPECT_EQ(corrector->calls().size(), 1u);
+    EXPECT_EQ(keys->saves, 0) << "a test saves nothing";
+    EXPECT_EQ(keys->keys, ProvidersViewModel::emptyKeys());
 }
 
 } // namespace

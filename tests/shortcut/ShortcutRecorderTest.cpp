@@ -37,7 +37,8 @@ protected:
 
 TEST_F(ShortcutRecorderTest, RecordsTheKeyByItsPhysicalPositionAndPausesMeanwhile)
 {
-    EXPECT_EQ(button->text(), "key 30 flags 120000");
+    // The shortcut as the desktop's shortcut package writes it.
+    EXPECT_EQ(button->text(), shortcuts.displayText(*correctSelectionShortcut().defaultShortcut));
     button->click();
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_TRUE(shortcuts.paused) << "the old shortcut must not fire while the user presses the new one";
@@ -50,7 +51,9 @@ TEST_F(ShortcutRecorderTest, RecordsTheKeyByItsPhysicalPositionAndPausesMeanwhil
     type(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, 54);
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(shortcuts.paused);
-    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option}));
+    const Shortcut recorded{8, modifierFlag::command | modifierFlag::option};
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), recorded);
+    EXPECT_EQ(button->text(), shortcuts.displayText(recorded)) << "the button shows the new shortcut";
 }
 
 // A screen reader hears a button named by what it is for, the shortcut as its description, and

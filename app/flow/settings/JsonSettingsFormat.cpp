@@ -1,6 +1,7 @@
 #include "app/flow/settings/JsonSettingsFormat.h"
 
 #include "core/json/Json.h"
+#include "core/storage/RegularFile.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -101,6 +102,8 @@ std::optional<Json> toJson(const QVariant &value)
 
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
+    if (device.size() > maxOwnFileBytes)
+        return false;
     // Refuses text nested past any sane depth, which would overflow the stack.
     const std::optional<Json> json = json::parseObject(device.readAll());
     if (!json)

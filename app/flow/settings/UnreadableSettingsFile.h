@@ -6,8 +6,9 @@
 
 namespace ww {
 
-// A settings file that is there but holds no JSON object: cut short, not UTF-8, empty, binary, nested
-// too deeply, unreadable, or no regular file at all (a FIFO would block every read).
+// A settings file that is there but holds no JSON object: cut short, not UTF-8, empty, binary, with a
+// NUL byte, nested too deeply, larger than any settings file the program writes (maxOwnFileBytes),
+// unreadable, or no regular file at all (a FIFO would block every read).
 struct UnreadableSettingsFile {
     // Where the old file is now: beside its former place under a free "<name>.damaged" name, or its
     // own path when it could not be moved.

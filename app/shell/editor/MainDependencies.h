@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/flow/correction/CorrectionDeadline.h"
 #include "app/flow/correction/CorrectorMaking.h"
 #include "app/flow/correction/UsageRecording.h"
 #include "app/flow/keys/APIKeyReading.h"
@@ -27,6 +28,9 @@ struct MainDependencies {
     std::function<double()> now; // milliseconds since 1970
     MainStrings strings;
     std::shared_ptr<OnDeviceAvailability> onDevice;
+    // How long a correction waits for its key (an unlock prompt, a keyring that does not answer);
+    // none given: as long as the shortcut's correction may take.
+    std::shared_ptr<CorrectionDeadline> keyDeadline;
 };
 
 } // namespace ww

@@ -12,6 +12,7 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     auto text = [&](const char *member) { return localizer_.text(QStringLiteral("main.") + QLatin1String(member)); };
     emptyInput = text("emptyInput");
     onDeviceUnavailable = text("onDeviceUnavailable");
+    keyringNoAnswer = text("keyringNoAnswer");
     keychainUnreadable = localizer_.text(QStringLiteral("settings.loadFailed")); // the settings window's words for it
     presetSaveFailed = text("presetSaveFailed");
     presetDeleteFailed = text("presetDeleteFailed");
@@ -23,6 +24,7 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     inputPlaceholder = text("inputPlaceholder");
     correct = text("correct");
     correcting = text("correcting");
+    readingKey = text("readingKey");
     model = text("model");
     style = text("style");
     language = text("language");

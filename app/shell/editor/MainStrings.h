@@ -19,6 +19,7 @@ public:
     QString emptyInput;
     QString missingKey(const QString &providerName) const;
     QString keychainUnreadable;
+    QString keyringNoAnswer;
     QString onDeviceUnavailable;
     QString presetSaveFailed;
     QString presetDeleteFailed;
@@ -29,6 +30,7 @@ public:
     QString inputPlaceholder;
     QString correct;
     QString correcting;
+    QString readingKey;
     QString model;
     QString style;
     QString language;

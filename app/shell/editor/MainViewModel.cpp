@@ -1,6 +1,8 @@
 #include "app/shell/editor/MainViewModel.h"
 
 #include "app/flow/correction/job/ModelForKeys.h"
+#include "app/flow/correction/SleepingDeadline.h"
+#include "core/correction/Corrector.h"
 #include "core/correction/Models.h"
 #include "core/review/LanguageDetector.h"
 #include "core/text/TextWhitespace.h"
@@ -18,6 +20,8 @@ MainViewModel::MainViewModel(MainDependencies deps, QObject *parent)
       deps_(std::move(deps)),
       job_({deps_.correctors, deps_.keys, deps_.settings, deps_.onDevice, deps_.usage, deps_.now})
 {
+    if (!deps_.keyDeadline)
+        deps_.keyDeadline = std::make_shared<SleepingDeadline>();
     try {
         presets_ = deps_.presets->load();
     } catch (...) {
@@ -77,6 +81,11 @@ void MainViewModel::setIsLoading(bool loading)
     publish(isLoading_, loading, &MainViewModel::isLoadingChanged);
 }
 
+void MainViewModel::setReadingKey(bool reading)
+{
+    publish(readingKey_, reading, &MainViewModel::isReadingKeyChanged);
+}
+
 void MainViewModel::setLastRun(std::optional<CorrectionRun> run)
 {
     publish(lastRun_, std::move(run), &MainViewModel::lastRunChanged);
@@ -107,13 +116,17 @@ std::vector<ModelInfo> MainViewModel::modelsWhereFree(bool free) const
 
 bool MainViewModel::canCorrect() const
 {
-    return !isLoading_ && !isBlank(input_);
+    return !isLoading_ && !readingKey_ && !isBlank(input_);
 }
 
-DetectedLanguage MainViewModel::requestLanguage() const
+std::optional<DetectedLanguage> MainViewModel::requestLanguage() const
 {
-    if (languagePreference_ == LanguagePreference::automatic)
+    if (languagePreference_ == LanguagePreference::automatic) {
+        // The corrector refuses a text over its limit at once; detecting it first would take seconds.
+        if (input_.size() > Corrector::maxTextLength)
+            return std::nullopt;
         return LanguageDetector::detect(input_);
+    }
     return *fromRaw<DetectedLanguage>(rawValue(languagePreference_));
 }
 

@@ -42,6 +42,8 @@ public:
     const std::optional<QString> &error() const { return error_; }
     const std::optional<CorrectionReview> &review() const { return review_; }
     bool isLoading() const { return isLoading_; }
+    // A correction waits for its key from the keyring.
+    bool isReadingKey() const { return readingKey_; }
     const std::optional<ModelInfo> &fallbackModel() const { return fallbackModel_; }
     const std::optional<CorrectionRun> &lastRun() const { return lastRun_; }
     bool isCopied() const { return isCopied_; }
@@ -69,7 +71,7 @@ public:
     std::vector<ModelInfo> paidModels() const { return modelsWhereFree(false); }
     std::vector<ModelInfo> freeModels() const { return modelsWhereFree(true); }
     bool canCorrect() const;
-    DetectedLanguage requestLanguage() const;
+    std::optional<DetectedLanguage> requestLanguage() const;
     double estimatedCost() const;
     double lastRunCost() const { return estimatedCost(); }
 
@@ -99,6 +101,7 @@ signals:
     void errorChanged();
     void reviewChanged();
     void isLoadingChanged();
+    void isReadingKeyChanged();
     void fallbackModelChanged();
     void lastRunChanged();
     void isCopiedChanged();
@@ -122,6 +125,7 @@ private:
     void setError(std::optional<QString> error);
     void setReview(std::optional<CorrectionReview> review);
     void setIsLoading(bool loading);
+    void setReadingKey(bool reading);
     void setLastRun(std::optional<CorrectionRun> run);
     void setIsCopied(bool copied);
     void setPresets(std::vector<Preset> presets);

@@ -6,6 +6,32 @@
 
 namespace ww {
 
+namespace {
+
+// A deadline that notes whether it passed, so the editor can say the keyring did not answer in time.
+class NotingDeadline final : public CorrectionDeadline {
+public:
+    explicit NotingDeadline(std::shared_ptr<CorrectionDeadline> deadline) : deadline_(std::move(deadline)) {}
+
+    bool passed() const { return *passed_; }
+
+    QCoro::Task<> wait(CancellationToken cancel) override
+    {
+        // The flag is shared: the wait may outlive this object's last owner but one.
+        const std::shared_ptr<bool> passed = passed_;
+        const std::shared_ptr<CorrectionDeadline> deadline = deadline_;
+        co_await deadline->wait(cancel);
+        if (!cancel.isCancelled())
+            *passed = true;
+    }
+
+private:
+    std::shared_ptr<CorrectionDeadline> deadline_;
+    std::shared_ptr<bool> passed_ = std::make_shared<bool>(false);
+};
+
+} // namespace
+
 QCoro::Task<> MainViewModel::correct()
 {
     if (isLoading_ || readingKey_)
@@ -21,12 +47,14 @@ QCoro::Task<> MainViewModel::correct()
     // The run keeps its own services, so it never reaches into a view model that went away.
     const QPointer<MainViewModel> self(this);
     const CancellationToken lifetime = lifetime_.token();
-    const std::shared_ptr<CorrectionDeadline> noDeadline; // the editor waits as long as the keyring and the engine take
-    readingKey_ = true;
-    const ModelAccess access = co_await job_.access(*model, noDeadline, lifetime);
+    // The keyring may wait on its unlock prompt, or never answer: never longer than the shortcut's
+    // correction may take. The engine then takes as long as it takes.
+    const auto keyDeadline = std::make_shared<NotingDeadline>(deps_.keyDeadline);
+    setReadingKey(true);
+    const ModelAccess access = co_await job_.access(*model, keyDeadline, lifetime);
     if (!self)
         co_return;
-    readingKey_ = false;
+    setReadingKey(false);
     switch (access.kind) {
     case ModelAccess::Kind::ready:
         break;
@@ -37,7 +65,7 @@ QCoro::Task<> MainViewModel::correct()
         setError(strings_.missingKey(strings_.providerName(model->provider)));
         co_return;
     case ModelAccess::Kind::keychainUnreadable:
-        setError(strings_.keychainUnreadable);
+        setError(keyDeadline->passed() ? strings_.keyringNoAnswer : strings_.keychainUnreadable);
         co_return;
     case ModelAccess::Kind::cancelled:
         co_return;
@@ -51,6 +79,7 @@ QCoro::Task<> MainViewModel::correct()
 
     const CorrectionJob::Request request{*model, access.key, input_, style_, requestLanguage()};
     deps_.sound->play(SoundEvent::processing);
+    const std::shared_ptr<CorrectionDeadline> noDeadline;
     const CorrectionJob::Outcome ran = co_await job_.run(request, noDeadline, lifetime);
     if (!self)
         co_return;

@@ -14,7 +14,7 @@ enum class HandOver {
 
 // The copy of the program that holds its bus name, through org.freedesktop.Application. Neither
 // call ever starts the program: the bus is told not to activate it, so without a running copy the
-// answer is notRunning at once.
+// answer is notRunning at once. A copy that holds the name while it still launches is waited for.
 
 // Asks it to open its editor window (Activate), as a second start does.
 HandOver openRunningCopy(QDBusConnection bus = QDBusConnection::sessionBus());

@@ -1,8 +1,13 @@
 #include "platform/linux/dbus/ServicesBus.h"
 
 #include "platform/linux/dbus/ApplicationActivation.h"
+#include "platform/linux/dbus/ReceivedMessages.h"
 
 #include <QDBusConnectionInterface>
+#include <QMetaObject>
+
+#include <memory>
+#include <utility>
 
 namespace ww {
 
@@ -15,19 +20,27 @@ void ServicesBus::Correct(const QString &text, const QString &userData)
         sendErrorReply(unknownStyleError, *error);
 }
 
-ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                                   std::function<void()> correctSelection, QDBusConnection bus)
+namespace {
+
+// What the desktop asked of the program while it still launched, done once it has: the launcher
+// opening it again, the command's correction. Main thread.
+struct EarlyActivation {
+    std::unique_ptr<QObject> object;
+    bool reopen = false;
+    int correctSelection = 0;
+};
+
+EarlyActivation &earlyActivation()
 {
-    if (!bus.isConnected() || !bus.interface())
-        return ServicesRegistration::busUnavailable;
-    auto *object = new ServicesBus(provider);
-    new ApplicationActivation(object, std::move(reopen), std::move(correctSelection));
-    if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
-        delete object;
-        return ServicesRegistration::busUnavailable;
-    }
+    static EarlyActivation early;
+    return early;
+}
+
+ServicesRegistration requestName(QDBusConnection &bus)
+{
+    receiveMessagesOfAnySize(bus);
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
-        serviceName, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
+        ServicesBus::serviceName, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid())
         return ServicesRegistration::busUnavailable;
     switch (reply.value()) {
@@ -38,6 +51,48 @@ ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &pr
     default:
         return ServicesRegistration::busUnavailable;
     }
+}
+
+} // namespace
+
+ServicesRegistration ServicesBus::claimName(QDBusConnection bus)
+{
+    if (!bus.isConnected() || !bus.interface())
+        return ServicesRegistration::busUnavailable;
+    // The name leads callers here before the launch has made the object: one stands in until then.
+    EarlyActivation &early = earlyActivation();
+    if (!early.object) {
+        early.object = std::make_unique<QObject>();
+        new ApplicationActivation(early.object.get(), [] { earlyActivation().reopen = true; },
+                                  [] { ++earlyActivation().correctSelection; });
+        bus.registerObject(objectPath, early.object.get(), QDBusConnection::ExportAdaptors);
+    }
+    return requestName(bus);
+}
+
+ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                                   std::function<void()> correctSelection, QDBusConnection bus)
+{
+    if (!bus.isConnected() || !bus.interface())
+        return ServicesRegistration::busUnavailable;
+    EarlyActivation &early = earlyActivation();
+    if (early.object) {
+        bus.unregisterObject(objectPath);
+        early.object.reset();
+        // After the launch that builds the object, as the requests would have come.
+        for (; early.correctSelection > 0; --early.correctSelection)
+            QMetaObject::invokeMethod(&provider, correctSelection, Qt::QueuedConnection);
+        if (std::exchange(early.reopen, false))
+            QMetaObject::invokeMethod(&provider, reopen, Qt::QueuedConnection);
+    }
+    auto *object = new ServicesBus(provider);
+    new ApplicationActivation(object, std::move(reopen), std::move(correctSelection));
+    if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
+        delete object;
+        return ServicesRegistration::busUnavailable;
+    }
+    // Asking again for a name held already, or waited for, answers the same.
+    return requestName(bus);
 }
 
 } // namespace ww

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <set>
 
@@ -84,6 +85,60 @@ QString freePath(const QStringList &used)
     }
 }
 
+// The words of a command as GNOME splits it; nothing for one it cannot split.
+std::optional<QStringList> commandWords(const QString &command)
+{
+    gchar **words = nullptr;
+    if (!g_shell_parse_argv(command.toUtf8().constData(), nullptr, &words, nullptr))
+        return std::nullopt;
+    QStringList result;
+    for (gchar **word = words; *word; ++word)
+        result << QString::fromUtf8(*word);
+    g_strfreev(words);
+    return result;
+}
+
+bool sameCommand(const QString &first, const QString &second)
+{
+    if (first == second)
+        return true;
+    const std::optional<QStringList> firstWords = commandWords(first);
+    return firstWords && firstWords == commandWords(second);
+}
+
+constexpr std::array<const char *, 3> entryKeys{"name", "command", "binding"};
+
+bool writable(GSettings *list, GSettings *added)
+{
+    if (!g_settings_is_writable(list, listKey))
+        return false;
+    for (const char *key : entryKeys) {
+        if (!g_settings_is_writable(added, key))
+            return false;
+    }
+    return true;
+}
+
+bool setList(GSettings *list, const QStringList &paths)
+{
+    QList<QByteArray> bytes;
+    for (const QString &path : paths)
+        bytes << path.toUtf8();
+    std::vector<const gchar *> pointers;
+    for (const QByteArray &item : bytes)
+        pointers.push_back(item.constData());
+    pointers.push_back(nullptr);
+    return g_settings_set_strv(list, listKey, pointers.data());
+}
+
+// Takes the entry's keys back to their defaults, as if it had never been written.
+void resetEntry(GSettings *added)
+{
+    for (const char *key : entryKeys)
+        g_settings_reset(added, key);
+    g_settings_sync();
+}
+
 // An accelerator's modifiers, spelled one way, and its key.
 std::pair<std::set<QString>, QString> acceleratorParts(const QString &accelerator)
 {
@@ -120,13 +175,21 @@ bool available()
     return schemaInstalled(listSchema) && schemaInstalled(entrySchema);
 }
 
+QString quotedArgument(const QString &argument)
+{
+    gchar *quoted = g_shell_quote(argument.toUtf8().constData());
+    const QString result = QString::fromUtf8(quoted);
+    g_free(quoted);
+    return result;
+}
+
 std::optional<QString> bindingOf(const QString &command)
 {
     if (!available())
         return std::nullopt;
     const Settings list(g_settings_new(listSchema));
     for (const Entry &existing : readEntries(entries(list.get()))) {
-        if (existing.command == command)
+        if (sameCommand(existing.command, command))
             return existing.binding;
     }
     return std::nullopt;
@@ -139,27 +202,30 @@ CustomShortcutOutcome add(const QString &name, const QString &command, const QSt
     const Settings list(g_settings_new(listSchema));
     const QStringList paths = entries(list.get());
     for (const Entry &existing : readEntries(paths)) {
-        if (existing.command == command)
+        if (sameCommand(existing.command, command))
             return {CustomShortcutOutcome::Kind::alreadyAdded, existing.binding, {}};
         if (sameAccelerator(existing.binding, binding))
             return {CustomShortcutOutcome::Kind::keyTaken, existing.binding, existing.name};
     }
     const QString path = freePath(paths);
     const Settings added = entry(path);
-    g_settings_set_string(added.get(), "name", name.toUtf8().constData());
-    g_settings_set_string(added.get(), "command", command.toUtf8().constData());
-    g_settings_set_string(added.get(), "binding", binding.toUtf8().constData());
+    const CustomShortcutOutcome refused{CustomShortcutOutcome::Kind::refused, binding, {}};
+    if (!writable(list.get(), added.get()))
+        return refused;
     // The entry before the list, so GNOME never lists a path without its keys.
-    QList<QByteArray> bytes;
-    for (const QString &existing : paths + QStringList{path})
-        bytes << existing.toUtf8();
-    std::vector<const gchar *> pointers;
-    for (const QByteArray &item : bytes)
-        pointers.push_back(item.constData());
-    pointers.push_back(nullptr);
-    g_settings_set_strv(list.get(), listKey, pointers.data());
-    // The dconf backend writes asynchronously.
+    const bool written = g_settings_set_string(added.get(), "name", name.toUtf8().constData())
+                         && g_settings_set_string(added.get(), "command", command.toUtf8().constData())
+                         && g_settings_set_string(added.get(), "binding", binding.toUtf8().constData())
+                         && setList(list.get(), paths + QStringList{path});
+    // The dconf backend writes asynchronously: a write its service refuses is undone by the time
+    // the sync returns, so what reads back is what GNOME will see.
     g_settings_sync();
+    if (!written || !entries(list.get()).contains(path) || text(added.get(), "command") != command) {
+        if (entries(list.get()).contains(path))
+            setList(list.get(), paths);
+        resetEntry(added.get());
+        return refused;
+    }
     return {CustomShortcutOutcome::Kind::added, binding, {}};
 }
 

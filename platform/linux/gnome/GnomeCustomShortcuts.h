@@ -13,6 +13,7 @@ struct CustomShortcutOutcome {
         alreadyAdded, // a custom shortcut runs the command already; `binding` is its key
         keyTaken,     // another custom shortcut, `takenBy`, has the key: nothing was changed
         unavailable,  // GNOME's keyboard settings are not installed
+        refused,      // the settings refused a write (keys locked down, no settings service): nothing was added
     };
     Kind kind;
     QString binding;
@@ -26,10 +27,14 @@ namespace GnomeCustomShortcuts {
 
 // Whether the schemas are installed, so a custom shortcut can be added.
 bool available();
-// The binding of the custom shortcut that runs `command`, if there is one.
+// `argument` as one word of a command GNOME runs: it splits commands by the shell's rules (GLib's),
+// so every argument is single-quoted, whatever quotes, backslashes or spaces it holds.
+QString quotedArgument(const QString &argument);
+// The binding of the custom shortcut that runs `command` (the same words, however quoted), if there is one.
 std::optional<QString> bindingOf(const QString &command);
 // Adds a custom shortcut named `name` that runs `command` on `binding`, unless one runs the command
-// already or another has the key: an existing binding is never replaced.
+// already or another has the key: an existing binding is never replaced. Every write is checked and
+// read back; when one is refused, what was written is taken back and the outcome is `refused`.
 CustomShortcutOutcome add(const QString &name, const QString &command, const QString &binding);
 
 } // namespace GnomeCustomShortcuts

@@ -1,5 +1,8 @@
 #include "platform/linux/xdg/XdgAutostartLaunchAtLogin.h"
 
+#include "core/storage/RegularFile.h"
+#include "core/storage/Storage.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -68,10 +71,14 @@ QByteArray XdgAutostartLaunchAtLogin::entryText(const QString &program)
 
 bool XdgAutostartLaunchAtLogin::isEnabled() const
 {
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO in the entry's place would block the read, and the General tab reads it at every refresh.
+    // Anything but a regular file there starts nothing at login.
+    try {
+        const std::optional<QByteArray> text = readRegularFile(entryPath());
+        return text && !saysHidden(*text);
+    } catch (const StorageError &) {
         return false;
-    return !saysHidden(file.readAll());
+    }
 }
 
 void XdgAutostartLaunchAtLogin::registerItem()

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include <functional>
 #include <set>
 
 using namespace ww;
@@ -216,6 +217,62 @@ TEST(ErrorClassifier, StatusFailureRedactsAKeySplitByInvisibleCharacters)
         // The key as it came is redacted too, wherever the text came from.
         EXPECT_EQ(redactKey(QStringLiteral("Key ") + everywhere, key), QStringLiteral("Key [redacted]"));
     }
+}
+
+TEST(ErrorClassifier, StatusFailureRedactsAKeyDisguisedByOtherCharactersOrEncodings)
+{
+    const QString key = QStringLiteral("sk-abc123def");
+    // Each character of the key written through `disguise`, joined by `between`.
+    const auto written = [&key](const std::function<QString(QChar)> &disguise, const QString &between) {
+        QStringList parts;
+        for (const QChar character : key)
+            parts.append(disguise(character));
+        return parts.join(between);
+    };
+    const auto plain = [](QChar c) { return QString(c); };
+    const auto percent = [](QChar c) { return QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper(); };
+    const auto decimal = [](QChar c) { return QStringLiteral("&#%1;").arg(c.unicode()); };
+    struct Case {
+        const char *name;
+        QString disguised;
+    };
+    const Case cases[] = {
+        {"combining grapheme joiner", written(plain, QStringLiteral("\u034F"))},
+        {"Hangul filler", written(plain, QStringLiteral("\u3164"))},
+        {"Braille blank", written(plain, QStringLiteral("\u2800"))},
+        {"several look-alike blanks", written(plain, QStringLiteral("\u3164\u2800\u034F"))},
+        {"zero width space as a decimal reference", written(plain, QStringLiteral("&#8203;"))},
+        {"zero width space as a hexadecimal reference", written(plain, QStringLiteral("&#x200b;"))},
+        {"a named reference", written(plain, QStringLiteral("&nbsp;"))},
+        {"zero width space percent-encoded", written(plain, QStringLiteral("%E2%80%8B"))},
+        {"zero width space encoded twice", written(plain, QStringLiteral("%26%238203%3B"))},
+        {"the key percent-encoded", written(percent, QString())},
+        {"the key as decimal references", written(decimal, QString())},
+        {"other visible characters", written(plain, QStringLiteral("*"))},
+        {"as many as the bound allows", written(plain, QString(maxKeySplitLength, u'.'))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json body = {{"error", {{"message", ("Key " + c.disguised + " is wrong").toStdString()}}}};
+        EXPECT_EQ(statusFailure(401, QByteArray::fromStdString(body.dump()), key).message().toStdString(),
+                  "Request failed (HTTP 401): Key [redacted] is wrong");
+    }
+
+    // Not the key: another one, a run longer than the bound, a piece of it, or a character of the
+    // key's own standing in the way.
+    const QString others[] = {
+        QStringLiteral("Key sk-abc124def"),
+        written(plain, QString(maxKeySplitLength + 1, u'.')),
+        QStringLiteral("Key sk-abc1&#8203;23"),
+        QStringLiteral("Key sk-abc1a23def"),
+        QStringLiteral("Key %73k-abc123de"),
+    };
+    for (const QString &other : others)
+        EXPECT_EQ(redactKey(other, key), other);
+
+    // Only the key's span is masked; the text around it stays as it came, references included.
+    EXPECT_EQ(redactKey(QStringLiteral("a&amp;b %41 sk-abc%31%323def&#8203;."), key),
+              QStringLiteral("a&amp;b %41 [redacted]&#8203;."));
 }
 
 TEST(ErrorClassifier, StatusFailureShowsTheMessageAsOneShortLine)

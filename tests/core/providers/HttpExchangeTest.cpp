@@ -185,6 +185,53 @@ TEST_F(HttpExchange, NetworkFailuresBecomeFixedMessages)
         EXPECT_FALSE(line.contains(key)) << line.toStdString();
 }
 
+TEST_F(HttpExchange, ARedirectToTheSameServerIsFollowedWithTheWholeRequest)
+{
+    for (const int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        LocalHttpServer redirecting;
+        redirecting.enqueue("/v1/x", ScriptedReply::json(status, R"({"moved":true})").withHeader("Location", "/v2/x"));
+        redirecting.enqueue("/v2/x", ScriptedReply::json(200, R"({"ok":true})"));
+        PreparedRequest request = postTo(redirecting.url("/v1/x"));
+        request.request.setRawHeader("x-api-key", key.toUtf8());
+        const HttpResponse response = runToCompletion(send(request, &network, key, {}), 15s);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, QByteArray(R"({"ok":true})")) << "the redirect's own body is not part of the answer";
+        ASSERT_EQ(redirecting.requests().size(), 2);
+        const ww::test::RecordedRequest followed = redirecting.requests()[1];
+        EXPECT_EQ(followed.method, "POST");
+        EXPECT_EQ(followed.path(), "/v2/x");
+        EXPECT_EQ(followed.body, QByteArray(R"({"model":"m"})"));
+        EXPECT_EQ(followed.header("x-api-key"), key.toUtf8());
+    }
+}
+
+TEST_F(HttpExchange, ARedirectThatIsNotFollowedSaysSo)
+{
+    LocalHttpServer elsewhere;
+    const QString message = QStringLiteral("The provider redirected the request to another address. The redirect was not followed.");
+    struct Case {
+        const char *name;
+        std::function<void()> script;
+    };
+    const Case cases[] = {
+        // Another server would receive the key.
+        {"to another server",
+         [&] { server.enqueue(ScriptedReply::json(307, "").withHeader("Location", elsewhere.url("/v1/x").toEncoded())); }},
+        // Followed, these would turn the POST into a GET without its body: no longer the exchange.
+        {"as a change to GET", [&] { server.enqueue(ScriptedReply::json(303, "").withHeader("Location", "/v2/x")); }},
+        {"moved for good", [&] { server.enqueue(ScriptedReply::json(301, "").withHeader("Location", "/v2/x")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        const CorrectionError error = failureOf(send(postTo(server.url("/v1/x")), &network, key, {}));
+        EXPECT_EQ(error.message().toStdString(), message.toStdString());
+        EXPECT_EQ(error.retryKind(), RetryKind::unknown);
+    }
+    EXPECT_EQ(elsewhere.requests().size(), 0);
+}
+
 TEST_F(HttpExchange, TrustedCertificateCarriesTheExchangeOverTls)
 {
     LocalHttpServer tlsServer(LocalHttpServer::Scheme::Https);

@@ -1,6 +1,7 @@
 #include "core/storage/Storage.h"
 
 #include "core/storage/PresetStore.h"
+#include "core/storage/RegularFile.h"
 #include "core/storage/UsageStore.h"
 #include "tests/support/fixtures/Fifo.h"
 #include "tests/support/fixtures/PermissionBits.h"
@@ -90,37 +91,53 @@ TEST_F(StorageFolder, ADirectoryWhereTheFileShouldBeFailsEveryOperation)
     EXPECT_TRUE(QFileInfo(filePath(QStringLiteral("usage-history.json")) + QStringLiteral("/inside")).isDir());
 }
 
+namespace {
+
+// Every operation of the stores that reads a blob.
+struct BlobRead {
+    const char *name;
+    QString blob;
+    std::function<void()> run;
+};
+
+std::vector<BlobRead> blobReads(const std::shared_ptr<Storage> &storage)
+{
+    const UsageEntry entry{1, Provider::openai, QStringLiteral("m"), std::nullopt, std::nullopt, 5, true,
+                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    return {
+        {"read", QStringLiteral("a.json"), [storage] { storage->read(QStringLiteral("a.json")); }},
+        {"presets load", QStringLiteral("presets.json"), [storage] { PresetStore(storage).load(); }},
+        {"presets delete", QStringLiteral("presets.json"), [storage] { PresetStore(storage).remove(QUuid::createUuid()); }},
+        {"history load", QStringLiteral("usage-history.json"), [storage] { UsageStore(storage).load(); }},
+        {"history record", QStringLiteral("usage-history.json"), [storage, entry] { UsageStore(storage).record(entry); }},
+    };
+}
+
+// Whether `read` failed as storage, at once.
+bool refusedAtOnce(const BlobRead &read, const QString &path)
+{
+    bool refused = false;
+    EXPECT_TRUE(ww::testing::endsWithin(ww::testing::atOnce, path, [&] {
+        try {
+            read.run();
+        } catch (const StorageError &) {
+            refused = true;
+        }
+    }));
+    return refused;
+}
+
+} // namespace
+
 TEST_F(StorageFolder, AFifoInPlaceOfABlobIsUnreadableAtOnce)
 {
     // Opening a FIFO waits for a writer: every read of the stores would hang the program.
-    const UsageEntry entry{1, Provider::openai, QStringLiteral("m"), std::nullopt, std::nullopt, 5, true,
-                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-    struct Case {
-        const char *name;
-        QString blob;
-        std::function<void()> run;
-    };
-    const Case cases[] = {
-        {"read", QStringLiteral("a.json"), [&] { storage->read(QStringLiteral("a.json")); }},
-        {"presets load", QStringLiteral("presets.json"), [&] { PresetStore(storage).load(); }},
-        {"presets delete", QStringLiteral("presets.json"), [&] { PresetStore(storage).remove(QUuid::createUuid()); }},
-        {"history load", QStringLiteral("usage-history.json"), [&] { UsageStore(storage).load(); }},
-        {"history record", QStringLiteral("usage-history.json"), [&] { UsageStore(storage).record(entry); }},
-    };
     ASSERT_TRUE(QDir().mkpath(directory));
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString fifo = filePath(c.blob);
+    for (const BlobRead &read : blobReads(storage)) {
+        SCOPED_TRACE(read.name);
+        const QString fifo = filePath(read.blob);
         ww::testing::makeFifo(fifo);
-        bool refused = false;
-        EXPECT_TRUE(ww::testing::endsWithin(ww::testing::atOnce, fifo, [&] {
-            try {
-                c.run();
-            } catch (const StorageError &) {
-                refused = true;
-            }
-        }));
-        EXPECT_TRUE(refused) << "the same failure as a file that does not decode";
+        EXPECT_TRUE(refusedAtOnce(read, fifo)) << "the same failure as a file that does not decode";
         EXPECT_TRUE(ww::testing::isFifo(fifo)) << "left as it is";
         QFile::remove(fifo);
     }
@@ -128,6 +145,30 @@ TEST_F(StorageFolder, AFifoInPlaceOfABlobIsUnreadableAtOnce)
     ww::testing::makeFifo(filePath(QStringLiteral("usage-history.json")));
     UsageStore(storage).reset();
     EXPECT_EQ(fileBytes(QStringLiteral("usage-history.json")), QByteArray("[]"));
+}
+
+TEST_F(StorageFolder, ABlobLargerThanAnyTheProgramWritesIsRefusedUnread)
+{
+    // Reading and decoding 200 MB once froze every correction for most of a minute.
+    ASSERT_TRUE(QDir().mkpath(directory));
+    for (const qint64 size : {maxOwnFileBytes + 1, qint64(200) * 1024 * 1024}) {
+        for (const BlobRead &read : blobReads(storage)) {
+            SCOPED_TRACE(std::string(read.name) + ", " + std::to_string(size) + " bytes");
+            QFile file(filePath(read.blob));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(size)); // sparse: nothing to write
+            file.close();
+            EXPECT_TRUE(refusedAtOnce(read, file.fileName())) << "the same failure as a file that does not decode";
+            EXPECT_EQ(QFileInfo(file.fileName()).size(), size) << "left as it is";
+            QFile::remove(file.fileName());
+        }
+    }
+
+    // Up to the bound a blob is read whole.
+    const QByteArray atTheBound = "[]" + QByteArray(maxOwnFileBytes - 2, ' ');
+    putFile(QStringLiteral("presets.json"), atTheBound);
+    EXPECT_EQ(storage->read(QStringLiteral("presets.json")), atTheBound);
+    EXPECT_TRUE(PresetStore(storage).load().empty());
 }
 
 TEST_F(StorageFolder, AFolderThatCannotBeCreatedFailsTheWrite)

@@ -1,9 +1,14 @@
 // The program's custom shortcut in GNOME's keyboard settings, through GSettings against the test
 // desktop's real dconf (its service started on the session bus, its database in the desktop's own
 // home), read back with the gsettings command as GNOME's settings would read it.
+// GLib first: its headers use the word Qt defines as a keyword.
+#include <glib.h>
+
 #include "platform/linux/gnome/GnomeCustomShortcuts.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +104,60 @@ TEST_F(GnomeCustomShortcutsTest, NeverReplacesAnotherBindingOfTheKeyNorAddsTwice
         EXPECT_EQ(list(), before) << c.what << ": nothing was added";
         EXPECT_EQ(entryKey(QStringLiteral("custom0"), QStringLiteral("command")), QStringLiteral("'%1'").arg(c.otherCommand)) << c.what;
     }
+}
+
+TEST_F(GnomeCustomShortcutsTest, SettingsThatRefuseTheWritesAddNothingAndSaySo)
+{
+    addOther(QStringLiteral("custom0"), QStringLiteral("Terminal"), QStringLiteral("gnome-terminal"), QStringLiteral("<Super>t"));
+    const QString before = list();
+    // A dconf profile without a user database: every key locked, as an administrator's lockdown makes them.
+    QTemporaryDir folder;
+    QFile profile(folder.filePath(QStringLiteral("locked")));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.close();
+    qputenv("DCONF_PROFILE", QFile::encodeName(profile.fileName()));
+    const CustomShortcutOutcome outcome =
+        GnomeCustomShortcuts::add(QStringLiteral("Wordwarden"), command, QStringLiteral("<Control><Shift>bracketright"));
+    qunsetenv("DCONF_PROFILE");
+    EXPECT_EQ(outcome.kind, Kind::refused);
+    EXPECT_EQ(list(), before) << "nothing was added";
+    EXPECT_EQ(entryKey(QStringLiteral("custom1"), QStringLiteral("command")), "''");
+}
+
+TEST(GnomeCustomShortcutsQuoting, EveryPathIsOneWordOfTheCommandGnomeRuns)
+{
+    const char *paths[] = {
+        "/usr/bin/wordwarden",
+        "/opt/my apps/wordwarden",
+        "/home/o'brien/bin/wordwarden",
+        "/tmp/say \"hi\"/wordwarden",
+        "/tmp/back\\slash/wordwarden",
+        "/tmp/$HOME `id` ; rm -rf ~/wordwarden",
+        "/tmp/it's a \"mix\" \\ of all/wordwarden",
+    };
+    for (const char *path : paths) {
+        SCOPED_TRACE(path);
+        const QString command = GnomeCustomShortcuts::quotedArgument(QString::fromUtf8(path)) + " --correct-selection";
+        // As GNOME's media keys split a custom shortcut's command.
+        gchar **words = nullptr;
+        ASSERT_TRUE(g_shell_parse_argv(command.toUtf8().constData(), nullptr, &words, nullptr)) << command.toStdString();
+        QStringList parsed;
+        for (gchar **word = words; *word; ++word)
+            parsed << QString::fromUtf8(*word);
+        g_strfreev(words);
+        EXPECT_EQ(parsed, (QStringList{QString::fromUtf8(path), QStringLiteral("--correct-selection")}));
+    }
+}
+
+TEST_F(GnomeCustomShortcutsTest, TheCommandIsFoundHoweverItIsQuoted)
+{
+    addOther(QStringLiteral("custom0"), QStringLiteral("Wordwarden"), QStringLiteral("/usr/bin/wordwarden --correct-selection"),
+             QStringLiteral("<Super>F9"));
+    EXPECT_EQ(GnomeCustomShortcuts::bindingOf(QStringLiteral("'/usr/bin/wordwarden' --correct-selection")), "<Super>F9");
+    const CustomShortcutOutcome outcome = GnomeCustomShortcuts::add(
+        QStringLiteral("Wordwarden"), QStringLiteral("'/usr/bin/wordwarden' --correct-selection"), QStringLiteral("<Super>F8"));
+    EXPECT_EQ(outcome.kind, Kind::alreadyAdded);
+    EXPECT_EQ(GnomeCustomShortcuts::bindingOf(QStringLiteral("'/usr/bin/wordwarden' --other")), std::nullopt);
 }
 
 } // namespace

@@ -157,8 +157,9 @@ TEST_F(SecretServiceKeychainTest, ItemWrittenByAnotherToolIsReadAsItsTextSays)
     storeWithTool("not json at all");
     EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
 
-    // Not UTF-8: damaged, not absent, so no window shows it as "no key" and no save overwrites it.
-    storeWithTool("\xff\xfe{}");
+    // Not UTF-8: damaged, not absent, so no window shows it as "no key" and no save overwrites it. The
+    // bytes are JSON but for one inside the key: read as text anyway, the key would come out mangled.
+    storeWithTool("{\"openai\":\"sk-t\xffool\"}");
     EXPECT_EQ(runToCompletion(store.apiKey(Provider::openai)), APIKeyLookup::unreadable());
     EXPECT_THROW(runToCompletion(store.loadKeys()), KeysDecodingError);
 }

@@ -11,6 +11,7 @@
 #include "tests/support/fixtures/Fifo.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -125,6 +126,7 @@ public:
             timeoutMs);
     }
     bool waitForExit(int timeoutMs = 10000) { return process_.waitForFinished(timeoutMs); }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
     int exitCode() const { return process_.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
     qint64 pid() const { return process_.processId(); }
@@ -331,6 +333,53 @@ TEST_F(ShellDesktopTest, TheServicesMethodHandsTheTextToTheCorrectionFlow)
     const QString refused = correct("Text", "Formal");
     EXPECT_THAT(refused.toStdString(), testing::HasSubstr("org.wordwarden.Wordwarden.Error.UnknownWritingStyle"));
     EXPECT_THAT(refused.toStdString(), testing::HasSubstr("Unknown writing style"));
+}
+
+TEST_F(ShellDesktopTest, TwoStartsAtOnceLeaveOneCopyWithItsEditorOpen)
+{
+    // The second starts while the first is still launching.
+    auto first = std::make_unique<Program>(QStringLiteral(WORDWARDEN_PROGRAM));
+    auto second = std::make_unique<Program>(QStringLiteral(WORDWARDEN_PROGRAM));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->running() || !second->running(); }, 40000))
+        << "one start hands over to the other and ends";
+    Program &ended = first->running() ? *second : *first;
+    Program &runs = first->running() ? *first : *second;
+    EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended.exitCode(), 0);
+    EXPECT_TRUE(runs.running());
+    EXPECT_FALSE(shownWindow(runs.pid(), "Wordwarden").isEmpty()) << "the copy that runs opens its editor";
+    EXPECT_FALSE(trayItem(runs.pid()).isEmpty());
+    EXPECT_EQ(watcher.registeredItems().size(), 1) << "one copy, one tray item";
+}
+
+TEST_F(ShellDesktopTest, NoCallStopsTheProgramAnsweringOnTheBus)
+{
+    Program program(QStringLiteral(WORDWARDEN_SHELL_PROBE));
+    ASSERT_TRUE(program.waitForLine("services registered"));
+    // Its own connection: the test's is the one the shell probe's calls come back on.
+    QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("caller"));
+    ASSERT_TRUE(caller.isConnected());
+    const auto call = [&caller](const QString &interface, const QString &method, const QVariantList &arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.wordwarden.Wordwarden"),
+                                                              QStringLiteral("/org/wordwarden/Wordwarden"), interface, method);
+        message.setArguments(arguments);
+        QDBusPendingCallWatcher watcher(caller.asyncCall(message, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&watcher] { return watcher.isFinished(); }, 60000));
+        return watcher.reply();
+    };
+    const QString services = QStringLiteral("org.wordwarden.Wordwarden.Services");
+    // Past libdbus's limit of received bytes (63 MiB) that it stops reading at.
+    const qsizetype size = 70 * 1024 * 1024;
+    EXPECT_EQ(call(services, QStringLiteral("Correct"), {QString(size, u'a'), QStringLiteral("grammar")}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(program.waitForLine(QStringLiteral("request grammar <%1 units>").arg(size), 60000));
+    for (int i = 0; i < 3; ++i) {
+        const QDBusMessage ping = call(QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"), {});
+        EXPECT_EQ(ping.type(), QDBusMessage::ReplyMessage) << ping.errorMessage().toStdString();
+    }
+    EXPECT_EQ(correct("after", "formal"), "()");
+    EXPECT_TRUE(program.waitForLine("request formal after"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("caller"));
 }
 
 TEST_F(ShellDesktopTest, ASecondCopyFindsTheNameTakenAndTakesItOverWhenTheFirstEnds)

@@ -1,5 +1,7 @@
 #include "app/flow/hotkey/HotkeyService.h"
 
+#include "platform/linux/x11/VirtualKeyCodes.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +56,13 @@ TEST(HotkeyService, TheShortcutIsCtrlShiftRightBracketByDefault)
     const ShortcutName &shortcut = correctSelectionShortcut();
     EXPECT_EQ(shortcut.name, name);
     ASSERT_TRUE(shortcut.defaultShortcut);
-    EXPECT_EQ(shortcut.defaultShortcut->keyCode, 30u);
-    EXPECT_EQ(shortcut.defaultShortcut->modifierFlags, 0x120000u);
+    // Command is Ctrl on this desktop; the key is the one that types "]" on a US layout.
+    EXPECT_EQ(shortcut.defaultShortcut->modifierFlags, modifierFlag::command | modifierFlag::shift);
+    const std::optional<unsigned> xKeyCode = x11::xKeyCodeForVirtualKey(shortcut.defaultShortcut->keyCode);
+    ASSERT_TRUE(xKeyCode);
+    const std::unique_ptr<XkbKeyboardLayout> us = XkbKeyboardLayout::unitedStates();
+    ASSERT_TRUE(us);
+    EXPECT_EQ(us->character(*xKeyCode), U']');
 }
 
 } // namespace

@@ -112,11 +112,14 @@ TEST_F(IndicatorModelTest, DismissingAClosedIndicatorCallsNothing)
 
 TEST_F(IndicatorModelTest, ATimerOutlivingItsModelDoesNothing)
 {
+    int otherDismissals = 0;
     auto other = std::make_unique<IndicatorModel>(scheduler);
+    other->onDismiss = [&otherDismissals] { ++otherDismissals; };
     other->show(replaced, IndicatorStyle::pill);
     other.reset();
     scheduler->advanceBy(5s);
-    SUCCEED();
+    EXPECT_EQ(scheduler->pendingCount(), 0u) << "the timer came due";
+    EXPECT_EQ(otherDismissals, 0) << "and reached no model that is gone";
 }
 
 // The pointer on the card keeps it, and what replaces it there (an undo's result), for as long as

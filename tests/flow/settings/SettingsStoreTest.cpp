@@ -1,4 +1,5 @@
 #include "app/flow/settings/SettingsStore.h"
+#include "core/storage/RegularFile.h"
 
 #include "tests/support/fixtures/Fifo.h"
 #include "tests/support/fixtures/PermissionBits.h"
@@ -259,6 +260,12 @@ std::vector<Damage> damages()
         damagedFile("nested past the depth limit", deep),
         damagedFile("an array", "[{\"autoPaste\": false}]"),
         damagedFile("a bare text", "\"autoPaste\""),
+        // The parser alone would read the first object and the next write would keep only that.
+        damagedFile("a NUL byte between two objects",
+                    QByteArray("{\"model\": \"gpt-5\"}\0{\"customRules\": \"Keep my tone.\"}", 51)),
+        damagedFile("a NUL byte after the object", QByteArray("{\"model\": \"gpt-5\"}\0", 19)),
+        // Larger than any the program writes: reading and decoding it took minutes.
+        damagedFile("larger than the bound", "{\"autoPaste\": false, \"x\": \"" + QByteArray(ww::maxOwnFileBytes, 'a') + "\"}"),
         {"a FIFO", [](const QString &path) { ww::testing::makeFifo(path); }, std::nullopt},
         {"a folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path + "/inside")); }, std::nullopt},
     };

@@ -1,7 +1,9 @@
 #include "platform/linux/journal/JournalHotkeyLogger.h"
 
+#include "platform/linux/journal/SystemdJournal.h"
 #include "tests/support/fakes/CapturingJournal.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -93,12 +95,19 @@ TEST(JournalHotkeyLogger, EveryEventKindIsCoveredAndHoldsOnlyFixedWordsAndNumber
         EXPECT_TRUE(fixedWords.match(QString::fromUtf8(entry.message)).hasMatch()) << entry.message.toStdString();
 }
 
-TEST(JournalHotkeyLogger, WritingToTheSystemJournalNeverFails)
+TEST(JournalHotkeyLogger, WritingToTheSystemJournalNeverFailsNorWaits)
 {
+    // With a journal or without one (a test machine may have none), every write returns at once, and
+    // a message is never read as a format: "%n" there would write through a pointer that is not there.
+    QElapsedTimer clock;
+    clock.start();
     JournalHotkeyLogger logger;
-    logger.log(HotkeyReceived{});
-    logger.log(OtherInstanceRunning{1});
-    SUCCEED();
+    for (int i = 0; i < 200; ++i) {
+        logger.log(HotkeyReceived{});
+        logger.log(OtherInstanceRunning{1});
+    }
+    SystemdJournal().write(LOG_ERR, "%n%s", "%n%s%s%n");
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Launch at login as an XDG autostart entry, in a temporary config home.
 #include "platform/linux/xdg/XdgAutostartLaunchAtLogin.h"
+#include "tests/support/fixtures/Fifo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +80,23 @@ TEST_F(XdgAutostartLaunchAtLoginTest, HiddenEntryReadsAsOff)
     writeEntry("[Desktop Entry]\nHidden=true\n");
     launch.registerItem();
     EXPECT_TRUE(launch.isEnabled());
+}
+
+TEST_F(XdgAutostartLaunchAtLoginTest, AnEntryThatIsNoRegularFileReadsAsOffAtOnce)
+{
+    // The General tab reads the entry at every refresh: a FIFO there once froze the window.
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/config/autostart")));
+    ww::testing::makeFifo(entry());
+    bool enabled = true;
+    EXPECT_TRUE(ww::testing::endsWithin(ww::testing::atOnce, entry(), [&] { enabled = launch.isEnabled(); }));
+    EXPECT_FALSE(enabled);
+    launch.registerItem(); // the entry takes the FIFO's place
+    EXPECT_FALSE(ww::testing::isFifo(entry()));
+    EXPECT_TRUE(launch.isEnabled());
+
+    launch.unregisterItem();
+    ASSERT_TRUE(QDir().mkpath(entry()));
+    EXPECT_FALSE(launch.isEnabled()) << "a folder";
 }
 
 // A failure is thrown and leaves no half-written entry (root ignores permissions, so the folder is a file).

@@ -1,7 +1,14 @@
 // The editor's correction run: guards, the run's outcome, usage entries and the free-model fallback.
 #include "tests/shell/editor/EditorFixture.h"
 
+#include "app/flow/keys/KeychainStore.h"
 #include "core/async/RunToCompletion.h"
+#include "core/async/Spawn.h"
+#include "core/correction/Corrector.h"
+#include "tests/support/fakes/InMemorySecretItemStore.h"
+#include "tests/support/fakes/ManualDeadline.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +83,7 @@ TEST(CorrectionRun, SuccessShowsTheReviewRecordsUsageAndPlaysBothSounds)
     f.correctors->thenAnswer("  I have an apple.  ", 1000, 500);
     f.clock = 1000;
     QCoro::Task<> run = f.model->correct();
-    EXPECT_TRUE(f.model->isLoading());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.model->isLoading(); }, 5000)) << "the key read, the run starts";
     f.clock = 2234.5;
     runToCompletion(std::move(run));
 
@@ -106,6 +113,70 @@ TEST(CorrectionRun, SuccessShowsTheReviewRecordsUsageAndPlaysBothSounds)
     EXPECT_FALSE(entry.error);
 }
 
+TEST(CorrectionRun, AKeyringThatDoesNotAnswerShowsTheWaitAndEndsItByTheDeadline)
+{
+    enum class Then { keyArrives, deadlinePasses };
+    for (const Then then : {Then::keyArrives, Then::deadlinePasses}) {
+        SCOPED_TRACE(then == Then::keyArrives ? "the key arrives" : "the deadline passes");
+        EditorFixture f;
+        // As behind an unlock prompt nobody answers.
+        auto items = std::make_shared<InMemorySecretItemStore>();
+        items->items[{KeychainStore::standardService, KeychainStore::standardAccount}] =
+            KeychainStore::encode({{Provider::openai, QStringLiteral("sk-1")}});
+        items->held = true;
+        auto deadline = std::make_shared<ManualDeadline>();
+        MainDependencies deps = f.deps();
+        deps.keys = std::make_shared<KeychainStore>(items);
+        deps.keyDeadline = deadline;
+        MainViewModel model(std::move(deps));
+        model.setInput("I has a apple.");
+        model.setModelId("gpt-5.4-mini");
+        f.correctors->thenAnswer("I have an apple.", 1, 1);
+
+        TaskHandle<void> run = spawn([&model] { return model.correct(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return items->waiting() && deadline->waitStarted(); }, 5'000));
+        EXPECT_TRUE(model.isReadingKey()) << "the window shows that the keyring is being read";
+        EXPECT_FALSE(model.canCorrect());
+
+        if (then == Then::keyArrives)
+            items->release();
+        else
+            deadline->pass();
+        runToCompletion(run.result());
+        EXPECT_FALSE(model.isReadingKey());
+        EXPECT_FALSE(items->waiting()) << "a read given up is cancelled";
+        if (then == Then::keyArrives) {
+            EXPECT_EQ(model.error(), std::nullopt);
+            ASSERT_EQ(f.correctors->calls().size(), 1u);
+            EXPECT_EQ(f.correctors->calls()[0].apiKey, "sk-1");
+        } else {
+            EXPECT_EQ(model.error(), model.strings().keyringNoAnswer) << "it says why it stopped";
+            EXPECT_TRUE(f.correctors->calls().empty());
+        }
+        EXPECT_TRUE(model.canCorrect());
+    }
+}
+
+TEST(CorrectionRun, ATextOverTheLimitIsNotReadWholeForItsLanguage)
+{
+    // The corrector refuses it at once; detecting its language first took seconds over megabytes.
+    RunFixture f;
+    f.model->setModelId("gpt-5.4-mini");
+    for (const QString &text : {QString(Corrector::maxTextLength, u'a') + u'\u00e7', QString(Corrector::maxTextLength + 1, u'a')}) {
+        f.model->setInput(text);
+        EXPECT_EQ(f.model->requestLanguage(), std::nullopt);
+    }
+    f.correctors->thenAnswer("a", 1, 1);
+    f.run();
+    ASSERT_EQ(f.correctors->calls().size(), 1u);
+    EXPECT_EQ(f.correctors->calls()[0].input.language, std::nullopt);
+    ASSERT_EQ(f.usage->entries.size(), 1u);
+    EXPECT_EQ(f.usage->entries[0].language, std::nullopt) << "the history records no language it did not detect";
+
+    f.model->setInput(QString(Corrector::maxTextLength, u'a'));
+    EXPECT_NE(f.model->requestLanguage(), std::nullopt) << "up to the limit the language is detected";
+}
+
 TEST(CorrectionRun, BlankRulesAreAbsentMissingCountsAreZeroAndABackwardClockIsZero)
 {
     RunFixture f;
@@ -131,7 +202,7 @@ TEST(CorrectionRun, AnAnswerAfterTheUserChangedInputAndModelBelongsToTheTextSent
     f.model->setInput("teh cat");
     f.model->setModelId("gpt-5.4-mini");
     QCoro::Task<> run = f.model->correct();
-    ASSERT_TRUE(f.model->isLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.model->isLoading(); }, 5000));
 
     f.model->setInput("something else entirely");
     f.model->setModelId("gpt-5.5");
@@ -157,6 +228,7 @@ TEST(CorrectionRun, ARunInFlightIsCancelledWhenTheModelGoesAway)
     f.correctors->then(FakeCorrectors::Gate());
     f.model->setInput("Hello");
     QCoro::Task<> run = f.model->correct();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.model->isLoading(); }, 5000)) << "the run reached the corrector";
     f.model.reset();
     runToCompletion(std::move(run));
     EXPECT_TRUE(f.usage->entries.empty());
@@ -238,7 +310,7 @@ TEST(CorrectionRun, RetryWithTheFallbackStoresItAndAFailingFallbackOffersNothing
 
     QCoro::Task<> retry = f.model->retryWithFallbackModel();
     EXPECT_FALSE(f.model->fallbackModel()) << "the offer goes as soon as the retry starts";
-    EXPECT_TRUE(f.model->isLoading());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.model->isLoading(); }, 5000));
     runToCompletion(std::move(retry));
     runToCompletion(f.model->retryWithFallbackModel()); // a second press finds no offer
 

@@ -3,6 +3,7 @@
 #include "app/flow/correction/CorrectionFailure.h"
 #include "app/flow/correction/CorrectionWithinDeadline.h"
 #include "app/flow/keys/KeyWithinDeadline.h"
+#include "core/correction/Corrector.h"
 #include "core/review/LanguageDetector.h"
 #include "core/text/TextWhitespace.h"
 
@@ -54,7 +55,12 @@ QCoro::Task<CorrectionJob::Outcome> correct(CorrectionJob::Services services, Co
     entry.provider = request.model.provider;
     entry.model = request.model.id;
     entry.style = request.style;
-    entry.language = request.language ? *request.language : LanguageDetector::detect(request.text);
+    // A text over the limit is refused by the corrector's first check: nothing may read it whole
+    // before (the detection takes seconds over megabytes).
+    if (request.language)
+        entry.language = *request.language;
+    else if (request.text.size() <= Corrector::maxTextLength)
+        entry.language = LanguageDetector::detect(request.text);
 
     // Named, not temporaries of the awaiting expression: g++ 12 can destroy those twice.
     const std::shared_ptr<TextCorrecting> corrector =

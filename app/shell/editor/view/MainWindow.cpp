@@ -156,7 +156,8 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
     connect(model_, &MainViewModel::presetsChanged, this, &MainWindow::fillPresets);
     connect(model_, &MainViewModel::selectedPresetIdChanged, this, &MainWindow::showPreset);
     connect(model_, &MainViewModel::stringsChanged, this, &MainWindow::applyStrings);
-    for (auto signal : {&MainViewModel::isLoadingChanged, &MainViewModel::errorChanged, &MainViewModel::reviewChanged})
+    for (auto signal : {&MainViewModel::isLoadingChanged, &MainViewModel::isReadingKeyChanged, &MainViewModel::errorChanged,
+                        &MainViewModel::reviewChanged})
         connect(model_, signal, this, &MainWindow::updateStates);
     connect(model_, &MainViewModel::reviewChanged, this, &MainWindow::updateEditorHeight);
 
@@ -487,7 +488,8 @@ void MainWindow::showInput()
 void MainWindow::updateStates()
 {
     const bool loading = model_->isLoading();
-    correct_->setText(loading ? model_->strings().correcting : model_->strings().correct);
+    const MainStrings &s = model_->strings();
+    correct_->setText(model_->isReadingKey() ? s.readingKey : loading ? s.correcting : s.correct);
     correct_->setAccessibleName(correct_->text());
     correct_->setEnabled(model_->canCorrect());
     clear_->setEnabled(!loading && (!model_->input().isEmpty() || model_->review() || model_->error()));

@@ -37,7 +37,9 @@ public:
     {
         auto graph = std::make_unique<test::FakeCorrectionGraph>();
         graph->onRequest = [](const test::FakeCorrectionGraph::Request &request) {
-            say(QStringLiteral("request %1 %2").arg(rawValue(request.style), request.text));
+            // A long text by its length only: a test sends tens of megabytes.
+            const QString text = request.text.size() > 1000 ? QStringLiteral("<%1 units>").arg(request.text.size()) : request.text;
+            say(QStringLiteral("request %1 %2").arg(rawValue(request.style), text));
         };
         return graph;
     }

@@ -23,7 +23,7 @@ using namespace ww::test;
 
 namespace {
 
-enum class State { empty, noTray, textEntered, loading, errorWithOffer, keyringLocked, review };
+enum class State { empty, noTray, textEntered, readingKey, loading, errorWithOffer, keyringLocked, review };
 
 const char *name(State state)
 {
@@ -31,6 +31,7 @@ const char *name(State state)
     case State::empty: return "empty";
     case State::noTray: return "notray";
     case State::textEntered: return "text";
+    case State::readingKey: return "readingkey";
     case State::loading: return "loading";
     case State::errorWithOffer: return "error";
     case State::keyringLocked: return "keyring";
@@ -54,6 +55,10 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
     }
     f.model->setInput(sampleText);
     switch (state) {
+    case State::readingKey:
+        f.keys->neverAnswers = true;
+        spawn([model = f.model.get()] { return model->correct(); });
+        break;
     case State::loading:
         f.correctors->then(gate);
         spawn([model = f.model.get()] { return model->correct(); });
@@ -123,14 +128,18 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
             QStringLiteral("%1/editor-%2-%3%4.png").arg(folder, name(state), language, dark ? QStringLiteral("-dark") : QString()));
     }
     gate.resume(CorrectionOutput{sampleText, {}, {}});
+    // A wait still going (for a key that never comes) ends with its model.
+    f.controller.reset();
+    f.model.reset();
     f.settle();
     QApplication::setPalette(platform);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                          ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
-                                            ::testing::Values(State::empty, State::noTray, State::textEntered, State::loading,
-                                                              State::errorWithOffer, State::keyringLocked, State::review),
+                                            ::testing::Values(State::empty, State::noTray, State::textEntered, State::readingKey,
+                                                              State::loading, State::errorWithOffer, State::keyringLocked,
+                                                              State::review),
                                             ::testing::Bool()),
                          [](const auto &info) {
                              return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
