@@ -54,7 +54,7 @@ private:
                         IndicatorStyle look);
     QCoro::Task<> writeBack(Selected selected, QString result, UsageEntry entry, std::int64_t edits,
                             IndicatorStyle look, CancellationToken cancel);
-    std::optional<qsizetype> selectionLocation(const Selected &selected) const;
+    std::optional<TextRange> selectionRange(const Selected &selected) const;
     void fail(const QString &message, IndicatorStyle look, std::optional<IndicatorAction> action = std::nullopt);
     void done(DoneKind kind, std::int64_t durationMs, std::int64_t edits, bool canUndo, IndicatorStyle look);
 
