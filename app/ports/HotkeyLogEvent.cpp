@@ -35,6 +35,10 @@ LogLine describe(const PasteOutcomeEvent &e)
     const bool bad = e.outcome == PasteOutcome::unverified || e.outcome == PasteOutcome::focusChanged || e.outcome == PasteOutcome::failed;
     return hotkey(bad ? LogLevel::error : LogLevel::standard, QStringLiteral("paste outcome=") + rawValue(e.outcome));
 }
+LogLine describe(const InPlaceRefused &e)
+{
+    return hotkey(LogLevel::standard, QStringLiteral("in place write refused reason=") + rawValue(e.reason));
+}
 LogLine describe(const HotkeyRegistration &e)
 {
     return {LogCategory::lifecycle, e.status == HotkeyRegistrationStatus::failed ? LogLevel::error : LogLevel::info,

@@ -15,6 +15,18 @@ namespace ww {
 // How a write-back ended; the log writes the case name.
 enum class PasteOutcome { applied, unchanged, unverified, focusChanged, failed, cancelled, copied };
 
+// Which check kept a correction from being written in place; the log writes the case name.
+enum class InPlaceRefusal {
+    noField, // accessibility names no focused element
+    webContent, // a web area above the field
+    undecidedContent, // the way up to the application could not be read through
+    embeddedObject, // an edit would touch an object, or the field does not name an object of the selection
+    notSettable, // the field's text is not editable, or the question failed
+    emptySelection, // the field reads no selected text
+    textUnreadable, // the field's whole text cannot be read, so no write could be verified
+    editNotTaken, // the field showed no effect of the edit, or the selection was not where the text said
+};
+
 // What caused a check of the shortcut's registration.
 enum class HotkeyCheckTrigger { launch, menuClosed, wake, screenChange };
 
@@ -25,6 +37,12 @@ template <>
 struct RawValues<PasteOutcome> {
     static constexpr std::array<std::u16string_view, 7> values{u"applied", u"unchanged", u"unverified", u"focusChanged",
                                                                u"failed",  u"cancelled", u"copied"};
+};
+template <>
+struct RawValues<InPlaceRefusal> {
+    static constexpr std::array<std::u16string_view, 8> values{u"noField",       u"webContent",    u"undecidedContent",
+                                                               u"embeddedObject", u"notSettable",  u"emptySelection",
+                                                               u"textUnreadable", u"editNotTaken"};
 };
 template <>
 struct RawValues<HotkeyCheckTrigger> {
@@ -59,6 +77,9 @@ struct CorrectionTimedOut {
 struct PasteOutcomeEvent {
     PasteOutcome outcome;
 };
+struct InPlaceRefused {
+    InPlaceRefusal reason;
+};
 struct HotkeyRegistration {
     HotkeyRegistrationStatus status;
     HotkeyCheckTrigger trigger;
@@ -76,7 +97,8 @@ struct SelectionUnreadable {};
 
 using HotkeyLogEvent =
     std::variant<HotkeyLog::ServiceReceived, HotkeyLog::SelectionRead, HotkeyLog::ApiKeyProblem, HotkeyLog::ProviderError,
-                 HotkeyLog::CorrectionTimedOut, HotkeyLog::PasteOutcomeEvent, HotkeyLog::HotkeyRegistration,
+                 HotkeyLog::CorrectionTimedOut, HotkeyLog::PasteOutcomeEvent, HotkeyLog::InPlaceRefused,
+                 HotkeyLog::HotkeyRegistration,
                  HotkeyLog::OtherInstanceRunning, HotkeyLog::HotkeyReceived, HotkeyLog::AlreadyRunning,
                  HotkeyLog::FrontmostAppUnavailable, HotkeyLog::AccessibilityNotTrusted, HotkeyLog::SelectionEmpty,
                  HotkeyLog::SelectionUnreadable>;

@@ -2,9 +2,16 @@
 
 #include "app/ports/TargetApp.h"
 
+#include <chrono>
 #include <optional>
 
 namespace ww {
+
+// An application that became active, and when.
+struct AppActivation {
+    TargetApp app;
+    std::chrono::steady_clock::time_point at;
+};
 
 // Remembers the last application other than this one that became active.
 class LastActiveAppTracking {

@@ -44,7 +44,11 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
     }
     auto accessibility = std::make_shared<SystemAccessibility>(
         [this](const TargetApp &app) { return focus_.focusedTextField(app.pid); },
-        [this] { return focus_.focusedApplicationPID(); }, &isElectronApp);
+        [this] { return focus_.focusedApplicationPID(); }, &isElectronApp,
+        [logger = program.logger](InPlaceRefusal reason) {
+            if (logger)
+                logger->log(HotkeyLog::InPlaceRefused{reason});
+        });
     auto inspector = std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return focus_.focusedTextField(pid); });
     // The selection and the paste service each have a layout resolver and a key poster of their own.
     const auto collaborators = [&](KeyboardLayoutResolver &keys) {
@@ -67,7 +71,10 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
     indicator->desktopComposites = x11::compositingManagerRuns;
 
     auto selection = std::make_shared<SelectionService>(collaborators(copyKeys_));
-    auto sourceApp = std::make_shared<SourceAppResolver>(*frontmost, activations_, activator_, resolverSleeper_, ownPid_);
+    const LastActiveAppTracking &lastOther = wayland ? sessionActivations_ : static_cast<const LastActiveAppTracking &>(activations_);
+    // A native window cannot be brought back (the compositor declines a raise it did not ask for):
+    // remembered, it ends the Services road as unavailable instead of an older X window being raised.
+    auto sourceApp = std::make_shared<SourceAppResolver>(*frontmost, lastOther, activator_, resolverSleeper_, ownPid_);
     std::shared_ptr<CorrectorMaking> correctors = standIns.correctors;
     if (!correctors)
         correctors = std::make_shared<LiveCorrectorFactory>([settings = program.settings] { return settings->appLanguage(); });

@@ -4,6 +4,7 @@
 #include "app/ports/SecretItemStore.h"
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "platform/linux/atspi/FocusTracker.h"
+#include "platform/linux/wayland/WaylandActivationTracker.h"
 #include "platform/linux/x11/QtAndLogindSystemEvents.h"
 #include "platform/linux/x11/X11ActivationTracker.h"
 #include "platform/linux/x11/X11AppActivator.h"
@@ -62,6 +63,9 @@ private:
     KeyboardLayoutResolver copyKeys_{XkbKeyboardLayout::loader()};
     X11ActivationTracker activations_;
     X11AppActivator activator_;
+    // In a Wayland session: native windows count as well, through the accessibility focus.
+    WaylandActivationTracker sessionActivations_{[this] { return activations_.lastOtherActivation(); },
+                                                 [this] { return focus_.lastOtherFocus(); }};
     TaskSleeper resolverSleeper_;
     QtAndLogindSystemEvents events_;
     std::unique_ptr<HotkeyCorrectionGraph> graph_; // last: it holds the pieces above

@@ -93,9 +93,12 @@ void CommandShortcutPanel::addToGnome()
 
 void CommandShortcutPanel::refresh()
 {
+    // Wherever the portal does not keep the shortcut: no portal, or one that declined, failed or
+    // closed it. While it keeps it or binds it, the recorder says how it is bound.
     const PortalShortcutSession *session = package_.portalSession(correctSelectionShortcut());
-    // Only where no portal offers the shortcut: elsewhere the recorder says how it is bound.
-    setVisible(session && session->state() == PortalShortcutSession::State::unavailable);
+    const PortalShortcutSession::State state = session ? session->state() : PortalShortcutSession::State::idle;
+    setVisible(state == PortalShortcutSession::State::unavailable || state == PortalShortcutSession::State::refused
+               || state == PortalShortcutSession::State::failed || state == PortalShortcutSession::State::closed);
     hint_->setText(localizer_.text(QStringLiteral("commandShortcut.hint")));
     const std::optional<Shortcut> stored = package_.shortcut(correctSelectionShortcut());
     const bool gnome = onGnome();

@@ -12,10 +12,10 @@ namespace ww {
 
 class WaylandGlobalShortcuts;
 
-// Where a Wayland session offers no shortcut portal: how to bind the program's command to a key in
-// the desktop's own keyboard settings and, on GNOME, a button that adds it as a custom shortcut on
-// the stored shortcut's key. Hidden where the program hears its shortcut itself. `package` must
-// outlive it.
+// Where no shortcut portal keeps the shortcut in a Wayland session (none offers it, or it declined,
+// failed or closed it): how to bind the program's command to a key in the desktop's own keyboard
+// settings and, on GNOME, a button that adds it as a custom shortcut on the stored shortcut's key.
+// Hidden where the program hears its shortcut itself. `package` must outlive it.
 class CommandShortcutPanel final : public QWidget {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 // The settings' shortcut control in a Wayland session, offscreen: the portal's trigger in the
-// desktop's words and its dialog on click, the way back to the portal after a refusal, and without
-// a portal the recorder with the command to bind in the desktop's keyboard settings.
+// desktop's words and its dialog on click, the way back to the portal and the command after a
+// refusal or a failed bind, and without a portal the recorder with the command to bind in the
+// desktop's keyboard settings.
 #include "app/shortcut/CommandShortcutPanel.h"
 #include "app/shortcut/ShortcutRecorder.h"
 #include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
@@ -64,15 +65,29 @@ TEST_F(WaylandShortcutRecorderTest, ShowsThePortalsTriggerAndOpensItsDialog)
     EXPECT_FALSE(recorder.isRecording()) << "a click records nothing while the portal keeps the shortcut";
 }
 
-TEST_F(WaylandShortcutRecorderTest, AfterARefusalTheButtonAsksThePortalAgain)
+// Declined by the user, then failed by the portal: said once, with the command offered beside the
+// way back to the portal.
+TEST_F(WaylandShortcutRecorderTest, AfterARefusalOrAFailedBindTheButtonAsksAgainAndTheCommandIsOffered)
 {
+    const auto showsTheRefusal = [this](const char *what) {
+        EXPECT_EQ(button()->text(), localizer.text("shortcutRecorder.portalChoose")) << what;
+        QStringList said;
+        for (QLabel *label : recorder.findChildren<QLabel *>()) {
+            if (label->isVisible())
+                said << label->text();
+        }
+        EXPECT_EQ(said.count(localizer.text("shortcutRecorder.portalRefused")), 1) << what << ": " << said.join(" | ").toStdString();
+        EXPECT_TRUE(said.contains("wordwarden --correct-selection")) << what << ": " << said.join(" | ").toStdString();
+        button()->click();
+        EXPECT_EQ(portal->calls.last(), "createSession") << what;
+    };
     portal->answerVersion(1);
     portal->answerSession(session);
     portal->answerBind(PortalResponse::cancelled, {});
-    EXPECT_EQ(button()->text(), localizer.text("shortcutRecorder.portalChoose"));
-    EXPECT_EQ(note(), localizer.text("shortcutRecorder.portalRefused"));
-    button()->click();
-    EXPECT_EQ(portal->calls.last(), "createSession");
+    showsTheRefusal("cancelled");
+    portal->answerSession(session);
+    portal->answerBind(PortalResponse::ended, {});
+    showsTheRefusal("failed");
 }
 
 TEST_F(WaylandShortcutRecorderTest, WithoutAPortalItRecordsAndTellsTheCommandToBind)
@@ -115,7 +130,7 @@ TEST(WaylandShortcutRecorderLooks, EveryStateFitsInEveryLanguage)
          [](FakeGlobalShortcutsPortal &portal) {
              portal.answerVersion(1);
              portal.answerSession(session);
-             portal.answerBind(PortalResponse::cancelled, {});
+             portal.answerBind(PortalResponse::ended, {});
          }},
     };
     const QString shots = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");

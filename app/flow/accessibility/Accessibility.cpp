@@ -69,11 +69,19 @@ const QSet<QString> &chromiumBundleIdentifiers()
 }
 
 SystemAccessibility::SystemAccessibility(FocusedField focusedField, FocusedApplication focusedApplication,
-                                         ElectronCheck isElectronApp)
+                                         ElectronCheck isElectronApp, RefusalSeen refused)
     : focusedField_(std::move(focusedField))
     , focusedApplication_(std::move(focusedApplication))
     , isElectronApp_(std::move(isElectronApp))
+    , refused_(std::move(refused))
 {
+}
+
+AXReplaceResult SystemAccessibility::refuse(InPlaceRefusal reason) const
+{
+    if (refused_)
+        refused_(reason);
+    return AXReplaceResult::unsupported;
 }
 
 std::shared_ptr<AXTextField> SystemAccessibility::focusedField(const TargetApp &app) const
@@ -93,7 +101,7 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
 {
     const std::shared_ptr<AXTextField> field = focusedField_(app);
     if (!field)
-        return AXReplaceResult::unsupported;
+        return refuse(InPlaceRefusal::noField);
     const WebContentState state = field->webContentState();
     const std::optional<QString> current = field->selectedText();
     if (focus && focus->element != field->identity())
@@ -105,16 +113,21 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
     const std::optional<QString> compared = byWords ? selectedWords(*field).value_or(*current) : current;
     if (selectionDiffers(compared, expectedSelection, normalizing))
         return AXReplaceResult::selectionChanged;
-    if (state != WebContentState::native)
-        return AXReplaceResult::unsupported;
+    if (state == WebContentState::web)
+        return refuse(InPlaceRefusal::webContent);
+    if (state == WebContentState::undecided)
+        return refuse(InPlaceRefusal::undecidedContent);
     if (!field->isSelectedTextSettable().value_or(false))
-        return AXReplaceResult::unsupported;
+        return refuse(InPlaceRefusal::notSettable);
     if (!current || current->isEmpty())
-        return AXReplaceResult::unsupported;
+        return refuse(InPlaceRefusal::emptySelection);
     const std::optional<QString> before = field->value();
     if (!before)
-        return AXReplaceResult::unsupported;
-    return replaceInPlace(*field, *before, *current, expectedSelection, normalizing, newText);
+        return refuse(InPlaceRefusal::textUnreadable);
+    InPlaceRefusal refusal{};
+    const AXReplaceResult result
+        = replaceInPlace(*field, *before, *current, expectedSelection, normalizing, newText, refusal);
+    return result == AXReplaceResult::unsupported ? refuse(refusal) : result;
 }
 
 bool SystemAccessibility::needsManualAccessibility(const QString &bundleId, std::int32_t pid) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ports/AXTextField.h"
+#include "app/ports/HotkeyLogEvent.h"
 #include "app/ports/SelectionSource.h"
 #include "app/ports/TargetApp.h"
 
@@ -60,8 +61,11 @@ public:
     using FocusedField = std::function<std::shared_ptr<AXTextField>(const TargetApp &)>;
     using FocusedApplication = std::function<std::optional<std::int32_t>()>;
     using ElectronCheck = std::function<bool(std::int32_t pid)>;
+    // Told which check kept a selection from being written in place, for the journal.
+    using RefusalSeen = std::function<void(InPlaceRefusal)>;
 
-    SystemAccessibility(FocusedField focusedField, FocusedApplication focusedApplication, ElectronCheck isElectronApp);
+    SystemAccessibility(FocusedField focusedField, FocusedApplication focusedApplication, ElectronCheck isElectronApp,
+                        RefusalSeen refused = {});
 
     std::shared_ptr<AXTextField> focusedField(const TargetApp &app) const override;
     std::optional<std::int32_t> focusedApplicationPID() const override;
@@ -72,9 +76,12 @@ public:
                           bool normalizing) const override;
 
 private:
+    AXReplaceResult refuse(InPlaceRefusal reason) const;
+
     FocusedField focusedField_;
     FocusedApplication focusedApplication_;
     ElectronCheck isElectronApp_;
+    RefusalSeen refused_;
 };
 
 } // namespace ww

@@ -239,20 +239,27 @@ bool canonicallyEqual(const QString &a, const QString &b)
 }
 
 AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
-                               const QString &expected, bool normalizing, const QString &newText)
+                               const QString &expected, bool normalizing, const QString &newText,
+                               InPlaceRefusal &refusal)
 {
+    refusal = InPlaceRefusal::editNotTaken;
     const std::optional<TextRange> range = field.selectedTextRange();
     if (!range || range->location < 0 || range->length <= 0 || range->end() > before.size()
         || QStringView(before).sliced(range->location, range->length) != selection)
         return AXReplaceResult::unsupported;
     std::optional<SelectionWords> words = wordsOf(field, before, *range);
-    if (!words || selectionDiffers(words->words, expected, normalizing))
+    if (!words || selectionDiffers(words->words, expected, normalizing)) {
+        if (holdsEmbeddedObject(selection))
+            refusal = InPlaceRefusal::embeddedObject;
         return AXReplaceResult::unsupported;
+    }
     if (canonicallyEqual(newText, words->words))
         return AXReplaceResult::unchanged;
     const std::optional<std::vector<Step>> plan = planFor(*words, newText);
-    if (!plan)
+    if (!plan) {
+        refusal = InPlaceRefusal::embeddedObject;
         return AXReplaceResult::unsupported;
+    }
 
     // Some toolkits insert over the selection wherever they are asked to insert.
     if (!plan->empty() && plan->front().text == 0 && !plan->front().inserted.isEmpty())

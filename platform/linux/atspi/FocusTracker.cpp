@@ -152,7 +152,7 @@ void FocusTracker::onFocusChanged(AtspiEvent *event, void *tracker)
             std::erase_if(earlier, [&](const auto &element) { return samePlace(element.get(), event->source); });
             if (earlier.size() > earlierFocusKept)
                 earlier.resize(earlierFocusKept);
-            focus = {retain(event->source), true, ++self->events_, std::move(earlier)};
+            focus = {retain(event->source), true, ++self->events_, std::chrono::steady_clock::now(), std::move(earlier)};
         } else if (focus.element && pathOf(focus.element.get()) == pathOf(event->source)) {
             focus.focused = false;
         }
@@ -174,15 +174,17 @@ std::optional<std::int32_t> FocusTracker::pidOf(const QString &busName, AtspiAcc
     return static_cast<std::int32_t>(pid);
 }
 
+std::vector<std::pair<QString, FocusTracker::Focus>> FocusTracker::byRecency() const
+{
+    std::vector<std::pair<QString, Focus>> all(byApplication_.constKeyValueBegin(), byApplication_.constKeyValueEnd());
+    std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.second.order > b.second.order; });
+    return all;
+}
+
 std::vector<std::pair<QString, FocusTracker::Focus>> FocusTracker::focusedByRecency() const
 {
-    std::vector<std::pair<QString, Focus>> focused;
-    for (auto it = byApplication_.constBegin(); it != byApplication_.constEnd(); ++it) {
-        if (it->focused)
-            focused.emplace_back(it.key(), *it);
-    }
-    std::sort(focused.begin(), focused.end(),
-              [](const auto &a, const auto &b) { return a.second.order > b.second.order; });
+    std::vector<std::pair<QString, Focus>> focused = byRecency();
+    std::erase_if(focused, [](const auto &entry) { return !entry.second.focused; });
     return focused;
 }
 
@@ -198,7 +200,7 @@ std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
     std::shared_ptr<AtspiAccessible> found = searchFocused(pid);
     if (!found)
         return nullptr;
-    byApplication_[busNameOf(found.get())] = {found, true, ++events_, {}};
+    byApplication_[busNameOf(found.get())] = {found, true, ++events_, std::chrono::steady_clock::now(), {}};
     return std::make_shared<AtspiTextField>(std::move(found));
 }
 
@@ -227,11 +229,27 @@ std::optional<TargetApp> FocusTracker::activeApplication() const
     if (const std::optional<Focused> focused = stillFocused()) {
         if (focused->pid == ownPid_)
             return TargetApp{QString(), ownPid_};
-        const std::shared_ptr<AtspiAccessible> application
-            = adoptAccessible(atspi_accessible_get_application(focused->element.get(), nullptr));
-        return TargetApp{application ? nameOf(application.get()) : QString(), focused->pid};
+        return applicationOf(focused->element.get(), focused->pid);
     }
     return searchActiveApplication();
+}
+
+TargetApp FocusTracker::applicationOf(AtspiAccessible *element, std::int32_t pid) const
+{
+    const std::shared_ptr<AtspiAccessible> application = adoptAccessible(atspi_accessible_get_application(element, nullptr));
+    return TargetApp{application ? nameOf(application.get()) : QString(), pid};
+}
+
+std::optional<AppActivation> FocusTracker::lastOtherFocus() const
+{
+    if (!listener_)
+        return std::nullopt;
+    for (const auto &[busName, focus] : byRecency()) {
+        const std::optional<std::int32_t> pid = pidOf(busName, focus.element.get());
+        if (pid && *pid != ownPid_ && *pid > 0)
+            return AppActivation{applicationOf(focus.element.get(), *pid), focus.gained};
+    }
+    return std::nullopt;
 }
 
 std::optional<TargetApp> FocusTracker::searchActiveApplication() const

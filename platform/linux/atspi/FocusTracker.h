@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/ports/AXTextField.h"
+#include "app/ports/LastActiveAppTracking.h"
 #include "app/ports/TargetApp.h"
 
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,12 +45,16 @@ public:
     // before this program started, or a compositor that sends none), the one whose window says it
     // is active.
     std::optional<TargetApp> activeApplication() const;
+    // The application other than this one whose object gained focus last, whether it still has
+    // it or not, and when: the last other application the user was in.
+    std::optional<AppActivation> lastOtherFocus() const;
 
 private:
     struct Focus {
         std::shared_ptr<AtspiAccessible> element;
         bool focused = false;
         quint64 order = 0;
+        std::chrono::steady_clock::time_point gained;
         // The elements that gained focus before, newest first: getting the keyboard back (after a
         // shortcut's grab, say), a word processor reports the focus on the window around its text.
         std::vector<std::shared_ptr<AtspiAccessible>> earlier;
@@ -62,6 +68,8 @@ private:
     static void onFocusChanged(AtspiEvent *event, void *tracker);
     std::optional<Focused> stillFocused() const;
     std::vector<std::pair<QString, Focus>> focusedByRecency() const;
+    std::vector<std::pair<QString, Focus>> byRecency() const;
+    TargetApp applicationOf(AtspiAccessible *element, std::int32_t pid) const;
     std::optional<std::int32_t> pidOf(const QString &busName, AtspiAccessible *element) const;
     std::shared_ptr<AtspiAccessible> searchFocused(std::int32_t pid) const;
     std::optional<TargetApp> searchActiveApplication() const;

@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QRandomGenerator>
+#include <QTimer>
 
 namespace ww {
 
@@ -85,10 +86,18 @@ QString requestPath(const QDBusConnection &bus, const QString &token)
 class DBusGlobalShortcutsPortal::Request final : public QObject {
     Q_OBJECT
 public:
-    Request(QDBusConnection bus, QString path, std::function<void(PortalResponse, QVariantMap)> done, QObject *parent)
+    Request(QDBusConnection bus, QString path, std::chrono::milliseconds wait,
+            std::function<void(PortalResponse, QVariantMap)> done, QObject *parent)
         : QObject(parent), bus_(std::move(bus)), done_(std::move(done))
     {
         follow(std::move(path));
+        // A portal whose backend never answers would leave the shortcut waiting for good.
+        QTimer::singleShot(wait, this, [this] {
+            if (!done_)
+                return;
+            bus_.send(QDBusMessage::createMethodCall(portalService, path_, requestInterface, QStringLiteral("Close")));
+            fail();
+        });
     }
     ~Request() override { unfollow(); }
 
@@ -132,7 +141,8 @@ private:
     std::function<void(PortalResponse, QVariantMap)> done_;
 };
 
-DBusGlobalShortcutsPortal::DBusGlobalShortcutsPortal(QDBusConnection bus, QObject *parent) : QObject(parent), bus_(std::move(bus))
+DBusGlobalShortcutsPortal::DBusGlobalShortcutsPortal(QDBusConnection bus, std::chrono::milliseconds responseWait, QObject *parent)
+    : QObject(parent), bus_(std::move(bus)), responseWait_(responseWait)
 {
     qDBusRegisterMetaType<ShortcutEntry>();
     qDBusRegisterMetaType<QList<ShortcutEntry>>();
@@ -183,7 +193,7 @@ void DBusGlobalShortcutsPortal::request(const QString &method, QVariantList argu
     QVariantMap options = arguments.takeLast().toMap();
     options.insert(QStringLiteral("handle_token"), handleToken);
     arguments.append(options);
-    auto *pending = new Request(bus_, requestPath(bus_, handleToken), std::move(done), this);
+    auto *pending = new Request(bus_, requestPath(bus_, handleToken), responseWait_, std::move(done), this);
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
     call.setArguments(arguments);
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), pending);

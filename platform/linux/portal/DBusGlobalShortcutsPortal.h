@@ -7,16 +7,23 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <chrono>
+
 namespace ww {
 
 // org.freedesktop.portal.GlobalShortcuts of org.freedesktop.portal.Desktop on the session bus. Each
 // request listens for its Response before it is made, at the handle the portal will give it, and
-// moves when the portal gives another. Main thread.
+// moves when the portal gives another. A request the portal leaves unanswered for `responseWait`
+// (long enough for the user to choose in the portal's dialog) is closed and ends as `ended`. Main
+// thread.
 class DBusGlobalShortcutsPortal final : public QObject, public GlobalShortcutsPortal {
     Q_OBJECT
 
 public:
-    explicit DBusGlobalShortcutsPortal(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    static constexpr std::chrono::milliseconds defaultResponseWait = std::chrono::minutes(2);
+
+    explicit DBusGlobalShortcutsPortal(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                       std::chrono::milliseconds responseWait = defaultResponseWait, QObject *parent = nullptr);
     ~DBusGlobalShortcutsPortal() override;
 
     void queryVersion(std::function<void(std::optional<unsigned>)> done) override;
@@ -40,6 +47,7 @@ private:
     QString token(const QString &kind);
 
     QDBusConnection bus_;
+    std::chrono::milliseconds responseWait_;
     Events events_;
     unsigned tokens_ = 0;
 };

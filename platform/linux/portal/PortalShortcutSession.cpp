@@ -130,9 +130,11 @@ void PortalShortcutSession::bound(PortalResponse response, const QList<BoundShor
             }
         }
     }
-    // A session without our shortcut is of no use; a new one is needed to ask again.
+    // A session without our shortcut is of no use; a new one is needed to ask again. A bind the
+    // portal failed or never answered counts as declined too: asked again on every wake, a desktop
+    // whose shortcut provider fails would fail again, and the command is the way left.
     closeSession();
-    setState(response == PortalResponse::ended ? State::failed : State::refused);
+    setState(State::refused);
 }
 
 void PortalShortcutSession::setState(State state, QString triggerDescription)

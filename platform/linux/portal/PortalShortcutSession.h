@@ -20,8 +20,8 @@ public:
         asking,      // finding the portal, creating the session or waiting for the user to bind it
         unavailable, // no portal offers global shortcuts here
         bound,       // the portal delivers its activations
-        refused,     // the user declined, or bound nothing
-        failed,      // the portal ended a request with an error
+        refused,     // the user declined, bound nothing, or the bind failed or went unanswered
+        failed,      // the portal gave no session
         closed,      // the portal closed the session
     };
 

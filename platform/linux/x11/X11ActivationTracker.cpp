@@ -61,7 +61,7 @@ void X11ActivationTracker::noteFrontmost()
 {
     const std::optional<TargetApp> app = X11FrontmostProvider().frontmostApp();
     if (app && app->pid != ownPid_)
-        lastOtherApp_ = app;
+        lastOther_ = AppActivation{*app, std::chrono::steady_clock::now()};
 }
 
 } // namespace ww

@@ -16,13 +16,17 @@ public:
     explicit X11ActivationTracker(qint32 ownPid, QObject *parent = nullptr);
     ~X11ActivationTracker() override;
 
-    std::optional<TargetApp> lastOtherApp() const override { return lastOtherApp_; }
+    std::optional<TargetApp> lastOtherApp() const override
+    {
+        return lastOther_ ? std::optional(lastOther_->app) : std::nullopt;
+    }
+    const std::optional<AppActivation> &lastOtherActivation() const { return lastOther_; }
 
 private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
     void noteFrontmost();
 
-    std::optional<TargetApp> lastOtherApp_;
+    std::optional<AppActivation> lastOther_;
     qint32 ownPid_;
     std::uint32_t activeWindowAtom_ = 0;
 };

@@ -1,7 +1,8 @@
 // The global shortcut of a Wayland session through the GlobalShortcuts portal, over the test
 // desktop's session bus against a stand-in portal service (stand-in-portal): bound with the stored
 // shortcut as the preferred trigger, its activations heard as key-downs, the portal's own trigger
-// text and its changes, a closed session, a refusal, the portal's dialog, and no portal at all.
+// text and its changes, a closed session, a refusal or a failed bind, the portal's dialog, and no
+// portal at all.
 #include "platform/linux/portal/DBusGlobalShortcutsPortal.h"
 #include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
 
@@ -44,6 +45,14 @@ protected:
             << "the stand-in portal did not come up";
     }
 
+    void stopPortal()
+    {
+        shortcuts.reset();
+        standIn.terminate();
+        standIn.waitForFinished(5000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName).value(); }, 10000));
+    }
+
     // Plain calls: a QDBusInterface would introspect the stand-in, and Qt keeps what it builds from that.
     static QDBusMessage steering(const QString &method, const QVariantList &arguments = {})
     {
@@ -61,7 +70,9 @@ protected:
     // The package, listening for correctSelection.
     void listen()
     {
-        shortcuts = std::make_unique<WaylandGlobalShortcuts>(settings, std::make_unique<DBusGlobalShortcutsPortal>());
+        // A portal that never answers is given up on in seconds here, not minutes.
+        shortcuts = std::make_unique<WaylandGlobalShortcuts>(
+            settings, std::make_unique<DBusGlobalShortcutsPortal>(QDBusConnection::sessionBus(), std::chrono::seconds(5)));
         listening = shortcuts->onKeyDown(correctSelectionShortcut(), [this] { ++presses; });
     }
     PortalShortcutSession &session() { return *shortcuts->portalSession(correctSelectionShortcut()); }
@@ -102,13 +113,22 @@ TEST_F(PortalDesktopTest, TheBoundShortcutsActivationsAreItsKeyDowns)
     EXPECT_EQ(portalCalls().count(QStringLiteral("CreateSession")), 2);
 }
 
-TEST_F(PortalDesktopTest, ARefusalLeavesTheShortcutUnboundThroughThePortal)
+// The user's refusal, a failed Response, an error reply and a request never answered all end the same way.
+TEST_F(PortalDesktopTest, AnyFailedBindEndsAsARefusal)
 {
-    startPortal({QStringLiteral("--bind"), QStringLiteral("refused")});
-    listen();
-    ASSERT_TRUE(reaches(State::refused));
-    EXPECT_THAT(portalCalls(), Contains("close")) << "the session without a shortcut is closed";
-    EXPECT_TRUE(session().triggerDescription().isEmpty());
+    for (const char *answer : {"refused", "failed", "error", "silent"}) {
+        startPortal({QStringLiteral("--bind"), QString::fromLatin1(answer)});
+        listen();
+        ASSERT_TRUE(reaches(State::refused)) << answer;
+        EXPECT_THAT(portalCalls(), Contains("close")) << answer << ": the session without a shortcut is closed";
+        if (std::string_view(answer) == "silent")
+            EXPECT_THAT(portalCalls(), Contains("request close")) << "the unanswered request is withdrawn";
+        EXPECT_TRUE(session().triggerDescription().isEmpty()) << answer;
+        const int binds = portalCalls().filter(QStringLiteral("BindShortcuts")).size();
+        shortcuts->registerShortcut(correctSelectionShortcut());
+        EXPECT_EQ(portalCalls().filter(QStringLiteral("BindShortcuts")).size(), binds) << answer << ": a retry does not ask again";
+        stopPortal();
+    }
 }
 
 TEST_F(PortalDesktopTest, ChangingTheTriggerOpensThePortalsDialogOrBindsAnew)
@@ -126,10 +146,7 @@ TEST_F(PortalDesktopTest, ChangingTheTriggerOpensThePortalsDialogOrBindsAnew)
         EXPECT_TRUE(QTest::qWaitFor([&] { return portalCalls().count(QString::fromLatin1(c.expectedCall)) == c.expectedCount; }, 10000))
             << "version " << c.version << ": " << portalCalls().join(", ").toStdString();
         EXPECT_TRUE(reaches(State::bound));
-        shortcuts.reset();
-        standIn.terminate();
-        standIn.waitForFinished(5000);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName).value(); }, 10000));
+        stopPortal();
     }
 }
 

@@ -79,7 +79,7 @@ private:
     size_t index_;
 };
 
-TEST(WebContentWalk, DecidesByTheFirstTwelveElements)
+TEST(WebContentWalk, DecidesByWhatTheTreeSays)
 {
     using Role = AccessibleAncestor::Role;
     using Kind = AccessibleAncestor::ParentKind;
@@ -98,11 +98,33 @@ TEST(WebContentWalk, DecidesByTheFirstTwelveElements)
         {"the top reached without a role deciding", others(3), WebContentState::native},
         {"a role that cannot be read", then(others(1), {Role::unreadable}), WebContentState::undecided},
         {"a parent that cannot be read", {{Role::other, Kind::unreadable}, {Role::application}}, WebContentState::undecided},
-        {"the application as the twelfth element", then(others(11), {Role::application}), WebContentState::native},
-        {"a web area as the thirteenth", then(others(12), {Role::webArea}), WebContentState::undecided},
+        // GTK 3 and GTK 4 editors put their text view 13 and 15 elements below the application.
+        {"the application as the sixteenth element", then(others(15), {Role::application}), WebContentState::native},
+        {"a web area deep in a page", then(others(60), {Role::webArea}), WebContentState::web},
+        {"the application as the last element looked at", then(others(webContentAncestorLimit - 1), {Role::application}),
+         WebContentState::native},
+        {"a chain longer than any toolkit's", then(others(webContentAncestorLimit), {Role::application}), WebContentState::undecided},
     };
     for (Case &c : cases)
         EXPECT_EQ(walkForWebContent(std::make_unique<ScriptedAncestor>(c.chain, 0)), c.state) << c.name;
+}
+
+// A tree whose parent leads back down: the walk ends without a decision instead of going round.
+TEST(WebContentWalk, ATreeThatLoopsEndsUndecided)
+{
+    struct Looping : AccessibleAncestor {
+        explicit Looping(int &asked) : asked(asked) {}
+        Role role() const override { return Role::other; }
+        Parent parent() const override
+        {
+            ++asked;
+            return {ParentKind::element, std::make_unique<Looping>(asked)};
+        }
+        int &asked;
+    };
+    int asked = 0;
+    EXPECT_EQ(walkForWebContent(std::make_unique<Looping>(asked)), WebContentState::undecided);
+    EXPECT_LE(asked, webContentAncestorLimit);
 }
 
 struct ReplaceCase {
@@ -230,6 +252,55 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"the text unreadable after the insert",
                     [](FakeTextField &f) { f.valueReadsLeft = 1; }, "wrold", "world", AXReplaceResult::unverified,
                     QStringLiteral("Hello worrold, bye 👋")}));
+
+// Each refusal says which check made it, and a write that went ahead says nothing.
+TEST(ReplaceSelectedText, SaysWhichCheckRefusedTheWrite)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeTextField &)> setUp;
+        QString expected;
+        std::optional<InPlaceRefusal> refusal;
+        SelectionSource source = SelectionSource::accessibility;
+    } cases[] = {
+        {"a web area", [](FakeTextField &f) { f.web = WebContentState::web; }, "wrold", InPlaceRefusal::webContent},
+        {"an undecided web state", [](FakeTextField &f) { f.web = WebContentState::undecided; }, "wrold",
+         InPlaceRefusal::undecidedContent},
+        {"an embedded object",
+         [](FakeTextField &f) {
+             f.text = QStringLiteral("Hi \uFFFC wrold!");
+             f.selection = {0, 10};
+         },
+         "Hi you wrold", InPlaceRefusal::embeddedObject, SelectionSource::clipboardFallback},
+        {"a read-only field", [](FakeTextField &f) { f.settable = false; }, "wrold", InPlaceRefusal::notSettable},
+        {"the settable question fails", [](FakeTextField &f) { f.settable = std::nullopt; }, "wrold", InPlaceRefusal::notSettable},
+        {"an empty selection", [](FakeTextField &f) { f.selection = {6, 0}; }, "wrold", InPlaceRefusal::emptySelection,
+         SelectionSource::clipboardFallback},
+        {"the whole text unreadable", [](FakeTextField &f) { f.valueReadsLeft = 0; }, "wrold", InPlaceRefusal::textUnreadable},
+        {"an insert the field refuses", [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; }, "wrold",
+         InPlaceRefusal::editNotTaken},
+        {"the selection changed: no refusal, the focus moved", [](FakeTextField &f) { f.selection = {0, 5}; }, "wrold",
+         std::nullopt},
+        {"applied", {}, "wrold", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+        if (c.setUp)
+            c.setUp(*field);
+        QList<InPlaceRefusal> refusals;
+        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                          [](std::int32_t) { return false; },
+                                          [&](InPlaceRefusal reason) { refusals.append(reason); });
+        accessibility.replaceSelectedText({"editor", 300}, c.expected, c.source, std::nullopt, "world");
+        EXPECT_EQ(refusals, c.refusal ? QList{*c.refusal} : QList<InPlaceRefusal>{}) << c.name;
+    }
+    QList<InPlaceRefusal> refusals;
+    SystemAccessibility withoutField([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
+                                     [](std::int32_t) { return false; },
+                                     [&](InPlaceRefusal reason) { refusals.append(reason); });
+    withoutField.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b");
+    EXPECT_EQ(refusals, QList{InPlaceRefusal::noField});
+}
 
 TEST(ReplaceSelectedTextWithoutField, IsUnsupported)
 {

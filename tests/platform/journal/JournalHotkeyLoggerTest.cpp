@@ -41,6 +41,8 @@ const Case cases[] = {
     {PasteOutcomeEvent{PasteOutcome::failed}, "paste outcome=failed", LOG_ERR, "hotkey"},
     {PasteOutcomeEvent{PasteOutcome::cancelled}, "paste outcome=cancelled", LOG_NOTICE, "hotkey"},
     {PasteOutcomeEvent{PasteOutcome::copied}, "paste outcome=copied", LOG_NOTICE, "hotkey"},
+    {InPlaceRefused{InPlaceRefusal::undecidedContent}, "in place write refused reason=undecidedContent", LOG_NOTICE, "hotkey"},
+    {InPlaceRefused{InPlaceRefusal::editNotTaken}, "in place write refused reason=editNotTaken", LOG_NOTICE, "hotkey"},
     {HotkeyRegistration{HotkeyRegistrationStatus::registered, HotkeyCheckTrigger::launch},
      "hotkey registration status=registered trigger=launch", LOG_INFO, "lifecycle"},
     {HotkeyRegistration{HotkeyRegistrationStatus::reenabled, HotkeyCheckTrigger::menuClosed},

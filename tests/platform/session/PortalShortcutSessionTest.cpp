@@ -78,7 +78,7 @@ TEST_F(PortalShortcutSessionTest, TheEndsOfABind)
         {"the user cancelled the dialog", PortalResponse::cancelled, {}, State::refused},
         {"the user bound nothing", PortalResponse::success, {}, State::refused},
         {"the portal bound another id only", PortalResponse::success, {{QStringLiteral("other"), QStringLiteral("F1")}}, State::refused},
-        {"the portal ended it with an error", PortalResponse::ended, {}, State::failed},
+        {"the portal failed it or never answered", PortalResponse::ended, {}, State::refused},
     };
     for (const Case &c : cases) {
         FakeGlobalShortcutsPortal fake;
@@ -90,6 +90,9 @@ TEST_F(PortalShortcutSessionTest, TheEndsOfABind)
         EXPECT_EQ(bound.state(), c.expected) << c.what;
         EXPECT_EQ(fake.calls.last(), "close " + session) << c.what << ": the useless session is closed";
         EXPECT_TRUE(bound.triggerDescription().isEmpty()) << c.what;
+        fake.calls.clear();
+        bound.start(std::nullopt);
+        EXPECT_TRUE(fake.calls.isEmpty()) << c.what << ": not asked again until the user asks";
     }
 }
 
