@@ -123,19 +123,21 @@ TEST(CorrectionFlow, NeverLosesOrMisplacesTheUsersText)
              f.field().deletes = false;
          },
          "The cat sat.", "Teh cat sat.", "Note: The cat sat.", "applied", {{u'v', 9}}, Clipboard::users},
-        {"neither delete nor a new whole text: both texts stand, the correction waits on the clipboard",
+        // Only the changed letters are written: "he" goes in behind the "T" that stays, and the "eh"
+        // it replaces cannot go.
+        {"neither delete nor a new whole text: every letter of the user's stays, the correction waits on the clipboard",
          [](FlowWorld &f) {
              f.show("Note: Teh cat sat.", "Teh cat sat.");
              f.field().deletes = false;
              f.field().replacesWhole = false;
          },
-         "The cat sat.", "Teh cat sat.", "Note: Teh cat sat.The cat sat.", "unverified", noKeys, Clipboard::correction},
+         "The cat sat.", "Teh cat sat.", "Note: Theeh cat sat.", "unverified", noKeys, Clipboard::correction},
         {"an undeletable insert next to an object is not undone by writing the object over",
          [](FlowWorld &f) {
              f.show(QStringLiteral("\uFFFC Teh cat sat."), "Teh cat sat.");
              f.field().deletes = false;
          },
-         "The cat sat.", "Teh cat sat.", QStringLiteral("\uFFFC Teh cat sat.The cat sat."), "unverified", noKeys, Clipboard::correction},
+         "The cat sat.", "Teh cat sat.", QStringLiteral("\uFFFC Theeh cat sat."), "unverified", noKeys, Clipboard::correction},
         {"a selection across a document's paragraphs cannot be read whole there: copied and pasted",
          [](FlowWorld &f) {
              f.show("Teh second.", "Teh second."); // the focused paragraph
