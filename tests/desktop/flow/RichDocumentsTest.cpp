@@ -382,6 +382,24 @@ private:
     std::shared_ptr<AtspiAccessible> document_;
 };
 
+// Selects the document's first paragraph until the focused field reports `length` units selected:
+// keys pressed before the document has the keyboard are lost, and selecting again does no harm.
+bool selectFirstParagraph(Graph &g, WordProcessor &writer, qsizetype length)
+{
+    QElapsedTimer sincePress;
+    return QTest::qWaitFor(
+        [&] {
+            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
+                WordProcessor::press({QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
+                sincePress.start();
+            }
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
+            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
+            return range && range->length == length;
+        },
+        startDeadlineMs);
+}
+
 const QStringList letter{QStringLiteral("Teh first paragraph has a mistake."), QStringLiteral("Teh second one too."),
                          QStringLiteral("A third paragraph stays.")};
 
@@ -458,18 +476,7 @@ TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsIt
     ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs)) << "no document";
     ASSERT_EQ(writer.bold(0), QStringLiteral("realy"));
     ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
-    QElapsedTimer sincePress;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
-                WordProcessor::press({QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
-                sincePress.start();
-            }
-            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
-            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
-            return range && range->length == before[0].size();
-        },
-        startDeadlineMs));
+    ASSERT_TRUE(selectFirstParagraph(g, writer, before[0].size()));
 
     Graph::pressShortcut();
     const QStringList after{QStringLiteral("The first paragraph is really bold."), before[1]};
@@ -512,18 +519,7 @@ TEST(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWords
     ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs))
         << writer.paragraphs().join(" / ").toStdString();
     ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
-    QElapsedTimer sincePress;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
-                WordProcessor::press({QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
-                sincePress.start();
-            }
-            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
-            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
-            return range && range->length == before[0].size();
-        },
-        startDeadlineMs));
+    ASSERT_TRUE(selectFirstParagraph(g, writer, before[0].size()));
 
     Graph::pressShortcut();
     const QStringList after{QStringLiteral("The ") + objectCharacter + QStringLiteral(" cat sat."), before[1]};
