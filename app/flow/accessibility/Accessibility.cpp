@@ -107,7 +107,11 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
     if (focus && focus->element != field->identity())
         return AXReplaceResult::selectionChanged;
     const bool normalizing = source == SelectionSource::clipboardFallback;
-    if (selectionDiffers(current, expectedSelection, normalizing))
+    // A selection that holds objects and is expected by its words (as the undo expects what it
+    // corrected) is compared word for word.
+    const bool byWords = !normalizing && current && *current != expectedSelection && holdsEmbeddedObject(*current);
+    const std::optional<QString> compared = byWords ? selectedWords(*field).value_or(*current) : current;
+    if (selectionDiffers(compared, expectedSelection, normalizing))
         return AXReplaceResult::selectionChanged;
     if (state == WebContentState::web)
         return refuse(InPlaceRefusal::webContent);

@@ -189,6 +189,8 @@ StepResult run(EditedText &text, const Step &step)
     if (!done && !step.inserted.isEmpty() && after->size() > text.now.size()
         && after->startsWith(QStringView(text.now).first(step.at)) && after->endsWith(QStringView(text.now).sliced(step.at)))
         text.field->deleteText({step.at, after->size() - text.now.size()});
+    if (!done)
+        text.now = text.field->value().value_or(*after); // what the steps taken back meet
     else
         text.now = *after;
     return done ? StepResult::done : StepResult::altered;
@@ -207,13 +209,22 @@ bool restoreWhole(EditedText &text)
     return text.field->value() == text.before;
 }
 
-// Takes back the steps made, the last first; then puts back whole whatever still differs. True when
-// every text reads as it did.
-bool takeBack(std::vector<EditedText> &texts, const std::vector<Step> &made)
+// A step made, and how its text read right after it.
+struct MadeStep {
+    Step step;
+    QString after;
+};
+
+// Takes back the steps made, the last first, each only while its text reads as that step left it:
+// an edit taken back in a text that moved on would land beside the characters it meant. Then puts
+// back whole whatever still differs. True when every text reads as it did.
+bool takeBack(std::vector<EditedText> &texts, const std::vector<MadeStep> &made)
 {
     bool stepwise = true;
-    for (auto step = made.rbegin(); step != made.rend() && stepwise; ++step)
-        stepwise = run(texts[step->text], step->inverse()) == StepResult::done;
+    for (auto m = made.rbegin(); m != made.rend() && stepwise; ++m) {
+        EditedText &text = texts[m->step.text];
+        stepwise = text.now == m->after && run(text, m->step.inverse()) == StepResult::done;
+    }
     bool restored = true;
     for (EditedText &text : texts)
         restored = restoreWhole(text) && restored;
@@ -253,11 +264,12 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
     // Some toolkits insert over the selection wherever they are asked to insert.
     if (!plan->empty() && plan->front().text == 0 && !plan->front().inserted.isEmpty())
         field.setSelectedTextRange({plan->front().at, 0});
-    std::vector<Step> made;
+    std::vector<MadeStep> made;
     for (const Step &step : *plan) {
-        switch (run(words->texts[step.text], step)) {
+        EditedText &text = words->texts[step.text];
+        switch (run(text, step)) {
         case StepResult::done:
-            made.push_back(step);
+            made.push_back({step, text.now});
             continue;
         case StepResult::unknown:
             return AXReplaceResult::unverified;
@@ -274,7 +286,31 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
             return AXReplaceResult::unverified;
         }
     }
+    // The user's selection stays over their text, now corrected, as a write over it would leave it.
+    const EditedText &own = words->texts.front();
+    field.setSelectedTextRange({range->location, range->length + own.now.size() - own.before.size()});
     return AXReplaceResult::applied;
+}
+
+std::optional<QString> wordsIn(AXTextField &field, const QString &text, TextRange range)
+{
+    if (range.location < 0 || range.length < 0 || range.end() > text.size())
+        return std::nullopt;
+    std::optional<SelectionWords> words = wordsOf(field, text, range);
+    return words ? std::optional(std::move(words->words)) : std::nullopt;
+}
+
+std::optional<QString> selectedWords(AXTextField &field)
+{
+    std::optional<QString> selected = field.selectedText();
+    if (!selected || !holdsEmbeddedObject(*selected))
+        return selected;
+    const std::optional<QString> text = field.value();
+    const std::optional<TextRange> range = field.selectedTextRange();
+    if (!text || !range || range->location < 0 || range->length < 0 || range->end() > text->size()
+        || QStringView(*text).sliced(range->location, range->length) != *selected)
+        return std::nullopt;
+    return wordsIn(field, *text, *range);
 }
 
 } // namespace ww

@@ -19,9 +19,15 @@ bool canonicallyEqual(const QString &a, const QString &b);
 // Each changed run keeps its first characters that stay and goes in behind them before the old ones
 // go, so it takes their style, and a field that refuses an edit never loses what the user wrote.
 // Every edit is read back; when one fails, every edit made is taken back: with the field as it was,
-// the result is `unsupported`, with `refusal` saying why.
+// the result is `unsupported`, with `refusal` saying why. Once applied, the corrected text is selected.
 AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
                                const QString &expected, bool normalizing, const QString &newText,
                                InPlaceRefusal &refusal);
+
+// The words of `range` of the field's whole text `text`: each embedded object in its place gives its
+// own words (an image none). Nothing when an object there cannot be told.
+std::optional<QString> wordsIn(AXTextField &field, const QString &text, TextRange range);
+// The field's selected text in words, as above.
+std::optional<QString> selectedWords(AXTextField &field);
 
 } // namespace ww

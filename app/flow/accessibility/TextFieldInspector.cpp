@@ -1,5 +1,7 @@
 #include "app/flow/accessibility/TextFieldInspector.h"
 
+#include "app/flow/accessibility/InPlaceReplace.h"
+
 namespace ww {
 
 AXTextFieldInspector::AXTextFieldInspector(FocusedTextField focusedTextField)
@@ -45,6 +47,19 @@ std::optional<TextRange> AXTextFieldInspector::selectedTextRange(std::int32_t pi
 {
     const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
     return field ? field->selectedTextRange() : std::nullopt;
+}
+
+std::optional<QString> AXTextFieldInspector::words(TextRange range, std::int32_t pid) const
+{
+    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    const std::optional<QString> text = field ? field->value() : std::nullopt;
+    return text ? wordsIn(*field, *text, range) : std::nullopt;
+}
+
+std::optional<QString> AXTextFieldInspector::selectedWords(std::int32_t pid) const
+{
+    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    return field ? ww::selectedWords(*field) : std::nullopt;
 }
 
 } // namespace ww

@@ -22,6 +22,9 @@ public:
     virtual std::optional<QString> selectedText(std::int32_t pid) const = 0;
     virtual std::optional<QString> value(std::int32_t pid) const = 0;
     virtual std::optional<TextRange> selectedTextRange(std::int32_t pid) const = 0;
+    // The text of `range`, or the selected text, with each embedded object's own words in its place.
+    virtual std::optional<QString> words(TextRange range, std::int32_t pid) const = 0;
+    virtual std::optional<QString> selectedWords(std::int32_t pid) const = 0;
 };
 
 class AXTextFieldInspector : public TextFieldInspector {
@@ -35,6 +38,8 @@ public:
     std::optional<QString> selectedText(std::int32_t pid) const override;
     std::optional<QString> value(std::int32_t pid) const override;
     std::optional<TextRange> selectedTextRange(std::int32_t pid) const override;
+    std::optional<QString> words(TextRange range, std::int32_t pid) const override;
+    std::optional<QString> selectedWords(std::int32_t pid) const override;
 
 private:
     FocusedTextField focusedTextField_;

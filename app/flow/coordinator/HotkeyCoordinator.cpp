@@ -340,19 +340,19 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     co_await writeBack(*selected, result, std::move(entry), edits, look, std::move(cancel));
 }
 
-std::optional<qsizetype> HotkeyCoordinator::selectionLocation(const Selected &selected) const
+std::optional<TextRange> HotkeyCoordinator::selectionRange(const Selected &selected) const
 {
     const std::optional<TextRange> range = deps_.selection->selectedRange(selected.app);
-    if (!range || range->location < 0 || range->length < 0 || range->length != selected.text.size())
+    if (!range || range->location < 0 || range->length < 0)
         return std::nullopt;
-    return range->location;
+    return range;
 }
 
 QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, UsageEntry entry, std::int64_t edits,
                                            IndicatorStyle look, CancellationToken cancel)
 {
     // Probed before writing: afterwards the selection no longer covers the original.
-    const std::optional<qsizetype> location = selectionLocation(selected);
+    const std::optional<TextRange> range = selectionRange(selected);
 
     const QPointer<HotkeyCoordinator> self(this);
     const std::shared_ptr<SelectionReplacing> paste = deps_.paste;
@@ -381,9 +381,12 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
             deps_.clipboard->write(result);
         bool canUndo = false;
         if (look == IndicatorStyle::card) {
-            if (location) {
-                deps_.undo->remember({selected.app, selected.text, result, TextRange{*location, result.size()}});
+            if (range && range->length == selected.text.size()) {
+                deps_.undo->remember({selected.app, selected.text, result, TextRange{range->location, result.size()}});
                 canUndo = true;
+            } else if (range) {
+                // The selection's units were not its text's (objects in it): found where the field shows it.
+                canUndo = deps_.undo->rememberWhereShown(selected.app, selected.text, result, range->location);
             } else {
                 deps_.undo->forget();
             }

@@ -57,7 +57,7 @@ private:
                         IndicatorStyle look);
     QCoro::Task<> writeBack(Selected selected, QString result, UsageEntry entry, std::int64_t edits,
                             IndicatorStyle look, CancellationToken cancel);
-    std::optional<qsizetype> selectionLocation(const Selected &selected) const;
+    std::optional<TextRange> selectionRange(const Selected &selected) const;
     void fail(const QString &message, IndicatorStyle look, std::optional<IndicatorAction> action = std::nullopt);
     // What the indicator says when the selection could not be read, and why where that is known.
     const QString &unreadableMessage(UnreadableReason reason) const;

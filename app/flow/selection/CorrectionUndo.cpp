@@ -18,13 +18,22 @@ bool CorrectionUndo::checkAvailability() const
     const std::optional<TargetApp> app = frontmost_->frontmostApp();
     if (!app || app->pid != context_->app.pid)
         return false;
-    const std::optional<QString> value = inspector_->value(context_->app.pid);
-    if (!value)
-        return false;
     const TextRange range = context_->range;
-    if (range.location < 0 || range.length < 0 || value->size() < range.end())
+    if (range.location < 0 || range.length < 0)
         return false;
-    return QStringView(*value).sliced(range.location, range.length) == context_->corrected;
+    return inspector_->words(range, context_->app.pid) == context_->corrected;
+}
+
+bool CorrectionUndo::rememberWhereShown(TargetApp app, QString original, QString corrected, qsizetype location)
+{
+    const std::optional<TextRange> selected = inspector_->selectedTextRange(app.pid);
+    const TextRange range = selected && selected->location == location && selected->length > 0
+                                ? *selected
+                                : TextRange{location, corrected.size()};
+    context_ = Context{std::move(app), std::move(original), std::move(corrected), range};
+    if (!checkAvailability())
+        context_.reset();
+    return context_.has_value();
 }
 
 QCoro::Task<UndoOutcome> CorrectionUndo::undo()
@@ -34,7 +43,7 @@ QCoro::Task<UndoOutcome> CorrectionUndo::undo()
     const Context taken = *std::exchange(context_, std::nullopt);
     if (!inspector_->selectRange(taken.range, taken.app.pid))
         co_return UndoOutcome::failed;
-    const std::optional<QString> selected = inspector_->selectedText(taken.app.pid);
+    const std::optional<QString> selected = inspector_->selectedWords(taken.app.pid);
     if (!selected || *selected != taken.corrected)
         co_return UndoOutcome::failed;
     // Past this point `this` is not touched: the write suspends.

@@ -382,6 +382,24 @@ private:
     std::shared_ptr<AtspiAccessible> document_;
 };
 
+// Selects the document's first paragraph until the focused field reports `length` units selected:
+// keys pressed before the document has the keyboard are lost, and selecting again does no harm.
+bool selectFirstParagraph(Graph &g, WordProcessor &writer, qsizetype length)
+{
+    QElapsedTimer sincePress;
+    return QTest::qWaitFor(
+        [&] {
+            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
+                WordProcessor::press({QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
+                sincePress.start();
+            }
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
+            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
+            return range && range->length == length;
+        },
+        startDeadlineMs);
+}
+
 const QStringList letter{QStringLiteral("Teh first paragraph has a mistake."), QStringLiteral("Teh second one too."),
                          QStringLiteral("A third paragraph stays.")};
 
@@ -458,18 +476,7 @@ TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsIt
     ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs)) << "no document";
     ASSERT_EQ(writer.bold(0), QStringLiteral("realy"));
     ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
-    QElapsedTimer sincePress;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
-                WordProcessor::press({QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
-                sincePress.start();
-            }
-            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
-            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
-            return range && range->length == before[0].size();
-        },
-        startDeadlineMs));
+    ASSERT_TRUE(selectFirstParagraph(g, writer, before[0].size()));
 
     Graph::pressShortcut();
     const QStringList after{QStringLiteral("The first paragraph is really bold."), before[1]};
@@ -493,6 +500,49 @@ TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsIt
     }));
     EXPECT_EQ(writer.bold(0), QStringLiteral("realy"));
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "no clipboard was borrowed";
+    closeIndicator(g);
+}
+
+// A 4 by 4 PNG, for an image in a document.
+const char *const tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP4z8AARwzEcQCukw/x0F8jngAAAABJRU5ErkJggg==";
+
+TEST(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWordsBackAroundIt)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("The  cat sat."))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    WordProcessor writer(folder.path(), QByteArray(R"(
+<text:p>Teh <draw:frame xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" draw:name="picture"
+ text:anchor-type="as-char" svg:width="0.4cm" svg:height="0.4cm"><draw:image><office:binary-data>)")
+                                                     + tinyPng + R"(</office:binary-data></draw:image></draw:frame> cat sat.</text:p>
+<text:p>A second paragraph stays.</text:p>)");
+    // The image stands in the paragraph's accessible text as one object character.
+    const QStringList before{QStringLiteral("Teh ") + objectCharacter + QStringLiteral(" cat sat."),
+                             QStringLiteral("A second paragraph stays.")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
+    ASSERT_TRUE(selectFirstParagraph(g, writer, before[0].size()));
+
+    Graph::pressShortcut();
+    const QStringList after{QStringLiteral("The ") + objectCharacter + QStringLiteral(" cat sat."), before[1]};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=13 | paste outcome=applied");
+    EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Teh  cat sat.")));
+    EXPECT_TRUE(requestHoldsNoObject(g.server));
+    ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
+
+    g.indicator->onUndo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
+        return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
+    }));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
     closeIndicator(g);
 }
 

@@ -240,6 +240,15 @@ INSTANTIATE_TEST_SUITE_P(
                         f.deletes = false;
                     },
                     "wrold", "world", AXReplaceResult::unverified, QStringLiteral("\uFFFC worrold")},
+        ReplaceCase{"an altered insert that stays is not followed by edits taken back beside their places",
+                    [](FakeTextField &f) {
+                        f.text = QStringLiteral("\uFFFC Teh cat sat sat.");
+                        f.selection = {2, 16};
+                        f.altersInsert = [](const QString &s) { return s == QLatin1String("he") ? QStringLiteral("h") : s; };
+                        f.deletesLeft = 1;
+                    },
+                    "Teh cat sat sat.", "The cat sat.", AXReplaceResult::unverified,
+                    QStringLiteral("\uFFFC Theh cat sat.")},
         ReplaceCase{"the text unreadable after the insert",
                     [](FakeTextField &f) { f.valueReadsLeft = 1; }, "wrold", "world", AXReplaceResult::unverified,
                     QStringLiteral("Hello worrold, bye 👋")}));
@@ -366,9 +375,9 @@ TEST_P(WordLevelWrite, WritesOnlyTheChangedWordsAndLeavesLinksAndImagesInPlace)
         const QString words = c.objectsAfter.isEmpty() ? c.objects[i].second : c.objectsAfter[static_cast<qsizetype>(i)];
         EXPECT_EQ(links[i]->text, words) << c.name;
     }
-    if (result != AXReplaceResult::applied) {
-        EXPECT_EQ(field->selection, (TextRange{0, c.selected})) << c.name;
-    }
+    // Applied or not, the selection covers the user's text: corrected, or as it was.
+    const qsizetype grown = result == AXReplaceResult::applied ? field->text.size() - c.text.size() : 0;
+    EXPECT_EQ(field->selection, (TextRange{0, c.selected + grown})) << c.name;
 }
 
 const QString visit = QStringLiteral("Please visit \uFFFC tomorow. Stays.");
@@ -431,7 +440,7 @@ TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBa
                                                 richCorrected),
               AXReplaceResult::applied);
     // The last change first, and only the characters that change.
-    EXPECT_EQ(field->edits, (QStringList{"select 27+0", "insert 27:l", "insert 14:he", "delete 16+2"}));
+    EXPECT_EQ(field->edits, (QStringList{"select 27+0", "insert 27:l", "insert 14:he", "delete 16+2", "select 0+35"}));
     EXPECT_EQ((Styled{field->text, field->styles}),
               (Styled{richCorrected + QStringLiteral(" Stays."),
                       QStringLiteral("............. bbb.iiii..bbbbbb.............").remove(QLatin1Char(' '))}));
@@ -442,6 +451,47 @@ TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBa
                                                 rich.first(34)),
               AXReplaceResult::applied);
     EXPECT_EQ((Styled{field->text, field->styles}), (Styled{rich, richStyles}));
+}
+
+// The undo of a correction written around a link expects the corrected words, which the field shows
+// with the link as one object character.
+TEST(WordLevelUndo, PutsALinksWordsBackWhenTheSelectionStillReadsAsTheCorrection)
+{
+    const QString original = QStringLiteral("Please visit teh site tomorow.");
+    const QString fixed = QStringLiteral("Please visit the site tomorrow.");
+    struct Case {
+        const char *name;
+        std::function<void(FakeTextField &field, FakeTextField &link)> change; // after the correction
+        AXReplaceResult result;
+        QString linkAfter;
+    } cases[] = {
+        {"the correction as it was written", {}, AXReplaceResult::applied, QStringLiteral("teh site")},
+        {"the link's words changed since", [](FakeTextField &, FakeTextField &link) { link.text = QStringLiteral("a site"); },
+         AXReplaceResult::selectionChanged, QStringLiteral("a site")},
+        {"an object the field no longer names", [](FakeTextField &field, FakeTextField &) { field.objects.clear(); },
+         AXReplaceResult::selectionChanged, QStringLiteral("the site")},
+    };
+    for (const Case &c : cases) {
+        auto field = std::make_shared<FakeTextField>(visit, TextRange{0, 23});
+        auto link = std::make_shared<FakeTextField>(QStringLiteral("teh site"), TextRange{});
+        field->objects.push_back({13, link});
+        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                          [](std::int32_t) { return false; });
+        const TargetApp app{"editor", 300};
+        ASSERT_EQ(accessibility.replaceSelectedText(app, original, SelectionSource::clipboardFallback, std::nullopt, fixed),
+                  AXReplaceResult::applied);
+        ASSERT_EQ(field->selection, (TextRange{0, 24})) << "the corrected text stays selected";
+        if (c.change)
+            c.change(*field, *link);
+
+        const AXReplaceResult undone
+            = accessibility.replaceSelectedText(app, fixed, SelectionSource::accessibility, std::nullopt, original);
+
+        EXPECT_EQ(undone, c.result) << c.name;
+        EXPECT_EQ(field->text, c.result == AXReplaceResult::applied ? visit : QStringLiteral("Please visit \uFFFC tomorrow. Stays."))
+            << c.name;
+        EXPECT_EQ(link->text, c.linkAfter) << c.name;
+    }
 }
 
 } // namespace

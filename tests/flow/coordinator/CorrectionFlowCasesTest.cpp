@@ -124,7 +124,9 @@ TEST(CorrectionFlow, NeverLosesOrMisplacesTheUsersText)
              f.field().deletes = false;
          },
          "The cat sat.", "Teh cat sat.", "Note: The cat sat.", "applied", {{u'v', 9}}, Clipboard::users},
-        {"neither delete nor a new whole text: the user's words stand with the letters added, the correction waits on the clipboard",
+        // Only the changed letters are written: "he" goes in behind the "T" that stays, and the "eh"
+        // it replaces cannot go.
+        {"neither delete nor a new whole text: every letter of the user's stays, the correction waits on the clipboard",
          [](FlowWorld &f) {
              f.show("Note: Teh cat sat.", "Teh cat sat.");
              f.field().deletes = false;

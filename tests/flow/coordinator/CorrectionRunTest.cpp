@@ -115,6 +115,41 @@ TEST(HotkeyCoordinator, OffersNoUndoWhenTheFieldsRangeDoesNotCoverTheSelection)
     }
 }
 
+// A selection holding a link reads as its words but stands in the field with the link as one unit:
+// the undo is offered where the field shows the correction after the write, and only there.
+TEST(HotkeyCoordinator, OffersUndoOverALinkWhereTheFieldShowsTheCorrection)
+{
+    const struct {
+        const char *name;
+        QString linkWords; // after the write
+        bool canUndo;
+    } cases[] = {
+        {"the correction shown, its link included", QStringLiteral("The"), true},
+        {"the link still reads as before", QStringLiteral("Teh"), false},
+    };
+    for (const auto &c : cases) {
+        CoordinatorWorld w;
+        w.settings->storedIndicatorStyle = IndicatorStyle::card;
+        // "Note:  <link>Teh</link> cat sat.\n", all but "Note:" selected, as the write leaves it.
+        w.field->text = QStringLiteral("Note:  \uFFFC cat sat.\n");
+        w.field->selection = TextRange{5, 13};
+        w.field->objects.push_back({7, std::make_shared<FakeTextField>(c.linkWords, TextRange{})});
+        w.selection->result = SelectionReadResult::selection(QStringLiteral("  Teh cat sat.\n"),
+                                                             SelectionSource::clipboardFallback, editorFocus);
+        w.correctors->thenAnswer(QStringLiteral("The cat sat."));
+        w.paste->answers.push_back(ReplaceOutcome::applied);
+
+        runToCompletion(w.coordinator->handleHotkey());
+
+        EXPECT_EQ(w.states().back(), doneState(DoneKind::replaced, 1235, 1, c.canUndo)) << c.name;
+        ASSERT_EQ(w.undo->context().has_value(), c.canUndo) << c.name;
+        if (c.canUndo) {
+            EXPECT_EQ(w.undo->context()->range, (TextRange{5, 13})) << c.name;
+            EXPECT_EQ(w.undo->context()->corrected, "  The cat sat.\n") << c.name;
+        }
+    }
+}
+
 TEST(HotkeyCoordinator, RecordsATimedOutCorrectionAsAFailureWithoutTokensOrEdits)
 {
     CoordinatorWorld w;

@@ -127,4 +127,56 @@ TEST(AXTextFieldInspector, SelectsARangeOfTheFocusedField)
     EXPECT_FALSE(inspector.selectRange({0, 1}, 6));
 }
 
+// A correction written around a link: the field shows the link as one object character, the
+// corrected text holds its words.
+TEST(CorrectionUndoAroundObjects, FindsTheCorrectionByItsWordsAndPutsTheOriginalBackOverIt)
+{
+    const QString original = QStringLiteral("Please visit teh site tomorow.");
+    const QString fixed = QStringLiteral("Please visit the site tomorrow.");
+    const QString shown = QStringLiteral("Please visit \uFFFC tomorrow. Stays.");
+    struct Case {
+        const char *name;
+        std::function<void(FakeTextField &field, FakeTextField &link)> setUp;
+        std::optional<TextRange> remembered;
+    } cases[] = {
+        {"under the selection the in-place write left", {}, TextRange{0, 24}},
+        {"after a paste of plain words, from where the selection began",
+         [](FakeTextField &field, FakeTextField &) {
+             field.text = QStringLiteral("Please visit the site tomorrow. Stays.");
+             field.objects.clear();
+             field.selection = {31, 0};
+         },
+         TextRange{0, 31}},
+        {"the link's words are not the correction", [](FakeTextField &, FakeTextField &link) { link.text = QStringLiteral("teh site"); },
+         std::nullopt},
+        {"the selection left elsewhere", [](FakeTextField &field, FakeTextField &) { field.selection = {3, 10}; }, std::nullopt},
+        {"an object the field does not name", [](FakeTextField &field, FakeTextField &) { field.objects.clear(); },
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        auto field = std::make_shared<FakeTextField>(shown, TextRange{0, 24});
+        auto link = std::make_shared<FakeTextField>(QStringLiteral("the site"), TextRange{});
+        field->objects.push_back({13, link});
+        if (c.setUp)
+            c.setUp(*field, *link);
+        auto frontmost = std::make_shared<FixedFrontmostApp>();
+        frontmost->app = editor;
+        auto replacer = std::make_shared<ScriptedReplacer>();
+        CorrectionUndo undo{std::make_shared<AXTextFieldInspector>([&](std::int32_t) { return field; }), frontmost,
+                            replacer};
+
+        EXPECT_EQ(undo.rememberWhereShown(editor, original, fixed, 0), c.remembered.has_value()) << c.name;
+        EXPECT_EQ(undo.context() ? std::optional(undo.context()->range) : std::nullopt, c.remembered) << c.name;
+        if (!c.remembered)
+            continue;
+        field->selection = {0, 0};
+        replacer->answers.push_back(ReplaceOutcome::applied);
+        EXPECT_EQ(runToCompletion(undo.undo()), UndoOutcome::restored) << c.name;
+        EXPECT_EQ(field->selection, *c.remembered) << c.name;
+        ASSERT_EQ(replacer->calls.size(), 1u) << c.name;
+        EXPECT_EQ(replacer->calls[0].original, fixed) << c.name;
+        EXPECT_EQ(replacer->calls[0].newText, original) << c.name;
+    }
+}
+
 } // namespace

@@ -38,8 +38,10 @@ EditStatus FakeTextField::deleteText(TextRange range)
 {
     edits << QStringLiteral("delete %1+%2").arg(range.location).arg(range.length);
     const bool takesInsertBack = deletesInserted && range == lastInsert;
-    if ((!deletes && !takesInsertBack) || range.location < 0 || range.end() > text.size())
+    if ((!deletes && !takesInsertBack) || deletesLeft == 0 || range.location < 0 || range.end() > text.size())
         return EditStatus::refused;
+    if (deletesLeft > 0)
+        --deletesLeft;
     text.remove(range.location, range.length + deleteOverrun);
     if (!styles.isEmpty())
         styles.remove(range.location, range.length + deleteOverrun);
@@ -57,7 +59,7 @@ EditStatus FakeTextField::insertText(qsizetype location, const QString &inserted
     if (inserts == Inserts::replacingSelection) {
         text.replace(selection.location, selection.length, inserted);
     } else {
-        QString kept = inserted;
+        QString kept = altersInsert ? altersInsert(inserted) : inserted;
         if (maxLength >= 0)
             kept.truncate(std::max<qsizetype>(0, maxLength - text.size()));
         if (!styles.isEmpty()) {

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <variant>
 
 namespace ww::test {
@@ -41,6 +42,8 @@ public:
     std::optional<TextRange> lastInsert; // where the last insert put its text
     std::vector<EmbeddedObject> objects; // where the text holds U+FFFC
     int insertsLeft = -1; // inserts that succeed before the field refuses every other
+    int deletesLeft = -1; // deletes that succeed before the field refuses every other
+    std::function<QString(const QString &)> altersInsert; // what the field makes of what it is given
     // One style letter for each unit of the text when set. As in a GTK text view, an insert takes
     // the style of the run it lands inside, and none ('.') at a run's edge; a whole new text has none.
     QString styles;
