@@ -284,7 +284,8 @@ TEST_F(ProviderRequests, ARedirectToAnotherHostNeverCarriesTheKey)
                                           std::nullopt, {}));
         ADD_FAILURE() << "a redirect to another host was followed";
     } catch (const CorrectionError &error) {
-        EXPECT_EQ(error, CorrectionError(QStringLiteral("Network error. Check your connection and try again."),
+        EXPECT_EQ(error, CorrectionError(QStringLiteral("The provider redirected the request to another address. "
+                                                        "The redirect was not followed."),
                                          RetryKind::unknown));
     }
     EXPECT_TRUE(elsewhere.requests().isEmpty());

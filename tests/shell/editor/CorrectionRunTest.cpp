@@ -23,7 +23,12 @@ struct RunFixture : EditorFixture {
         keys->keys = {{Provider::openai, "sk-test"}, {Provider::openrouter, "or-test"}};
         model = makeModel();
     }
-    void run() { runToCompletion(model->correct()); }
+    void run()
+    {
+        runToCompletion(model->correct());
+        // The key's deadline, cancelled once the key came, ends on the next turn of the loop.
+        QCoreApplication::processEvents();
+    }
     std::unique_ptr<MainViewModel> model;
 };
 

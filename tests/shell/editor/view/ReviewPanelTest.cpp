@@ -88,6 +88,7 @@ TEST(ReviewPanel, MetaLineNamesModelDurationAndCostOfARunHere)
     f.correctors->thenAnswer("die Katze");
     f.clock = 0;
     QCoro::Task<> run = f.model->correct();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.model->isLoading(); })) << "the key is read first";
     f.clock = 1234;
     runToCompletion(std::move(run));
     EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
