@@ -171,7 +171,9 @@ TEST_F(UsageStoreTest, ClearWithoutAFileSucceedsAndLoadIsEmptyAfterClear)
 
 TEST_F(UsageStoreTest, TwoThreadsRecordingIntoOneStoreLoseNothing)
 {
-    constexpr int perThread = 500;
+    // Each record reads and writes the whole history, so the cost grows with the square of the count:
+    // 500 a thread took four minutes under the sanitizers. The cap has a test of its own.
+    constexpr int perThread = 150;
     const std::set<std::int64_t> durations = recordFromTwoThreads(store, store, perThread);
     EXPECT_EQ(durations.size(), 2u * perThread);
     EXPECT_EQ(*durations.begin(), 0);
