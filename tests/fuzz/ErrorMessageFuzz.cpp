@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray body = lineEnd < 0 ? input : input.sliced(lineEnd + 1);
 
     using Json = nlohmann::ordered_json;
-    // A body nested deeper than the limit holds no message.
-    const Json json = ww::nestsTooDeeply(body) ? Json(Json::value_t::discarded) : Json::parse(body.begin(), body.end(), nullptr, false);
+    // A body nested deeper than the limit holds no message, nor one with a NUL byte (no JSON text has one).
+    const bool refused = ww::nestsTooDeeply(body) || body.contains('\0');
+    const Json json = refused ? Json(Json::value_t::discarded) : Json::parse(body.begin(), body.end(), nullptr, false);
     std::optional<QString> expected;
     if (json.is_object()) {
         const auto error = json.find("error");

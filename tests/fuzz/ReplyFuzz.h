@@ -25,8 +25,10 @@ inline Reply parseReplyBody(HttpProvider::ReplyParser parse, const std::uint8_t 
 {
     const QByteArray body(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const HttpResponse response{200, {{"Content-Type", "application/json"}, {"X-REQUEST-ID", "req-1"}, {"request-Id", "msg-1"}}, body};
-    // A body nested deeper than the limit is unreadable, whatever it holds.
-    Reply reply{nestsTooDeeply(body) ? Json(Json::value_t::discarded) : Json::parse(body.begin(), body.end(), nullptr, false),
+    // A body nested deeper than the limit is unreadable, whatever it holds, and so is one with a NUL
+    // byte (the library would read it as the end of the text).
+    const bool refused = nestsTooDeeply(body) || body.contains('\0');
+    Reply reply{refused ? Json(Json::value_t::discarded) : Json::parse(body.begin(), body.end(), nullptr, false),
                 std::nullopt};
     try {
         reply.parsed = parse(response);
