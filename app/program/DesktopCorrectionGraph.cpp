@@ -97,7 +97,7 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
         std::make_shared<UsageStoreRecorder>(std::make_shared<UsageStore>(std::make_shared<FileStorage>(usageFolder))),
         program.clipboard,
         std::make_shared<CorrectionUndo>(inspector, frontmost, paste),
-        [] { return AtspiAccessibilityTrust().isTrusted(); },
+        [trust = std::make_shared<AtspiAccessibilityTrust>()] { return trust->isTrusted(); },
         [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); },
         strings,
         standIns.onDevice ? standIns.onDevice : std::make_shared<NoOnDeviceModelAvailability>(),

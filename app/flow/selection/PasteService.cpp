@@ -41,8 +41,9 @@ void verifyFocusOf(const SelectionCollaborators &parts, const TargetApp &app, co
 {
     if (!focus)
         return;
-    const std::optional<FocusToken> now = focusTokenOf(*parts.accessibility, app);
-    if (now && now->element != focus->element)
+    // The element alone: where its selection stands is the selection checks' to judge.
+    const std::shared_ptr<AXTextField> now = parts.accessibility->focusedField(app);
+    if (now && now->identity() != focus->element)
         throw PasteError::focusChanged();
 }
 

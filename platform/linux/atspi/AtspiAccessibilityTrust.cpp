@@ -26,8 +26,28 @@ QDBusMessage callBus(const QString &interface, const QString &method, const QVar
 
 } // namespace
 
+AtspiAccessibilityTrust::AtspiAccessibilityTrust()
+    : launcher_(busService, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForUnregistration)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(busService, busPath, properties, QStringLiteral("PropertiesChanged"), this,
+                SLOT(statusChanged(QString, QVariantMap, QStringList)));
+    connect(&launcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] { trusted_ = false; });
+}
+
+void AtspiAccessibilityTrust::statusChanged(const QString &interface, const QVariantMap &changed,
+                                            const QStringList &invalidated)
+{
+    if (interface == statusInterface && (changed.contains(enabledProperty) || invalidated.contains(enabledProperty)))
+        trusted_ = false; // the next read asks
+}
+
 bool AtspiAccessibilityTrust::isTrusted() const
 {
+    if (trusted_)
+        return true;
     if (!QDBusConnection::sessionBus().isConnected())
         return false;
     const QDBusMessage enabled = callBus(properties, QStringLiteral("Get"), {statusInterface, enabledProperty});
@@ -35,8 +55,9 @@ bool AtspiAccessibilityTrust::isTrusted() const
         || !enabled.arguments().constFirst().value<QDBusVariant>().variant().toBool())
         return false;
     const QDBusMessage address = callBus(QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"), {});
-    return address.type() == QDBusMessage::ReplyMessage && !address.arguments().isEmpty()
-           && !address.arguments().constFirst().toString().isEmpty();
+    trusted_ = address.type() == QDBusMessage::ReplyMessage && !address.arguments().isEmpty()
+               && !address.arguments().constFirst().toString().isEmpty();
+    return trusted_;
 }
 
 bool openAccessibilitySettings()

@@ -301,6 +301,23 @@ std::optional<AtspiTextField::Text> AtspiTextField::textForEdit()
 
 std::optional<TextRange> AtspiTextField::toolkitSelection(const Text &text) const
 {
+    const auto firstSelection = [&] {
+        return calls_->run([&](GError **e) {
+            AtspiRange *r = atspi_text_get_selection(text.iface.get(), 0, e);
+            const std::pair<gint, gint> offsets = r ? std::pair(r->start_offset, r->end_offset) : std::pair(-1, -1);
+            g_free(r);
+            return offsets;
+        });
+    };
+    const auto asRange = [](std::pair<gint, gint> offsets) {
+        const auto [start, end] = std::minmax(offsets.first, offsets.second);
+        return TextRange{start, end - start};
+    };
+    // Most reads meet a selection: asked for at once, it spares the count's round trip. A toolkit
+    // without one answers an empty range or an error, and the count and the caret then tell.
+    std::optional<std::pair<gint, gint>> range = firstSelection();
+    if (range && range->first >= 0 && range->second >= 0 && range->first != range->second)
+        return asRange(*range);
     const std::optional<gint> selections
         = calls_->run([&](GError **e) { return atspi_text_get_n_selections(text.iface.get(), e); });
     if (!selections)
@@ -310,16 +327,9 @@ std::optional<TextRange> AtspiTextField::toolkitSelection(const Text &text) cons
             = calls_->run([&](GError **e) { return atspi_text_get_caret_offset(text.iface.get(), e); });
         return caret ? std::optional(TextRange{*caret, 0}) : std::nullopt;
     }
-    const std::optional<std::pair<gint, gint>> range = calls_->run([&](GError **e) {
-        AtspiRange *r = atspi_text_get_selection(text.iface.get(), 0, e);
-        const std::pair<gint, gint> offsets = r ? std::pair(r->start_offset, r->end_offset) : std::pair(-1, -1);
-        g_free(r);
-        return offsets;
-    });
     if (!range)
-        return std::nullopt;
-    const auto [start, end] = std::minmax(range->first, range->second);
-    return TextRange{start, end - start};
+        range = firstSelection();
+    return range ? std::optional(asRange(*range)) : std::nullopt;
 }
 
 std::optional<TextRange> AtspiTextField::utf16Selection(const Text &text) const
@@ -382,7 +392,7 @@ std::optional<QString> AtspiTextField::value() const
 
 std::optional<QRectF> AtspiTextField::bounds(TextRange range) const
 {
-    const std::optional<Text> text = readText();
+    const std::optional<Text> text = recentText(); // the range comes from the read just before
     if (!text)
         return std::nullopt;
     const std::optional<qsizetype> start = text->toToolkit(range.location);

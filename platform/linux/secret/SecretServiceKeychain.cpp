@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 
+// The calls by item path spare the item objects and their round trips.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
 #include <memory>
@@ -36,6 +38,11 @@ struct ValueUnref {
     void operator()(SecretValue *value) const { secret_value_unref(value); }
 };
 using ValueRef = std::unique_ptr<SecretValue, ValueUnref>;
+
+struct StrvFree {
+    void operator()(gchar **paths) const { g_strfreev(paths); }
+};
+using Paths = std::unique_ptr<gchar *, StrvFree>;
 
 // Throws the error's code only: its message is the service's own text.
 [[noreturn]] void fail(GError *error)
@@ -101,6 +108,19 @@ Attributes attributesOf(const QString &service, const QString &account)
     return attributes;
 }
 
+// The item's text; damaged, not absent, when it is no UTF-8: reading it as "no item" would let
+// the next save overwrite it.
+QString textOf(SecretValue &value)
+{
+    gsize length = 0;
+    const gchar *data = secret_value_get(&value, &length);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(data, static_cast<qsizetype>(length)));
+    if (decoder.hasError())
+        throw KeysDecodingError();
+    return text;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString service, QString account, CancellationToken cancel)
@@ -109,13 +129,41 @@ QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString service,
     if (cancel.isCancelled())
         throw OperationCancelled(); // before the search could open a prompt
     const Attributes attributes = attributesOf(service, account);
+
+    // The usual case, an unlocked item: two round trips, its path and its secret.
+    const AsyncCall search(cancel);
+    secret_service_search_for_dbus_paths(secrets.get(), nullptr, attributes.get(), nullptr, search.callback(),
+                                         search.data());
+    const ResultRef found = co_await search.result();
+    GError *error = nullptr;
+    gchar **unlockedPaths = nullptr;
+    gchar **lockedPaths = nullptr;
+    const bool searched
+        = secret_service_search_for_dbus_paths_finish(secrets.get(), found.get(), &unlockedPaths, &lockedPaths, &error);
+    const Paths unlocked(unlockedPaths);
+    const Paths locked(lockedPaths);
+    if (!searched)
+        fail(error);
+    if (unlocked && unlocked.get()[0]) {
+        const AsyncCall get(cancel);
+        secret_service_get_secret_for_dbus_path(secrets.get(), unlocked.get()[0], nullptr, get.callback(), get.data());
+        const ResultRef result = co_await get.result();
+        const ValueRef value(secret_service_get_secret_for_dbus_path_finish(secrets.get(), result.get(), &error));
+        if (error)
+            fail(error);
+        if (!value)
+            throw KeychainError(KeychainError::noSecretStatus);
+        co_return textOf(*value);
+    }
+    if (!locked || !locked.get()[0])
+        co_return std::nullopt;
+
+    // Locked: the search that offers it for unlocking.
     const AsyncCall call(cancel);
-    // One item, the unlocked one first; a locked one is offered for unlocking.
     secret_service_search(secrets.get(), nullptr, attributes.get(),
                           static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
                           nullptr, call.callback(), call.data());
     const ResultRef result = co_await call.result();
-    GError *error = nullptr;
     const ItemList items(secret_service_search_finish(secrets.get(), result.get(), &error));
     if (error)
         fail(error);
@@ -129,15 +177,7 @@ QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString service,
     const ValueRef value(secret_item_get_secret(item));
     if (!value)
         throw KeychainError(KeychainError::noSecretStatus);
-
-    gsize length = 0;
-    const gchar *data = secret_value_get(value.get(), &length);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(data, static_cast<qsizetype>(length)));
-    // Damaged, not absent: reading it as "no item" would let the next save overwrite it.
-    if (decoder.hasError())
-        throw KeysDecodingError();
-    co_return text;
+    co_return textOf(*value);
 }
 
 QCoro::Task<> SecretServiceKeychain::write(QString text, QString service, QString account)

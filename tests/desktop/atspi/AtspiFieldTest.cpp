@@ -287,12 +287,14 @@ bool setAccessibilityEnabled(bool enabled)
 
 TEST(AtspiAccessibilityTrust, FollowsIsEnabledAndTheSettingsLinkSwitchesItOn)
 {
+    // A yes is kept until the bus says it changed: the switch is seen once its signal arrives.
     AtspiAccessibilityTrust trust;
     EXPECT_TRUE(trust.isTrusted());
     ASSERT_TRUE(setAccessibilityEnabled(false));
-    EXPECT_FALSE(trust.isTrusted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !trust.isTrusted(); }, focusDeadlineMs));
     EXPECT_TRUE(openAccessibilitySettings());
-    EXPECT_TRUE(trust.isTrusted());
+    EXPECT_TRUE(trust.isTrusted()); // a no is asked afresh
+    EXPECT_TRUE(AtspiAccessibilityTrust().isTrusted());
 }
 
 TEST(FocusTracker, ANewQtApplicationIsSeenOnlyOnceAccessibilityIsOn)

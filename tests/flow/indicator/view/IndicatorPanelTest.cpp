@@ -278,6 +278,22 @@ TEST_F(IndicatorPanelTest, ScreenReadersHearANotificationOfWhatHappened)
     }
 }
 
+// The card never takes the keyboard from the user's field (their next keys would land in it): a
+// screen reader presses its buttons by their accessible action instead.
+TEST_F(IndicatorPanelTest, AScreenReaderPressesUndoWithoutTheKeyboard)
+{
+    panel.show(replaced, IndicatorStyle::card);
+    EXPECT_TRUE(panel.window()->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QPushButton *undo = button(strings.undo);
+    ASSERT_TRUE(undo);
+    QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(undo)->actionInterface();
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, 2000));
+    EXPECT_EQ(calls, std::vector<std::string>{"undo while showing"});
+}
+
 TEST_F(IndicatorPanelTest, TheTimerClosesAResult)
 {
     panel.show(replaced, IndicatorStyle::pill);
