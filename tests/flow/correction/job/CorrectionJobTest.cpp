@@ -97,18 +97,21 @@ struct AccessCase {
 void PrintTo(const AccessCase &c, std::ostream *out) { *out << c.name; }
 
 const AccessCase accessCases[] = {
-    {"keyStored", u"gpt-5.4-mini", {{Provider::openai, "sk-o"}}, false, false, false, Kind::ready, "sk-o", {Provider::openai}},
-    {"onlyAnotherProvidersKey", u"claude-haiku-5-5", {{Provider::openai, "sk-o"}}, false, false, false, Kind::keyMissing, "",
-     {Provider::anthropic}},
-    {"noKeyAtAll", u"ministral-3b-2512", {}, false, false, false, Kind::keyMissing, "", {Provider::mistral}},
-    {"keyringUnreadable", u"gpt-5.4-mini", {{Provider::openai, "sk-o"}}, true, false, false, Kind::keychainUnreadable, "",
+    {"keyStored", u"gpt-5.4-mini", {{Provider::openai, "sk-o"}}, false, false, false, Kind::ready, "sk-o",
      {Provider::openai}},
+    {"onlyAnotherProvidersKey", u"claude-haiku-5-5", {{Provider::openai, "sk-o"}}, false, false, false,
+     Kind::keyMissing, "", {Provider::anthropic}},
+    {"noKeyAtAll", u"ministral-3b-2512", {}, false, false, false, Kind::keyMissing, "", {Provider::mistral}},
+    {"keyringUnreadable", u"gpt-5.4-mini", {{Provider::openai, "sk-o"}}, true, false, false,
+     Kind::keychainUnreadable, "", {Provider::openai}},
     {"onDeviceReady", u"apple-on-device", {}, true, true, true, Kind::ready, "", {}},
     {"onDeviceSwitchedOff", u"apple-on-device", {}, false, false, true, Kind::onDeviceUnavailable, "", {}},
     {"onDeviceNotReadyHere", u"apple-on-device", {}, false, true, false, Kind::onDeviceUnavailable, "", {}},
 };
 
-class CorrectionJobAccess : public CorrectionJobTest, public testing::WithParamInterface<std::tuple<AccessCase, bool>> {};
+// Each case with and without a deadline.
+class CorrectionJobAccess : public CorrectionJobTest,
+                            public testing::WithParamInterface<std::tuple<AccessCase, bool>> {};
 
 TEST_P(CorrectionJobAccess, TellsWhetherTheModelCanRunAndWithWhichKey)
 {
@@ -210,7 +213,8 @@ TEST_F(CorrectionJobTest, TheTextGoesAsTheRoadTookItWithTheStoredRulesTrimmed)
 TEST_F(CorrectionJobTest, ALanguageGivenIsSentAndOtherwiseTheDetectorsGuessIsOnlyRecorded)
 {
     const QString english = QStringLiteral("The cat and the dog sat on the mat with their owner. ");
-    const QString fullLength = english.repeated(Corrector::maxTextLength / english.size() + 1).left(Corrector::maxTextLength);
+    const QString fullLength =
+        english.repeated(Corrector::maxTextLength / english.size() + 1).left(Corrector::maxTextLength);
     struct Case {
         const char *name;
         QString text;
@@ -299,8 +303,8 @@ bool holds(const std::exception_ptr &error)
 const FailureCase failureCases[] = {
     {"engineError", Ending::scripted, CorrectionError("The model is overloaded right now.", RetryKind::capacity),
      "The model is overloaded right now.", holds<CorrectionError>},
-    {"otherError", Ending::scripted, std::make_exception_ptr(std::runtime_error("connection reset")), "connection reset",
-     holds<std::runtime_error>},
+    {"otherError", Ending::scripted, std::make_exception_ptr(std::runtime_error("connection reset")),
+     "connection reset", holds<std::runtime_error>},
     {"notAnException", Ending::scripted, std::make_exception_ptr(42), "Unknown error.", holds<int>},
     {"deadlinePassed", Ending::deadlinePasses, std::nullopt, "The correction took too long and was stopped.",
      holds<CorrectionTimedOut>},

@@ -47,7 +47,8 @@ struct StoredModelCase {
 void PrintTo(const StoredModelCase &c, std::ostream *out) { *out << c.name; }
 
 const StoredModelCase storedModelCases[] = {
-    {"itsProviderHasAKey", "claude-sonnet-5-5", {Provider::anthropic, Provider::openai}, false, false, "claude-sonnet-5-5"},
+    {"itsProviderHasAKey", "claude-sonnet-5-5", {Provider::anthropic, Provider::openai}, false, false,
+     "claude-sonnet-5-5"},
     {"onlyAnotherProviderHasAKey", "gpt-5.4", {Provider::mistral}, false, false, "ministral-3b-2512"},
     {"anotherProviderRecommendsOne", "ministral-8b-2512", {Provider::openai, Provider::openrouter}, false, false,
      "gpt-5.4-mini"},
@@ -84,7 +85,9 @@ TEST_P(StoreModelForProviders, StoresTheModelThatFollowsTheKeysAndGivesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreModelForProviders, testing::ValuesIn(storedModelCases),
-                         [](const testing::TestParamInfo<StoredModelCase> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<StoredModelCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(StoreModelForProvidersUnknown, AnIdTheCatalogDoesNotKnowStaysWhenNoProviderCanReplaceItAndGivesNothing)
 {
