@@ -44,7 +44,12 @@ class CorrectionJobTest : public testing::Test {
 protected:
     CorrectionJob::Services services()
     {
-        return {correctors, keys, settings, onDevice, usage, [times = times] {
+        return {.correctors = correctors,
+                .keys = keys,
+                .settings = settings,
+                .onDevice = onDevice,
+                .usage = usage,
+                .now = [times = times] {
                     const double now = times->front();
                     if (times->size() > 1)
                         times->pop_front();
