@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,6 +257,27 @@ TEST_F(UpdaterTest, AFeedOverHttpsLeadsToAnHttpsDownloadOnly)
     EXPECT_TRUE(QTest::qWaitFor([&] { return downloadedFiles() == QStringList{"w.deb"}; }, 10000));
     EXPECT_TRUE(server.requests().isEmpty());
     QSslConfiguration::setDefaultConfiguration(original);
+}
+
+// The settings window's check button follows these announcements alone.
+TEST_F(UpdaterTest, WhetherACheckCanStartIsAnnouncedAsItChanges)
+{
+    server.enqueue("/feed.json", ScriptedReply::json(200, feedFor("1.2.0", packageHash())));
+    auto updater = makeUpdater(server.url("/feed.json"));
+    AppUpdates &updates = *updater;
+    QSignalSpy announced(&updates, &AppUpdates::canCheckChanged);
+
+    updates.start();
+    updates.start();
+    ASSERT_EQ(announced.size(), 1) << "a second start changes nothing";
+    EXPECT_TRUE(announced.at(0).at(0).toBool());
+
+    updates.checkForUpdates();
+    EXPECT_FALSE(updates.canCheck()) << "while the check runs";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced.size() == 3; }, 10000));
+    EXPECT_FALSE(announced.at(1).at(0).toBool());
+    EXPECT_TRUE(announced.at(2).at(0).toBool());
+    EXPECT_TRUE(updates.canCheck());
 }
 
 TEST_F(UpdaterTest, AutomaticChecksRunOnceADay)
