@@ -49,7 +49,7 @@ std::unique_ptr<GlobalShortcuts> desktopGlobalShortcuts(QSettings &settings)
 }
 
 // Our updater, asking the update feed and wording its dialog in the delegate's language of the moment.
-std::unique_ptr<UpdaterController> desktopUpdater(SettingsStore &settings, std::function<Localizer()> texts)
+std::unique_ptr<AppUpdates> desktopUpdater(SettingsStore &settings, std::function<Localizer()> texts)
 {
     StandardUpdaterController::Setup setup;
     setup.session = sharedNetworkSession();
@@ -129,7 +129,7 @@ Program::Program(std::function<bool()> trayAvailable)
       app_(AppDelegate::Parts{.settings = settings_,
                               .logger = *logger_,
                               .shortcuts = shortcuts_.get(),
-                              .updates = updates_,
+                              .updates = *updates_,
                               .builders = *this,
                               .trayAvailable = std::move(trayAvailable),
                               .waylandSession = currentDisplaySession() == DisplaySession::wayland})

@@ -52,7 +52,7 @@ private:
     std::shared_ptr<X11Clipboard> clipboard_;
     std::shared_ptr<SecretServiceKeychain> keychain_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
-    AppUpdates updates_;
+    std::unique_ptr<AppUpdates> updates_;
     WindowBuilders windows_;
     WordwardenApp app_; // last: its delegate uses every member above
 };

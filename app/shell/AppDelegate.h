@@ -6,13 +6,13 @@
 #include "app/ports/GlobalShortcuts.h"
 #include "app/ports/HotkeyLogging.h"
 #include "app/ports/ServicesRegistration.h"
-#include "app/shell/AppUpdates.h"
 #include "app/shell/CorrectionGraph.h"
 #include "app/shell/OtherInstanceChecking.h"
 #include "app/shell/QtTranslations.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/UnreadableSettingsMessage.h"
+#include "app/updates/AppUpdates.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -27,7 +27,7 @@ QString StandardUpdaterController::standardDownloadFolder()
 }
 
 StandardUpdaterController::StandardUpdaterController(Setup setup, QObject *parent)
-    : UpdaterController(parent), setup_(std::move(setup)), feedClient_(setup_.session, setup_.feed, setup_.current),
+    : AppUpdates(parent), setup_(std::move(setup)), feedClient_(setup_.session, setup_.feed, setup_.current),
       downloader_(setup_.session, setup_.downloadFolder)
 {
     if (!setup_.open)
@@ -44,7 +44,7 @@ StandardUpdaterController::~StandardUpdaterController()
     delete dialog_;
 }
 
-void StandardUpdaterController::startUpdater()
+void StandardUpdaterController::start()
 {
     if (started_)
         return;
@@ -54,7 +54,7 @@ void StandardUpdaterController::startUpdater()
     publishCanCheck();
 }
 
-bool StandardUpdaterController::canCheckForUpdates() const
+bool StandardUpdaterController::canCheck() const
 {
     return started_ && !feedClient_.isChecking();
 }
@@ -91,7 +91,7 @@ void StandardUpdaterController::finishCheck(const UpdateCheckOutcome &outcome)
     if (!userInitiated && !newer)
         return;
     ensureDialog().showOutcome(setup_.texts(), outcome);
-    if (newer && !userInitiated && automaticallyDownloadsUpdates())
+    if (newer && !userInitiated && automaticallyDownloads())
         startDownload();
 }
 
@@ -133,13 +133,13 @@ std::optional<std::chrono::milliseconds> StandardUpdaterController::nextAutomati
 void StandardUpdaterController::schedule()
 {
     timer_.stop();
-    if (!started_ || !automaticallyChecksForUpdates())
+    if (!started_ || !automaticallyChecks())
         return;
     using namespace std::chrono;
     const QDateTime now = setup_.now();
     const qint64 earliest = startedAt_.toMSecsSinceEpoch() + setup_.firstCheckDelay.count();
     qint64 due = earliest;
-    std::optional<QDateTime> last = lastUpdateCheckDate();
+    std::optional<QDateTime> last = lastCheckDate();
     if (lastAttempt_ && (!last || *lastAttempt_ > *last))
         last = lastAttempt_;
     if (last)
@@ -152,37 +152,37 @@ void StandardUpdaterController::schedule()
 
 void StandardUpdaterController::publishCanCheck()
 {
-    const bool canCheck = canCheckForUpdates();
-    if (canCheck == lastCanCheck_)
+    const bool can = canCheck();
+    if (can == lastCanCheck_)
         return;
-    lastCanCheck_ = canCheck;
-    emit canCheckForUpdatesChanged(canCheck);
+    lastCanCheck_ = can;
+    emit canCheckChanged(can);
 }
 
-bool StandardUpdaterController::automaticallyChecksForUpdates() const
+bool StandardUpdaterController::automaticallyChecks() const
 {
     return setup_.settings->value(automaticChecksKey, true).toBool();
 }
 
-void StandardUpdaterController::setAutomaticallyChecksForUpdates(bool enabled)
+void StandardUpdaterController::setAutomaticallyChecks(bool enabled)
 {
     setup_.settings->setValue(automaticChecksKey, enabled);
     setup_.settings->sync();
     schedule();
 }
 
-bool StandardUpdaterController::automaticallyDownloadsUpdates() const
+bool StandardUpdaterController::automaticallyDownloads() const
 {
     return setup_.settings->value(automaticDownloadsKey, false).toBool();
 }
 
-void StandardUpdaterController::setAutomaticallyDownloadsUpdates(bool enabled)
+void StandardUpdaterController::setAutomaticallyDownloads(bool enabled)
 {
     setup_.settings->setValue(automaticDownloadsKey, enabled);
     setup_.settings->sync();
 }
 
-std::optional<QDateTime> StandardUpdaterController::lastUpdateCheckDate() const
+std::optional<QDateTime> StandardUpdaterController::lastCheckDate() const
 {
     const QVariant stored = setup_.settings->value(lastCheckKey);
     bool ok = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/flow/localization/Localizer.h"
-#include "app/shell/UpdaterController.h"
+#include "app/updates/AppUpdates.h"
 #include "app/updates/UpdateDialog.h"
 #include "app/updates/UpdateDownloader.h"
 #include "app/updates/UpdateFeedClient.h"
@@ -25,7 +25,7 @@ namespace ww {
 // newer release found by an automatic one, are shown in the update dialog. A download is kept only
 // once its SHA-256 matched; nothing downloaded is ever run or installed: the dialog opens the release
 // notes or the folder of the downloaded file.
-class StandardUpdaterController final : public UpdaterController {
+class StandardUpdaterController final : public AppUpdates {
     Q_OBJECT
 public:
     struct Setup {
@@ -49,14 +49,14 @@ public:
     explicit StandardUpdaterController(Setup setup, QObject *parent = nullptr);
     ~StandardUpdaterController() override;
 
-    void startUpdater() override;
+    void start() override;
+    bool canCheck() const override;
+    bool automaticallyChecks() const override;
+    void setAutomaticallyChecks(bool enabled) override;
+    bool automaticallyDownloads() const override;
+    void setAutomaticallyDownloads(bool enabled) override;
+    std::optional<QDateTime> lastCheckDate() const override;
     void checkForUpdates() override;
-    bool canCheckForUpdates() const override;
-    bool automaticallyChecksForUpdates() const override;
-    void setAutomaticallyChecksForUpdates(bool enabled) override;
-    bool automaticallyDownloadsUpdates() const override;
-    void setAutomaticallyDownloadsUpdates(bool enabled) override;
-    std::optional<QDateTime> lastUpdateCheckDate() const override;
 
     // For tests: the dialog once shown, and the wait before the next automatic check.
     UpdateDialog *dialog() const { return dialog_; }

@@ -4,8 +4,8 @@
 #include "app/shell/WordwardenApp.h"
 #include "tests/support/fakes/FakeCorrectionGraph.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
+#include "tests/support/fakes/FakeUpdates.h"
 #include "tests/support/fakes/RecordingHotkeyLogger.h"
-#include "tests/support/fakes/FakeUpdaterController.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -165,7 +165,7 @@ private:
 
 class AppDelegateTest : public testing::Test {
 protected:
-    AppDelegateTest() { updater->onStart = [this] { log.push_back("updater.start"); }; }
+    AppDelegateTest() { updates.onStart = [this] { log.push_back("updater.start"); }; }
 
     // The delegate's parts over a settings store of its own, read from the file at this moment.
     AppDelegate::Parts parts()
@@ -222,8 +222,7 @@ protected:
     FakeGlobalShortcuts *shortcuts = &shortcutPackage;
     // The fake package's display text of the default shortcut, Ctrl+Shift+].
     const QString defaultShortcutText = QStringLiteral("key 30 flags 120000");
-    FakeUpdaterController *updater = new FakeUpdaterController; // owned by `updates`
-    AppUpdates updates{std::unique_ptr<UpdaterController>(updater)};
+    FakeUpdates updates{FakeUpdates::State::unstarted};
     LoggingBuilders builders{log, othersRunning};
     FakeCorrectionGraph *const &graph = builders.graph;
     std::function<void()> &reopen = builders.reopen;
@@ -237,7 +236,7 @@ TEST_F(AppDelegateTest, ConstructionShowsRegistersAndStartsNothing)
     EXPECT_EQ(delegate.statusItemController(), nullptr);
     EXPECT_EQ(delegate.coordinator(), nullptr);
     EXPECT_EQ(delegate.serviceProvider(), nullptr);
-    EXPECT_EQ(updater->starts, 0);
+    EXPECT_EQ(updates.starts, 0);
     EXPECT_FALSE(delegate.updates().canCheck());
     EXPECT_EQ(delegate.localizer().language(), "system");
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || std::none_of(QApplication::topLevelWidgets().begin(),
@@ -331,7 +330,7 @@ TEST_F(AppDelegateTest, EachClickReachesItsCallback)
     menuItem(item, "Quitter")->trigger();
     EXPECT_THAT(log, ElementsAre("settings.build", "settings.show", "help.build", "help.refreshShortcut", "editor.reload",
                                  "settings.closeBeforeQuit", "terminate"));
-    EXPECT_EQ(updater->checks, 1);
+    EXPECT_EQ(updates.checkRequests, 1);
 }
 
 TEST_F(AppDelegateTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)

@@ -20,7 +20,7 @@
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 #include "tests/support/fakes/FakeLaunchAtLogin.h"
 #include "tests/support/fakes/FakeSavePanel.h"
-#include "tests/support/fakes/FakeUpdaterController.h"
+#include "tests/support/fakes/FakeUpdates.h"
 #include "tests/support/fakes/FixedAccessibilityTrust.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"
 #include "tests/support/fakes/RecordingHotkeyLogger.h"
@@ -180,8 +180,7 @@ protected:
     RecordingHotkeyLogger logger;
     FakeGlobalShortcuts shortcutPackage;
     FakeGlobalShortcuts *shortcuts = &shortcutPackage;
-    FakeUpdaterController *updater = new FakeUpdaterController; // owned by `updates`
-    AppUpdates updates{std::unique_ptr<UpdaterController>(updater)};
+    FakeUpdates updates{FakeUpdates::State::unstarted};
     std::unique_ptr<WindowsOnly> builders;
     std::unique_ptr<AppDelegate> delegate;
 };
@@ -292,7 +291,7 @@ TEST_F(WindowBuildersTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcut
     ASSERT_NE(checkNow, nullptr);
     EXPECT_TRUE(checkNow->isEnabled()) << "the updater was started at launch";
     checkNow->click();
-    EXPECT_EQ(updater->checks, 1) << "the same updater as the tray's Check for Updates";
+    EXPECT_EQ(updates.checkRequests, 1) << "the same updater as the tray's Check for Updates";
 
     ASSERT_EQ(made.savePanelTypeNames.size(), 1u);
     delegate->settings().setAppLanguage(QStringLiteral("tr"));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,7 +64,7 @@ protected:
     {
         updater.checkForUpdates();
         EXPECT_TRUE(updater.dialog() && updater.dialog()->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return updater.canCheckForUpdates(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return updater.canCheck(); }, 10000));
         return updater.dialog()->message();
     }
 
@@ -90,7 +91,7 @@ TEST_P(UpdateCheckCases, TheDialogTellsWhatTheFeedSaid)
 {
     server.enqueue("/feed.json", GetParam().reply);
     auto updater = makeUpdater(server.url("/feed.json"));
-    updater->startUpdater();
+    updater->start();
 
     const QString message = userCheck(*updater);
 
@@ -102,7 +103,7 @@ TEST_P(UpdateCheckCases, TheDialogTellsWhatTheFeedSaid)
         EXPECT_EQ(message, english.format(key, {QStringLiteral("1.2.0")}));
     else
         EXPECT_EQ(message, english.text(key));
-    EXPECT_EQ(updater->lastUpdateCheckDate(), GetParam().answered ? std::optional(now) : std::nullopt);
+    EXPECT_EQ(updater->lastCheckDate(), GetParam().answered ? std::optional(now) : std::nullopt);
     EXPECT_TRUE(downloadedFiles().isEmpty()) << "a check never downloads";
 }
 
@@ -133,7 +134,7 @@ TEST_F(UpdaterTest, AFeedNobodyAnswersEndsInAClearMessage)
         nobody = closed.url("/feed.json");
     }
     auto updater = makeUpdater(nobody);
-    updater->startUpdater();
+    updater->start();
     EXPECT_EQ(userCheck(*updater), text("updateCheck.unreachable"));
 }
 
@@ -142,7 +143,7 @@ TEST_F(UpdaterTest, ADownloadIsKeptOnlyWhenItsHashMatched)
     server.enqueue("/feed.json", ScriptedReply::json(200, feedFor("1.3.0", packageHash())));
     server.enqueue("/wordwarden_1.3.0_amd64.deb", ScriptedReply::text(200, package));
     auto updater = makeUpdater(server.url("/feed.json"));
-    updater->startUpdater();
+    updater->start();
     userCheck(*updater);
 
     emit updater->dialog()->downloadRequested();
@@ -167,7 +168,7 @@ TEST_F(UpdaterTest, ADownloadWithTheWrongHashLeavesNothingBehind)
     server.enqueue("/feed.json", ScriptedReply::json(200, feedFor("1.3.0", QByteArray(32, '\x11'))));
     server.enqueue("/wordwarden_1.3.0_amd64.deb", ScriptedReply::text(200, package));
     auto updater = makeUpdater(server.url("/feed.json"));
-    updater->startUpdater();
+    updater->start();
     userCheck(*updater);
 
     emit updater->dialog()->downloadRequested();
@@ -180,7 +181,7 @@ TEST_F(UpdaterTest, ADownloadCutShortLeavesNothingBehind)
     server.enqueue("/feed.json", ScriptedReply::json(200, feedFor("1.3.0", packageHash())));
     server.enqueue("/wordwarden_1.3.0_amd64.deb", ScriptedReply::cutMidBody(200, package));
     auto updater = makeUpdater(server.url("/feed.json"));
-    updater->startUpdater();
+    updater->start();
     userCheck(*updater);
 
     emit updater->dialog()->downloadRequested();
@@ -193,8 +194,8 @@ TEST_F(UpdaterTest, AnAutomaticCheckThatFindsANewerReleaseDownloadsItWhenAllowed
     server.enqueue("/feed.json", ScriptedReply::json(200, feedFor("1.3.0", packageHash())));
     server.enqueue("/wordwarden_1.3.0_amd64.deb", ScriptedReply::text(200, package));
     auto updater = makeUpdater(server.url("/feed.json"), 0ms);
-    updater->setAutomaticallyDownloadsUpdates(true);
-    updater->startUpdater();
+    updater->setAutomaticallyDownloads(true);
+    updater->start();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !downloadedFiles().isEmpty(); }, 10000));
     EXPECT_TRUE(updater->dialog()->isVisible());
@@ -205,12 +206,12 @@ TEST_F(UpdaterTest, AnAutomaticCheckThatFailsStaysSilent)
 {
     server.enqueue("/feed.json", ScriptedReply::json(500, "{}"));
     auto updater = makeUpdater(server.url("/feed.json"), 0ms);
-    updater->startUpdater();
+    updater->start();
 
     ASSERT_TRUE(server.waitForRequests(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return updater->nextAutomaticCheck().value_or(0ms) > 1h; }, 10000));
     EXPECT_EQ(updater->dialog(), nullptr);
-    EXPECT_FALSE(updater->lastUpdateCheckDate()) << "a failed check is no check";
+    EXPECT_FALSE(updater->lastCheckDate()) << "a failed check is no check";
     EXPECT_NEAR(updater->nextAutomaticCheck().value_or(0ms).count(), std::chrono::milliseconds(24h).count(), 2000)
         << "next look a day later";
 }
@@ -220,13 +221,13 @@ TEST_F(UpdaterTest, AFailedCheckKeepsTheDateOfTheLastAnsweredOne)
     server.enqueue("/feed.json", ScriptedReply::json(200, feedFor("1.2.0", packageHash())));
     server.enqueue("/feed.json", ScriptedReply::json(503, "{}"));
     auto updater = makeUpdater(server.url("/feed.json"));
-    updater->startUpdater();
+    updater->start();
     const QDateTime answered = now;
     EXPECT_EQ(userCheck(*updater), Localizer(QStringLiteral("en"), {}).format(QStringLiteral("updateCheck.upToDate"), {QStringLiteral("1.2.0")}));
 
     now = now.addSecs(3600);
     EXPECT_EQ(userCheck(*updater), text("updateCheck.unreachable"));
-    EXPECT_EQ(updater->lastUpdateCheckDate(), answered);
+    EXPECT_EQ(updater->lastCheckDate(), answered);
     EXPECT_NEAR(updater->nextAutomaticCheck().value_or(0ms).count(), std::chrono::milliseconds(24h).count(), 2000)
         << "the failed look waits a day as well, it does not retry at once";
 }
@@ -249,7 +250,7 @@ TEST_F(UpdaterTest, AFeedOverHttpsLeadsToAnHttpsDownloadOnly)
     tls.enqueue("/w.deb", ScriptedReply::text(200, package));
 
     auto updater = makeUpdater(tls.url("/feed.json"));
-    updater->startUpdater();
+    updater->start();
     EXPECT_EQ(userCheck(*updater), text("updateCheck.invalidFeed")) << "an https feed may not send the user to http";
     userCheck(*updater);
     emit updater->dialog()->downloadRequested();
@@ -258,28 +259,49 @@ TEST_F(UpdaterTest, AFeedOverHttpsLeadsToAnHttpsDownloadOnly)
     QSslConfiguration::setDefaultConfiguration(original);
 }
 
+// The settings window's check button follows these announcements alone.
+TEST_F(UpdaterTest, WhetherACheckCanStartIsAnnouncedAsItChanges)
+{
+    server.enqueue("/feed.json", ScriptedReply::json(200, feedFor("1.2.0", packageHash())));
+    auto updater = makeUpdater(server.url("/feed.json"));
+    AppUpdates &updates = *updater;
+    QSignalSpy announced(&updates, &AppUpdates::canCheckChanged);
+
+    updates.start();
+    updates.start();
+    ASSERT_EQ(announced.size(), 1) << "a second start changes nothing";
+    EXPECT_TRUE(announced.at(0).at(0).toBool());
+
+    updates.checkForUpdates();
+    EXPECT_FALSE(updates.canCheck()) << "while the check runs";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced.size() == 3; }, 10000));
+    EXPECT_FALSE(announced.at(1).at(0).toBool());
+    EXPECT_TRUE(announced.at(2).at(0).toBool());
+    EXPECT_TRUE(updates.canCheck());
+}
+
 TEST_F(UpdaterTest, AutomaticChecksRunOnceADay)
 {
     auto updater = makeUpdater(server.url("/feed.json"));
-    EXPECT_FALSE(updater->canCheckForUpdates()) << "not before the start";
+    EXPECT_FALSE(updater->canCheck()) << "not before the start";
     EXPECT_FALSE(updater->nextAutomaticCheck());
-    EXPECT_TRUE(updater->automaticallyChecksForUpdates());
-    EXPECT_FALSE(updater->automaticallyDownloadsUpdates());
+    EXPECT_TRUE(updater->automaticallyChecks());
+    EXPECT_FALSE(updater->automaticallyDownloads());
 
-    updater->startUpdater();
-    EXPECT_TRUE(updater->canCheckForUpdates());
+    updater->start();
+    EXPECT_TRUE(updater->canCheck());
     EXPECT_NEAR(updater->nextAutomaticCheck()->count(), std::chrono::milliseconds(2min).count(), 1000)
         << "never checked: a short while after the start";
 
     settings->setValue("updateLastCheck", now.addSecs(-3600).toMSecsSinceEpoch());
-    updater->setAutomaticallyChecksForUpdates(true);
+    updater->setAutomaticallyChecks(true);
     EXPECT_NEAR(updater->nextAutomaticCheck()->count(), std::chrono::milliseconds(23h).count(), 1000);
 
     settings->setValue("updateLastCheck", now.addDays(3).toMSecsSinceEpoch());
-    updater->setAutomaticallyChecksForUpdates(true);
+    updater->setAutomaticallyChecks(true);
     EXPECT_LE(*updater->nextAutomaticCheck(), 24h + 1s) << "a clock set back waits one day at most (a coarse timer's second aside)";
 
-    updater->setAutomaticallyChecksForUpdates(false);
+    updater->setAutomaticallyChecks(false);
     EXPECT_FALSE(updater->nextAutomaticCheck());
     EXPECT_FALSE(settings->value("updateAutomaticChecks").toBool());
     EXPECT_TRUE(server.requests().isEmpty());

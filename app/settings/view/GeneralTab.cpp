@@ -33,7 +33,7 @@ QGroupBox *toggleSection(QCheckBox *toggle, QLabel *hint, QWidget *parent)
 
 } // namespace
 
-GeneralTab::GeneralTab(SettingsStore &settings, GeneralViewModel &model, UpdateControlling *updates,
+GeneralTab::GeneralTab(SettingsStore &settings, GeneralViewModel &model, AppUpdates *updates,
                        SettingsLocalization &localization, const ShortcutRecorderFactory &recorder, QWidget *parent)
     : QWidget(parent),
       settings_(settings),

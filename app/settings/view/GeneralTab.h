@@ -3,8 +3,8 @@
 #include "app/flow/settings/SettingsStore.h"
 #include "app/settings/GeneralViewModel.h"
 #include "app/settings/SettingsLocalization.h"
-#include "app/settings/UpdateControlling.h"
 #include "app/settings/view/ShortcutRecorderFactory.h"
+#include "app/updates/AppUpdates.h"
 
 #include <QWidget>
 
@@ -23,7 +23,7 @@ class GeneralTab final : public QWidget {
 
 public:
     // `updates` may be null: the update section is then left out.
-    GeneralTab(SettingsStore &settings, GeneralViewModel &model, UpdateControlling *updates,
+    GeneralTab(SettingsStore &settings, GeneralViewModel &model, AppUpdates *updates,
                SettingsLocalization &localization, const ShortcutRecorderFactory &recorder, QWidget *parent = nullptr);
 
 private:

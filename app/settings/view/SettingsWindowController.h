@@ -5,9 +5,9 @@
 #include "app/settings/GeneralViewModel.h"
 #include "app/settings/ProvidersViewModel.h"
 #include "app/settings/SettingsLocalization.h"
-#include "app/settings/UpdateControlling.h"
 #include "app/settings/UsageViewModel.h"
 #include "app/settings/view/ShortcutRecorderFactory.h"
+#include "app/updates/AppUpdates.h"
 
 #include <QFileSystemWatcher>
 #include <QPointer>
@@ -36,7 +36,7 @@ struct SettingsWindowDependencies {
     std::shared_ptr<SaveDestinationChoosing> savePanel;
     std::shared_ptr<SoundPlaying> sound;
     // The update controller; null leaves the update section out.
-    UpdateControlling *updates = nullptr;
+    AppUpdates *updates = nullptr;
     // The shortcut package's recorder; empty leaves the row with its label only.
     ShortcutRecorderFactory shortcutRecorder;
     // Told after keys were saved or the on-device switch changed.

@@ -8,7 +8,7 @@
 
 namespace ww {
 
-UpdateSettingsSection::UpdateSettingsSection(UpdateControlling &updates, UpdateStrings strings, QWidget *parent)
+UpdateSettingsSection::UpdateSettingsSection(AppUpdates &updates, UpdateStrings strings, QWidget *parent)
     : QGroupBox(parent),
       updates_(updates),
       strings_(std::move(strings)),
@@ -36,7 +36,7 @@ UpdateSettingsSection::UpdateSettingsSection(UpdateControlling &updates, UpdateS
     });
     connect(automaticInstall_, &QCheckBox::clicked, this, [this](bool on) { updates_.setAutomaticallyDownloads(on); });
     connect(checkNow_, &QPushButton::clicked, this, [this] { updates_.checkForUpdates(); });
-    connect(&updates_, &UpdateControlling::canCheckChanged, this, &UpdateSettingsSection::refresh);
+    connect(&updates_, &AppUpdates::canCheckChanged, this, &UpdateSettingsSection::refresh);
     refresh();
 }
 

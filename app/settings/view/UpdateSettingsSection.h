@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/UpdateControlling.h"
 #include "app/settings/UpdateStrings.h"
+#include "app/updates/AppUpdates.h"
 
 #include <QGroupBox>
 
@@ -18,7 +18,7 @@ class UpdateSettingsSection final : public QGroupBox {
 
 public:
     // The last-check date is written as the app language writes dates, like every figure of the window.
-    UpdateSettingsSection(UpdateControlling &updates, UpdateStrings strings, QWidget *parent = nullptr);
+    UpdateSettingsSection(AppUpdates &updates, UpdateStrings strings, QWidget *parent = nullptr);
 
     void setStrings(UpdateStrings strings);
     // The last-check row's label as it reads now.
@@ -30,7 +30,7 @@ protected:
 private:
     void refresh();
 
-    UpdateControlling &updates_;
+    AppUpdates &updates_;
     UpdateStrings strings_;
     QCheckBox *automaticChecks_;
     QCheckBox *automaticInstall_;

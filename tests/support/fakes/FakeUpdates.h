@@ -1,19 +1,34 @@
 #pragma once
 
-#include "app/settings/UpdateControlling.h"
+#include "app/updates/AppUpdates.h"
+
+#include <functional>
 
 namespace ww::test {
 
-// An update controller whose state the test sets; records what the settings wrote and asked.
-class FakeUpdates : public UpdateControlling {
+// An update controller whose state the test sets; records what it was asked. Starting it makes a
+// check possible, as starting the updater does.
+class FakeUpdates : public AppUpdates {
 public:
-    bool checkable = true;
+    enum class State { started, unstarted };
+    explicit FakeUpdates(State state = State::started) : checkable(state == State::started) {}
+
+    bool checkable;
     bool checks = true;
     bool downloads = false;
     std::optional<QDateTime> lastCheck;
+    int starts = 0;
     int checkRequests = 0;
     int settingWrites = 0;
+    std::function<void()> onStart;
 
+    void start() override
+    {
+        ++starts;
+        if (onStart)
+            onStart();
+        setCheckable(true);
+    }
     bool canCheck() const override { return checkable; }
     bool automaticallyChecks() const override { return checks; }
     void setAutomaticallyChecks(bool enabled) override

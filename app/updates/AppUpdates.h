@@ -7,15 +7,18 @@
 
 namespace ww {
 
-// What the update section needs of the application's update controller: whether a check can start
-// now (announced on every change), the two automatic options, the last check, and a check the user
-// starts. The shell's controller implements it.
-class UpdateControlling : public QObject {
+// The program's update controller: created without starting, started once launching has finished;
+// from then on it checks on its own schedule. The tray's Check for Updates and the settings
+// window's update section both ask it. Main thread.
+class AppUpdates : public QObject {
     Q_OBJECT
 
 public:
     using QObject::QObject;
+    ~AppUpdates() override;
 
+    virtual void start() = 0;
+    // Whether a check can start now (started, and no check running); announced on every change.
     virtual bool canCheck() const = 0;
     virtual bool automaticallyChecks() const = 0;
     virtual void setAutomaticallyChecks(bool enabled) = 0;
@@ -23,7 +26,7 @@ public:
     virtual void setAutomaticallyDownloads(bool enabled) = 0;
     // None before the first check.
     virtual std::optional<QDateTime> lastCheckDate() const = 0;
-    // The same request as the status menu's; the controller reports the outcome itself.
+    // A check the user asked for; the controller shows its progress and outcome itself.
     virtual void checkForUpdates() = 0;
 
 signals:

@@ -1,7 +1,0 @@
-#include "app/shell/UpdaterController.h"
-
-namespace ww {
-
-UpdaterController::~UpdaterController() = default;
-
-} // namespace ww

@@ -1,0 +1,7 @@
+#include "app/updates/AppUpdates.h"
+
+namespace ww {
+
+AppUpdates::~AppUpdates() = default;
+
+} // namespace ww
