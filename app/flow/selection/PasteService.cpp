@@ -17,7 +17,8 @@ constexpr int pasteSettleMs = 150;
 constexpr int pastePollMs = 20;
 // The field shows the pasted text once the target has handled the paste.
 constexpr int readBackBoundMs = 1000;
-constexpr quint16 virtualKeyV = 9;
+// The X key code of "v" on a U.S. keyboard, when no layout maps the letter.
+constexpr quint16 keyCodeOfV = 55;
 
 void throwIfCancelled(const CancellationToken &cancel)
 {
@@ -160,7 +161,7 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, Q
     bool posted = false;
     bool taken = false;
     try {
-        posted = co_await parts.keyPoster->postCommand(u'v', virtualKeyV);
+        posted = co_await parts.keyPoster->postCommand(u'v', keyCodeOfV);
         if (posted && ownWindow) {
             co_await parts.sleeper->sleep(pasteLeastWaitMs); // this process reads its own clipboard unseen
             taken = true;
