@@ -198,7 +198,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     requireFrontmost(parts, app.pid);
     if (otherApp) {
         verifyFocusOf(parts, app, focus);
-        if (!parts.accessibility->needsManualAccessibility(app.bundleId, app.pid)) {
+        if (!parts.accessibility->needsManualAccessibility(app.appId, app.pid)) {
             if (const std::optional<ReplaceOutcome> outcome = replaceInPlace(parts, app, original, source, focus, newText))
                 co_return *outcome;
         }

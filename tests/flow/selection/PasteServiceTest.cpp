@@ -370,7 +370,7 @@ TEST(PasteServiceTest, TheTextOnTheClipboardIsMarkedTransientWhileItIsPasted)
         f.recordPaste();
     };
     EXPECT_EQ(f.replace("the"), "applied");
-    EXPECT_EQ(during, (PasteboardSnapshot{{{{"text/plain", "the"}, {transientPasteboardType, {}}}}}));
+    EXPECT_EQ(during, (PasteboardSnapshot{{{{"text/plain", "the"}, {FakePasteboard::transientMark, {}}}}}));
 }
 
 TEST(PasteServiceTest, AGivenSnapshotIsWhatIsPutBack)
