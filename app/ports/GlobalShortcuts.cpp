@@ -4,8 +4,8 @@ namespace ww {
 
 const ShortcutName &correctSelectionShortcut()
 {
-    // Key code 30 is the key right of P (the right bracket on ANSI keyboards).
-    static const ShortcutName name{QStringLiteral("correctSelection"), Shortcut{30, modifierFlag::command | modifierFlag::shift}};
+    // X key code 35 is the key right of P (the right bracket on U.S. keyboards).
+    static const ShortcutName name{QStringLiteral("correctSelection"), Shortcut{35, Qt::ControlModifier | Qt::ShiftModifier}};
     return name;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <cstdint>
 #include <functional>
@@ -9,22 +10,24 @@
 
 namespace ww {
 
-// A key with modifiers: the physical key's macOS virtual key code and the modifier flag mask
-// (Command 0x100000, Shift 0x20000, Option 0x80000, Control 0x40000). On this platform Command is
-// Ctrl, Option is Alt and Control is Super.
+// A key with modifiers: the X key code of the physical key (its evdev code plus 8) and Qt's
+// modifiers (Control, Shift, Alt, and Meta for the Super key). A key code rather than a symbol: the
+// grab takes one, the key stays put when the user switches layouts, and with Shift held "]" reads "}".
 struct Shortcut {
     std::uint32_t keyCode = 0;
-    std::uint64_t modifierFlags = 0;
+    Qt::KeyboardModifiers modifiers;
 
     friend bool operator==(const Shortcut &, const Shortcut &) = default;
 };
 
-namespace modifierFlag {
-inline constexpr std::uint64_t command = 0x100000;
-inline constexpr std::uint64_t shift = 0x20000;
-inline constexpr std::uint64_t option = 0x80000;
-inline constexpr std::uint64_t control = 0x40000;
-} // namespace modifierFlag
+// How the desktop's GlobalShortcuts portal keeps a name's shortcut.
+enum class PortalBinding {
+    none,        // the portal was not asked (no Wayland session, or not registered yet)
+    unavailable, // no portal offers global shortcuts here
+    asking,      // the portal is binding it; the user may be choosing
+    bound,       // the portal delivers its activations
+    declined,    // the user declined it, or the portal failed or closed the session
+};
 
 // A named shortcut of the program with the shortcut it has until the user picks another.
 struct ShortcutName {
@@ -34,7 +37,7 @@ struct ShortcutName {
     friend bool operator==(const ShortcutName &, const ShortcutName &) = default;
 };
 
-// The program's one shortcut: Command+Shift+] (Ctrl+Shift+] on this platform).
+// The program's one shortcut: Ctrl+Shift+].
 const ShortcutName &correctSelectionShortcut();
 
 // What the program uses of the global-shortcut package: a name's stored shortcut and its display
@@ -74,6 +77,17 @@ public:
     // While the recorder records, registered shortcuts let their keys through. They stay registered:
     // a pause is not a lost registration.
     virtual void setPaused(bool paused) = 0;
+    // Whether the shortcut's key has a stored form (every key of a standard keyboard has); the
+    // recorder records no other.
+    virtual bool canStore(const Shortcut &shortcut) const = 0;
+
+    // The portal's part, in a Wayland session: how it keeps the name's shortcut, how it says the
+    // shortcut is triggered (empty unless bound), its dialog for choosing another, and a call on every
+    // change of these. Where no portal is asked the binding is none and nothing changes.
+    virtual PortalBinding portalBinding(const ShortcutName &) const { return PortalBinding::none; }
+    virtual QString portalTriggerDescription(const ShortcutName &) const { return {}; }
+    virtual void changeThroughPortal(const ShortcutName &) {}
+    [[nodiscard]] virtual std::unique_ptr<Subscription> onPortalChange(std::function<void()>) { return std::make_unique<Subscription>(); }
 };
 
 } // namespace ww

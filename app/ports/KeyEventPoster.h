@@ -29,14 +29,14 @@ public:
     virtual std::optional<quint16> keyCode(QChar character) const = 0;
 };
 
-// Presses the copy or paste shortcut (Command plus the key of `character`) in the frontmost
-// application. `fallbackVirtualKey` is the key's macOS virtual key code on an ANSI keyboard (8 for
-// "c", 9 for "v"), posted when no layout maps the character. False when the key events cannot be
-// made; the caller judges the effect by the clipboard.
+// Presses the copy or paste shortcut (Ctrl plus the key of `character`) in the frontmost
+// application. `fallbackKeyCode` is the X key code of the key on a U.S. keyboard (54 for "c", 55
+// for "v"), posted when no layout maps the character. False when the key events cannot be made;
+// the caller judges the effect by the clipboard.
 class KeyEventPoster {
 public:
     virtual ~KeyEventPoster() = default;
-    virtual QCoro::Task<bool> postCommand(QChar character, quint16 fallbackVirtualKey) = 0;
+    virtual QCoro::Task<bool> postCommand(QChar character, quint16 fallbackKeyCode) = 0;
 };
 
 } // namespace ww

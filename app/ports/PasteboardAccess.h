@@ -20,9 +20,6 @@ struct PasteboardSnapshot {
     friend bool operator==(const PasteboardSnapshot &, const PasteboardSnapshot &) = default;
 };
 
-// The type by which clipboard managers and history tools skip an entry.
-inline const QString transientPasteboardType = QStringLiteral("org.nspasteboard.TransientType");
-
 // The narrow view of the clipboard that the simulated copy and paste borrow.
 class PasteboardAccess {
 public:

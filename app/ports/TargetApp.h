@@ -9,7 +9,7 @@ namespace ww {
 
 // The application a correction targets: its application id ("" when it has none) and process id.
 struct TargetApp {
-    QString bundleId;
+    QString appId;
     std::int32_t pid = 0;
 
     friend bool operator==(const TargetApp &, const TargetApp &) = default;

@@ -73,10 +73,7 @@ WindowServices desktopWindowServices(std::shared_ptr<SecretServiceKeychain> keyc
     services.accessibilityTrust = [] { return std::make_shared<AtspiAccessibilityTrust>(); };
     services.openAccessibilitySettings = [] { openAccessibilitySettings(); };
     services.makeShortcutRecorder = [](GlobalShortcuts &package, QWidget *parent, const Localizer &localizer) -> QWidget * {
-        // In a Wayland session the package is the portal's as well.
-        auto *wayland = dynamic_cast<WaylandGlobalShortcuts *>(&package);
-        return new ShortcutRecorder(package, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), wayland,
-                                    &localizer, parent);
+        return new ShortcutRecorder(package, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), &localizer, parent);
     };
     services.restringShortcutRecorder = [](QWidget *recorder, const Localizer &localizer) {
         if (auto *control = qobject_cast<ShortcutRecorder *>(recorder))

@@ -2,7 +2,6 @@
 
 #include "platform/linux/gnome/GnomeCustomShortcuts.h"
 #include "platform/linux/shortcut/ShortcutTriggers.h"
-#include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -23,7 +22,7 @@ bool onGnome()
 
 } // namespace
 
-CommandShortcutPanel::CommandShortcutPanel(WaylandGlobalShortcuts &package, const Localizer &localizer, QWidget *parent)
+CommandShortcutPanel::CommandShortcutPanel(GlobalShortcuts &package, const Localizer &localizer, QWidget *parent)
     : QWidget(parent), package_(package), localizer_(localizer), hint_(new QLabel(this)), command_(new QLabel(this)),
       addButton_(new QPushButton(this)), status_(new QLabel(this))
 {
@@ -40,7 +39,7 @@ CommandShortcutPanel::CommandShortcutPanel(WaylandGlobalShortcuts &package, cons
     layout->addWidget(addButton_, 0, Qt::AlignLeft);
     layout->addWidget(status_);
     connect(addButton_, &QPushButton::clicked, this, &CommandShortcutPanel::addToGnome);
-    connect(&package_, &WaylandGlobalShortcuts::portalChanged, this, &CommandShortcutPanel::refresh);
+    portalChange_ = package_.onPortalChange([this] { refresh(); });
     refresh();
 }
 
@@ -95,10 +94,11 @@ void CommandShortcutPanel::refresh()
 {
     // Wherever the portal does not keep the shortcut: no portal, or one that declined, failed or
     // closed it. While it keeps it or binds it, the recorder says how it is bound.
-    const PortalShortcutSession *session = package_.portalSession(correctSelectionShortcut());
-    const PortalShortcutSession::State state = session ? session->state() : PortalShortcutSession::State::idle;
-    setVisible(state == PortalShortcutSession::State::unavailable || state == PortalShortcutSession::State::refused
-               || state == PortalShortcutSession::State::failed || state == PortalShortcutSession::State::closed);
+    const PortalBinding binding = package_.portalBinding(correctSelectionShortcut());
+    const bool shown = binding == PortalBinding::unavailable || binding == PortalBinding::declined;
+    setVisible(shown);
+    if (!shown)
+        return; // nothing of the desktop's settings is read where the program hears its shortcut
     hint_->setText(localizer_.text(QStringLiteral("commandShortcut.hint")));
     const std::optional<Shortcut> stored = package_.shortcut(correctSelectionShortcut());
     const bool gnome = onGnome();

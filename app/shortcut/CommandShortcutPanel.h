@@ -10,8 +10,6 @@ class QPushButton;
 
 namespace ww {
 
-class WaylandGlobalShortcuts;
-
 // Where no shortcut portal keeps the shortcut in a Wayland session (none offers it, or it declined,
 // failed or closed it): how to bind the program's command to a key in the desktop's own keyboard
 // settings and, on GNOME, a button that adds it as a custom shortcut on the stored shortcut's key.
@@ -20,7 +18,7 @@ class CommandShortcutPanel final : public QWidget {
     Q_OBJECT
 
 public:
-    CommandShortcutPanel(WaylandGlobalShortcuts &package, const Localizer &localizer, QWidget *parent = nullptr);
+    CommandShortcutPanel(GlobalShortcuts &package, const Localizer &localizer, QWidget *parent = nullptr);
 
     void setLocalizer(const Localizer &localizer);
     // The command the desktop runs: this program's own path, so a build outside PATH works too.
@@ -33,7 +31,8 @@ private:
     void addToGnome();
     void refresh();
 
-    WaylandGlobalShortcuts &package_;
+    GlobalShortcuts &package_;
+    std::unique_ptr<GlobalShortcuts::Subscription> portalChange_;
     Localizer localizer_;
     QLabel *hint_;
     QLabel *command_;

@@ -1,8 +1,6 @@
 #include "app/shortcut/ShortcutRecorder.h"
 
 #include "app/shortcut/CommandShortcutPanel.h"
-#include "platform/linux/shortcut/WaylandGlobalShortcuts.h"
-#include "platform/linux/x11/VirtualKeyCodes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,20 +23,6 @@ bool isModifierKey(int key)
            || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_AltGr;
 }
 
-std::uint64_t modifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    std::uint64_t flags = 0;
-    if (modifiers & Qt::ControlModifier)
-        flags |= modifierFlag::command;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= modifierFlag::shift;
-    if (modifiers & Qt::AltModifier)
-        flags |= modifierFlag::option;
-    if (modifiers & Qt::MetaModifier)
-        flags |= modifierFlag::control;
-    return flags;
-}
-
 } // namespace
 
 ShortcutRecorderStrings ShortcutRecorderStrings::from(const Localizer &localizer)
@@ -50,8 +34,8 @@ ShortcutRecorderStrings ShortcutRecorderStrings::from(const Localizer &localizer
 }
 
 ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name, ShortcutRecorderStrings strings,
-                                   WaylandGlobalShortcuts *wayland, const Localizer *localizer, QWidget *parent)
-    : QWidget(parent), shortcuts_(shortcuts), wayland_(wayland), name_(std::move(name)), strings_(std::move(strings)),
+                                   const Localizer *localizer, QWidget *parent)
+    : QWidget(parent), shortcuts_(shortcuts), name_(std::move(name)), strings_(std::move(strings)),
       button_(new QPushButton(this)), clearButton_(new QToolButton(this)), warning_(new QLabel(this))
 {
     button_->installEventFilter(this);
@@ -71,17 +55,17 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(row);
     layout->addWidget(warning_);
-    if (wayland_ && localizer) {
-        panel_ = new CommandShortcutPanel(*wayland_, *localizer, this);
+    if (localizer) {
+        panel_ = new CommandShortcutPanel(shortcuts_, *localizer, this);
         layout->addWidget(panel_);
-        connect(wayland_, &WaylandGlobalShortcuts::portalChanged, this, &ShortcutRecorder::refresh);
     }
+    portalChange_ = shortcuts_.onPortalChange([this] { refresh(); });
 
     // A push button held down while it records: a check box to screen readers it would be.
     connect(button_, &QPushButton::clicked, this, [this] {
         if (portalKeepsIt() || portalDeclined()) {
             button_->setChecked(false);
-            wayland_->changeThroughPortal(name_);
+            shortcuts_.changeThroughPortal(name_);
             return;
         }
         recording_ ? stopRecording() : startRecording();
@@ -106,16 +90,13 @@ void ShortcutRecorder::setStrings(ShortcutRecorderStrings strings, const Localiz
 
 bool ShortcutRecorder::portalKeepsIt() const
 {
-    const PortalShortcutSession *session = wayland_ ? wayland_->portalSession(name_) : nullptr;
-    return session && (session->state() == PortalShortcutSession::State::bound || session->state() == PortalShortcutSession::State::asking);
+    const PortalBinding binding = shortcuts_.portalBinding(name_);
+    return binding == PortalBinding::bound || binding == PortalBinding::asking;
 }
 
 bool ShortcutRecorder::portalDeclined() const
 {
-    const PortalShortcutSession *session = wayland_ ? wayland_->portalSession(name_) : nullptr;
-    return session
-           && (session->state() == PortalShortcutSession::State::refused || session->state() == PortalShortcutSession::State::failed
-               || session->state() == PortalShortcutSession::State::closed);
+    return shortcuts_.portalBinding(name_) == PortalBinding::declined;
 }
 
 void ShortcutRecorder::startRecording()
@@ -168,8 +149,10 @@ void ShortcutRecorder::recordKey(const QKeyEvent &event)
     // A shortcut needs a modifier besides Shift, or it would swallow typing everywhere.
     if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
         return;
-    if (const std::optional<unsigned> virtualKey = x11::virtualKeyForXKeyCode(event.nativeScanCode()))
-        store(Shortcut{*virtualKey, modifierFlags(modifiers)});
+    // The X server's key code travels as the native scan code.
+    const Shortcut shortcut{event.nativeScanCode(), modifiers};
+    if (shortcuts_.canStore(shortcut))
+        store(shortcut);
 }
 
 bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
@@ -226,7 +209,7 @@ void ShortcutRecorder::refresh()
     QString text;
     QString note;
     if (portalKeepsIt()) {
-        const QString &trigger = wayland_->portalSession(name_)->triggerDescription();
+        const QString trigger = shortcuts_.portalTriggerDescription(name_);
         text = trigger.isEmpty() ? strings_.portalAsking : trigger;
         note = strings_.portalHint;
     } else if (portalDeclined()) {

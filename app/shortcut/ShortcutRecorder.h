@@ -11,8 +11,6 @@ class QToolButton;
 
 namespace ww {
 
-class WaylandGlobalShortcuts;
-
 // The recorder's texts, in the app language.
 struct ShortcutRecorderStrings {
     QString label;       // what the shortcut is for, the button's accessible name
@@ -37,9 +35,9 @@ class ShortcutRecorder final : public QWidget {
     Q_OBJECT
 
 public:
-    // `wayland` is the package again when the session is a Wayland one, else null.
+    // With `localizer` it holds the command panel too, shown where no portal keeps the shortcut.
     ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name, ShortcutRecorderStrings strings,
-                     WaylandGlobalShortcuts *wayland = nullptr, const Localizer *localizer = nullptr, QWidget *parent = nullptr);
+                     const Localizer *localizer = nullptr, QWidget *parent = nullptr);
     ~ShortcutRecorder() override;
 
     void setStrings(ShortcutRecorderStrings strings, const Localizer *localizer = nullptr);
@@ -66,7 +64,7 @@ private:
     bool portalDeclined() const;
 
     GlobalShortcuts &shortcuts_;
-    WaylandGlobalShortcuts *wayland_;
+    std::unique_ptr<GlobalShortcuts::Subscription> portalChange_;
     class CommandShortcutPanel *panel_ = nullptr;
     ShortcutName name_;
     ShortcutRecorderStrings strings_;

@@ -221,7 +221,7 @@ protected:
     FakeGlobalShortcuts shortcutPackage;
     FakeGlobalShortcuts *shortcuts = &shortcutPackage;
     // The fake package's display text of the default shortcut, Ctrl+Shift+].
-    const QString defaultShortcutText = QStringLiteral("key 30 flags 120000");
+    const QString defaultShortcutText = QStringLiteral("key 35 modifiers 6000000");
     FakeUpdates updates{FakeUpdates::State::unstarted};
     LoggingBuilders builders{log, othersRunning};
     FakeCorrectionGraph *const &graph = builders.graph;
@@ -301,13 +301,13 @@ TEST_F(AppDelegateTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
     StatusItemController &item = *delegate.statusItemController();
     EXPECT_EQ(menuTitles(item).front(), "Raccourci\u00a0: non défini") << "the user removed the shortcut";
 
-    shortcuts->setShortcut(correctSelectionShortcut(), Shortcut{40, modifierFlag::command | modifierFlag::option});
+    shortcuts->setShortcut(correctSelectionShortcut(), Shortcut{45, Qt::ControlModifier | Qt::AltModifier});
     othersRunning = true;
     log.clear();
     emit item.menu().aboutToShow();
     EXPECT_THAT(log, ElementsAre("otherInstances.check"));
     EXPECT_THAT(menuTitles(item).mid(0, 2),
-                ElementsAre("Une autre instance de Wordwarden est ouverte", "Raccourci\u00a0: key 40 flags 180000"));
+                ElementsAre("Une autre instance de Wordwarden est ouverte", "Raccourci\u00a0: key 45 modifiers c000000"));
     EXPECT_FALSE(item.menu().actions()[0]->isEnabled());
     EXPECT_FALSE(item.menu().actions()[0]->icon().isNull());
 }

@@ -48,10 +48,14 @@ TEST_F(ShortcutRecorderTest, RecordsTheKeyByItsPhysicalPositionAndPausesMeanwhil
     EXPECT_EQ(button->text(), "Ctrl+…");
     type(Qt::Key_C, Qt::ShiftModifier, 54);
     EXPECT_TRUE(recorder.isRecording()) << "Shift alone is no shortcut";
+    shortcuts.unstorableKeys = {172};
+    type(Qt::Key_MediaPlay, Qt::ControlModifier, 172);
+    EXPECT_TRUE(recorder.isRecording()) << "a key the settings cannot keep is not taken";
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), correctSelectionShortcut().defaultShortcut);
     type(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, 54);
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(shortcuts.paused);
-    const Shortcut recorded{8, modifierFlag::command | modifierFlag::option};
+    const Shortcut recorded{54, Qt::ControlModifier | Qt::AltModifier};
     EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), recorded);
     EXPECT_EQ(button->text(), shortcuts.displayText(recorded)) << "the button shows the new shortcut";
 }
@@ -64,7 +68,7 @@ TEST_F(ShortcutRecorderTest, ScreenReadersHearAButtonNamedForWhatItDoes)
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->role(), QAccessible::Button);
     EXPECT_EQ(reader->text(QAccessible::Name), "Correction shortcut");
-    EXPECT_EQ(reader->text(QAccessible::Description), "key 30 flags 120000");
+    EXPECT_EQ(reader->text(QAccessible::Description), "key 35 modifiers 6000000");
     EXPECT_FALSE(reader->state().checkable);
     button->click();
     EXPECT_TRUE(button->isDown()) << "held down while it records";
@@ -112,7 +116,7 @@ TEST_F(ShortcutRecorderTest, EscapeCancelsBackspaceAndTheClearButtonRemove)
     EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), std::nullopt);
     EXPECT_EQ(button->text(), "Record Shortcut");
 
-    shortcuts.setShortcut(correctSelectionShortcut(), Shortcut{30, modifierFlag::command | modifierFlag::shift});
+    shortcuts.setShortcut(correctSelectionShortcut(), Shortcut{35, Qt::ControlModifier | Qt::ShiftModifier});
     recorder.setStrings(ShortcutRecorderStrings::from(Localizer("en", {})));
     QToolButton *clear = recorder.findChild<QToolButton *>();
     ASSERT_TRUE(clear->isEnabled());

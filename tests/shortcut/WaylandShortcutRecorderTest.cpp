@@ -47,7 +47,7 @@ protected:
     FakeGlobalShortcutsPortal *portal = new FakeGlobalShortcutsPortal;
     WaylandGlobalShortcuts shortcuts{settings, std::unique_ptr<GlobalShortcutsPortal>(portal)};
     Localizer localizer{QStringLiteral("en"), {}};
-    ShortcutRecorder recorder{shortcuts, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), &shortcuts, &localizer};
+    ShortcutRecorder recorder{shortcuts, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), &localizer};
 };
 
 TEST_F(WaylandShortcutRecorderTest, ShowsThePortalsTriggerAndOpensItsDialog)
@@ -144,8 +144,8 @@ TEST(WaylandShortcutRecorderLooks, EveryStateFitsInEveryLanguage)
             const Localizer localizer(language, {});
             QWidget window;
             auto *layout = new QVBoxLayout(&window);
-            layout->addWidget(new ShortcutRecorder(shortcuts, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer),
-                                                   &shortcuts, &localizer, &window));
+            layout->addWidget(
+                new ShortcutRecorder(shortcuts, correctSelectionShortcut(), ShortcutRecorderStrings::from(localizer), &localizer, &window));
             look.reach(*portal);
             window.setFixedWidth(420); // the shortcut row of the General tab
             window.show();

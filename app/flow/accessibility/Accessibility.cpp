@@ -59,7 +59,7 @@ std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility,
     return field ? std::optional(FocusToken{field->identity(), field->selectedTextRange()}) : std::nullopt;
 }
 
-const QSet<QString> &chromiumBundleIdentifiers()
+const QSet<QString> &chromiumAppIds()
 {
     static const QSet<QString> ids{
         QStringLiteral("google-chrome"), QStringLiteral("chromium"),       QStringLiteral("brave-browser"),
@@ -130,9 +130,9 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
     return result == AXReplaceResult::unsupported ? refuse(refusal) : result;
 }
 
-bool SystemAccessibility::needsManualAccessibility(const QString &bundleId, std::int32_t pid) const
+bool SystemAccessibility::needsManualAccessibility(const QString &appId, std::int32_t pid) const
 {
-    return chromiumBundleIdentifiers().contains(bundleId.toLower()) || isElectronApp_(pid);
+    return chromiumAppIds().contains(appId.toLower()) || isElectronApp_(pid);
 }
 
 bool SystemAccessibility::selectionDiffers(const std::optional<QString> &current, const QString &expected,

@@ -35,7 +35,7 @@ public:
                                                 SelectionSource source, const std::optional<FocusToken> &focus,
                                                 const QString &newText) = 0;
     // A browser of the Chromium family or an Electron application, whose fields are never written in place.
-    virtual bool needsManualAccessibility(const QString &bundleId, std::int32_t pid) const = 0;
+    virtual bool needsManualAccessibility(const QString &appId, std::int32_t pid) const = 0;
     virtual bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
                                   bool normalizing) const = 0;
 };
@@ -54,7 +54,7 @@ bool selectionDiffers(const std::optional<QString> &current, const QString &expe
 std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app);
 
 // Browsers of the Chromium family by their application id, compared without case.
-const QSet<QString> &chromiumBundleIdentifiers();
+const QSet<QString> &chromiumAppIds();
 
 class SystemAccessibility : public AccessibilityClient {
 public:
@@ -71,7 +71,7 @@ public:
     std::optional<std::int32_t> focusedApplicationPID() const override;
     AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection, SelectionSource source,
                                         const std::optional<FocusToken> &focus, const QString &newText) override;
-    bool needsManualAccessibility(const QString &bundleId, std::int32_t pid) const override;
+    bool needsManualAccessibility(const QString &appId, std::int32_t pid) const override;
     bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
                           bool normalizing) const override;
 

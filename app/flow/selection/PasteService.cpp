@@ -17,7 +17,8 @@ constexpr int pasteSettleMs = 150;
 constexpr int pastePollMs = 20;
 // The field shows the pasted text once the target has handled the paste.
 constexpr int readBackBoundMs = 1000;
-constexpr quint16 virtualKeyV = 9;
+// The X key code of "v" on a U.S. keyboard, when no layout maps the letter.
+constexpr quint16 keyCodeOfV = 55;
 
 void throwIfCancelled(const CancellationToken &cancel)
 {
@@ -161,7 +162,7 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, Q
     bool posted = false;
     bool taken = false;
     try {
-        posted = co_await parts.keyPoster->postCommand(u'v', virtualKeyV);
+        posted = co_await parts.keyPoster->postCommand(u'v', keyCodeOfV);
         if (posted && ownWindow) {
             co_await parts.sleeper->sleep(pasteLeastWaitMs); // this process reads its own clipboard unseen
             taken = true;
@@ -198,7 +199,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     requireFrontmost(parts, app.pid);
     if (otherApp) {
         verifyFocusOf(parts, app, focus);
-        if (!parts.accessibility->needsManualAccessibility(app.bundleId, app.pid)) {
+        if (!parts.accessibility->needsManualAccessibility(app.appId, app.pid)) {
             if (const std::optional<ReplaceOutcome> outcome = replaceInPlace(parts, app, original, source, focus, newText))
                 co_return *outcome;
         }

@@ -14,7 +14,8 @@ constexpr int copyPollMs = 20;
 // A copy the target makes this long after the shortcut is still its late answer to it.
 constexpr int lateCopyBoundMs = 5000;
 constexpr int lateCopyPollMs = 50;
-constexpr quint16 virtualKeyC = 8;
+// The X key code of "c" on a U.S. keyboard, when no layout maps the letter.
+constexpr quint16 keyCodeOfC = 54;
 
 std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityClient &accessibility, const TargetApp &app)
 {
@@ -81,7 +82,7 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
 
     // From here on the user's clipboard is borrowed: every path puts it back, and nothing cuts
     // the wait short.
-    if (!co_await parts.keyPoster->postCommand(u'c', virtualKeyC)) {
+    if (!co_await parts.keyPoster->postCommand(u'c', keyCodeOfC)) {
         restoreIfChanged(pasteboard, snapshot, startCount);
         co_return SelectionReadResult::unreadable(UnreadableReason::keysNotSent);
     }

@@ -1,6 +1,5 @@
 #include "platform/linux/shortcut/KeyGrab.h"
 
-#include "app/ports/GlobalShortcuts.h"
 #include "platform/linux/x11/X11Connection.h"
 
 #include <X11/Xlib.h>
@@ -23,16 +22,16 @@ std::vector<std::uint16_t> lockVariants()
     return variants;
 }
 
-std::uint16_t xModifiers(std::uint64_t modifierFlags)
+std::uint16_t xModifiers(Qt::KeyboardModifiers modifiers)
 {
     std::uint16_t mask = 0;
-    if (modifierFlags & modifierFlag::command)
+    if (modifiers & Qt::ControlModifier)
         mask |= XCB_MOD_MASK_CONTROL;
-    if (modifierFlags & modifierFlag::shift)
+    if (modifiers & Qt::ShiftModifier)
         mask |= XCB_MOD_MASK_SHIFT;
-    if (modifierFlags & modifierFlag::option)
+    if (modifiers & Qt::AltModifier)
         mask |= XCB_MOD_MASK_1;
-    if (modifierFlags & modifierFlag::control)
+    if (modifiers & Qt::MetaModifier)
         mask |= XCB_MOD_MASK_4;
     return mask;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <Qt>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace ww {
 
-// The X modifier mask of a shortcut's modifier flags: Command is Control, Option Mod1 (Alt),
-// Control Mod4 (Super).
-std::uint16_t xModifiers(std::uint64_t modifierFlags);
+// The X modifier mask of Qt's modifiers: Alt is Mod1, Meta (Super) Mod4.
+std::uint16_t xModifiers(Qt::KeyboardModifiers modifiers);
 
 // A passive grab of one key with its modifiers on the root window, in every combination with
 // CapsLock and NumLock.

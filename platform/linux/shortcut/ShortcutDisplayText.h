@@ -6,8 +6,8 @@
 
 namespace ww {
 
-// The key sequence of a shortcut with the key's symbol on the user's (ASCII-capable) layout;
-// Command shows as Ctrl, Option as Alt, Control as Meta. Empty for a key this desktop lacks.
+// The key sequence of a shortcut with the key's symbol on the user's (ASCII-capable) layout.
+// Empty for a key that has no symbol.
 QKeySequence shortcutKeySequence(const Shortcut &shortcut);
 // As the desktop writes it in menus, e.g. "Ctrl+Shift+]".
 QString shortcutDisplayText(const Shortcut &shortcut);

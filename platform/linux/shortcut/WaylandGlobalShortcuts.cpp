@@ -43,20 +43,52 @@ void WaylandGlobalShortcuts::unregisterShortcut(const ShortcutName &name)
 
 bool WaylandGlobalShortcuts::isRegistered(const ShortcutName &name) const
 {
-    if (const PortalShortcutSession *session = portalSession(name)) {
-        switch (session->state()) {
-        case PortalShortcutSession::State::asking:
-        case PortalShortcutSession::State::bound:
-            return true;
-        case PortalShortcutSession::State::idle:
-        case PortalShortcutSession::State::unavailable:
-        case PortalShortcutSession::State::refused:
-        case PortalShortcutSession::State::failed:
-        case PortalShortcutSession::State::closed:
-            break;
-        }
+    const PortalBinding binding = portalBinding(name);
+    return binding == PortalBinding::asking || binding == PortalBinding::bound || grab_.isRegistered(name);
+}
+
+PortalBinding WaylandGlobalShortcuts::portalBinding(const ShortcutName &name) const
+{
+    const PortalShortcutSession *session = portalSession(name);
+    switch (session ? session->state() : PortalShortcutSession::State::idle) {
+    case PortalShortcutSession::State::idle:
+        return PortalBinding::none;
+    case PortalShortcutSession::State::unavailable:
+        return PortalBinding::unavailable;
+    case PortalShortcutSession::State::asking:
+        return PortalBinding::asking;
+    case PortalShortcutSession::State::bound:
+        return PortalBinding::bound;
+    case PortalShortcutSession::State::refused:
+    case PortalShortcutSession::State::failed:
+    case PortalShortcutSession::State::closed:
+        return PortalBinding::declined;
     }
-    return grab_.isRegistered(name);
+    return PortalBinding::none;
+}
+
+QString WaylandGlobalShortcuts::portalTriggerDescription(const ShortcutName &name) const
+{
+    const PortalShortcutSession *session = portalSession(name);
+    return session ? session->triggerDescription() : QString();
+}
+
+namespace {
+
+class PortalChangeSubscription final : public GlobalShortcuts::Subscription {
+public:
+    explicit PortalChangeSubscription(QMetaObject::Connection connection) : connection_(connection) {}
+    ~PortalChangeSubscription() override { QObject::disconnect(connection_); }
+
+private:
+    QMetaObject::Connection connection_;
+};
+
+} // namespace
+
+std::unique_ptr<GlobalShortcuts::Subscription> WaylandGlobalShortcuts::onPortalChange(std::function<void()> onChange)
+{
+    return std::make_unique<PortalChangeSubscription>(connect(this, &WaylandGlobalShortcuts::portalChanged, this, std::move(onChange)));
 }
 
 std::unique_ptr<GlobalShortcuts::Subscription> WaylandGlobalShortcuts::onKeyDown(const ShortcutName &name, std::function<void()> onPress)

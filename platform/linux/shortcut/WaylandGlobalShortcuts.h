@@ -34,11 +34,16 @@ public:
     void setShortcut(const ShortcutName &name, std::optional<Shortcut> shortcut) override;
     QString displayText(const Shortcut &shortcut) const override { return grab_.displayText(shortcut); }
     void setPaused(bool paused) override { grab_.setPaused(paused); }
+    bool canStore(const Shortcut &shortcut) const override { return grab_.canStore(shortcut); }
+
+    PortalBinding portalBinding(const ShortcutName &name) const override;
+    QString portalTriggerDescription(const ShortcutName &name) const override;
+    // Binds the name anew through the portal's dialog (its own dialog where it has one).
+    void changeThroughPortal(const ShortcutName &name) override;
+    [[nodiscard]] std::unique_ptr<Subscription> onPortalChange(std::function<void()> onChange) override;
 
     // The name's binding through the portal; none before it was registered.
     PortalShortcutSession *portalSession(const ShortcutName &name) const;
-    // Binds the name anew through the portal's dialog (its own dialog where it has one).
-    void changeThroughPortal(const ShortcutName &name);
 
 signals:
     // A name's portal binding changed: bound, declined, closed, or its trigger.

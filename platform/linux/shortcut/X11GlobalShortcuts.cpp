@@ -2,7 +2,6 @@
 
 #include "platform/linux/shortcut/ShortcutDisplayText.h"
 #include "platform/linux/shortcut/ShortcutStorage.h"
-#include "platform/linux/x11/VirtualKeyCodes.h"
 #include "platform/linux/x11/X11Connection.h"
 
 #include <QCoreApplication>
@@ -128,6 +127,11 @@ QString X11GlobalShortcuts::displayText(const Shortcut &shortcut) const
     return shortcutDisplayText(shortcut);
 }
 
+bool X11GlobalShortcuts::canStore(const Shortcut &shortcut) const
+{
+    return hasStoredForm(shortcut);
+}
+
 void X11GlobalShortcuts::setPaused(bool paused)
 {
     if (paused == paused_)
@@ -147,10 +151,10 @@ void X11GlobalShortcuts::grab(Registration &registration)
     registration.held = false;
     if (paused_ || !registration.shortcut || !x11::connection())
         return;
-    const std::optional<unsigned> keyCode = x11::xKeyCodeForVirtualKey(registration.shortcut->keyCode);
-    if (!keyCode || *keyCode > 255)
+    const std::uint32_t keyCode = registration.shortcut->keyCode;
+    if (keyCode > 255)
         return;
-    registration.grab = grabKey(static_cast<std::uint8_t>(*keyCode), xModifiers(registration.shortcut->modifierFlags));
+    registration.grab = grabKey(static_cast<std::uint8_t>(keyCode), xModifiers(registration.shortcut->modifiers));
     if (!registration.grab)
         qCWarning(shortcutLog) << "the shortcut" << registration.name.name << "is held by another program";
 }

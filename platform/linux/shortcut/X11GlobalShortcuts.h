@@ -35,6 +35,7 @@ public:
     void setShortcut(const ShortcutName &name, std::optional<Shortcut> shortcut) override;
     QString displayText(const Shortcut &shortcut) const override;
     void setPaused(bool paused) override;
+    bool canStore(const Shortcut &shortcut) const override;
 
 private:
     struct Registration {

@@ -92,7 +92,9 @@ void X11Clipboard::writeTransient(const QString &text)
 {
     auto *data = new QMimeData;
     data->setText(text);
-    data->setData(transientPasteboardType, {});
+    // Clipboard managers skip an entry by one of two marks: the transient type that some history
+    // tools read, or KDE's password hint.
+    data->setData(QStringLiteral("org.nspasteboard.TransientType"), {});
     data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
     QGuiApplication::clipboard()->setMimeData(data, mode_);
     if (requests_)

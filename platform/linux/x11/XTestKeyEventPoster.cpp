@@ -3,7 +3,6 @@
 #include "core/async/Sleep.h"
 #include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/x11/FrontmostWindow.h"
-#include "platform/linux/x11/VirtualKeyCodes.h"
 #include "platform/linux/x11/X11Connection.h"
 
 #include <QDeadlineTimer>
@@ -29,7 +28,9 @@ constexpr std::chrono::milliseconds releasePoll{10};
 // Return and keypad Enter: a layout that claims to type the character there is never believed.
 bool isReserved(unsigned keyCode)
 {
-    return keyCode == x11::xKeyCodeForVirtualKey(36) || keyCode == x11::xKeyCodeForVirtualKey(76);
+    constexpr unsigned returnKey = 36;
+    constexpr unsigned keypadEnter = 104;
+    return keyCode == returnKey || keyCode == keypadEnter;
 }
 
 std::vector<unsigned> heldKeys(Display *display)
@@ -54,15 +55,13 @@ bool hasXTest(Display *display)
 
 XTestKeyEventPoster::XTestKeyEventPoster(const KeyCodeResolver &resolver) : resolver_(resolver) {}
 
-std::optional<unsigned> XTestKeyEventPoster::keyCodeFor(QChar character, quint16 fallbackVirtualKey) const
+unsigned XTestKeyEventPoster::keyCodeFor(QChar character, quint16 fallbackKeyCode) const
 {
     const std::optional<quint16> resolved = resolver_.keyCode(character);
-    if (resolved && !isReserved(*resolved))
-        return *resolved;
-    return x11::xKeyCodeForVirtualKey(fallbackVirtualKey);
+    return resolved && !isReserved(*resolved) ? *resolved : fallbackKeyCode;
 }
 
-QCoro::Task<bool> XTestKeyEventPoster::postCommand(QChar character, quint16 fallbackVirtualKey)
+QCoro::Task<bool> XTestKeyEventPoster::postCommand(QChar character, quint16 fallbackKeyCode)
 {
     Display *display = x11::display();
     if (!display || !hasXTest(display)) {
@@ -76,9 +75,9 @@ QCoro::Task<bool> XTestKeyEventPoster::postCommand(QChar character, quint16 fall
         qCWarning(keysLog) << "no XWayland window is active: no key events are posted";
         co_return false;
     }
-    const std::optional<unsigned> key = keyCodeFor(character, fallbackVirtualKey);
+    const unsigned key = keyCodeFor(character, fallbackKeyCode);
     const unsigned control = XKeysymToKeycode(display, XK_Control_L);
-    if (!key || *key == 0 || control == 0) {
+    if (key == 0 || control == 0) {
         qCWarning(keysLog) << "the keymap has no key for the shortcut's keys";
         co_return false;
     }
@@ -98,8 +97,8 @@ QCoro::Task<bool> XTestKeyEventPoster::postCommand(QChar character, quint16 fall
         XTestFakeKeyEvent(display, held, False, CurrentTime);
 
     XTestFakeKeyEvent(display, control, True, CurrentTime);
-    XTestFakeKeyEvent(display, *key, True, CurrentTime);
-    XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
     XTestFakeKeyEvent(display, control, False, CurrentTime);
     XFlush(display);
     co_return true;

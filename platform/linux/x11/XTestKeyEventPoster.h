@@ -16,10 +16,10 @@ class XTestKeyEventPoster final : public KeyEventPoster {
 public:
     explicit XTestKeyEventPoster(const KeyCodeResolver &resolver);
 
-    QCoro::Task<bool> postCommand(QChar character, quint16 fallbackVirtualKey) override;
+    QCoro::Task<bool> postCommand(QChar character, quint16 fallbackKeyCode) override;
 
 private:
-    std::optional<unsigned> keyCodeFor(QChar character, quint16 fallbackVirtualKey) const;
+    unsigned keyCodeFor(QChar character, quint16 fallbackKeyCode) const;
 
     const KeyCodeResolver &resolver_;
 };

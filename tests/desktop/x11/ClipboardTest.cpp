@@ -57,7 +57,7 @@ TEST(ClipboardTest, SnapshotOfTextHtmlAndImageIsRestoredByteForByte)
     EXPECT_EQ(clipboard.readString(), "borrowed");
     const Formats borrowed = formatsSeenByAnotherApplication();
     EXPECT_EQ(borrowed.count(QStringLiteral("image/png")), 0u) << "the borrowed clipboard holds only the text";
-    EXPECT_EQ(borrowed.count(transientPasteboardType), 1u);
+    EXPECT_EQ(borrowed.count(QStringLiteral("org.nspasteboard.TransientType")), 1u);
     EXPECT_EQ(borrowed.count(QStringLiteral("x-kde-passwordManagerHint")), 1u);
     EXPECT_EQ(borrowed.at(QStringLiteral("x-kde-passwordManagerHint")), fingerprint("secret"));
 

@@ -28,7 +28,7 @@ TEST(FrontmostAppTest, NamesTheActiveApplicationByItsIdAndPid)
     const std::optional<TargetApp> app = X11FrontmostProvider().frontmostApp();
     ASSERT_TRUE(app.has_value());
     EXPECT_EQ(app->pid, target.pid());
-    EXPECT_EQ(app->bundleId, "org.wordwarden.GtkTarget") << "the GTK application id comes first";
+    EXPECT_EQ(app->appId, "org.wordwarden.GtkTarget") << "the GTK application id comes first";
 
     const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
     ASSERT_TRUE(window.has_value());

@@ -112,7 +112,7 @@ TEST_F(GlobalShortcutTest, CombinationHeldByAnotherProgramIsNotRegistered)
     EXPECT_EQ(presses, 0);
 
     // A free combination registers; the other program's grab stays its own.
-    shortcuts.setShortcut(correctSelectionShortcut(), Shortcut{30, modifierFlag::command | modifierFlag::option});
+    shortcuts.setShortcut(correctSelectionShortcut(), Shortcut{35, Qt::ControlModifier | Qt::AltModifier});
     EXPECT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
     press(QStringLiteral("ctrl+alt+bracketright"));
     EXPECT_EQ(presses, 1);

@@ -18,8 +18,8 @@
 namespace ww::test {
 namespace {
 
-constexpr quint16 virtualKeyC = 8;
-constexpr quint16 virtualKeyV = 9;
+constexpr quint16 keyCodeOfC = 54; // on a U.S. keyboard
+constexpr quint16 keyCodeOfV = 55;
 
 struct KeyPoster {
     KeyboardLayoutResolver resolver{XkbKeyboardLayout::loader()};
@@ -37,7 +37,7 @@ std::optional<QString> copyFromFrontmost(KeyPoster &keys, X11Clipboard &clipboar
     if (!saved)
         return std::nullopt;
     const int before = clipboard.changeCount();
-    if (!keys.post(u'c', virtualKeyC))
+    if (!keys.post(u'c', keyCodeOfC))
         return std::nullopt;
     const bool changed = runToCompletion(waitForPasteboardChange(clipboard, before, 600, 20, sleeper));
     std::optional<QString> text = changed ? clipboard.readString() : std::nullopt;
@@ -87,7 +87,7 @@ TEST_F(KeyPosterTest, CopiesAndPastesInAGtkField)
     EXPECT_EQ(clipboard.readString(), "the user's clipboard");
 
     clipboard.writeTransient(QStringLiteral("the quick fox"));
-    ASSERT_TRUE(keys.post(u'v', virtualKeyV));
+    ASSERT_TRUE(keys.post(u'v', keyCodeOfV));
     EXPECT_TRUE(target.waitForText(QStringLiteral("the quick fox")));
 }
 
@@ -110,7 +110,7 @@ TEST_F(KeyPosterTest, HeldShiftDoesNotReachTheShortcut)
     showRecorder(recorder);
     runTool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("shift")});
 
-    ASSERT_TRUE(keys.post(u'c', virtualKeyC));
+    ASSERT_TRUE(keys.post(u'c', keyCodeOfC));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.presses.empty(); }, 5000));
     ASSERT_EQ(recorder.presses.size(), 1u);
     EXPECT_EQ(recorder.presses[0].key, Qt::Key_C);
@@ -125,7 +125,7 @@ TEST_F(KeyPosterTest, KeymapWithoutLatinLettersPostsTheFallbackKey)
 
     KeyRecorder recorder;
     showRecorder(recorder);
-    ASSERT_TRUE(keys.post(u'v', virtualKeyV));
+    ASSERT_TRUE(keys.post(u'v', keyCodeOfV));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.presses.empty(); }, 5000));
     EXPECT_EQ(recorder.presses[0].scanCode, 55u) << "the key of V on an ANSI keyboard";
     EXPECT_EQ(recorder.presses[0].modifiers, Qt::ControlModifier);

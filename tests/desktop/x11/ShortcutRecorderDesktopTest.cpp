@@ -33,12 +33,12 @@ TEST(ShortcutRecorderDesktopTest, RecordsAPressedShortcutWhileTheOldOneLetsItsKe
     handleServerEventsSoFar();
     EXPECT_EQ(presses, 0) << "the old shortcut fired while recording";
     EXPECT_FALSE(recorder.isRecording());
-    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{30, modifierFlag::command | modifierFlag::shift}));
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{35, Qt::ControlModifier | Qt::ShiftModifier}));
 
     recorder.findChild<QPushButton *>()->click();
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+c")});
     handleServerEventsSoFar();
-    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{8, modifierFlag::command | modifierFlag::option}));
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{54, Qt::ControlModifier | Qt::AltModifier}));
     EXPECT_EQ(recorder.findChild<QPushButton *>()->text(), "Ctrl+Alt+C");
     EXPECT_TRUE(shortcuts.isRegistered(correctSelectionShortcut()));
 

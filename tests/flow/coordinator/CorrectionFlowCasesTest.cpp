@@ -58,7 +58,7 @@ struct FlowWorld {
 enum class Clipboard { users, correction };
 
 const QList<FakeKeyPoster::Post> noKeys{};
-const QList<FakeKeyPoster::Post> copiedAndPasted{{u'c', 8}, {u'v', 9}};
+const QList<FakeKeyPoster::Post> copiedAndPasted{{u'c', 54}, {u'v', 55}};
 
 TEST(CorrectionFlow, NeverLosesOrMisplacesTheUsersText)
 {
@@ -113,7 +113,7 @@ TEST(CorrectionFlow, NeverLosesOrMisplacesTheUsersText)
              f.desk.accessibility->manual = true;
              f.copied = "Visit teh site tomorow.";
          },
-         "Visit the site tomorrow.", "Visit teh site tomorow.", QStringLiteral("Visit \uFFFC today."), "focusChanged", {{u'c', 8}},
+         "Visit the site tomorrow.", "Visit teh site tomorow.", QStringLiteral("Visit \uFFFC today."), "focusChanged", {{u'c', 54}},
          Clipboard::correction, [](FlowWorld &f) { f.show(QStringLiteral("Visit \uFFFC today."), QStringLiteral("Visit \uFFFC today.")); }},
         {"an object elsewhere in the field is left alone by the write in place",
          [](FlowWorld &f) { f.show(QStringLiteral("\uFFFC Teh cat sat."), "Teh cat sat."); }, "The cat sat.", "Teh cat sat.",
@@ -123,7 +123,7 @@ TEST(CorrectionFlow, NeverLosesOrMisplacesTheUsersText)
              f.show("Note: Teh cat sat.", "Teh cat sat.");
              f.field().deletes = false;
          },
-         "The cat sat.", "Teh cat sat.", "Note: The cat sat.", "applied", {{u'v', 9}}, Clipboard::users},
+         "The cat sat.", "Teh cat sat.", "Note: The cat sat.", "applied", {{u'v', 55}}, Clipboard::users},
         // Only the changed letters are written: "he" goes in behind the "T" that stays, and the "eh"
         // it replaces cannot go.
         {"neither delete nor a new whole text: every letter of the user's stays, the correction waits on the clipboard",

@@ -20,8 +20,8 @@ const QString received = QStringLiteral("hotkey received");
 const QString readInPlace = QStringLiteral("selection read source=accessibility length=15");
 const QString readByCopy = QStringLiteral("selection read source=clipboardFallback length=15");
 
-const FakeKeyPoster::Post copyKeys{u'c', 8};
-const FakeKeyPoster::Post pasteKeys{u'v', 9};
+const FakeKeyPoster::Post copyKeys{u'c', 54};
+const FakeKeyPoster::Post pasteKeys{u'v', 55};
 
 PasteboardSnapshot plainText(const QString &text) { return {{{{"text/plain", text.toUtf8()}}}}; }
 

@@ -1,6 +1,5 @@
 #include "app/flow/hotkey/HotkeyService.h"
 
-#include "platform/linux/x11/VirtualKeyCodes.h"
 #include "platform/linux/x11/XkbKeyboardLayout.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 
@@ -56,13 +55,11 @@ TEST(HotkeyService, TheShortcutIsCtrlShiftRightBracketByDefault)
     const ShortcutName &shortcut = correctSelectionShortcut();
     EXPECT_EQ(shortcut.name, name);
     ASSERT_TRUE(shortcut.defaultShortcut);
-    // Command is Ctrl on this desktop; the key is the one that types "]" on a US layout.
-    EXPECT_EQ(shortcut.defaultShortcut->modifierFlags, modifierFlag::command | modifierFlag::shift);
-    const std::optional<unsigned> xKeyCode = x11::xKeyCodeForVirtualKey(shortcut.defaultShortcut->keyCode);
-    ASSERT_TRUE(xKeyCode);
+    // The key is the one that types "]" on a US layout.
+    EXPECT_EQ(shortcut.defaultShortcut->modifiers, Qt::ControlModifier | Qt::ShiftModifier);
     const std::unique_ptr<XkbKeyboardLayout> us = XkbKeyboardLayout::unitedStates();
     ASSERT_TRUE(us);
-    EXPECT_EQ(us->character(*xKeyCode), U']');
+    EXPECT_EQ(us->character(shortcut.defaultShortcut->keyCode), U']');
 }
 
 } // namespace

@@ -307,7 +307,7 @@ TEST(PasteServiceTest, WritesBackInPlaceOrByPasteAndNeverIntoAnotherPlace)
         // The user's clipboard is back in full on every path; it was not even borrowed unless pasted.
         EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
         if (c.path == Path::pasted) {
-            EXPECT_EQ(f.keys->posts, (QList<FakeKeyPoster::Post>{{u'v', 9}})) << c.label;
+            EXPECT_EQ(f.keys->posts, (QList<FakeKeyPoster::Post>{{u'v', 55}})) << c.label;
             EXPECT_EQ(f.pasted, correction) << c.label;
             EXPECT_EQ(f.pasteboard->count, 2) << c.label; // the transient text, then the restore
             if (f.keys->succeeds)
@@ -370,7 +370,7 @@ TEST(PasteServiceTest, TheTextOnTheClipboardIsMarkedTransientWhileItIsPasted)
         f.recordPaste();
     };
     EXPECT_EQ(f.replace("the"), "applied");
-    EXPECT_EQ(during, (PasteboardSnapshot{{{{"text/plain", "the"}, {transientPasteboardType, {}}}}}));
+    EXPECT_EQ(during, (PasteboardSnapshot{{{{"text/plain", "the"}, {FakePasteboard::transientMark, {}}}}}));
 }
 
 TEST(PasteServiceTest, AGivenSnapshotIsWhatIsPutBack)

@@ -41,7 +41,7 @@ struct SelectionFixture : FakeSelectionCollaborators {
 };
 
 const FocusToken fieldToken{FakeTextField("", {}).id};
-const QList<FakeKeyPoster::Post> copyPressed{{u'c', 8}};
+const QList<FakeKeyPoster::Post> copyPressed{{u'c', 54}};
 const QList<int> fullCopyWait = QList<int>(30, 20);
 
 TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)

@@ -216,4 +216,39 @@ TEST_F(WaylandGlobalShortcutsTest, ADeclinedOrClosedBindingIsNotRegistered)
     EXPECT_TRUE(shortcuts.registerShortcut(correctSelectionShortcut())) << "after the portal closed it, a retry binds anew";
 }
 
+// What the settings' recorder asks of the package: the binding at each step, the portal's own words
+// for the trigger, and a call on each change for as long as it listens.
+TEST_F(WaylandGlobalShortcutsTest, TheBindingAndItsChangesAreToldThroughThePackage)
+{
+    int changes = 0;
+    auto listening = std::make_optional(shortcuts.onPortalChange([&changes] { ++changes; }));
+    EXPECT_EQ(shortcuts.portalBinding(correctSelectionShortcut()), PortalBinding::none) << "not asked before it is registered";
+
+    shortcuts.registerShortcut(correctSelectionShortcut());
+    EXPECT_EQ(shortcuts.portalBinding(correctSelectionShortcut()), PortalBinding::asking);
+    portal->answerVersion(1);
+    portal->answerSession(session);
+    portal->answerBind(PortalResponse::success, {{QStringLiteral("correctSelection"), QStringLiteral("Meta+K")}});
+    EXPECT_EQ(shortcuts.portalBinding(correctSelectionShortcut()), PortalBinding::bound);
+    EXPECT_EQ(shortcuts.portalTriggerDescription(correctSelectionShortcut()), "Meta+K");
+    EXPECT_GT(changes, 0);
+
+    portal->close(session);
+    EXPECT_EQ(shortcuts.portalBinding(correctSelectionShortcut()), PortalBinding::declined);
+    EXPECT_EQ(shortcuts.portalTriggerDescription(correctSelectionShortcut()), "");
+
+    const int heard = changes;
+    listening.reset();
+    shortcuts.changeThroughPortal(correctSelectionShortcut());
+    EXPECT_EQ(shortcuts.portalBinding(correctSelectionShortcut()), PortalBinding::asking);
+    EXPECT_EQ(changes, heard) << "a dropped listener hears no more";
+}
+
+TEST_F(WaylandGlobalShortcutsTest, WithoutAPortalTheBindingIsUnavailable)
+{
+    shortcuts.registerShortcut(correctSelectionShortcut());
+    portal->answerVersion(std::nullopt);
+    EXPECT_EQ(shortcuts.portalBinding(correctSelectionShortcut()), PortalBinding::unavailable);
+}
+
 } // namespace

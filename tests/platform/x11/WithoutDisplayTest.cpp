@@ -27,7 +27,7 @@ TEST(WithoutDisplayTest, EveryPieceGivesItsFailureValue)
     KeyboardLayoutResolver resolver(XkbKeyboardLayout::loader());
     EXPECT_EQ(resolver.keyCode(u'c'), std::nullopt);
     XTestKeyEventPoster poster(resolver);
-    EXPECT_FALSE(runToCompletion(poster.postCommand(u'c', 8)));
+    EXPECT_FALSE(runToCompletion(poster.postCommand(u'c', 54)));
 
     EXPECT_EQ(X11FrontmostProvider().frontmostApp(), std::nullopt);
     EXPECT_FALSE(x11::frontmostWindow().has_value());
@@ -42,7 +42,7 @@ TEST(WithoutDisplayTest, EveryPieceGivesItsFailureValue)
     X11GlobalShortcuts shortcuts(settings);
     shortcuts.registerShortcut(correctSelectionShortcut());
     EXPECT_FALSE(shortcuts.isRegistered(correctSelectionShortcut()));
-    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{30, modifierFlag::command | modifierFlag::shift}));
+    EXPECT_EQ(shortcuts.shortcut(correctSelectionShortcut()), (Shortcut{35, Qt::ControlModifier | Qt::ShiftModifier}));
 }
 
 TEST(WithoutDisplayTest, NoSystemBusMeansNoWakeButNoFailure)

@@ -47,8 +47,9 @@ public:
     }
     QString displayText(const Shortcut &shortcut) const override
     {
-        return QStringLiteral("key %1 flags %2").arg(shortcut.keyCode).arg(shortcut.modifierFlags, 0, 16);
+        return QStringLiteral("key %1 modifiers %2").arg(shortcut.keyCode).arg(shortcut.modifiers.toInt(), 0, 16);
     }
+    bool canStore(const Shortcut &shortcut) const override { return !unstorableKeys.contains(shortcut.keyCode); }
     void setPaused(bool pause) override { paused = pause; }
     void press(const ShortcutName &name) override { press(name.name); }
 
@@ -75,6 +76,7 @@ public:
     std::set<QString> registered;
     std::map<QString, std::optional<Shortcut>> stored;
     bool refuseRegistration = false;
+    std::set<std::uint32_t> unstorableKeys;
     bool paused = false;
 
 private:

@@ -22,9 +22,9 @@ public:
     std::function<void(QChar)> onPost;
     QList<Post> posts;
 
-    QCoro::Task<bool> postCommand(QChar character, quint16 fallbackVirtualKey) override
+    QCoro::Task<bool> postCommand(QChar character, quint16 fallbackKeyCode) override
     {
-        posts.append({character, fallbackVirtualKey});
+        posts.append({character, fallbackKeyCode});
         if (onPost)
             onPost(character);
         co_return succeeds;

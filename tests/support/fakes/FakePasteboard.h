@@ -15,6 +15,9 @@ namespace ww::test {
 // also where a correction is left for the user.
 class FakePasteboard final : public PasteboardAccess, public ClipboardWriting {
 public:
+    // What marks a transient write here.
+    static inline const QString transientMark = QStringLiteral("transient");
+
     int changeCount() const override
     {
         ++countReads;
@@ -32,7 +35,7 @@ public:
     }
     void writeTransient(const QString &text) override
     {
-        contents.items = {{{"text/plain", text.toUtf8()}, {transientPasteboardType, {}}}};
+        contents.items = {{{"text/plain", text.toUtf8()}, {transientMark, {}}}};
         silent = false;
         requests.clear();
         owner = std::nullopt;

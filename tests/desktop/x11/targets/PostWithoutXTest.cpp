@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     ww::KeyboardLayoutResolver resolver(ww::XkbKeyboardLayout::loader());
     ww::XTestKeyEventPoster poster(resolver);
-    const bool posted = ww::runToCompletion(poster.postCommand(u'c', 8));
+    const bool posted = ww::runToCompletion(poster.postCommand(u'c', 54));
     std::printf("keyCode=%d posted=%s\n", resolver.keyCode(u'c').value_or(0), posted ? "true" : "false");
     return 0;
 }
