@@ -42,6 +42,14 @@ public:
 
 class CorrectionJobTest : public testing::Test {
 protected:
+    // What a run leaves to end on the event loop (the deadline's wait it let go) ends before the
+    // fakes it holds go, as the program's own loop would end it.
+    void TearDown() override
+    {
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+    }
+
     CorrectionJob::Services services()
     {
         return {.correctors = correctors,
