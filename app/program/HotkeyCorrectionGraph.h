@@ -28,7 +28,8 @@ struct CorrectionGraphHooks {
 // only texts change afterwards. Main thread.
 class HotkeyCorrectionGraph final : public CorrectionGraph {
 public:
-    // `indicator` is the panel `deps` shows on; `shortcuts` and `events` outlive the graph.
+    // The coordinator shows on `indicator`, whatever `deps` names; `shortcuts` and `events` outlive
+    // the graph.
     HotkeyCorrectionGraph(std::shared_ptr<IndicatorPanel> indicator, CoordinatorDependencies deps,
                           GlobalShortcuts &shortcuts, SystemEvents &events, CorrectionGraphHooks hooks);
     ~HotkeyCorrectionGraph() override;

@@ -1,8 +1,11 @@
 #include "app/program/Program.h"
 
 #include "app/flow/hotkey/OtherInstanceMonitor.h"
-#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
 #include "app/settings/view/SystemSavePanel.h"
+#include "app/shell/windows/ShellEditorWindow.h"
+#include "app/shell/windows/ShellHelpWindow.h"
+#include "app/shell/windows/ShellSettingsWindow.h"
+#include "app/shell/windows/ShellSetupWindow.h"
 #include "app/shortcut/ShortcutRecorder.h"
 #include "app/updates/StandardUpdaterController.h"
 #include "core/providers/HttpExchange.h"
@@ -59,13 +62,9 @@ std::unique_ptr<UpdaterController> desktopUpdater(SettingsStore &settings, std::
     return std::make_unique<StandardUpdaterController>(std::move(setup));
 }
 
-WindowServices desktopWindowServices(std::shared_ptr<SecretServiceKeychain> keychain, std::shared_ptr<X11Clipboard> clipboard)
+WindowServices desktopWindowServices()
 {
     WindowServices services;
-    services.keychain = [keychain] { return keychain; };
-    services.onDevice = [] { return std::make_shared<NoOnDeviceModelAvailability>(); };
-    services.clipboard = [clipboard] { return clipboard; };
-    services.dataDirectory = FileStorage::defaultDirectory();
     services.launchAtLogin = [] { return std::make_shared<XdgAutostartLaunchAtLogin>(); };
     services.savePanel = [](std::function<QString()> fileTypeName) {
         return std::make_shared<SystemSavePanel>(std::move(fileTypeName));
@@ -120,12 +119,17 @@ CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
 
 } // namespace
 
-Program::Program(std::function<bool()> trayAvailable)
+Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorMaking> correctors)
     : settings_(std::make_shared<SettingsStore>(SettingsStore::standardFilePath())),
       logger_(std::make_shared<JournalHotkeyLogger>()), clipboard_(std::make_shared<X11Clipboard>()),
       keychain_(std::make_shared<SecretServiceKeychain>()), shortcuts_(desktopGlobalShortcuts(settings_->defaults())),
+      services_(ProgramServices::Setup{.settings = settings_,
+                                       .keychain = keychain_,
+                                       .clipboard = clipboard_,
+                                       .dataDirectory = FileStorage::defaultDirectory(),
+                                       .correctors = std::move(correctors)}),
       updates_(desktopUpdater(*settings_, [this] { return appDelegate().localizer(); })),
-      windows_(desktopWindowServices(keychain_, clipboard_)),
+      windows_(desktopWindowServices()),
       app_(AppDelegate::Parts{.settings = settings_,
                               .logger = *logger_,
                               .shortcuts = shortcuts_.get(),
@@ -139,12 +143,18 @@ Program::Program(std::function<bool()> trayAvailable)
 Program::~Program() = default;
 
 std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppDelegate &delegate,
-                                                                        CorrectionGraphStandIns standIns,
-                                                                        std::shared_ptr<HotkeyLogging> logger)
+                                                                        CorrectionGraphStandIns standIns)
 {
-    const ProgramAdapters adapters{settings_, logger ? std::move(logger) : logger_, clipboard_, keychain_, *shortcuts_};
+    const ProgramAdapters adapters{
+        .settings = settings_,
+        .logger = standIns.logger ? std::move(standIns.logger) : logger_,
+        .clipboard = clipboard_,
+        .shortcuts = *shortcuts_,
+        .job = services_.job,
+        .sound = standIns.sound ? std::move(standIns.sound) : services_.sound,
+    };
     return std::make_unique<DesktopCorrectionGraph>(adapters, delegate.localizer(), delegateHooks(delegate),
-                                                    std::move(standIns));
+                                                    std::move(standIns.deadline));
 }
 
 std::unique_ptr<CorrectionGraph> Program::buildCorrectionGraph(AppDelegate &delegate)
@@ -165,22 +175,22 @@ std::unique_ptr<OtherInstanceChecking> Program::makeOtherInstances(AppDelegate &
 
 std::unique_ptr<EditorWindowControlling> Program::makeMainWindowController(AppDelegate &delegate)
 {
-    return windows_.makeMainWindowController(delegate);
+    return std::make_unique<ShellEditorWindow>(delegate, services_);
 }
 
 std::unique_ptr<SettingsWindowControlling> Program::makeSettingsWindowController(AppDelegate &delegate)
 {
-    return windows_.makeSettingsWindowController(delegate);
+    return std::make_unique<ShellSettingsWindow>(delegate, services_, windows_);
 }
 
 std::unique_ptr<HelpWindowControlling> Program::makeHelpWindowController(AppDelegate &delegate)
 {
-    return windows_.makeHelpWindowController(delegate);
+    return std::make_unique<ShellHelpWindow>(delegate);
 }
 
 void Program::checkSetup(AppDelegate &delegate)
 {
-    windows_.checkSetup(delegate);
+    ShellSetupWindow::check(delegate, services_, windows_);
 }
 
 

@@ -2,7 +2,8 @@
 
 #include "app/program/DesktopCorrectionGraph.h"
 #include "app/shell/WordwardenApp.h"
-#include "app/shell/windows/WindowBuilders.h"
+#include "app/shell/windows/ProgramServices.h"
+#include "app/shell/windows/WindowServices.h"
 #include "platform/linux/journal/JournalHotkeyLogger.h"
 #include "platform/linux/secret/SecretServiceKeychain.h"
 
@@ -12,18 +13,27 @@
 
 namespace ww {
 
+// Stand-ins a probe gives the shortcut's road; each one left empty is the program's own.
+struct CorrectionGraphStandIns {
+    std::shared_ptr<SoundPlaying> sound;
+    std::shared_ptr<CorrectionDeadline> deadline; // SleepingDeadline of its standard length
+    std::shared_ptr<HotkeyLogging> logger;
+};
+
 // The program on this desktop, made once by main. Its members, in the order they are made: the
 // settings store, then each of the desktop's adapters once (the logger, the clipboard, the keyring,
-// the global-shortcut package), the update controller, the window builders over them, and the
-// application with its delegate. The delegate's launch then builds, in its order, the localizer, the
+// the global-shortcut package), the services the shortcut and the windows share, the update
+// controller, the desktop's window pieces, and the application with its delegate. The delegate's launch then builds, in its order, the localizer, the
 // tray item and the correction graph (the indicator before the coordinator, which shows on it); the
 // windows are built on first use. Everything the delegate asks to be built is built here, over these
-// members. Main thread.
+// members, which outlive every window and correction. Main thread.
 class Program : public AppDelegate::Builders {
 public:
     // `trayAvailable`: whether the desktop shows tray icons (a probe on a test desktop without a tray
-    // says yes, so that no editor window opens at launch).
-    explicit Program(std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable);
+    // says yes, so that no editor window opens at launch). `correctors`: a probe's in place of the
+    // live ones.
+    explicit Program(std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
+                     std::shared_ptr<CorrectorMaking> correctors = nullptr);
     ~Program() override;
 
     AppDelegate &appDelegate() const { return app_.appDelegate(); }
@@ -42,9 +52,9 @@ public:
     void checkSetup(AppDelegate &delegate) override;
 
 protected:
-    // The graph over this program's adapters; a probe gives its stand-ins and a logger of its own.
-    std::unique_ptr<DesktopCorrectionGraph> desktopCorrectionGraph(AppDelegate &delegate, CorrectionGraphStandIns standIns,
-                                                                   std::shared_ptr<HotkeyLogging> logger = nullptr);
+    // The graph over this program's adapters and services; a probe gives its stand-ins.
+    std::unique_ptr<DesktopCorrectionGraph> desktopCorrectionGraph(AppDelegate &delegate, CorrectionGraphStandIns standIns);
+    const ProgramServices &services() const { return services_; }
 
 private:
     std::shared_ptr<SettingsStore> settings_;
@@ -52,8 +62,9 @@ private:
     std::shared_ptr<X11Clipboard> clipboard_;
     std::shared_ptr<SecretServiceKeychain> keychain_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
+    ProgramServices services_;
     AppUpdates updates_;
-    WindowBuilders windows_;
+    WindowServices windows_;
     WordwardenApp app_; // last: its delegate uses every member above
 };
 

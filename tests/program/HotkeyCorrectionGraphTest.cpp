@@ -28,8 +28,6 @@ struct GraphWorld {
         // The graph's panel stands in for the world's recording indicator.
         auto panel = std::make_shared<IndicatorPanel>(englishStrings(), [] { return std::optional<QRectF>(); },
                                                       std::make_shared<TaskScheduler>());
-        CoordinatorDependencies deps = world.coordinator->deps();
-        deps.indicator = panel;
         CorrectionGraphHooks hooks;
         hooks.showMainWindow = [this](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
             reviewsShown.push_back(review);
@@ -37,7 +35,7 @@ struct GraphWorld {
         };
         hooks.performIndicatorAction = [this](IndicatorAction action) { actions.push_back(action); };
         hooks.localizer = [this] { return delegateLanguage; };
-        graph = std::make_unique<HotkeyCorrectionGraph>(std::move(panel), std::move(deps), *shortcuts, events,
+        graph = std::make_unique<HotkeyCorrectionGraph>(std::move(panel), world.coordinator->deps(), *shortcuts, events,
                                                         std::move(hooks));
     }
 

@@ -2,23 +2,20 @@
 
 #include "app/shell/editor/view/MainWindow.h"
 #include "app/shell/windows/WindowParts.h"
+#include "core/storage/Storage.h"
 
 namespace ww {
 
-ShellEditorWindow::ShellEditorWindow(AppDelegate &delegate, const WindowServices &services)
+ShellEditorWindow::ShellEditorWindow(AppDelegate &delegate, const ProgramServices &services)
 {
     MainDependencies deps{
-        .correctors = windowParts::correctors(delegate, services),
-        .keys = windowParts::keychain(services),
+        .job = services.job,
         .settings = delegate.sharedSettings(),
-        .usage = std::make_shared<UsageStoreRecorder>(windowParts::usageStore(services)),
         .presets = std::make_shared<PresetStoreFile>(
             std::make_shared<PresetStore>(std::make_shared<FileStorage>(services.dataDirectory))),
-        .sound = windowParts::sound(delegate, services),
-        .clipboard = services.clipboard(),
-        .now = windowParts::now,
+        .sound = services.sound,
+        .clipboard = services.clipboard,
         .strings = MainStrings(delegate.localizer()),
-        .onDevice = services.onDevice(),
     };
     model_ = std::make_unique<MainViewModel>(std::move(deps));
     model_->onOpenSettings = windowParts::weakly(delegate, &AppDelegate::showSettingsWindow);

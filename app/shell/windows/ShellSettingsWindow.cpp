@@ -5,12 +5,13 @@
 
 namespace ww {
 
-ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const WindowServices &services)
-    : restringRecorder_(services.restringShortcutRecorder)
+ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const ProgramServices &services,
+                                         const WindowServices &desktop)
+    : restringRecorder_(desktop.restringShortcutRecorder)
 {
     ShortcutRecorderFactory recorder;
-    if (services.makeShortcutRecorder && delegate.globalShortcuts()) {
-        recorder = [this, make = services.makeShortcutRecorder, package = delegate.globalShortcuts(),
+    if (desktop.makeShortcutRecorder && delegate.globalShortcuts()) {
+        recorder = [this, make = desktop.makeShortcutRecorder, package = delegate.globalShortcuts(),
                     localizer = delegate.localizer()](QWidget *parent) {
             recorder_ = make(*package, parent, localizer);
             return recorder_.data();
@@ -18,20 +19,20 @@ ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const WindowServ
     }
     SettingsWindowDependencies deps{
         .settings = delegate.settings(),
-        .keys = windowParts::keychain(services),
-        .correctors = windowParts::correctors(delegate, services),
-        .onDevice = services.onDevice(),
-        .launch = services.launchAtLogin(),
-        .usage = windowParts::usageStore(services),
-        .savePanel = services.savePanel([self = QPointer<AppDelegate>(&delegate)] {
+        .keys = services.keys,
+        .correctors = services.correctors,
+        .onDevice = services.onDevice,
+        .launch = desktop.launchAtLogin(),
+        .usage = services.usage,
+        .savePanel = desktop.savePanel([self = QPointer<AppDelegate>(&delegate)] {
             return self ? SettingsStrings(self->localizer()).csvFileType : QString();
         }),
-        .sound = windowParts::sound(delegate, services),
+        .sound = services.sound,
         .updates = &delegate.updates(),
         .shortcutRecorder = std::move(recorder),
         .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
         .providerName = &providerDisplayName,
-        .now = windowParts::now,
+        .now = services.now,
         .usageFolder = services.dataDirectory,
     };
     controller_ = std::make_unique<SettingsWindowController>(std::move(deps), SettingsStrings(delegate.localizer()));

@@ -1,6 +1,6 @@
-// The delegate's window builders over fake platform pieces: what each window is given, that each
-// window makes its own services over the one keychain item, the setup decision at launch, saved
-// keys reaching the editor's model list, and the language change through every built window.
+// The program's windows over its one set of services and fake platform pieces: what each window is
+// given, the history and the keys the windows and the shortcut share, the setup decision at launch,
+// saved keys reaching the editor's model list, and the language change through every built window.
 #include "app/flow/keys/KeychainStore.h"
 #include "app/onboarding/HelpStrings.h"
 #include "app/onboarding/SetupStrings.h"
@@ -14,8 +14,11 @@
 #include "app/shell/windows/ShellHelpWindow.h"
 #include "app/shell/windows/ShellSettingsWindow.h"
 #include "app/shell/windows/ShellSetupWindow.h"
-#include "app/shell/windows/WindowBuilders.h"
+#include "app/shell/windows/ProgramServices.h"
+#include "app/shell/windows/WindowServices.h"
 #include "core/async/RunToCompletion.h"
+#include "tests/flow/coordinator/CoordinatorWorld.h"
+#include "tests/support/fakes/FakeCorrectors.h"
 #include "tests/support/fakes/FakeEditorServices.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 #include "tests/support/fakes/FakeLaunchAtLogin.h"
@@ -47,7 +50,7 @@ namespace {
 // The program's builders with the windows only: no correction graph, no other copies.
 class WindowsOnly final : public AppDelegate::Builders {
 public:
-    explicit WindowsOnly(WindowServices services) : windows_(std::move(services)) {}
+    WindowsOnly(ProgramServices services, WindowServices desktop) : services_(std::move(services)), desktop_(std::move(desktop)) {}
 
     std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &) override { return nullptr; }
     ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()>, std::function<void()>) override
@@ -57,40 +60,49 @@ public:
     std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &) override { return nullptr; }
     std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &delegate) override
     {
-        return windows_.makeMainWindowController(delegate);
+        return std::make_unique<ShellEditorWindow>(delegate, services_);
     }
     std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &delegate) override
     {
-        return windows_.makeSettingsWindowController(delegate);
+        return std::make_unique<ShellSettingsWindow>(delegate, services_, desktop_);
     }
     std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &delegate) override
     {
-        return windows_.makeHelpWindowController(delegate);
+        return std::make_unique<ShellHelpWindow>(delegate);
     }
-    void checkSetup(AppDelegate &delegate) override { windows_.checkSetup(delegate); }
+    void checkSetup(AppDelegate &delegate) override { ShellSetupWindow::check(delegate, services_, desktop_); }
+
+    const ProgramServices &services() const { return services_; }
 
 private:
-    WindowBuilders windows_;
+    ProgramServices services_;
+    WindowServices desktop_;
 };
 
 // What each factory made, in order, so a test sees which window got which object.
 struct Made {
-    std::size_t keychains = 0; // one per KeychainStore made
-    std::vector<LiveCorrectorFactory::LanguageSource> correctorLanguages;
     std::vector<std::function<QString()>> savePanelTypeNames;
-    int clipboards = 0;
     int accessibilityTrusts = 0;
     std::vector<QString> recorderTexts; // the recorder's text at each make and restring
     GlobalShortcuts *recorderPackage = nullptr;
 };
 
-class WindowBuildersTest : public testing::Test {
+class ProgramWindowsTest : public testing::Test {
 protected:
-    WindowBuildersTest()
+    ProgramWindowsTest()
     {
-        builders = std::make_unique<WindowsOnly>(services());
+        builders = std::make_unique<WindowsOnly>(ProgramServices({.settings = settingsStore,
+                                                                  .keychain = keyring,
+                                                                  .clipboard = clipboard,
+                                                                  .dataDirectory = folder.filePath("Wordwarden"),
+                                                                  .correctors = correctors,
+                                                                  .onDevice = std::make_shared<FakeOnDevice>(),
+                                                                  .soundPlayers = [](const QString &) {
+                                                                      return std::unique_ptr<SoundPlayer>();
+                                                                  }}),
+                                                 desktop());
         delegate = std::make_unique<AppDelegate>(AppDelegate::Parts{
-            .settings = std::make_shared<SettingsStore>(folder.filePath("settings.json")),
+            .settings = settingsStore,
             .logger = logger,
             .shortcuts = shortcuts,
             .updates = updates,
@@ -101,25 +113,9 @@ protected:
         });
     }
 
-    WindowServices services()
+    WindowServices desktop()
     {
         WindowServices services;
-        // Every store is its own object over the same item, as on the desktop's keyring.
-        services.keychain = [this] {
-            ++made.keychains;
-            return keyring;
-        };
-        services.correctors = [this](LiveCorrectorFactory::LanguageSource language) {
-            made.correctorLanguages.push_back(language);
-            return std::make_shared<LiveCorrectorFactory>(std::move(language));
-        };
-        services.onDevice = [] { return std::make_shared<FakeOnDevice>(); };
-        services.soundPlayers = [](const QString &) { return std::unique_ptr<SoundPlayer>(); };
-        services.clipboard = [this] {
-            ++made.clipboards;
-            return std::make_shared<FakeClipboard>();
-        };
-        services.dataDirectory = folder.filePath("Wordwarden");
         services.launchAtLogin = [] { return std::make_shared<FakeLaunchAtLogin>(); };
         services.savePanel = [this](std::function<QString()> fileTypeName) {
             made.savePanelTypeNames.push_back(fileTypeName);
@@ -174,7 +170,10 @@ protected:
 
     QTemporaryDir folder;
     int terminations = 0;
+    std::shared_ptr<SettingsStore> settingsStore = std::make_shared<SettingsStore>(folder.filePath("settings.json"));
     std::shared_ptr<InMemorySecretItemStore> keyring = std::make_shared<InMemorySecretItemStore>();
+    std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
+    std::shared_ptr<FakeCorrectors> correctors = std::make_shared<FakeCorrectors>();
     std::shared_ptr<FixedAccessibilityTrust> trust = std::make_shared<FixedAccessibilityTrust>(true);
     Made made;
     RecordingHotkeyLogger logger;
@@ -186,7 +185,7 @@ protected:
     std::unique_ptr<AppDelegate> delegate;
 };
 
-TEST_F(WindowBuildersTest, TheEditorReadsTheStoredKeysThroughAStoreOfItsOwn)
+TEST_F(ProgramWindowsTest, TheEditorReadsTheStoredKeysThroughTheProgramsStore)
 {
     storeKey(Provider::anthropic, QStringLiteral("sk-ant-1"));
     delegate->settings().setAppLanguage(QStringLiteral("de"));
@@ -198,11 +197,6 @@ TEST_F(WindowBuildersTest, TheEditorReadsTheStoredKeysThroughAStoreOfItsOwn)
     EXPECT_FALSE(offers(model.availableModels(), Provider::openai)) << "no key, no models of that provider";
     EXPECT_EQ(model.strings().openSettings, MainStrings(Localizer("de", {})).openSettings);
     EXPECT_EQ(editor().window()->windowTitle(), "Wordwarden");
-    EXPECT_EQ(made.keychains, 1u);
-    EXPECT_EQ(made.clipboards, 1);
-    ASSERT_EQ(made.correctorLanguages.size(), 1u);
-    delegate->settings().setAppLanguage(QStringLiteral("fr"));
-    EXPECT_EQ(made.correctorLanguages[0](), "fr") << "the corrector factory reads the language when it makes one";
 
     // Its settings and help buttons reach the delegate's windows.
     model.onOpenHelp();
@@ -212,7 +206,7 @@ TEST_F(WindowBuildersTest, TheEditorReadsTheStoredKeysThroughAStoreOfItsOwn)
     EXPECT_TRUE(settings().window()->isVisible());
 }
 
-TEST_F(WindowBuildersTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
+TEST_F(ProgramWindowsTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
 {
     launch();
     delegate->showSettingsWindow();
@@ -226,14 +220,43 @@ TEST_F(WindowBuildersTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
     providers.setDraft(Provider::openrouter, QStringLiteral("or-key"));
     providers.save();
     EXPECT_TRUE(offers(editor().model().availableModels(), Provider::openrouter)) << "reloaded while it is open";
-    EXPECT_EQ(made.keychains, 2u) << "the settings window and the editor each made a store";
-    EXPECT_EQ(made.correctorLanguages.size(), 2u);
-    EXPECT_EQ(made.clipboards, 1) << "the settings window has no clipboard";
+}
+
+// The shortcut and the editor run the program's one job: a correction by each lands in the one
+// history that the settings window's Usage tab shows.
+TEST_F(ProgramWindowsTest, ACorrectionByTheShortcutAndOneInTheEditorShowInOneHistory)
+{
+    storeKey(Provider::openai, QStringLiteral("sk-1"));
+    launch();
+    CoordinatorWorld shortcut;
+    CoordinatorDependencies road = shortcut.coordinator->deps();
+    road.job = builders->services().job;
+    road.settings = settingsStore;
+    shortcut.coordinator = std::make_unique<HotkeyCoordinator>(std::move(road));
+    correctors->thenAnswer(QStringLiteral("The cat sat."));
+    shortcut.paste->answers.push_back(ReplaceOutcome::applied);
+    runToCompletion(shortcut.coordinator->handleHotkey());
+    ASSERT_EQ(shortcut.paste->calls.size(), 1u);
+
+    delegate->showMainWindow();
+    MainViewModel &model = editor().model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers(model.availableModels(), Provider::openai); }, 5'000));
+    model.setInput(QStringLiteral("I has a apple."));
+    correctors->thenAnswer(QStringLiteral("I have an apple."));
+    runToCompletion(model.correct());
+    ASSERT_TRUE(model.review());
+
+    delegate->showSettingsWindow();
+    const std::vector<UsageEntry> &recent = settings().controller().usage().recent();
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_TRUE(recent[0].success && recent[1].success);
+    EXPECT_EQ(correctors->calls().size(), 2u) << "one corrector factory for both";
+    EXPECT_EQ(builders->services().usage->load().size(), 2u);
 }
 
 // A key typed but not saved is asked about however the window is closed and on Quit; kept open, the
 // draft is still there; saved from the Quit's question, the program quits once it is stored.
-TEST_F(WindowBuildersTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
+TEST_F(ProgramWindowsTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
 {
     launch();
     delegate->showSettingsWindow();
@@ -276,7 +299,7 @@ TEST_F(WindowBuildersTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
     EXPECT_EQ(terminations, 2);
 }
 
-TEST_F(WindowBuildersTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)
+TEST_F(ProgramWindowsTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)
 {
     launch();
     delegate->showSettingsWindow();
@@ -300,7 +323,7 @@ TEST_F(WindowBuildersTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcut
         << "the save dialog names the file type in the language of the moment";
 }
 
-TEST_F(WindowBuildersTest, TheHelpWindowShowsTheStoredShortcut)
+TEST_F(ProgramWindowsTest, TheHelpWindowShowsTheStoredShortcut)
 {
     launch();
     delegate->showHelpWindow();
@@ -324,7 +347,7 @@ struct SetupCase {
     bool completedAfter;
 };
 
-class SetupDecision : public WindowBuildersTest, public testing::WithParamInterface<SetupCase> {};
+class SetupDecision : public ProgramWindowsTest, public testing::WithParamInterface<SetupCase> {};
 
 TEST_P(SetupDecision, ShowsTheSetupWindowOnlyWhenSomethingIsMissing)
 {
@@ -341,7 +364,7 @@ TEST_P(SetupDecision, ShowsTheSetupWindowOnlyWhenSomethingIsMissing)
 
     ASSERT_EQ(setup() != nullptr, c.shown);
     EXPECT_EQ(delegate->settings().setupCompleted(), c.completedAfter);
-    EXPECT_EQ(made.keychains, 1u) << "one store for the check and the window";
+    EXPECT_EQ(made.accessibilityTrusts, 1) << "one trust for the check and the window";
     if (!c.shown)
         return;
     EXPECT_TRUE(setup()->window()->isVisible());
@@ -349,11 +372,10 @@ TEST_P(SetupDecision, ShowsTheSetupWindowOnlyWhenSomethingIsMissing)
     EXPECT_EQ(setup()->model().accessibilityGranted(), c.trusted);
     EXPECT_EQ(setup()->model().keyPresent(), c.keyStored);
     EXPECT_EQ(setup()->model().isPolling(), !c.trusted) << "the trust is polled until granted";
-    EXPECT_EQ(made.correctorLanguages.size(), 1u) << "the setup window's own corrector factory";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WindowBuilders, SetupDecision,
+    ProgramWindows, SetupDecision,
     testing::Values(SetupCase{"TrustedWithKey", true, true, false, false, false, true},
                     SetupCase{"TrustedWithoutKey", true, false, false, false, true, false},
                     SetupCase{"TrustedAlreadyCompleted", true, false, false, true, false, true},
@@ -362,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SetupCase{"Dismissed", false, false, true, false, false, false}),
     [](const testing::TestParamInfo<SetupCase> &info) { return std::string(info.param.name); });
 
-TEST_F(WindowBuildersTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheWindow)
+TEST_F(ProgramWindowsTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheWindow)
 {
     trust->trusted = false;
     launch();
@@ -382,7 +404,7 @@ TEST_F(WindowBuildersTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheW
 
 // Keys of another provider than the stored default model's, wherever they were saved: the catalog's
 // default model of that provider is stored, and every window shows it.
-TEST_F(WindowBuildersTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrFoundAtStart)
+TEST_F(ProgramWindowsTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrFoundAtStart)
 {
     ASSERT_EQ(delegate->settings().model(), Models::defaultModelId);
     trust->trusted = false;
@@ -417,7 +439,7 @@ TEST_F(WindowBuildersTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrF
     EXPECT_EQ(delegate->settings().model(), "openrouter/free");
 }
 
-TEST_F(WindowBuildersTest, ALanguageChangeReachesEveryBuiltWindowButTheEditorsTitle)
+TEST_F(ProgramWindowsTest, ALanguageChangeReachesEveryBuiltWindowButTheEditorsTitle)
 {
     trust->trusted = false;
     launch();
