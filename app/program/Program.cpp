@@ -51,7 +51,7 @@ std::unique_ptr<GlobalShortcuts> desktopGlobalShortcuts(QSettings &settings)
     return std::make_unique<X11GlobalShortcuts>(settings);
 }
 
-// Our updater, asking the update feed and wording its dialog in the delegate's language of the moment.
+// Our updater, asking the update feed and wording its dialog in the shell's language of the moment.
 std::unique_ptr<UpdaterController> desktopUpdater(SettingsStore &settings, std::function<Localizer()> texts)
 {
     StandardUpdaterController::Setup setup;
@@ -84,25 +84,25 @@ WindowServices desktopWindowServices()
     return services;
 }
 
-void performIndicatorAction(const QPointer<AppDelegate> &delegate, IndicatorAction action)
+void performIndicatorAction(const QPointer<AppShell> &shell, IndicatorAction action)
 {
     switch (action) {
     case IndicatorAction::openSystemSettings:
         openAccessibilitySettings();
         return;
     case IndicatorAction::openSettings:
-        if (delegate)
-            delegate->showSettingsWindow();
+        if (shell)
+            shell->showSettingsWindow();
         return;
     case IndicatorAction::review:
         return; // the panel opens the review itself
     }
 }
 
-// The delegate's side of the indicator's buttons, holding the delegate weakly.
-CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
+// The shell's side of the indicator's buttons, holding the shell weakly.
+CorrectionGraphHooks shellHooks(AppShell &shell)
 {
-    const QPointer<AppDelegate> self(&delegate);
+    const QPointer<AppShell> self(&shell);
     CorrectionGraphHooks hooks;
     hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
         if (self)
@@ -128,9 +128,9 @@ Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorM
                                        .clipboard = clipboard_,
                                        .dataDirectory = FileStorage::defaultDirectory(),
                                        .correctors = std::move(correctors)}),
-      updates_(desktopUpdater(*settings_, [this] { return appDelegate().localizer(); })),
+      updates_(desktopUpdater(*settings_, [this] { return shell().localizer(); })),
       windows_(desktopWindowServices()),
-      app_(AppDelegate::Parts{.settings = settings_,
+      app_(AppShell::Parts{.settings = settings_,
                               .logger = *logger_,
                               .shortcuts = shortcuts_.get(),
                               .updates = updates_,
@@ -142,7 +142,7 @@ Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorM
 
 Program::~Program() = default;
 
-std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppDelegate &delegate,
+std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppShell &shell,
                                                                         CorrectionGraphStandIns standIns)
 {
     const ProgramAdapters adapters{
@@ -153,13 +153,13 @@ std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppDeleg
         .job = services_.job,
         .sound = standIns.sound ? std::move(standIns.sound) : services_.sound,
     };
-    return std::make_unique<DesktopCorrectionGraph>(adapters, delegate.localizer(), delegateHooks(delegate),
+    return std::make_unique<DesktopCorrectionGraph>(adapters, shell.localizer(), shellHooks(shell),
                                                     std::move(standIns.deadline));
 }
 
-std::unique_ptr<CorrectionGraph> Program::buildCorrectionGraph(AppDelegate &delegate)
+std::unique_ptr<CorrectionGraph> Program::buildCorrectionGraph(AppShell &shell)
 {
-    return desktopCorrectionGraph(delegate, {});
+    return desktopCorrectionGraph(shell, {});
 }
 
 ServicesRegistration Program::registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
@@ -168,29 +168,29 @@ ServicesRegistration Program::registerServices(CorrectionServiceProvider &provid
     return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
 }
 
-std::unique_ptr<OtherInstanceChecking> Program::makeOtherInstances(AppDelegate &delegate)
+std::unique_ptr<OtherInstanceChecking> Program::makeOtherInstances(AppShell &shell)
 {
-    return std::make_unique<RunningCopies>(delegate.logger());
+    return std::make_unique<RunningCopies>(shell.logger());
 }
 
-std::unique_ptr<EditorWindowControlling> Program::makeMainWindowController(AppDelegate &delegate)
+std::unique_ptr<EditorWindowControlling> Program::makeMainWindowController(AppShell &shell)
 {
-    return std::make_unique<ShellEditorWindow>(delegate, services_);
+    return std::make_unique<ShellEditorWindow>(shell, services_);
 }
 
-std::unique_ptr<SettingsWindowControlling> Program::makeSettingsWindowController(AppDelegate &delegate)
+std::unique_ptr<SettingsWindowControlling> Program::makeSettingsWindowController(AppShell &shell)
 {
-    return std::make_unique<ShellSettingsWindow>(delegate, services_, windows_);
+    return std::make_unique<ShellSettingsWindow>(shell, services_, windows_);
 }
 
-std::unique_ptr<HelpWindowControlling> Program::makeHelpWindowController(AppDelegate &delegate)
+std::unique_ptr<HelpWindowControlling> Program::makeHelpWindowController(AppShell &shell)
 {
-    return std::make_unique<ShellHelpWindow>(delegate);
+    return std::make_unique<ShellHelpWindow>(shell);
 }
 
-void Program::checkSetup(AppDelegate &delegate)
+void Program::checkSetup(AppShell &shell)
 {
-    ShellSetupWindow::check(delegate, services_, windows_);
+    ShellSetupWindow::check(shell, services_, windows_);
 }
 
 

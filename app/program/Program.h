@@ -23,11 +23,11 @@ struct CorrectionGraphStandIns {
 // The program on this desktop, made once by main. Its members, in the order they are made: the
 // settings store, then each of the desktop's adapters once (the logger, the clipboard, the keyring,
 // the global-shortcut package), the services the shortcut and the windows share, the update
-// controller, the desktop's window pieces, and the application with its delegate. The delegate's launch then builds, in its order, the localizer, the
-// tray item and the correction graph (the indicator before the coordinator, which shows on it); the
-// windows are built on first use. Everything the delegate asks to be built is built here, over these
+// controller, the desktop's window pieces, and the application with its shell. The shell's launch
+// then builds, in its order, the localizer, the tray item and the correction graph (the indicator
+// before the coordinator, which shows on it); the windows are built on first use. Everything the shell asks to be built is built here, over these
 // members, which outlive every window and correction. Main thread.
-class Program : public AppDelegate::Builders {
+class Program : public AppShell::Builders {
 public:
     // `trayAvailable`: whether the desktop shows tray icons (a probe on a test desktop without a tray
     // says yes, so that no editor window opens at launch). `correctors`: a probe's in place of the
@@ -36,24 +36,24 @@ public:
                      std::shared_ptr<CorrectorMaking> correctors = nullptr);
     ~Program() override;
 
-    AppDelegate &appDelegate() const { return app_.appDelegate(); }
+    AppShell &shell() const { return app_.shell(); }
     // Queues the launch sequence, then runs the event loop until the program quits.
     int run() { return app_.run(); }
     // Queues the launch sequence for the loop's first turn.
     void scheduleLaunch() { app_.scheduleLaunch(); }
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &delegate) override;
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) override;
     ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
                                           std::function<void()> correctSelection) override;
-    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &delegate) override;
-    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &delegate) override;
-    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &delegate) override;
-    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &delegate) override;
-    void checkSetup(AppDelegate &delegate) override;
+    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) override;
+    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) override;
+    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) override;
+    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) override;
+    void checkSetup(AppShell &shell) override;
 
 protected:
     // The graph over this program's adapters and services; a probe gives its stand-ins.
-    std::unique_ptr<DesktopCorrectionGraph> desktopCorrectionGraph(AppDelegate &delegate, CorrectionGraphStandIns standIns);
+    std::unique_ptr<DesktopCorrectionGraph> desktopCorrectionGraph(AppShell &shell, CorrectionGraphStandIns standIns);
     const ProgramServices &services() const { return services_; }
 
 private:
@@ -65,7 +65,7 @@ private:
     ProgramServices services_;
     AppUpdates updates_;
     WindowServices windows_;
-    WordwardenApp app_; // last: its delegate uses every member above
+    WordwardenApp app_; // last: its shell uses every member above
 };
 
 // Names the program on the desktop: its name, version, desktop-file id and icon.

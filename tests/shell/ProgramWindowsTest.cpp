@@ -6,7 +6,7 @@
 #include "app/onboarding/SetupStrings.h"
 #include "app/settings/SettingsStrings.h"
 #include "app/settings/UpdateStrings.h"
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "core/correction/Models.h"
 #include "app/settings/view/CorrectionTab.h"
 #include "app/shell/editor/MainStrings.h"
@@ -48,29 +48,29 @@ using testing::ElementsAre;
 namespace {
 
 // The program's builders with the windows only: no correction graph, no other copies.
-class WindowsOnly final : public AppDelegate::Builders {
+class WindowsOnly final : public AppShell::Builders {
 public:
     WindowsOnly(ProgramServices services, WindowServices desktop) : services_(std::move(services)), desktop_(std::move(desktop)) {}
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &) override { return nullptr; }
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &) override { return nullptr; }
     ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()>, std::function<void()>) override
     {
         return ServicesRegistration::busUnavailable;
     }
-    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &) override { return nullptr; }
-    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &delegate) override
+    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &) override { return nullptr; }
+    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) override
     {
-        return std::make_unique<ShellEditorWindow>(delegate, services_);
+        return std::make_unique<ShellEditorWindow>(shell, services_);
     }
-    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &delegate) override
+    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) override
     {
-        return std::make_unique<ShellSettingsWindow>(delegate, services_, desktop_);
+        return std::make_unique<ShellSettingsWindow>(shell, services_, desktop_);
     }
-    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &delegate) override
+    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) override
     {
-        return std::make_unique<ShellHelpWindow>(delegate);
+        return std::make_unique<ShellHelpWindow>(shell);
     }
-    void checkSetup(AppDelegate &delegate) override { ShellSetupWindow::check(delegate, services_, desktop_); }
+    void checkSetup(AppShell &shell) override { ShellSetupWindow::check(shell, services_, desktop_); }
 
     const ProgramServices &services() const { return services_; }
 
@@ -101,7 +101,7 @@ protected:
                                                                       return std::unique_ptr<SoundPlayer>();
                                                                   }}),
                                                  desktop());
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Parts{
+        shell = std::make_unique<AppShell>(AppShell::Parts{
             .settings = settingsStore,
             .logger = logger,
             .shortcuts = shortcuts,
@@ -147,13 +147,13 @@ protected:
         runToCompletion(store.saveKeys(keys));
     }
 
-    ShellEditorWindow &editor() const { return *static_cast<ShellEditorWindow *>(delegate->mainWindowController()); }
+    ShellEditorWindow &editor() const { return *static_cast<ShellEditorWindow *>(shell->mainWindowController()); }
     ShellSettingsWindow &settings() const
     {
-        return *static_cast<ShellSettingsWindow *>(delegate->settingsWindowController());
+        return *static_cast<ShellSettingsWindow *>(shell->settingsWindowController());
     }
-    ShellHelpWindow &help() const { return *static_cast<ShellHelpWindow *>(delegate->helpWindowController()); }
-    ShellSetupWindow *setup() const { return static_cast<ShellSetupWindow *>(delegate->setupWindowController()); }
+    ShellHelpWindow &help() const { return *static_cast<ShellHelpWindow *>(shell->helpWindowController()); }
+    ShellSetupWindow *setup() const { return static_cast<ShellSetupWindow *>(shell->setupWindowController()); }
 
     static bool offers(const std::vector<ModelInfo> &models, Provider provider)
     {
@@ -163,7 +163,7 @@ protected:
     // Launches and lets the setup check run; then forgets what the check made.
     void launch()
     {
-        delegate->applicationDidFinishLaunching();
+        shell->launch();
         QCoreApplication::processEvents();
         made = Made{};
     }
@@ -182,15 +182,15 @@ protected:
     FakeUpdaterController *updater = new FakeUpdaterController; // owned by `updates`
     AppUpdates updates{std::unique_ptr<UpdaterController>(updater)};
     std::unique_ptr<WindowsOnly> builders;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<AppShell> shell;
 };
 
 TEST_F(ProgramWindowsTest, TheEditorReadsTheStoredKeysThroughTheProgramsStore)
 {
     storeKey(Provider::anthropic, QStringLiteral("sk-ant-1"));
-    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    shell->settings().setAppLanguage(QStringLiteral("de"));
     launch();
-    delegate->showMainWindow();
+    shell->showMainWindow();
 
     MainViewModel &model = editor().model();
     EXPECT_TRUE(offers(model.availableModels(), Provider::anthropic));
@@ -198,24 +198,24 @@ TEST_F(ProgramWindowsTest, TheEditorReadsTheStoredKeysThroughTheProgramsStore)
     EXPECT_EQ(model.strings().openSettings, MainStrings(Localizer("de", {})).openSettings);
     EXPECT_EQ(editor().window()->windowTitle(), "Wordwarden");
 
-    // Its settings and help buttons reach the delegate's windows.
+    // Its settings and help buttons reach the shell's windows.
     model.onOpenHelp();
     model.onOpenSettings();
-    EXPECT_NE(delegate->helpWindowController(), nullptr);
-    ASSERT_NE(delegate->settingsWindowController(), nullptr);
+    EXPECT_NE(shell->helpWindowController(), nullptr);
+    ASSERT_NE(shell->settingsWindowController(), nullptr);
     EXPECT_TRUE(settings().window()->isVisible());
 }
 
 TEST_F(ProgramWindowsTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
 {
     launch();
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     ProvidersViewModel &providers = settings().controller().providers();
     providers.setDraft(Provider::mistral, QStringLiteral("mistral-key"));
     providers.save(); // no editor yet: nothing to reload
-    EXPECT_EQ(delegate->mainWindowController(), nullptr);
+    EXPECT_EQ(shell->mainWindowController(), nullptr);
 
-    delegate->showMainWindow();
+    shell->showMainWindow();
     EXPECT_TRUE(offers(editor().model().availableModels(), Provider::mistral)) << "a new editor reads the stored keys";
     providers.setDraft(Provider::openrouter, QStringLiteral("or-key"));
     providers.save();
@@ -238,7 +238,7 @@ TEST_F(ProgramWindowsTest, ACorrectionByTheShortcutAndOneInTheEditorShowInOneHis
     runToCompletion(shortcut.coordinator->handleHotkey());
     ASSERT_EQ(shortcut.paste->calls.size(), 1u);
 
-    delegate->showMainWindow();
+    shell->showMainWindow();
     MainViewModel &model = editor().model();
     ASSERT_TRUE(QTest::qWaitFor([&] { return offers(model.availableModels(), Provider::openai); }, 5'000));
     model.setInput(QStringLiteral("I has a apple."));
@@ -246,7 +246,7 @@ TEST_F(ProgramWindowsTest, ACorrectionByTheShortcutAndOneInTheEditorShowInOneHis
     runToCompletion(model.correct());
     ASSERT_TRUE(model.review());
 
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     const std::vector<UsageEntry> &recent = settings().controller().usage().recent();
     ASSERT_EQ(recent.size(), 2u);
     EXPECT_TRUE(recent[0].success && recent[1].success);
@@ -259,7 +259,7 @@ TEST_F(ProgramWindowsTest, ACorrectionByTheShortcutAndOneInTheEditorShowInOneHis
 TEST_F(ProgramWindowsTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
 {
     launch();
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     QWidget *window = settings().window();
     QLineEdit *field = settings().controller().providersTab().keyField(Provider::mistral);
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->isEnabled(); }, 5'000));
@@ -270,7 +270,7 @@ TEST_F(ProgramWindowsTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
         {"Ctrl+W", [&] { QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier); }},
         {"title bar", [&] { window->close(); }},
         {"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }},
-        {"menu's Quit", [&] { delegate->statusItemController()->onQuit(); }},
+        {"menu's Quit", [&] { shell->statusItemController()->onQuit(); }},
     };
     for (const auto &[name, close] : closings) {
         SCOPED_TRACE(name);
@@ -280,7 +280,7 @@ TEST_F(ProgramWindowsTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
         answerNextQuestion(QMessageBox::Cancel, asked);
         close();
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0], SettingsStrings(delegate->localizer()).unsavedKeysQuestion);
+        EXPECT_EQ(asked[0], SettingsStrings(shell->localizer()).unsavedKeysQuestion);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(field->text(), QStringLiteral("mk-typed"));
         EXPECT_EQ(terminations, 0);
@@ -288,26 +288,26 @@ TEST_F(ProgramWindowsTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
 
     std::vector<QString> asked;
     answerNextQuestion(QMessageBox::Save, asked);
-    delegate->quit();
+    shell->quit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 5'000));
     EXPECT_EQ(runToCompletion(KeychainStore(keyring).loadKeys()).at(Provider::mistral), QStringLiteral("mk-typed"));
     EXPECT_FALSE(window->isVisible());
 
     // Nothing left to ask: Quit quits at once.
-    delegate->showSettingsWindow();
-    delegate->quit();
+    shell->showSettingsWindow();
+    shell->quit();
     EXPECT_EQ(terminations, 2);
 }
 
 TEST_F(ProgramWindowsTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)
 {
     launch();
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     EXPECT_EQ(made.recorderPackage, shortcuts) << "the recorder records into the program's one package";
     EXPECT_THAT(made.recorderTexts, ElementsAre(MainStrings(Localizer("en", {})).openSettings));
 
     QPushButton *checkNow = nullptr;
-    const QString checkNowText = UpdateStrings(delegate->localizer()).checkNow;
+    const QString checkNowText = UpdateStrings(shell->localizer()).checkNow;
     for (QPushButton *button : settings().window()->findChildren<QPushButton *>()) {
         if (button->text() == checkNowText)
             checkNow = button;
@@ -318,7 +318,7 @@ TEST_F(ProgramWindowsTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcut
     EXPECT_EQ(updater->checks, 1) << "the same updater as the tray's Check for Updates";
 
     ASSERT_EQ(made.savePanelTypeNames.size(), 1u);
-    delegate->settings().setAppLanguage(QStringLiteral("tr"));
+    shell->settings().setAppLanguage(QStringLiteral("tr"));
     EXPECT_EQ(made.savePanelTypeNames[0](), SettingsStrings(Localizer("tr", {})).csvFileType)
         << "the save dialog names the file type in the language of the moment";
 }
@@ -326,14 +326,14 @@ TEST_F(ProgramWindowsTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcut
 TEST_F(ProgramWindowsTest, TheHelpWindowShowsTheStoredShortcut)
 {
     launch();
-    delegate->showHelpWindow();
+    shell->showHelpWindow();
     EXPECT_EQ(help().model().shortcut(), shortcuts->displayText(*correctSelectionShortcut().defaultShortcut));
-    EXPECT_EQ(help().window()->windowTitle(), HelpStrings(delegate->localizer()).title);
+    EXPECT_EQ(help().window()->windowTitle(), HelpStrings(shell->localizer()).title);
 
     help().window()->hide();
     shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
-    delegate->showHelpWindow();
-    EXPECT_EQ(help().model().shortcut(), HelpStrings(delegate->localizer()).shortcutNotSet) << "read again at each showing";
+    shell->showHelpWindow();
+    EXPECT_EQ(help().model().shortcut(), HelpStrings(shell->localizer()).shortcutNotSet) << "read again at each showing";
     EXPECT_TRUE(help().window()->isVisible());
 }
 
@@ -355,20 +355,20 @@ TEST_P(SetupDecision, ShowsTheSetupWindowOnlyWhenSomethingIsMissing)
     trust->trusted = c.trusted;
     if (c.keyStored)
         storeKey(Provider::openai, QStringLiteral("sk-1"));
-    delegate->settings().setSetupDismissed(c.dismissed);
-    delegate->settings().setSetupCompleted(c.completed);
+    shell->settings().setSetupDismissed(c.dismissed);
+    shell->settings().setSetupCompleted(c.completed);
 
-    delegate->applicationDidFinishLaunching();
+    shell->launch();
     EXPECT_EQ(made.accessibilityTrusts, 0) << "the check runs after launch has returned";
     QCoreApplication::processEvents();
 
     ASSERT_EQ(setup() != nullptr, c.shown);
-    EXPECT_EQ(delegate->settings().setupCompleted(), c.completedAfter);
+    EXPECT_EQ(shell->settings().setupCompleted(), c.completedAfter);
     EXPECT_EQ(made.accessibilityTrusts, 1) << "one trust for the check and the window";
     if (!c.shown)
         return;
     EXPECT_TRUE(setup()->window()->isVisible());
-    EXPECT_EQ(setup()->window()->windowTitle(), SetupStrings(delegate->localizer()).windowTitle);
+    EXPECT_EQ(setup()->window()->windowTitle(), SetupStrings(shell->localizer()).windowTitle);
     EXPECT_EQ(setup()->model().accessibilityGranted(), c.trusted);
     EXPECT_EQ(setup()->model().keyPresent(), c.keyStored);
     EXPECT_EQ(setup()->model().isPolling(), !c.trusted) << "the trust is polled until granted";
@@ -388,7 +388,7 @@ TEST_F(ProgramWindowsTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheW
 {
     trust->trusted = false;
     launch();
-    delegate->showMainWindow();
+    shell->showMainWindow();
     ASSERT_NE(setup(), nullptr);
     SetupViewModel &model = setup()->model();
     model.setProvider(Provider::anthropic);
@@ -399,14 +399,14 @@ TEST_F(ProgramWindowsTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheW
     model.finish();
     EXPECT_FALSE(setup()->window()->isVisible());
     EXPECT_FALSE(model.isPolling());
-    EXPECT_TRUE(delegate->settings().setupDismissed());
+    EXPECT_TRUE(shell->settings().setupDismissed());
 }
 
 // Keys of another provider than the stored default model's, wherever they were saved: the catalog's
 // default model of that provider is stored, and every window shows it.
 TEST_F(ProgramWindowsTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrFoundAtStart)
 {
-    ASSERT_EQ(delegate->settings().model(), Models::defaultModelId);
+    ASSERT_EQ(shell->settings().model(), Models::defaultModelId);
     trust->trusted = false;
     launch();
     ASSERT_NE(setup(), nullptr);
@@ -414,9 +414,9 @@ TEST_F(ProgramWindowsTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrF
     model.setProvider(Provider::anthropic);
     model.setKeyDraft(QStringLiteral("sk-ant-2"));
     runToCompletion(model.saveKey());
-    EXPECT_EQ(delegate->settings().model(), "claude-haiku-5-5") << "saved in setup";
+    EXPECT_EQ(shell->settings().model(), "claude-haiku-5-5") << "saved in setup";
 
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     ProvidersViewModel &providers = settings().controller().providers();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !providers.isBusy(); }, 5'000));
     const auto pickerShows = [&] { return settings().controller().correctionTab().modelPicker()->currentData().toString(); };
@@ -424,32 +424,32 @@ TEST_F(ProgramWindowsTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrF
     providers.setDraft(Provider::anthropic, QString());
     providers.setDraft(Provider::mistral, QStringLiteral("mk-1"));
     runToCompletion(providers.save());
-    EXPECT_EQ(delegate->settings().model(), "ministral-3b-2512") << "saved in the settings";
+    EXPECT_EQ(shell->settings().model(), "ministral-3b-2512") << "saved in the settings";
     EXPECT_EQ(pickerShows(), "ministral-3b-2512");
 
-    delegate->showMainWindow();
+    shell->showMainWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor().model().availableModels().empty(); }, 5'000));
     EXPECT_EQ(editor().model().modelId(), "ministral-3b-2512") << "the editor shows the stored model";
 
     // A key found in the keyring at start, the stored model another provider's.
     storeKey(Provider::mistral, QString());
     storeKey(Provider::openrouter, QStringLiteral("or-1"));
-    delegate->showMainWindow();
+    shell->showMainWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().model().modelId() == "openrouter/free"; }, 5'000));
-    EXPECT_EQ(delegate->settings().model(), "openrouter/free");
+    EXPECT_EQ(shell->settings().model(), "openrouter/free");
 }
 
 TEST_F(ProgramWindowsTest, ALanguageChangeReachesEveryBuiltWindowButTheEditorsTitle)
 {
     trust->trusted = false;
     launch();
-    delegate->showMainWindow();
-    delegate->showSettingsWindow();
-    delegate->showHelpWindow();
+    shell->showMainWindow();
+    shell->showSettingsWindow();
+    shell->showHelpWindow();
     ASSERT_NE(setup(), nullptr);
     shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
 
-    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    shell->settings().setAppLanguage(QStringLiteral("de"));
     const Localizer german("de", {});
     EXPECT_EQ(editor().model().strings().openSettings, MainStrings(german).openSettings);
     EXPECT_EQ(editor().window()->windowTitle(), "Wordwarden");

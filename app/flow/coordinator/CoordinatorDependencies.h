@@ -40,7 +40,7 @@ struct CoordinatorDependencies {
     std::function<bool(const TargetApp &)> clipboardOnly = [](const TargetApp &) { return false; };
 
     // What the user sees, hears and the journal keeps.
-    std::shared_ptr<IndicatorPresenting> indicator;
+    std::shared_ptr<IndicatorPresenting> indicator = nullptr; // the hotkey graph gives its panel
     std::shared_ptr<SoundPlaying> sound;
     IndicatorStrings strings;
     std::shared_ptr<HotkeyLogging> logger;

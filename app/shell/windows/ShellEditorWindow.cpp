@@ -6,20 +6,20 @@
 
 namespace ww {
 
-ShellEditorWindow::ShellEditorWindow(AppDelegate &delegate, const ProgramServices &services)
+ShellEditorWindow::ShellEditorWindow(AppShell &shell, const ProgramServices &services)
 {
     MainDependencies deps{
         .job = services.job,
-        .settings = delegate.sharedSettings(),
+        .settings = shell.sharedSettings(),
         .presets = std::make_shared<PresetStoreFile>(
             std::make_shared<PresetStore>(std::make_shared<FileStorage>(services.dataDirectory))),
         .sound = services.sound,
         .clipboard = services.clipboard,
-        .strings = MainStrings(delegate.localizer()),
+        .strings = MainStrings(shell.localizer()),
     };
     model_ = std::make_unique<MainViewModel>(std::move(deps));
-    model_->onOpenSettings = windowParts::weakly(delegate, &AppDelegate::showSettingsWindow);
-    model_->onOpenHelp = windowParts::weakly(delegate, &AppDelegate::showHelpWindow);
+    model_->onOpenSettings = windowParts::weakly(shell, &AppShell::showSettingsWindow);
+    model_->onOpenHelp = windowParts::weakly(shell, &AppShell::showHelpWindow);
     controller_ = std::make_unique<MainWindowController>(model_.get());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/editor/MainViewModel.h"
 #include "app/shell/editor/view/MainWindowController.h"
@@ -10,12 +10,12 @@
 
 namespace ww {
 
-// The editor window as the delegate drives it: the MainViewModel over the program's services, and
+// The editor window as the shell drives it: the MainViewModel over the program's services, and
 // its MainWindowController.
 class ShellEditorWindow final : public EditorWindowControlling {
 public:
-    // Builds the model and the window with the delegate's settings and current language; shows nothing.
-    ShellEditorWindow(AppDelegate &delegate, const ProgramServices &services);
+    // Builds the model and the window with the shell's settings and current language; shows nothing.
+    ShellEditorWindow(AppShell &shell, const ProgramServices &services);
     ~ShellEditorWindow() override;
 
     QWidget *window() const override { return controller_->window(); }

@@ -5,37 +5,37 @@
 
 namespace ww {
 
-ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const ProgramServices &services,
+ShellSettingsWindow::ShellSettingsWindow(AppShell &shell, const ProgramServices &services,
                                          const WindowServices &desktop)
     : restringRecorder_(desktop.restringShortcutRecorder)
 {
     ShortcutRecorderFactory recorder;
-    if (desktop.makeShortcutRecorder && delegate.globalShortcuts()) {
-        recorder = [this, make = desktop.makeShortcutRecorder, package = delegate.globalShortcuts(),
-                    localizer = delegate.localizer()](QWidget *parent) {
+    if (desktop.makeShortcutRecorder && shell.globalShortcuts()) {
+        recorder = [this, make = desktop.makeShortcutRecorder, package = shell.globalShortcuts(),
+                    localizer = shell.localizer()](QWidget *parent) {
             recorder_ = make(*package, parent, localizer);
             return recorder_.data();
         };
     }
     SettingsWindowDependencies deps{
-        .settings = delegate.settings(),
+        .settings = shell.settings(),
         .keys = services.keys,
         .correctors = services.correctors,
         .onDevice = services.onDevice,
         .launch = desktop.launchAtLogin(),
         .usage = services.usage,
-        .savePanel = desktop.savePanel([self = QPointer<AppDelegate>(&delegate)] {
+        .savePanel = desktop.savePanel([self = QPointer<AppShell>(&shell)] {
             return self ? SettingsStrings(self->localizer()).csvFileType : QString();
         }),
         .sound = services.sound,
-        .updates = &delegate.updates(),
+        .updates = &shell.updates(),
         .shortcutRecorder = std::move(recorder),
-        .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
+        .onKeysChanged = windowParts::weakly(shell, &AppShell::reloadEditorModels),
         .providerName = &providerDisplayName,
         .now = services.now,
         .usageFolder = services.dataDirectory,
     };
-    controller_ = std::make_unique<SettingsWindowController>(std::move(deps), SettingsStrings(delegate.localizer()));
+    controller_ = std::make_unique<SettingsWindowController>(std::move(deps), SettingsStrings(shell.localizer()));
 }
 
 ShellSettingsWindow::~ShellSettingsWindow() = default;

@@ -3,7 +3,7 @@
 #include "app/onboarding/SetupViewModel.h"
 #include "app/onboarding/views/SetupWindowController.h"
 #include "app/ports/AccessibilityTrusting.h"
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/windows/ProgramServices.h"
 #include "app/shell/windows/WindowServices.h"
@@ -13,11 +13,11 @@
 
 namespace ww {
 
-// The first-run setup window as the delegate drives it: the SetupViewModel with the setup check's
+// The first-run setup window as the shell drives it: the SetupViewModel with the setup check's
 // trust and the program's key store and corrector factory, and its SetupWindowController.
 class ShellSetupWindow final : public SetupWindowControlling {
 public:
-    ShellSetupWindow(AppDelegate &delegate, const ProgramServices &services, const WindowServices &desktop,
+    ShellSetupWindow(AppShell &shell, const ProgramServices &services, const WindowServices &desktop,
                      std::shared_ptr<AccessibilityTrusting> trust);
     ~ShellSetupWindow() override;
 
@@ -30,7 +30,7 @@ public:
 
     // The launch-time decision, run after launch has returned: shows the window when setup is
     // neither dismissed nor done, with one trust for the check and the window.
-    static void check(AppDelegate &delegate, const ProgramServices &services, const WindowServices &desktop);
+    static void check(AppShell &shell, const ProgramServices &services, const WindowServices &desktop);
 
 private:
     std::unique_ptr<SetupViewModel> model_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 
 #include <QPointer>
 
@@ -8,10 +8,10 @@
 
 namespace ww::windowParts {
 
-// One of the delegate's operations, doing nothing once the delegate is gone.
-inline std::function<void()> weakly(AppDelegate &delegate, void (AppDelegate::*operation)())
+// One of the shell's operations, doing nothing once the shell is gone.
+inline std::function<void()> weakly(AppShell &shell, void (AppShell::*operation)())
 {
-    return [self = QPointer<AppDelegate>(&delegate), operation] {
+    return [self = QPointer<AppShell>(&shell), operation] {
         if (self)
             (self.data()->*operation)();
     };

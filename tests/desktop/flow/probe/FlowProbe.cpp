@@ -101,13 +101,13 @@ public:
     {
     }
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &delegate) override
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) override
     {
         CorrectionGraphStandIns standIns;
         standIns.sound = std::make_shared<ReportingSounds>(services().sound);
         standIns.deadline = deadline_;
-        standIns.logger = std::make_shared<ReportingLogger>(delegate.logger());
-        auto graph = desktopCorrectionGraph(delegate, std::move(standIns));
+        standIns.logger = std::make_shared<ReportingLogger>(shell.logger());
+        auto graph = desktopCorrectionGraph(shell, std::move(standIns));
         new IndicatorReporter(graph->indicator());
         return graph;
     }
