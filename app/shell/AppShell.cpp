@@ -65,7 +65,7 @@ void AppShell::launch()
     statusItemController_->onOpenHelp = weakly(&AppShell::showHelpWindow);
     statusItemController_->onQuit = weakly(&AppShell::quit);
     statusItemController_->onCheckForUpdates = weakly(&AppShell::checkForUpdates);
-    statusItemController_->onMenuWillOpen = weakly(&AppShell::menuWillOpen);
+    statusItemController_->onMenuAboutToShow = weakly(&AppShell::menuAboutToShow);
     // The warning of another running copy.
     if (OtherInstanceChecking *others = otherInstances())
         statusItemController_->showsOtherInstanceWarning = others->check();
@@ -112,7 +112,7 @@ OtherInstanceChecking *AppShell::otherInstances()
     return otherInstances_.get();
 }
 
-void AppShell::menuWillOpen()
+void AppShell::menuAboutToShow()
 {
     if (!statusItemController_)
         return;

@@ -63,7 +63,9 @@ public:
         AppUpdates &updates;
         Builders &builders;
         std::function<QStringList()> preferredLanguages = &Localizer::systemPreferredLanguages;
-        std::function<void()> terminate = [] { QCoreApplication::quit(); };
+        // Ends the loop whatever the windows say: quit() would ask them first, and the editor and
+        // settings windows answer a close by hiding.
+        std::function<void()> terminate = [] { QCoreApplication::exit(0); };
         // Whether the desktop shows tray icons; without them the editor window opens at launch.
         std::function<bool()> trayAvailable;
         // A Wayland session: the desktop, not the program, hears the shortcut in most applications.
@@ -89,7 +91,7 @@ public:
     void checkForUpdates() { parts_.updates.checkForUpdates(); }
     // The menu's Quit and Ctrl+Q: key drafts not saved in the settings are asked about first.
     void quit();
-    void menuWillOpen();
+    void menuAboutToShow();
     void applyLanguage(const QString &language);
     void reloadEditorModels();
     void setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller);

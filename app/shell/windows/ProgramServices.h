@@ -23,7 +23,7 @@ namespace ww {
 struct ProgramServices {
     // What they are made over; each stand-in left empty is the desktop's own.
     struct Setup {
-        std::shared_ptr<SettingsStore> settings;
+        std::shared_ptr<SettingsStore> settings; // the sound service reads it: it outlives the services
         std::shared_ptr<SecretItemStore> keychain;
         std::shared_ptr<ClipboardWriting> clipboard;
         // The folder of the usage history and the presets.

@@ -1,7 +1,7 @@
 #include "app/shell/windows/ShellEditorWindow.h"
 
 #include "app/shell/editor/view/MainWindow.h"
-#include "app/shell/windows/WindowParts.h"
+#include "app/shell/windows/ShellOperation.h"
 #include "core/storage/Storage.h"
 
 namespace ww {
@@ -18,8 +18,8 @@ ShellEditorWindow::ShellEditorWindow(AppShell &shell, const ProgramServices &ser
         .strings = MainStrings(shell.localizer()),
     };
     model_ = std::make_unique<MainViewModel>(std::move(deps));
-    model_->onOpenSettings = windowParts::weakly(shell, &AppShell::showSettingsWindow);
-    model_->onOpenHelp = windowParts::weakly(shell, &AppShell::showHelpWindow);
+    model_->onOpenSettings = shellOperation(shell, &AppShell::showSettingsWindow);
+    model_->onOpenHelp = shellOperation(shell, &AppShell::showHelpWindow);
     controller_ = std::make_unique<MainWindowController>(model_.get());
 }
 

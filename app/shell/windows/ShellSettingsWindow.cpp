@@ -1,7 +1,7 @@
 #include "app/shell/windows/ShellSettingsWindow.h"
 
 #include "app/flow/settings/ProviderDisplayName.h"
-#include "app/shell/windows/WindowParts.h"
+#include "app/shell/windows/ShellOperation.h"
 
 namespace ww {
 
@@ -30,7 +30,7 @@ ShellSettingsWindow::ShellSettingsWindow(AppShell &shell, const ProgramServices 
         .sound = services.sound,
         .updates = &shell.updates(),
         .shortcutRecorder = std::move(recorder),
-        .onKeysChanged = windowParts::weakly(shell, &AppShell::reloadEditorModels),
+        .onKeysChanged = shellOperation(shell, &AppShell::reloadEditorModels),
         .providerName = &providerDisplayName,
         .now = services.now,
         .usageFolder = services.dataDirectory,

@@ -2,7 +2,7 @@
 
 #include "app/onboarding/SetupLaunch.h"
 #include "app/onboarding/TimerTicker.h"
-#include "app/shell/windows/WindowParts.h"
+#include "app/shell/windows/ShellOperation.h"
 
 #include <QPointer>
 
@@ -19,8 +19,8 @@ ShellSetupWindow::ShellSetupWindow(AppShell &shell, const ProgramServices &servi
         .flag = &shell.settings(),
         .settings = &shell.settings(),
         .onDevice = services.onDevice,
-        .onKeysChanged = windowParts::weakly(shell, &AppShell::reloadEditorModels),
-        .onClose = windowParts::weakly(shell, &AppShell::hideSetupWindow),
+        .onKeysChanged = shellOperation(shell, &AppShell::reloadEditorModels),
+        .onClose = shellOperation(shell, &AppShell::hideSetupWindow),
         .currentShortcut = [self = QPointer<AppShell>(&shell)] { return self ? self->currentShortcutText() : std::nullopt; },
         .session = DesktopSession{.tray = shell.trayShown(), .wayland = shell.waylandSession()},
     };

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-namespace ww::windowParts {
+namespace ww {
 
 // One of the shell's operations, doing nothing once the shell is gone.
-inline std::function<void()> weakly(AppShell &shell, void (AppShell::*operation)())
+inline std::function<void()> shellOperation(AppShell &shell, void (AppShell::*operation)())
 {
     return [self = QPointer<AppShell>(&shell), operation] {
         if (self)
@@ -17,4 +17,4 @@ inline std::function<void()> weakly(AppShell &shell, void (AppShell::*operation)
     };
 }
 
-} // namespace ww::windowParts
+} // namespace ww
