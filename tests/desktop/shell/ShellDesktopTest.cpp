@@ -143,6 +143,16 @@ private:
     QString output_;
 };
 
+// Quit chosen in the tray menu: the program ends by itself, with exit code 0.
+void quitFromTheMenu(Program &program, const QString &item, const std::vector<MenuEntry> &menu)
+{
+    const GdbusRun quit = clickEntry(item, menu, "Quit");
+    EXPECT_EQ(quit.exitCode, 0) << quit.output.toStdString();
+    ASSERT_TRUE(program.waitForExit());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 // The X window of process `pid` that is shown with exactly the title `title`, once there is one.
 QString shownWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
 {
@@ -219,11 +229,7 @@ TEST_F(ShellDesktopTest, TheProgramPutsItsItemInTheTrayWithTheMenuAndQuitsFromIt
                              "org.kde.StatusNotifierItem", "IconPixmap"});
     EXPECT_EQ(icon.exitCode, 0) << icon.output.toStdString();
 
-    const GdbusRun quit = clickEntry(item, menu, "Quit");
-    EXPECT_EQ(quit.exitCode, 0) << quit.output.toStdString();
-    ASSERT_TRUE(program.waitForExit());
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    quitFromTheMenu(program, item, menu);
 }
 
 // The editor window answers a close by hiding: open, it must not hold the program when Quit is chosen.
@@ -237,11 +243,7 @@ TEST_F(ShellDesktopTest, TheMenusQuitEndsTheProgramWithItsEditorOpen)
     EXPECT_EQ(open.exitCode, 0) << open.output.toStdString();
     ASSERT_FALSE(shownWindow(program.pid(), "Wordwarden").isEmpty());
 
-    const GdbusRun quit = clickEntry(item, menu, "Quit");
-    EXPECT_EQ(quit.exitCode, 0) << quit.output.toStdString();
-    ASSERT_TRUE(program.waitForExit());
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    quitFromTheMenu(program, item, menu);
 }
 
 TEST_F(ShellDesktopTest, AtAFirstLaunchWithNoKeyStoredTheSetupWindowShows)
