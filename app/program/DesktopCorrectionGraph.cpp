@@ -1,15 +1,10 @@
 #include "app/program/DesktopCorrectionGraph.h"
 
-#include "app/flow/correction/LiveCorrectorFactory.h"
 #include "app/flow/correction/SleepingDeadline.h"
 #include "app/flow/indicator/TaskScheduler.h"
-#include "app/flow/keys/KeychainStore.h"
-#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
 #include "app/flow/selection/PasteService.h"
 #include "app/flow/selection/SelectionService.h"
 #include "app/flow/settings/SettingsStore.h"
-#include "app/flow/sounds/SoundService.h"
-#include "core/storage/Storage.h"
 #include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/session/DisplaySession.h"
@@ -21,12 +16,11 @@
 #include "platform/linux/x11/XTestKeyEventPoster.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 
 namespace ww {
 
 DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, const Localizer &localizer,
-                                               CorrectionGraphHooks hooks, CorrectionGraphStandIns standIns)
+                                               CorrectionGraphHooks hooks, std::shared_ptr<CorrectionDeadline> deadline)
     : ownPid_(static_cast<qint32>(QCoreApplication::applicationPid())), activations_(ownPid_)
 {
     const IndicatorStrings strings(localizer);
@@ -80,30 +74,21 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
     // A native window cannot be brought back (the compositor declines a raise it did not ask for):
     // remembered, it ends the Services road as unavailable instead of an older X window being raised.
     auto sourceApp = std::make_shared<SourceAppResolver>(*frontmost, lastOther, activator_, resolverSleeper_, ownPid_);
-    std::shared_ptr<CorrectorMaking> correctors = standIns.correctors;
-    if (!correctors)
-        correctors = std::make_shared<LiveCorrectorFactory>([settings = program.settings] { return settings->appLanguage(); });
-    const QString usageFolder = standIns.usageFolder.isEmpty() ? FileStorage::defaultDirectory() : standIns.usageFolder;
-
     CoordinatorDependencies deps{
-        selection,
-        sourceApp,
-        paste,
-        correctors,
-        std::make_shared<KeychainStore>(program.keychain),
-        program.settings,
-        indicator,
-        standIns.sound ? standIns.sound : std::make_shared<SoundService>(*program.settings),
-        std::make_shared<UsageStoreRecorder>(std::make_shared<UsageStore>(std::make_shared<FileStorage>(usageFolder))),
-        program.clipboard,
-        std::make_shared<CorrectionUndo>(inspector, frontmost, paste),
-        [trust = std::make_shared<AtspiAccessibilityTrust>()] { return trust->isTrusted(); },
-        [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); },
-        strings,
-        standIns.onDevice ? standIns.onDevice : std::make_shared<NoOnDeviceModelAvailability>(),
-        standIns.deadline ? standIns.deadline : std::make_shared<SleepingDeadline>(),
-        program.logger,
-        [keyReach](const TargetApp &app) { return keyReach(app) == KeyReach::terminal; }};
+        .job = program.job,
+        .settings = program.settings,
+        .deadline = deadline ? std::move(deadline) : std::make_shared<SleepingDeadline>(),
+        .selection = selection,
+        .sourceApp = sourceApp,
+        .paste = paste,
+        .undo = std::make_shared<CorrectionUndo>(inspector, frontmost, paste),
+        .clipboard = program.clipboard,
+        .isAccessibilityTrusted = [trust = std::make_shared<AtspiAccessibilityTrust>()] { return trust->isTrusted(); },
+        .clipboardOnly = [keyReach](const TargetApp &app) { return keyReach(app) == KeyReach::terminal; },
+        .sound = program.sound,
+        .strings = strings,
+        .logger = program.logger,
+    };
     graph_ = std::make_unique<HotkeyCorrectionGraph>(std::move(indicator), std::move(deps), program.shortcuts, events_,
                                                      std::move(hooks));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/flow/keyboard/KeyboardLayoutResolver.h"
-#include "app/ports/SecretItemStore.h"
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/wayland/WaylandActivationTracker.h"
@@ -11,8 +10,6 @@
 #include "platform/linux/x11/X11Clipboard.h"
 #include "platform/linux/x11/XkbKeyboardLayout.h"
 
-#include <QString>
-
 #include <memory>
 
 namespace ww {
@@ -20,33 +17,26 @@ namespace ww {
 class SettingsStore;
 
 // What the graph shares with the rest of the program: the program's one settings store, logger,
-// clipboard, keyring and shortcut package.
+// clipboard and shortcut package, and the correction and the sounds the editor window uses too.
 struct ProgramAdapters {
     std::shared_ptr<SettingsStore> settings;
     std::shared_ptr<HotkeyLogging> logger;
     std::shared_ptr<X11Clipboard> clipboard;
-    std::shared_ptr<SecretItemStore> keychain;
     GlobalShortcuts &shortcuts;
-};
-
-// Stand-ins a test gives the graph; each one left empty is the desktop's own.
-struct CorrectionGraphStandIns {
-    std::shared_ptr<CorrectorMaking> correctors; // LiveCorrectorFactory
-    std::shared_ptr<OnDeviceAvailability> onDevice; // NoOnDeviceModelAvailability
-    std::shared_ptr<SoundPlaying> sound; // SoundService
-    QString usageFolder; // FileStorage::defaultDirectory()
-    std::shared_ptr<CorrectionDeadline> deadline; // SleepingDeadline of its standard length
+    std::shared_ptr<const CorrectionJob> job;
+    std::shared_ptr<SoundPlaying> sound;
 };
 
 // The hotkey correction graph on this desktop, built at launch: the desktop pieces only the graph
 // uses (the accessibility focus, a keyboard layout for the paste and one for the copy, the
 // activation tracker, the system's events), then the graph over them. AT-SPI for the fields, X11
-// for the keys and windows, the keyring, the journal and the usage file; builds nothing that can
-// fail: each is first touched by a correction.
+// for the keys and windows, the journal; builds nothing that can fail: each is first touched by a
+// correction.
 class DesktopCorrectionGraph final : public CorrectionGraph {
 public:
+    // Without a deadline, a correction may take the standard length.
     DesktopCorrectionGraph(const ProgramAdapters &program, const Localizer &localizer, CorrectionGraphHooks hooks,
-                           CorrectionGraphStandIns standIns = {});
+                           std::shared_ptr<CorrectionDeadline> deadline = nullptr);
     ~DesktopCorrectionGraph() override;
 
     QCoro::Task<> handleService(QString text, WritingStyle style) override;

@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::chrono::seconds launchCheckDelay{1};
 
+CoordinatorDependencies showingOn(std::shared_ptr<IndicatorPanel> indicator, CoordinatorDependencies deps)
+{
+    deps.indicator = std::move(indicator);
+    return deps;
+}
+
 // Each callback holds the coordinator weakly: once it is gone the task ends at once.
 QCoro::Task<> correctSelection(QPointer<HotkeyCoordinator> coordinator, CancellationToken cancel)
 {
@@ -28,7 +34,7 @@ QCoro::Task<> undoLastCorrection(QPointer<HotkeyCoordinator> coordinator)
 HotkeyCorrectionGraph::HotkeyCorrectionGraph(std::shared_ptr<IndicatorPanel> indicator, CoordinatorDependencies deps,
                                              GlobalShortcuts &shortcuts, SystemEvents &events, CorrectionGraphHooks hooks)
     : hooks_(std::move(hooks)), indicator_(std::move(indicator)),
-      coordinator_(std::make_unique<HotkeyCoordinator>(std::move(deps))), hotkeys_(shortcuts),
+      coordinator_(std::make_unique<HotkeyCoordinator>(showingOn(indicator_, std::move(deps)))), hotkeys_(shortcuts),
       registrar_(shortcuts, correctSelectionShortcut())
 {
     connectIndicator();

@@ -12,14 +12,14 @@
 
 namespace ww {
 
-// The application delegate's side of the indicator's buttons. Each holds the delegate weakly and
+// The application shell's side of the indicator's buttons. Each holds the shell weakly and
 // does nothing once it is gone.
 struct CorrectionGraphHooks {
     // The editor window with the last review and the facts of its run.
     std::function<void(const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &)> showMainWindow =
         [](const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &) {};
     std::function<void(IndicatorAction)> performIndicatorAction = [](IndicatorAction) {};
-    // The delegate's current interface language; none once the delegate is gone.
+    // The shell's current interface language; none once the shell is gone.
     std::function<std::optional<Localizer>()> localizer = [] { return std::optional<Localizer>(); };
 };
 
@@ -28,7 +28,8 @@ struct CorrectionGraphHooks {
 // only texts change afterwards. Main thread.
 class HotkeyCorrectionGraph final : public CorrectionGraph {
 public:
-    // `indicator` is the panel `deps` shows on; `shortcuts` and `events` outlive the graph.
+    // The coordinator shows on `indicator`, whatever `deps` names; `shortcuts` and `events` outlive
+    // the graph.
     HotkeyCorrectionGraph(std::shared_ptr<IndicatorPanel> indicator, CoordinatorDependencies deps,
                           GlobalShortcuts &shortcuts, SystemEvents &events, CorrectionGraphHooks hooks);
     ~HotkeyCorrectionGraph() override;

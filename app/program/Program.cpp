@@ -1,8 +1,11 @@
 #include "app/program/Program.h"
 
 #include "app/flow/hotkey/OtherInstanceMonitor.h"
-#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
 #include "app/settings/view/SystemSavePanel.h"
+#include "app/shell/windows/ShellEditorWindow.h"
+#include "app/shell/windows/ShellHelpWindow.h"
+#include "app/shell/windows/ShellSettingsWindow.h"
+#include "app/shell/windows/ShellSetupWindow.h"
 #include "app/shortcut/ShortcutRecorder.h"
 #include "app/updates/StandardUpdaterController.h"
 #include "core/providers/HttpExchange.h"
@@ -48,7 +51,7 @@ std::unique_ptr<GlobalShortcuts> desktopGlobalShortcuts(QSettings &settings)
     return std::make_unique<X11GlobalShortcuts>(settings);
 }
 
-// Our updater, asking the update feed and wording its dialog in the delegate's language of the moment.
+// Our updater, asking the update feed and wording its dialog in the shell's language of the moment.
 std::unique_ptr<AppUpdates> desktopUpdater(SettingsStore &settings, std::function<Localizer()> texts)
 {
     StandardUpdaterController::Setup setup;
@@ -59,13 +62,9 @@ std::unique_ptr<AppUpdates> desktopUpdater(SettingsStore &settings, std::functio
     return std::make_unique<StandardUpdaterController>(std::move(setup));
 }
 
-WindowServices desktopWindowServices(std::shared_ptr<SecretServiceKeychain> keychain, std::shared_ptr<X11Clipboard> clipboard)
+WindowServices desktopWindowServices()
 {
     WindowServices services;
-    services.keychain = [keychain] { return keychain; };
-    services.onDevice = [] { return std::make_shared<NoOnDeviceModelAvailability>(); };
-    services.clipboard = [clipboard] { return clipboard; };
-    services.dataDirectory = FileStorage::defaultDirectory();
     services.launchAtLogin = [] { return std::make_shared<XdgAutostartLaunchAtLogin>(); };
     services.savePanel = [](std::function<QString()> fileTypeName) {
         return std::make_shared<SystemSavePanel>(std::move(fileTypeName));
@@ -82,25 +81,25 @@ WindowServices desktopWindowServices(std::shared_ptr<SecretServiceKeychain> keyc
     return services;
 }
 
-void performIndicatorAction(const QPointer<AppDelegate> &delegate, IndicatorAction action)
+void performIndicatorAction(const QPointer<AppShell> &shell, IndicatorAction action)
 {
     switch (action) {
     case IndicatorAction::openSystemSettings:
         openAccessibilitySettings();
         return;
     case IndicatorAction::openSettings:
-        if (delegate)
-            delegate->showSettingsWindow();
+        if (shell)
+            shell->showSettingsWindow();
         return;
     case IndicatorAction::review:
         return; // the panel opens the review itself
     }
 }
 
-// The delegate's side of the indicator's buttons, holding the delegate weakly.
-CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
+// The shell's side of the indicator's buttons, holding the shell weakly.
+CorrectionGraphHooks shellHooks(AppShell &shell)
 {
-    const QPointer<AppDelegate> self(&delegate);
+    const QPointer<AppShell> self(&shell);
     CorrectionGraphHooks hooks;
     hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
         if (self)
@@ -117,13 +116,18 @@ CorrectionGraphHooks delegateHooks(AppDelegate &delegate)
 
 } // namespace
 
-Program::Program(std::function<bool()> trayAvailable)
+Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorMaking> correctors)
     : settings_(std::make_shared<SettingsStore>(SettingsStore::standardFilePath())),
       logger_(std::make_shared<JournalHotkeyLogger>()), clipboard_(std::make_shared<X11Clipboard>()),
       keychain_(std::make_shared<SecretServiceKeychain>()), shortcuts_(desktopGlobalShortcuts(settings_->defaults())),
-      updates_(desktopUpdater(*settings_, [this] { return appDelegate().localizer(); })),
-      windows_(desktopWindowServices(keychain_, clipboard_)),
-      app_(AppDelegate::Parts{.settings = settings_,
+      services_(ProgramServices::Setup{.settings = settings_,
+                                       .keychain = keychain_,
+                                       .clipboard = clipboard_,
+                                       .dataDirectory = FileStorage::defaultDirectory(),
+                                       .correctors = std::move(correctors)}),
+      updates_(desktopUpdater(*settings_, [this] { return shell().localizer(); })),
+      windows_(desktopWindowServices()),
+      app_(AppShell::Parts{.settings = settings_,
                               .logger = *logger_,
                               .shortcuts = shortcuts_.get(),
                               .updates = *updates_,
@@ -135,18 +139,24 @@ Program::Program(std::function<bool()> trayAvailable)
 
 Program::~Program() = default;
 
-std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppDelegate &delegate,
-                                                                        CorrectionGraphStandIns standIns,
-                                                                        std::shared_ptr<HotkeyLogging> logger)
+std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppShell &shell,
+                                                                        CorrectionGraphStandIns standIns)
 {
-    const ProgramAdapters adapters{settings_, logger ? std::move(logger) : logger_, clipboard_, keychain_, *shortcuts_};
-    return std::make_unique<DesktopCorrectionGraph>(adapters, delegate.localizer(), delegateHooks(delegate),
-                                                    std::move(standIns));
+    const ProgramAdapters adapters{
+        .settings = settings_,
+        .logger = standIns.logger ? std::move(standIns.logger) : logger_,
+        .clipboard = clipboard_,
+        .shortcuts = *shortcuts_,
+        .job = services_.job,
+        .sound = standIns.sound ? std::move(standIns.sound) : services_.sound,
+    };
+    return std::make_unique<DesktopCorrectionGraph>(adapters, shell.localizer(), shellHooks(shell),
+                                                    std::move(standIns.deadline));
 }
 
-std::unique_ptr<CorrectionGraph> Program::buildCorrectionGraph(AppDelegate &delegate)
+std::unique_ptr<CorrectionGraph> Program::buildCorrectionGraph(AppShell &shell)
 {
-    return desktopCorrectionGraph(delegate, {});
+    return desktopCorrectionGraph(shell, {});
 }
 
 ServicesRegistration Program::registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
@@ -155,29 +165,29 @@ ServicesRegistration Program::registerServices(CorrectionServiceProvider &provid
     return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
 }
 
-std::unique_ptr<OtherInstanceChecking> Program::makeOtherInstances(AppDelegate &delegate)
+std::unique_ptr<OtherInstanceChecking> Program::makeOtherInstances(AppShell &shell)
 {
-    return std::make_unique<RunningCopies>(delegate.logger());
+    return std::make_unique<RunningCopies>(shell.logger());
 }
 
-std::unique_ptr<EditorWindowControlling> Program::makeMainWindowController(AppDelegate &delegate)
+std::unique_ptr<EditorWindowControlling> Program::makeMainWindowController(AppShell &shell)
 {
-    return windows_.makeMainWindowController(delegate);
+    return std::make_unique<ShellEditorWindow>(shell, services_);
 }
 
-std::unique_ptr<SettingsWindowControlling> Program::makeSettingsWindowController(AppDelegate &delegate)
+std::unique_ptr<SettingsWindowControlling> Program::makeSettingsWindowController(AppShell &shell)
 {
-    return windows_.makeSettingsWindowController(delegate);
+    return std::make_unique<ShellSettingsWindow>(shell, services_, windows_);
 }
 
-std::unique_ptr<HelpWindowControlling> Program::makeHelpWindowController(AppDelegate &delegate)
+std::unique_ptr<HelpWindowControlling> Program::makeHelpWindowController(AppShell &shell)
 {
-    return windows_.makeHelpWindowController(delegate);
+    return std::make_unique<ShellHelpWindow>(shell);
 }
 
-void Program::checkSetup(AppDelegate &delegate)
+void Program::checkSetup(AppShell &shell)
 {
-    windows_.checkSetup(delegate);
+    ShellSetupWindow::check(shell, services_, windows_);
 }
 
 

@@ -2,7 +2,8 @@
 
 #include "app/program/DesktopCorrectionGraph.h"
 #include "app/shell/WordwardenApp.h"
-#include "app/shell/windows/WindowBuilders.h"
+#include "app/shell/windows/ProgramServices.h"
+#include "app/shell/windows/WindowServices.h"
 #include "platform/linux/journal/JournalHotkeyLogger.h"
 #include "platform/linux/secret/SecretServiceKeychain.h"
 
@@ -12,39 +13,48 @@
 
 namespace ww {
 
+// Stand-ins a probe gives the shortcut's road; each one left empty is the program's own.
+struct CorrectionGraphStandIns {
+    std::shared_ptr<SoundPlaying> sound;
+    std::shared_ptr<CorrectionDeadline> deadline; // SleepingDeadline of its standard length
+    std::shared_ptr<HotkeyLogging> logger;
+};
+
 // The program on this desktop, made once by main. Its members, in the order they are made: the
 // settings store, then each of the desktop's adapters once (the logger, the clipboard, the keyring,
-// the global-shortcut package), the update controller, the window builders over them, and the
-// application with its delegate. The delegate's launch then builds, in its order, the localizer, the
-// tray item and the correction graph (the indicator before the coordinator, which shows on it); the
-// windows are built on first use. Everything the delegate asks to be built is built here, over these
-// members. Main thread.
-class Program : public AppDelegate::Builders {
+// the global-shortcut package), the services the shortcut and the windows share, the update
+// controller, the desktop's window pieces, and the application with its shell. The shell's launch
+// then builds, in its order, the localizer, the tray item and the correction graph (the indicator
+// before the coordinator, which shows on it); the windows are built on first use. Everything the shell asks to be built is built here, over these
+// members, which outlive every window and correction. Main thread.
+class Program : public AppShell::Builders {
 public:
     // `trayAvailable`: whether the desktop shows tray icons (a probe on a test desktop without a tray
-    // says yes, so that no editor window opens at launch).
-    explicit Program(std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable);
+    // says yes, so that no editor window opens at launch). `correctors`: a probe's in place of the
+    // live ones.
+    explicit Program(std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
+                     std::shared_ptr<CorrectorMaking> correctors = nullptr);
     ~Program() override;
 
-    AppDelegate &appDelegate() const { return app_.appDelegate(); }
+    AppShell &shell() const { return app_.shell(); }
     // Queues the launch sequence, then runs the event loop until the program quits.
     int run() { return app_.run(); }
     // Queues the launch sequence for the loop's first turn.
     void scheduleLaunch() { app_.scheduleLaunch(); }
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &delegate) override;
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) override;
     ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
                                           std::function<void()> correctSelection) override;
-    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &delegate) override;
-    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &delegate) override;
-    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &delegate) override;
-    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &delegate) override;
-    void checkSetup(AppDelegate &delegate) override;
+    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) override;
+    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) override;
+    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) override;
+    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) override;
+    void checkSetup(AppShell &shell) override;
 
 protected:
-    // The graph over this program's adapters; a probe gives its stand-ins and a logger of its own.
-    std::unique_ptr<DesktopCorrectionGraph> desktopCorrectionGraph(AppDelegate &delegate, CorrectionGraphStandIns standIns,
-                                                                   std::shared_ptr<HotkeyLogging> logger = nullptr);
+    // The graph over this program's adapters and services; a probe gives its stand-ins.
+    std::unique_ptr<DesktopCorrectionGraph> desktopCorrectionGraph(AppShell &shell, CorrectionGraphStandIns standIns);
+    const ProgramServices &services() const { return services_; }
 
 private:
     std::shared_ptr<SettingsStore> settings_;
@@ -52,9 +62,10 @@ private:
     std::shared_ptr<X11Clipboard> clipboard_;
     std::shared_ptr<SecretServiceKeychain> keychain_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
+    ProgramServices services_;
     std::unique_ptr<AppUpdates> updates_;
-    WindowBuilders windows_;
-    WordwardenApp app_; // last: its delegate uses every member above
+    WindowServices windows_;
+    WordwardenApp app_; // last: its shell uses every member above
 };
 
 // Names the program on the desktop: its name, version, desktop-file id and icon.

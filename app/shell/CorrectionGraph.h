@@ -8,9 +8,9 @@
 
 namespace ww {
 
-// The hotkey correction graph as the application delegate keeps it: the coordinator with the
+// The hotkey correction graph as the application shell keeps it: the coordinator with the
 // indicator panel, the selection and paste services, the hotkey listener and the registration
-// monitor, built once at launch by the program (AppDelegate::Builders::buildCorrectionGraph).
+// monitor, built once at launch by the program (AppShell::Builders::buildCorrectionGraph).
 class CorrectionGraph {
 public:
     virtual ~CorrectionGraph() = default;

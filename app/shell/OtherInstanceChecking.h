@@ -2,7 +2,7 @@
 
 namespace ww {
 
-// OtherInstanceMonitor as the application delegate reads it: whether another copy of the program runs.
+// OtherInstanceMonitor as the application shell reads it: whether another copy of the program runs.
 class OtherInstanceChecking {
 public:
     virtual ~OtherInstanceChecking() = default;

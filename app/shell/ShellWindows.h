@@ -11,7 +11,7 @@
 
 namespace ww {
 
-// The window controllers as the application delegate drives them. Each window's own branch of the
+// The window controllers as the application shell drives them. Each window's own branch of the
 // program supplies the controller behind these (the editor's MainWindowController with its
 // MainViewModel, the SettingsWindowController, the HelpWindowController, the SetupWindowController).
 class ShellWindow {

@@ -67,7 +67,7 @@ StatusItemController::StatusItemController(MenuStrings strings, std::optional<QS
     buildMenu();
     // The menu belongs to the item for good: the desktop opens it on a right click, never on a left one.
     statusItem_.setContextMenu(&menu_);
-    connect(&menu_, &QMenu::aboutToShow, this, [this] { onMenuWillOpen(); });
+    connect(&menu_, &QMenu::aboutToShow, this, [this] { onMenuAboutToShow(); });
     // The palette of the application, and the keys pressed in the open menu.
     qApp->installEventFilter(this);
     statusItem_.show();

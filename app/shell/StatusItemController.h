@@ -27,7 +27,7 @@ public:
     Callback onOpenHelp = [] {};
     Callback onQuit = [] {};
     Callback onCheckForUpdates = [] {};
-    Callback onMenuWillOpen = [] {};
+    Callback onMenuAboutToShow = [] {};
     std::optional<QString> shortcut;
     MenuStrings strings;
     bool showsOtherInstanceWarning = false;

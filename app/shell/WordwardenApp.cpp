@@ -5,13 +5,13 @@
 
 namespace ww {
 
-WordwardenApp::WordwardenApp(AppDelegate::Parts parts) : appDelegate_(std::make_unique<AppDelegate>(std::move(parts))) {}
+WordwardenApp::WordwardenApp(AppShell::Parts parts) : shell_(std::make_unique<AppShell>(std::move(parts))) {}
 
 WordwardenApp::~WordwardenApp() = default;
 
 void WordwardenApp::scheduleLaunch()
 {
-    QTimer::singleShot(0, appDelegate_.get(), [delegate = appDelegate_.get()] { delegate->applicationDidFinishLaunching(); });
+    QTimer::singleShot(0, shell_.get(), [shell = shell_.get()] { shell->launch(); });
 }
 
 int WordwardenApp::run()

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 
 #include <memory>
 
 namespace ww {
 
-// The application: one AppDelegate, launched once the event loop runs. The settings command (Ctrl+,)
-// has no menu bar to live in here: the delegate gives it to each window it builds.
+// The application: one AppShell, launched once the event loop runs. The settings command (Ctrl+,)
+// has no menu bar to live in here: the shell gives it to each window it builds.
 class WordwardenApp final {
 public:
-    explicit WordwardenApp(AppDelegate::Parts parts);
+    explicit WordwardenApp(AppShell::Parts parts);
     ~WordwardenApp();
 
-    AppDelegate &appDelegate() const { return *appDelegate_; }
+    AppShell &shell() const { return *shell_; }
 
     // Queues the launch sequence, then runs the event loop until the program quits.
     int run();
@@ -21,7 +21,7 @@ public:
     void scheduleLaunch();
 
 private:
-    std::unique_ptr<AppDelegate> appDelegate_;
+    std::unique_ptr<AppShell> shell_;
 };
 
 } // namespace ww

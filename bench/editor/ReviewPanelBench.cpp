@@ -2,9 +2,7 @@
 // model, the panel builds its rows, the window lays itself out and paints, offscreen.
 #include "app/shell/editor/MainViewModel.h"
 #include "app/shell/editor/view/MainWindowController.h"
-#include "tests/support/fakes/FakeAPIKeys.h"
-#include "tests/support/fakes/FakeCorrectors.h"
-#include "tests/support/fakes/FakeEditorServices.h"
+#include "tests/shell/editor/EditorFixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -36,12 +34,9 @@ std::pair<QString, QString> email(int edits)
 
 void BM_ReviewPanelFromAnswerToPaint(benchmark::State &state)
 {
-    auto keys = std::make_shared<FakeAPIKeys>();
-    keys->keys = {{Provider::openai, "sk"}};
-    MainViewModel model(MainDependencies{std::make_shared<FakeCorrectors>(), keys, std::make_shared<FakeMainSettings>(),
-                                         std::make_shared<FakeUsage>(), std::make_shared<FakePresets>(),
-                                         std::make_shared<FakeSound>(), std::make_shared<FakeClipboard>(), [] { return 0.0; },
-                                         MainStrings(Localizer("en", {})), std::make_shared<FakeOnDevice>()});
+    EditorFixture services;
+    services.keys->keys = {{Provider::openai, "sk"}};
+    MainViewModel model(services.deps());
     model.reload();
     MainWindowController controller(&model);
     QWidget *window = controller.window();

@@ -1,5 +1,5 @@
 // The hotkey correction graph over doubles of every service: the shortcut reaches the coordinator,
-// the indicator's four buttons reach the coordinator and the delegate, the registration monitor
+// the indicator's four buttons reach the coordinator and the shell, the registration monitor
 // waits for its start and reports a lost shortcut once, and a new language reaches both texts.
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "tests/flow/coordinator/CoordinatorWorld.h"
@@ -20,7 +20,7 @@ struct GraphWorld {
     std::vector<std::optional<CorrectionRun>> runsShown;
     std::vector<IndicatorAction> actions;
     SystemEvents events;
-    std::optional<Localizer> delegateLanguage = Localizer(QStringLiteral("en"), {});
+    std::optional<Localizer> shellLanguage = Localizer(QStringLiteral("en"), {});
     std::unique_ptr<HotkeyCorrectionGraph> graph;
 
     GraphWorld()
@@ -28,16 +28,14 @@ struct GraphWorld {
         // The graph's panel stands in for the world's recording indicator.
         auto panel = std::make_shared<IndicatorPanel>(englishStrings(), [] { return std::optional<QRectF>(); },
                                                       std::make_shared<TaskScheduler>());
-        CoordinatorDependencies deps = world.coordinator->deps();
-        deps.indicator = panel;
         CorrectionGraphHooks hooks;
         hooks.showMainWindow = [this](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
             reviewsShown.push_back(review);
             runsShown.push_back(run);
         };
         hooks.performIndicatorAction = [this](IndicatorAction action) { actions.push_back(action); };
-        hooks.localizer = [this] { return delegateLanguage; };
-        graph = std::make_unique<HotkeyCorrectionGraph>(std::move(panel), std::move(deps), *shortcuts, events,
+        hooks.localizer = [this] { return shellLanguage; };
+        graph = std::make_unique<HotkeyCorrectionGraph>(std::move(panel), world.coordinator->deps(), *shortcuts, events,
                                                         std::move(hooks));
     }
 
@@ -71,7 +69,7 @@ TEST(HotkeyCorrectionGraph, TheShortcutStartsACorrectionThatTheIndicatorPanelSho
     EXPECT_TRUE(g.world.indicator->shown.empty()) << "the graph's panel stands in for the given indicator";
 }
 
-TEST(HotkeyCorrectionGraph, TheIndicatorsButtonsReachTheCoordinatorAndTheDelegate)
+TEST(HotkeyCorrectionGraph, TheIndicatorsButtonsReachTheCoordinatorAndTheShell)
 {
     GraphWorld g;
     g.panel().onReview();
@@ -134,8 +132,8 @@ TEST(HotkeyCorrectionGraph, ANewLanguageReachesThePanelAndTheCoordinator)
     EXPECT_NE(failed.message, englishStrings().accessibilityRequired);
 }
 
-// The monitor checks nothing before its start (the delegate starts it after the Services provider),
-// then reports a shortcut another program holds once, in the delegate's language of that moment.
+// The monitor checks nothing before its start (the shell starts it after the Services provider),
+// then reports a shortcut another program holds once, in the shell's language of that moment.
 TEST(HotkeyCorrectionGraph, ALostShortcutIsReportedOnceAfterTheMonitorStarts)
 {
     GraphWorld g;
@@ -145,7 +143,7 @@ TEST(HotkeyCorrectionGraph, ALostShortcutIsReportedOnceAfterTheMonitorStarts)
     QTest::qWait(1300);
     EXPECT_FALSE(g.panel().state()) << "not started: no launch check";
 
-    g.delegateLanguage = Localizer(QStringLiteral("fr"), {});
+    g.shellLanguage = Localizer(QStringLiteral("fr"), {});
     g.graph->startRegistrationMonitor();
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.panel().state().has_value(); }, 3000));
     EXPECT_EQ(*g.panel().state(),
@@ -156,12 +154,12 @@ TEST(HotkeyCorrectionGraph, ALostShortcutIsReportedOnceAfterTheMonitorStarts)
     EXPECT_FALSE(g.panel().state()) << "reported once per launch";
 }
 
-TEST(HotkeyCorrectionGraph, AShortcutFailureAfterTheDelegateIsGoneShowsNothing)
+TEST(HotkeyCorrectionGraph, AShortcutFailureAfterTheShellIsGoneShowsNothing)
 {
     GraphWorld g;
     g.shortcuts->registered.clear();
     g.shortcuts->refuseRegistration = true;
-    g.delegateLanguage.reset();
+    g.shellLanguage.reset();
     g.graph->registrationMonitor().verify(HotkeyCheckTrigger::launch);
     EXPECT_FALSE(g.panel().state());
 }

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "app/flow/correction/CorrectionDeadline.h"
-#include "app/flow/correction/CorrectorMaking.h"
-#include "app/flow/correction/UsageRecording.h"
+#include "app/flow/correction/job/CorrectionJob.h"
 #include "app/flow/indicator/IndicatorPresenting.h"
 #include "app/flow/indicator/IndicatorStrings.h"
-#include "app/flow/keys/APIKeyReading.h"
-#include "app/flow/ondevice/OnDeviceAvailability.h"
 #include "app/flow/selection/CorrectionUndo.h"
 #include "app/flow/selection/SelectionReading.h"
 #include "app/flow/selection/SelectionReplacing.h"
@@ -25,26 +22,28 @@ namespace ww {
 // only `strings` is replaced (on a change of the app language). The coordinator reads each member
 // when it needs it and keeps nothing across corrections.
 struct CoordinatorDependencies {
+    // The correction itself: the key or the on-device switch, the corrector, the clock and the
+    // usage entry, shared with the editor window.
+    std::shared_ptr<const CorrectionJob> job;
+    std::shared_ptr<MainSettings> settings; // writes only the model, when it follows the keys
+    std::shared_ptr<CorrectionDeadline> deadline;
+
+    // The other application.
     std::shared_ptr<SelectionReading> selection; // the frontmost app and its selection
     std::shared_ptr<SourceAppResolving> sourceApp; // the app a Services request came from
     std::shared_ptr<SelectionReplacing> paste; // writes the corrected text back
-    std::shared_ptr<CorrectorMaking> correctors;
-    std::shared_ptr<APIKeyReading> keys;
-    std::shared_ptr<MainSettings> settings; // writes only the model, when it follows the keys
-    std::shared_ptr<IndicatorPresenting> indicator;
-    std::shared_ptr<SoundPlaying> sound;
-    std::shared_ptr<UsageRecording> usage;
-    std::shared_ptr<ClipboardWriting> clipboard; // the general clipboard, plain text only
     std::shared_ptr<CorrectionUndo> undo;
+    std::shared_ptr<ClipboardWriting> clipboard; // the general clipboard, plain text only
     std::function<bool()> isAccessibilityTrusted; // never prompts
-    std::function<double()> now; // milliseconds since 1970
-    IndicatorStrings strings;
-    std::shared_ptr<OnDeviceAvailability> onDevice;
-    std::shared_ptr<CorrectionDeadline> deadline;
-    std::shared_ptr<HotkeyLogging> logger;
     // True for a target that must never be sent the correction as input: a terminal types a paste
     // at its prompt, and a line break in it runs a command. Its correction is left on the clipboard.
     std::function<bool(const TargetApp &)> clipboardOnly = [](const TargetApp &) { return false; };
+
+    // What the user sees, hears and the journal keeps.
+    std::shared_ptr<IndicatorPresenting> indicator = nullptr; // the hotkey graph gives its panel
+    std::shared_ptr<SoundPlaying> sound;
+    IndicatorStrings strings;
+    std::shared_ptr<HotkeyLogging> logger;
 };
 
 } // namespace ww

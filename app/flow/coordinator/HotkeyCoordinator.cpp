@@ -90,7 +90,6 @@ QCoro::Task<std::optional<ModelInfo>> modelFollowingKeys(std::shared_ptr<APIKeyR
 HotkeyCoordinator::HotkeyCoordinator(CoordinatorDependencies deps, QObject *parent)
     : QObject(parent)
     , deps_(std::move(deps))
-    , job_({deps_.correctors, deps_.keys, deps_.settings, deps_.onDevice, deps_.usage, deps_.now})
 {
 }
 
@@ -258,20 +257,20 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
 
     // The key store may wait on its unlock prompt: never longer than a correction may take.
     const std::shared_ptr<CorrectionDeadline> deadline = deps_.deadline;
-    ModelAccess access = co_await job_.access(model, deadline, cancel);
+    ModelAccess access = co_await deps_.job->access(model, deadline, cancel);
     if (!self)
         co_return;
     if (access.kind == ModelAccess::Kind::keyMissing || access.kind == ModelAccess::Kind::onDeviceUnavailable) {
         // Keys of another provider only: the stored model follows them, and this correction with it.
         QCoro::Task<std::optional<ModelInfo>> following =
-            modelFollowingKeys(deps_.keys, deps_.settings, deps_.onDevice, cancel);
+            modelFollowingKeys(deps_.job->services().keys, deps_.settings, deps_.job->services().onDevice, cancel);
         const std::optional<ModelInfo> followed = co_await std::move(following);
         if (!self)
             co_return;
         if (followed && followed->id != model.id) {
             model = *followed;
             deps_.indicator->show(Indicator::Working{model.name, deps_.strings.styleName(style)}, look);
-            access = co_await job_.access(model, deadline, cancel);
+            access = co_await deps_.job->access(model, deadline, cancel);
             if (!self)
                 co_return;
         }
@@ -297,7 +296,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     }
 
     CorrectionJob::Request correction{model, access.key, selected->text, style, std::nullopt};
-    const CorrectionJob::Outcome ran = co_await job_.run(std::move(correction), deadline, cancel);
+    const CorrectionJob::Outcome ran = co_await deps_.job->run(std::move(correction), deadline, cancel);
     if (!self)
         co_return;
     if (!ran.output) {
@@ -319,14 +318,14 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     if (cancel.isCancelled()) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::cancelled});
         deps_.indicator->dismiss();
-        job_.record(entry);
+        deps_.job->record(entry);
         co_return;
     }
     if (canonicallyEqual(result, selected->text)) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::unchanged});
         deps_.sound->play(SoundEvent::completed);
         done(DoneKind::unchanged, durationMs, 0, false, look);
-        job_.record(entry);
+        deps_.job->record(entry);
         co_return;
     }
     if (!deps_.settings->autoPaste() || clipboardOnly) {
@@ -334,7 +333,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
         deps_.clipboard->write(result);
         deps_.sound->play(SoundEvent::completed);
         done(DoneKind::copied, durationMs, edits, false, look);
-        job_.record(entry);
+        deps_.job->record(entry);
         co_return;
     }
     co_await writeBack(*selected, result, std::move(entry), edits, look, std::move(cancel));
@@ -424,7 +423,7 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         break;
     }
     }
-    job_.record(entry);
+    deps_.job->record(entry);
 }
 
 void HotkeyCoordinator::failCorrection(Provider provider, const CorrectionJob::Outcome &ran,
@@ -437,7 +436,7 @@ void HotkeyCoordinator::failCorrection(Provider provider, const CorrectionJob::O
         fail(deps_.strings.timedOut, look);
     else
         fail(deps_.strings.correctionFailed(deps_.strings.providerName(provider), ran.failureMessage()), look);
-    job_.record(ran.entry);
+    deps_.job->record(ran.entry);
 }
 
 const QString &HotkeyCoordinator::unreadableMessage(UnreadableReason reason) const

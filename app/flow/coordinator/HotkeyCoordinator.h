@@ -64,7 +64,6 @@ private:
     void done(DoneKind kind, std::int64_t durationMs, std::int64_t edits, bool canUndo, IndicatorStyle look);
 
     CoordinatorDependencies deps_;
-    CorrectionJob job_;
     bool isRunning_ = false;
     std::optional<CorrectionReview> lastReview_;
     std::optional<CorrectionRun> lastRun_;

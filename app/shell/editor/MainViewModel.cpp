@@ -17,8 +17,7 @@ MainViewModel::MainViewModel(MainDependencies deps, QObject *parent)
       modelId_(deps.settings->model()),
       style_(deps.settings->style()),
       strings_(deps.strings),
-      deps_(std::move(deps)),
-      job_({deps_.correctors, deps_.keys, deps_.settings, deps_.onDevice, deps_.usage, deps_.now})
+      deps_(std::move(deps))
 {
     if (!deps_.keyDeadline)
         deps_.keyDeadline = std::make_shared<SleepingDeadline>();
@@ -145,7 +144,7 @@ double MainViewModel::estimatedCost() const
 void MainViewModel::reload()
 {
     setStyle(deps_.settings->style());
-    readEnabledProviders(QPointer(this), ++keyRead_, deps_.keys);
+    readEnabledProviders(QPointer(this), ++keyRead_, deps_.job->services().keys);
 }
 
 QCoro::Task<> MainViewModel::readEnabledProviders(QPointer<MainViewModel> self, std::uint64_t read,
@@ -161,8 +160,8 @@ void MainViewModel::showModels(std::optional<Models::EnabledProviders> withKeys)
     // A keyring that cannot be read leaves only the on-device model, and the stored choice as it is.
     Models::EnabledProviders enabled = withKeys.value_or(Models::EnabledProviders{});
     if (withKeys)
-        storeModelForProviders(*deps_.settings, enabled, *deps_.onDevice);
-    enabled[Provider::apple] = deps_.settings->onDeviceEnabled() && deps_.onDevice->status().isAvailable();
+        storeModelForProviders(*deps_.settings, enabled, *deps_.job->services().onDevice);
+    enabled[Provider::apple] = deps_.settings->onDeviceEnabled() && deps_.job->services().onDevice->status().isAvailable();
 
     availableModels_ = Models::available(enabled);
     emit availableModelsChanged();

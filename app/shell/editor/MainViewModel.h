@@ -152,7 +152,6 @@ private:
     std::vector<ModelInfo> availableModels_;
     MainStrings strings_;
     MainDependencies deps_;
-    CorrectionJob job_;
     std::optional<TaskHandle<void>> copiedTask_;
     // Cancelled when the model goes away, so a correction in flight stops with it.
     CancellationSource lifetime_;

@@ -19,7 +19,7 @@ void MainViewModel::savePreset(const QString &name)
     preset.style = style_;
     preset.customRules = deps_.settings->customRules();
     preset.language = languagePreference_;
-    preset.createdAt = preset.updatedAt = deps_.now();
+    preset.createdAt = preset.updatedAt = deps_.job->services().now();
     std::vector<Preset> loaded;
     try {
         deps_.presets->save(preset);

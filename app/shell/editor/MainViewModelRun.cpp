@@ -51,7 +51,7 @@ QCoro::Task<> MainViewModel::correct()
     // correction may take. The engine then takes as long as it takes.
     const auto keyDeadline = std::make_shared<NotingDeadline>(deps_.keyDeadline);
     setReadingKey(true);
-    const ModelAccess access = co_await job_.access(*model, keyDeadline, lifetime);
+    const ModelAccess access = co_await deps_.job->access(*model, keyDeadline, lifetime);
     if (!self)
         co_return;
     setReadingKey(false);
@@ -80,7 +80,7 @@ QCoro::Task<> MainViewModel::correct()
     const CorrectionJob::Request request{*model, access.key, input_, style_, requestLanguage()};
     deps_.sound->play(SoundEvent::processing);
     const std::shared_ptr<CorrectionDeadline> noDeadline;
-    const CorrectionJob::Outcome ran = co_await job_.run(request, noDeadline, lifetime);
+    const CorrectionJob::Outcome ran = co_await deps_.job->run(request, noDeadline, lifetime);
     if (!self)
         co_return;
 
@@ -90,14 +90,14 @@ QCoro::Task<> MainViewModel::correct()
         setReview(std::move(review));
         setLastRun(CorrectionRun{model->id, ran.durationMs(), ran.output->inputTokens.value_or(0),
                                  ran.output->outputTokens.value_or(0)});
-        job_.record(ran.succeeded(edits));
+        deps_.job->record(ran.succeeded(edits));
         deps_.sound->play(SoundEvent::completed);
         setIsLoading(false);
         co_return;
     }
 
     setError(ran.failureMessage());
-    job_.record(ran.entry);
+    deps_.job->record(ran.entry);
     chooseFallbackModel(ran.failure, *model);
     setIsLoading(false);
 }

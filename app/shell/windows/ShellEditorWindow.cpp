@@ -1,28 +1,25 @@
 #include "app/shell/windows/ShellEditorWindow.h"
 
 #include "app/shell/editor/view/MainWindow.h"
-#include "app/shell/windows/WindowParts.h"
+#include "app/shell/windows/ShellOperation.h"
+#include "core/storage/Storage.h"
 
 namespace ww {
 
-ShellEditorWindow::ShellEditorWindow(AppDelegate &delegate, const WindowServices &services)
+ShellEditorWindow::ShellEditorWindow(AppShell &shell, const ProgramServices &services)
 {
     MainDependencies deps{
-        .correctors = windowParts::correctors(delegate, services),
-        .keys = windowParts::keychain(services),
-        .settings = delegate.sharedSettings(),
-        .usage = std::make_shared<UsageStoreRecorder>(windowParts::usageStore(services)),
+        .job = services.job,
+        .settings = shell.sharedSettings(),
         .presets = std::make_shared<PresetStoreFile>(
             std::make_shared<PresetStore>(std::make_shared<FileStorage>(services.dataDirectory))),
-        .sound = windowParts::sound(delegate, services),
-        .clipboard = services.clipboard(),
-        .now = windowParts::now,
-        .strings = MainStrings(delegate.localizer()),
-        .onDevice = services.onDevice(),
+        .sound = services.sound,
+        .clipboard = services.clipboard,
+        .strings = MainStrings(shell.localizer()),
     };
     model_ = std::make_unique<MainViewModel>(std::move(deps));
-    model_->onOpenSettings = windowParts::weakly(delegate, &AppDelegate::showSettingsWindow);
-    model_->onOpenHelp = windowParts::weakly(delegate, &AppDelegate::showHelpWindow);
+    model_->onOpenSettings = shellOperation(shell, &AppShell::showSettingsWindow);
+    model_->onOpenHelp = shellOperation(shell, &AppShell::showHelpWindow);
     controller_ = std::make_unique<MainWindowController>(model_.get());
 }
 

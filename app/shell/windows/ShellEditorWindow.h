@@ -1,21 +1,21 @@
 #pragma once
 
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/editor/MainViewModel.h"
 #include "app/shell/editor/view/MainWindowController.h"
-#include "app/shell/windows/WindowServices.h"
+#include "app/shell/windows/ProgramServices.h"
 
 #include <memory>
 
 namespace ww {
 
-// The editor window as the delegate drives it: the MainViewModel over services of its own, and
+// The editor window as the shell drives it: the MainViewModel over the program's services, and
 // its MainWindowController.
 class ShellEditorWindow final : public EditorWindowControlling {
 public:
-    // Builds the model and the window with the delegate's settings and current language; shows nothing.
-    ShellEditorWindow(AppDelegate &delegate, const WindowServices &services);
+    // Builds the model and the window with the shell's settings and current language; shows nothing.
+    ShellEditorWindow(AppShell &shell, const ProgramServices &services);
     ~ShellEditorWindow() override;
 
     QWidget *window() const override { return controller_->window(); }

@@ -4,10 +4,10 @@
 
 namespace ww {
 
-ShellHelpWindow::ShellHelpWindow(AppDelegate &delegate)
-    : model_(std::make_unique<HelpModel>(HelpStrings(delegate.localizer()), [self = QPointer<AppDelegate>(&delegate)] {
+ShellHelpWindow::ShellHelpWindow(AppShell &shell)
+    : model_(std::make_unique<HelpModel>(HelpStrings(shell.localizer()), [self = QPointer<AppShell>(&shell)] {
           return self ? self->currentShortcutText() : std::nullopt;
-      }, DesktopSession{.tray = delegate.trayShown(), .wayland = delegate.waylandSession()})),
+      }, DesktopSession{.tray = shell.trayShown(), .wayland = shell.waylandSession()})),
       controller_(std::make_unique<HelpWindowController>(model_.get()))
 {
 }

@@ -2,18 +2,18 @@
 
 #include "app/onboarding/HelpModel.h"
 #include "app/onboarding/views/HelpWindowController.h"
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "app/shell/ShellWindows.h"
 
 #include <memory>
 
 namespace ww {
 
-// The help window as the delegate drives it: the HelpModel showing the delegate's current shortcut,
+// The help window as the shell drives it: the HelpModel showing the shell's current shortcut,
 // and its HelpWindowController, which hides the window on close.
 class ShellHelpWindow final : public HelpWindowControlling {
 public:
-    explicit ShellHelpWindow(AppDelegate &delegate);
+    explicit ShellHelpWindow(AppShell &shell);
     ~ShellHelpWindow() override;
 
     QWidget *window() const override { return controller_->window(); }

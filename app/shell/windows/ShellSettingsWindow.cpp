@@ -1,40 +1,41 @@
 #include "app/shell/windows/ShellSettingsWindow.h"
 
 #include "app/flow/settings/ProviderDisplayName.h"
-#include "app/shell/windows/WindowParts.h"
+#include "app/shell/windows/ShellOperation.h"
 
 namespace ww {
 
-ShellSettingsWindow::ShellSettingsWindow(AppDelegate &delegate, const WindowServices &services)
-    : restringRecorder_(services.restringShortcutRecorder)
+ShellSettingsWindow::ShellSettingsWindow(AppShell &shell, const ProgramServices &services,
+                                         const WindowServices &desktop)
+    : restringRecorder_(desktop.restringShortcutRecorder)
 {
     ShortcutRecorderFactory recorder;
-    if (services.makeShortcutRecorder && delegate.globalShortcuts()) {
-        recorder = [this, make = services.makeShortcutRecorder, package = delegate.globalShortcuts(),
-                    localizer = delegate.localizer()](QWidget *parent) {
+    if (desktop.makeShortcutRecorder && shell.globalShortcuts()) {
+        recorder = [this, make = desktop.makeShortcutRecorder, package = shell.globalShortcuts(),
+                    localizer = shell.localizer()](QWidget *parent) {
             recorder_ = make(*package, parent, localizer);
             return recorder_.data();
         };
     }
     SettingsWindowDependencies deps{
-        .settings = delegate.settings(),
-        .keys = windowParts::keychain(services),
-        .correctors = windowParts::correctors(delegate, services),
-        .onDevice = services.onDevice(),
-        .launch = services.launchAtLogin(),
-        .usage = windowParts::usageStore(services),
-        .savePanel = services.savePanel([self = QPointer<AppDelegate>(&delegate)] {
+        .settings = shell.settings(),
+        .keys = services.keys,
+        .correctors = services.correctors,
+        .onDevice = services.onDevice,
+        .launch = desktop.launchAtLogin(),
+        .usage = services.usage,
+        .savePanel = desktop.savePanel([self = QPointer<AppShell>(&shell)] {
             return self ? SettingsStrings(self->localizer()).csvFileType : QString();
         }),
-        .sound = windowParts::sound(delegate, services),
-        .updates = &delegate.updates(),
+        .sound = services.sound,
+        .updates = &shell.updates(),
         .shortcutRecorder = std::move(recorder),
-        .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
+        .onKeysChanged = shellOperation(shell, &AppShell::reloadEditorModels),
         .providerName = &providerDisplayName,
-        .now = windowParts::now,
+        .now = services.now,
         .usageFolder = services.dataDirectory,
     };
-    controller_ = std::make_unique<SettingsWindowController>(std::move(deps), SettingsStrings(delegate.localizer()));
+    controller_ = std::make_unique<SettingsWindowController>(std::move(deps), SettingsStrings(shell.localizer()));
 }
 
 ShellSettingsWindow::~ShellSettingsWindow() = default;

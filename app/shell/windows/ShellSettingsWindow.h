@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "app/shell/ShellWindows.h"
+#include "app/shell/windows/ProgramServices.h"
 #include "app/shell/windows/WindowServices.h"
 #include "app/settings/view/SettingsWindowController.h"
 #include "app/settings/view/SettingsWindow.h"
@@ -12,12 +13,12 @@
 
 namespace ww {
 
-// The settings window as the delegate drives it: its SettingsWindowController over services of its
-// own, the delegate's update controller and the global-shortcut package's recorder.
+// The settings window as the shell drives it: its SettingsWindowController over the program's
+// services, the shell's update controller and the global-shortcut package's recorder.
 class ShellSettingsWindow final : public SettingsWindowControlling {
 public:
     // Builds the models and the window, centred; shows nothing and reads no keys yet.
-    ShellSettingsWindow(AppDelegate &delegate, const WindowServices &services);
+    ShellSettingsWindow(AppShell &shell, const ProgramServices &services, const WindowServices &desktop);
     ~ShellSettingsWindow() override;
 
     QWidget *window() const override;

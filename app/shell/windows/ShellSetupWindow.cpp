@@ -2,45 +2,44 @@
 
 #include "app/onboarding/SetupLaunch.h"
 #include "app/onboarding/TimerTicker.h"
-#include "app/shell/windows/WindowParts.h"
+#include "app/shell/windows/ShellOperation.h"
 
 #include <QPointer>
 
 namespace ww {
 
-ShellSetupWindow::ShellSetupWindow(AppDelegate &delegate, const WindowServices &services,
-                                   std::shared_ptr<AccessibilityTrusting> trust, std::shared_ptr<KeyStoring> keys)
+ShellSetupWindow::ShellSetupWindow(AppShell &shell, const ProgramServices &services, const WindowServices &desktop,
+                                   std::shared_ptr<AccessibilityTrusting> trust)
 {
     SetupViewModel::Dependencies deps{
         .accessibility = std::move(trust),
-        .keys = std::move(keys),
-        .correctors = windowParts::correctors(delegate, services),
+        .keys = services.keys,
+        .correctors = services.correctors,
         .ticker = std::make_shared<TimerTicker>(),
-        .flag = &delegate.settings(),
-        .settings = &delegate.settings(),
-        .onDevice = services.onDevice(),
-        .onKeysChanged = windowParts::weakly(delegate, &AppDelegate::reloadEditorModels),
-        .onClose = windowParts::weakly(delegate, &AppDelegate::hideSetupWindow),
-        .currentShortcut = [self = QPointer<AppDelegate>(&delegate)] { return self ? self->currentShortcutText() : std::nullopt; },
-        .session = DesktopSession{.tray = delegate.trayShown(), .wayland = delegate.waylandSession()},
+        .flag = &shell.settings(),
+        .settings = &shell.settings(),
+        .onDevice = services.onDevice,
+        .onKeysChanged = shellOperation(shell, &AppShell::reloadEditorModels),
+        .onClose = shellOperation(shell, &AppShell::hideSetupWindow),
+        .currentShortcut = [self = QPointer<AppShell>(&shell)] { return self ? self->currentShortcutText() : std::nullopt; },
+        .session = DesktopSession{.tray = shell.trayShown(), .wayland = shell.waylandSession()},
     };
-    model_ = std::make_unique<SetupViewModel>(SetupStrings(delegate.localizer()), std::move(deps));
-    controller_ = std::make_unique<SetupWindowController>(model_.get(), services.openAccessibilitySettings);
+    model_ = std::make_unique<SetupViewModel>(SetupStrings(shell.localizer()), std::move(deps));
+    controller_ = std::make_unique<SetupWindowController>(model_.get(), desktop.openAccessibilitySettings);
 }
 
 ShellSetupWindow::~ShellSetupWindow() = default;
 
-void ShellSetupWindow::check(AppDelegate &delegate, const WindowServices &services)
+void ShellSetupWindow::check(AppShell &shell, const ProgramServices &services, const WindowServices &desktop)
 {
-    const std::shared_ptr<AccessibilityTrusting> trust = services.accessibilityTrust();
-    const std::shared_ptr<KeyStoring> keys = windowParts::keychain(services);
-    SetupLaunch launch{.accessibility = trust, .keys = keys, .flag = &delegate.settings()};
-    // The delegate runs this check after launch has returned: the decision starts now, and ends
+    const std::shared_ptr<AccessibilityTrusting> trust = desktop.accessibilityTrust();
+    SetupLaunch launch{.accessibility = trust, .keys = services.keys, .flag = &shell.settings()};
+    // The shell runs this check after launch has returned: the decision starts now, and ends
     // once the key store has answered.
-    SetupLaunch::decide(launch, [self = QPointer<AppDelegate>(&delegate), services, trust, keys](std::optional<bool> keyPresent) {
+    SetupLaunch::decide(launch, [self = QPointer<AppShell>(&shell), services, desktop, trust](std::optional<bool> keyPresent) {
         if (!self)
             return;
-        auto window = std::make_unique<ShellSetupWindow>(*self, services, trust, keys);
+        auto window = std::make_unique<ShellSetupWindow>(*self, services, desktop, trust);
         window->model().refresh(keyPresent);
         self->setSetupWindowController(std::move(window));
     });

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/flow/keys/KeyStoring.h"
 #include "app/onboarding/SetupViewModel.h"
 #include "app/onboarding/views/SetupWindowController.h"
 #include "app/ports/AccessibilityTrusting.h"
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "app/shell/ShellWindows.h"
+#include "app/shell/windows/ProgramServices.h"
 #include "app/shell/windows/WindowServices.h"
 
 #include <memory>
@@ -13,12 +13,12 @@
 
 namespace ww {
 
-// The first-run setup window as the delegate drives it: the SetupViewModel with the setup check's
-// trust and key store and a corrector factory of its own, and its SetupWindowController.
+// The first-run setup window as the shell drives it: the SetupViewModel with the setup check's
+// trust and the program's key store and corrector factory, and its SetupWindowController.
 class ShellSetupWindow final : public SetupWindowControlling {
 public:
-    ShellSetupWindow(AppDelegate &delegate, const WindowServices &services,
-                     std::shared_ptr<AccessibilityTrusting> trust, std::shared_ptr<KeyStoring> keys);
+    ShellSetupWindow(AppShell &shell, const ProgramServices &services, const WindowServices &desktop,
+                     std::shared_ptr<AccessibilityTrusting> trust);
     ~ShellSetupWindow() override;
 
     QWidget *window() const override { return controller_->window(); }
@@ -29,8 +29,8 @@ public:
     SetupViewModel &model() const { return *model_; }
 
     // The launch-time decision, run after launch has returned: shows the window when setup is
-    // neither dismissed nor done, with one key store for the check and the window.
-    static void check(AppDelegate &delegate, const WindowServices &services);
+    // neither dismissed nor done, with one trust for the check and the window.
+    static void check(AppShell &shell, const ProgramServices &services, const WindowServices &desktop);
 
 private:
     std::unique_ptr<SetupViewModel> model_;

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "app/flow/correction/CorrectorMaking.h"
-#include "app/flow/correction/LiveCorrectorFactory.h"
 #include "app/flow/localization/Localizer.h"
-#include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/sounds/SoundService.h"
 #include "app/ports/AccessibilityTrusting.h"
-#include "app/ports/ClipboardWriting.h"
 #include "app/ports/GlobalShortcuts.h"
 #include "app/ports/LaunchAtLoginControlling.h"
-#include "app/ports/SecretItemStore.h"
 #include "app/settings/SaveDestinationChoosing.h"
 
 #include <QString>
@@ -20,20 +14,9 @@
 
 namespace ww {
 
-// What the window builders make each window's services from. Each is called for every window that
-// needs the object, so each window has its own store, corrector factory and sound service, all over
-// the same keychain item, data folder and settings.
+// The desktop's pieces that only the windows use, beside the program's shared services: each is
+// made for the window that asks for it.
 struct WindowServices {
-    // The keyring a window's key store works on: the program's one.
-    std::function<std::shared_ptr<SecretItemStore>()> keychain;
-    std::function<std::shared_ptr<CorrectorMaking>(LiveCorrectorFactory::LanguageSource)> correctors =
-        [](LiveCorrectorFactory::LanguageSource language) { return std::make_shared<LiveCorrectorFactory>(std::move(language)); };
-    std::function<std::shared_ptr<OnDeviceAvailability>()> onDevice;
-    SoundService::PlayerFactory soundPlayers = &SoundService::defaultPlayerFactory;
-    // The clipboard a window writes to: the program's one.
-    std::function<std::shared_ptr<ClipboardWriting>()> clipboard;
-    // The folder of the usage history and the presets.
-    QString dataDirectory;
     std::function<std::shared_ptr<LaunchAtLoginControlling>()> launchAtLogin;
     // The save dialog of the usage export, given its file-type name in the language of the moment.
     std::function<std::shared_ptr<SaveDestinationChoosing>(std::function<QString()> fileTypeName)> savePanel;

@@ -8,6 +8,7 @@
 #include "app/shell/editor/view/MainWindowController.h"
 #include "app/shell/editor/view/ReviewPanel.h"
 #include "core/async/RunToCompletion.h"
+#include "tests/shell/editor/EditorFixture.h"
 #include "tests/support/fakes/FakeAPIKeys.h"
 #include "tests/support/fakes/FakeCorrectors.h"
 #include "tests/support/fakes/FakeEditorServices.h"
@@ -45,10 +46,20 @@ TEST_F(EditorWindowOnTheDesktop, FromTheFirstKeystrokeToTheReplacedText)
     keys->keys = {{Provider::openai, "sk-desktop"}};
     auto usage = std::make_shared<FakeUsage>();
     auto settings = std::make_shared<FakeMainSettings>();
-    MainViewModel model(MainDependencies{std::make_shared<ServerCorrectors>(server), keys, settings, usage,
-                                         std::make_shared<FakePresets>(), std::make_shared<FakeSound>(),
-                                         std::make_shared<FakeClipboard>(), [] { return QDateTime::currentMSecsSinceEpoch() * 1.0; },
-                                         MainStrings(Localizer("en", {})), std::make_shared<FakeOnDevice>()});
+    auto job = std::make_shared<const CorrectionJob>(CorrectionJob::Services{
+        .correctors = std::make_shared<ServerCorrectors>(server),
+        .keys = keys,
+        .settings = settings,
+        .onDevice = std::make_shared<FakeOnDevice>(),
+        .usage = usage,
+        .now = [] { return QDateTime::currentMSecsSinceEpoch() * 1.0; },
+    });
+    MainViewModel model(MainDependencies{.job = job,
+                                         .settings = settings,
+                                         .presets = std::make_shared<FakePresets>(),
+                                         .sound = std::make_shared<FakeSound>(),
+                                         .clipboard = std::make_shared<FakeClipboard>(),
+                                         .strings = MainStrings(Localizer("en", {}))});
     model.reload();
     MainWindowController controller(&model);
     QWidget *window = controller.window();
@@ -94,19 +105,13 @@ TEST_F(EditorWindowOnTheDesktop, FromTheFirstKeystrokeToTheReplacedText)
 }
 
 // The editor window's model over doubles, with an OpenAI key stored.
-struct OfflineEditor {
-    OfflineEditor()
-        : model(MainDependencies{correctors, keys, std::make_shared<FakeMainSettings>(), std::make_shared<FakeUsage>(),
-                                 std::make_shared<FakePresets>(), std::make_shared<FakeSound>(),
-                                 std::make_shared<FakeClipboard>(), [] { return 0.0; }, MainStrings(Localizer("en", {})),
-                                 std::make_shared<FakeOnDevice>()})
+struct OfflineEditor : EditorFixture {
+    OfflineEditor() : model(deps())
     {
         keys->keys = {{Provider::openai, "sk-desktop"}};
         model.reload();
     }
 
-    std::shared_ptr<FakeCorrectors> correctors = std::make_shared<FakeCorrectors>();
-    std::shared_ptr<FakeAPIKeys> keys = std::make_shared<FakeAPIKeys>();
     MainViewModel model;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/flow/keys/KeychainStore.h"
 #include "app/program/DesktopCorrectionGraph.h"
+#include "app/shell/windows/ProgramServices.h"
 #include "core/async/RunToCompletion.h"
 #include "core/json/Json.h"
 #include "platform/linux/atspi/FocusTracker.h"
@@ -83,11 +84,20 @@ struct Graph {
     std::shared_ptr<SecretServiceKeychain> keychain = std::make_shared<SecretServiceKeychain>();
     KeychainStore keys{keychain};
     X11GlobalShortcuts shortcuts{settings->defaults()};
-    DesktopCorrectionGraph graph{
-        {settings, logger, std::make_shared<X11Clipboard>(), keychain, shortcuts},
-        Localizer(QStringLiteral("en"), {}),
-        {},
-        {.correctors = correctors, .onDevice = nullptr, .sound = nullptr, .usageFolder = files.folder.path(), .deadline = nullptr}};
+    std::shared_ptr<X11Clipboard> clipboard = std::make_shared<X11Clipboard>();
+    ProgramServices services{{.settings = settings,
+                              .keychain = keychain,
+                              .clipboard = clipboard,
+                              .dataDirectory = files.folder.path(),
+                              .correctors = correctors}};
+    DesktopCorrectionGraph graph{{.settings = settings,
+                                  .logger = logger,
+                                  .clipboard = clipboard,
+                                  .shortcuts = shortcuts,
+                                  .job = services.job,
+                                  .sound = services.sound},
+                                 Localizer(QStringLiteral("en"), {}),
+                                 {}};
     HotkeyCoordinator &coordinator = graph.coordinator();
     IndicatorPanel *indicator = &graph.indicator();
 

@@ -96,6 +96,13 @@ int entryId(const std::vector<MenuEntry> &entries, const QString &label)
     return -1;
 }
 
+// The tray menu's entry `label` clicked, as the panel reports a click.
+GdbusRun clickEntry(const QString &item, const std::vector<MenuEntry> &menu, const QString &label)
+{
+    return gdbus({"-d", item, "-o", "/MenuBar", "-m", "com.canonical.dbusmenu.Event", "--",
+                  QString::number(entryId(menu, label)), "clicked", "<0>", "0"});
+}
+
 // A copy of the program, with its output read line by line.
 class Program {
 public:
@@ -135,6 +142,16 @@ private:
     QProcess process_;
     QString output_;
 };
+
+// Quit chosen in the tray menu: the program ends by itself, with exit code 0.
+void quitFromTheMenu(Program &program, const QString &item, const std::vector<MenuEntry> &menu)
+{
+    const GdbusRun quit = clickEntry(item, menu, "Quit");
+    EXPECT_EQ(quit.exitCode, 0) << quit.output.toStdString();
+    ASSERT_TRUE(program.waitForExit());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
 
 // The X window of process `pid` that is shown with exactly the title `title`, once there is one.
 QString shownWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
@@ -212,12 +229,21 @@ TEST_F(ShellDesktopTest, TheProgramPutsItsItemInTheTrayWithTheMenuAndQuitsFromIt
                              "org.kde.StatusNotifierItem", "IconPixmap"});
     EXPECT_EQ(icon.exitCode, 0) << icon.output.toStdString();
 
-    const GdbusRun quit = gdbus({"-d", item, "-o", "/MenuBar", "-m", "com.canonical.dbusmenu.Event", "--",
-                            QString::number(entryId(menu, "Quit")), "clicked", "<0>", "0"});
-    EXPECT_EQ(quit.exitCode, 0) << quit.output.toStdString();
-    ASSERT_TRUE(program.waitForExit());
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    quitFromTheMenu(program, item, menu);
+}
+
+// The editor window answers a close by hiding: open, it must not hold the program when Quit is chosen.
+TEST_F(ShellDesktopTest, TheMenusQuitEndsTheProgramWithItsEditorOpen)
+{
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    const QString item = trayItem(program.pid());
+    ASSERT_FALSE(item.isEmpty()) << "the tray item never registered";
+    const std::vector<MenuEntry> menu = trayMenu(item);
+    const GdbusRun open = clickEntry(item, menu, "Open Wordwarden");
+    EXPECT_EQ(open.exitCode, 0) << open.output.toStdString();
+    ASSERT_FALSE(shownWindow(program.pid(), "Wordwarden").isEmpty());
+
+    quitFromTheMenu(program, item, menu);
 }
 
 TEST_F(ShellDesktopTest, AtAFirstLaunchWithNoKeyStoredTheSetupWindowShows)
@@ -282,8 +308,7 @@ TEST_F(ShellDesktopTest, TheTraysItemsAndALeftClickOpenTheRealWindows)
     for (const Opened &opened : {Opened{"Settings", "Wordwarden Settings", "program-settings"},
                                  Opened{"Help", "Wordwarden Help", "program-help"}}) {
         SCOPED_TRACE(opened.item);
-        const GdbusRun event = gdbus({"-d", item, "-o", "/MenuBar", "-m", "com.canonical.dbusmenu.Event", "--",
-                                      QString::number(entryId(menu, opened.item)), "clicked", "<0>", "0"});
+        const GdbusRun event = clickEntry(item, menu, opened.item);
         EXPECT_EQ(event.exitCode, 0) << event.output.toStdString();
         EXPECT_FALSE(shownWindow(program.pid(), opened.title).isEmpty());
         saveScreen(QString::fromLatin1(opened.screenshot));

@@ -75,15 +75,34 @@ struct CoordinatorWorld {
         sourceApp->app = editorApp;
         frontmost->app = editorApp;
         keys->keys[Provider::openai] = QStringLiteral("sk-test");
+        auto job = std::make_shared<const CorrectionJob>(CorrectionJob::Services{
+            .correctors = correctors,
+            .keys = keys,
+            .settings = settings,
+            .onDevice = onDevice,
+            .usage = usage,
+            .now =
+                [this] {
+                    const double now = clock;
+                    clock += tick;
+                    return now;
+                },
+        });
         coordinator = std::make_unique<HotkeyCoordinator>(CoordinatorDependencies{
-            reading, sourceApp, replacing, correctors, keys, settings, indicator, sound, usage, clipboard, undo,
-            [this] { return trusted; },
-            [this] {
-                const double now = clock;
-                clock += tick;
-                return now;
-            },
-            englishStrings(), onDevice, deadline, logger});
+            .job = std::move(job),
+            .settings = settings,
+            .deadline = deadline,
+            .selection = reading,
+            .sourceApp = sourceApp,
+            .paste = replacing,
+            .undo = undo,
+            .clipboard = clipboard,
+            .isAccessibilityTrusted = [this] { return trusted; },
+            .indicator = indicator,
+            .sound = sound,
+            .strings = englishStrings(),
+            .logger = logger,
+        });
     }
 
     // A correction the deadline cut short ends a few turns of the event loop after the run: let it.

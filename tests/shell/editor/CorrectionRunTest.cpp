@@ -130,8 +130,7 @@ TEST(CorrectionRun, AKeyringThatDoesNotAnswerShowsTheWaitAndEndsItByTheDeadline)
             KeychainStore::encode({{Provider::openai, QStringLiteral("sk-1")}});
         items->held = true;
         auto deadline = std::make_shared<ManualDeadline>();
-        MainDependencies deps = f.deps();
-        deps.keys = std::make_shared<KeychainStore>(items);
+        MainDependencies deps = f.deps(std::make_shared<KeychainStore>(items));
         deps.keyDeadline = deadline;
         MainViewModel model(std::move(deps));
         model.setInput("I has a apple.");

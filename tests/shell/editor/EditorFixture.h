@@ -21,10 +21,29 @@ struct EditorFixture {
     std::shared_ptr<FakeOnDevice> onDevice = std::make_shared<FakeOnDevice>();
     double clock = 1'700'000'000'000.0;
 
-    MainDependencies deps()
+    // The correction job over the doubles, its keys read from `keyStore` when given.
+    std::shared_ptr<const CorrectionJob> job(std::shared_ptr<APIKeyReading> keyStore = nullptr)
     {
-        return MainDependencies{correctors, keys, settings, usage, presets, sound, clipboard,
-                                [this] { return clock; }, MainStrings(Localizer(QStringLiteral("en"), {})), onDevice};
+        return std::make_shared<const CorrectionJob>(CorrectionJob::Services{
+            .correctors = correctors,
+            .keys = keyStore ? std::move(keyStore) : keys,
+            .settings = settings,
+            .onDevice = onDevice,
+            .usage = usage,
+            .now = [this] { return clock; },
+        });
+    }
+
+    MainDependencies deps(std::shared_ptr<APIKeyReading> keyStore = nullptr)
+    {
+        return MainDependencies{
+            .job = job(std::move(keyStore)),
+            .settings = settings,
+            .presets = presets,
+            .sound = sound,
+            .clipboard = clipboard,
+            .strings = MainStrings(Localizer(QStringLiteral("en"), {})),
+        };
     }
 
     std::unique_ptr<MainViewModel> makeModel()

@@ -137,8 +137,7 @@ TEST(MainViewModel, ModelsFollowTheKeysWhenTheKeyringAnswers)
     auto items = std::make_shared<InMemorySecretItemStore>();
     runToCompletion(KeychainStore(items).saveKeys({{Provider::anthropic, QStringLiteral("sk-ant")}}));
     items->held = true;
-    MainDependencies deps = fixture.deps();
-    deps.keys = std::make_shared<KeychainStore>(items);
+    MainDependencies deps = fixture.deps(std::make_shared<KeychainStore>(items));
     MainViewModel model(deps);
     model.reload();
     EXPECT_TRUE(model.availableModels().empty());

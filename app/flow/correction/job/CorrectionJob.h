@@ -78,6 +78,9 @@ public:
 
     explicit CorrectionJob(Services services);
 
+    // What the job runs over, for a road's own use of the same key store, on-device model and clock.
+    const Services &services() const { return services_; }
+
     // With a deadline the key store is waited for no longer than it: one that has not answered by
     // then counts as unreadable. Without one, as long as the store takes.
     QCoro::Task<ModelAccess> access(ModelInfo model, std::shared_ptr<CorrectionDeadline> deadline,

@@ -4,7 +4,6 @@
 // then, a line each, what the correction flow tells the user: "log <category> <text>",
 // "sound <event>" and "indicator <state>".
 #include "app/flow/correction/SleepingDeadline.h"
-#include "app/flow/sounds/SoundService.h"
 #include "app/program/Program.h"
 #include "tests/support/fixtures/ServerCorrectors.h"
 
@@ -42,15 +41,15 @@ private:
 // Plays through the program's own sound service.
 class ReportingSounds final : public SoundPlaying {
 public:
-    explicit ReportingSounds(SettingsStore &settings) : sounds_(settings) {}
+    explicit ReportingSounds(std::shared_ptr<SoundPlaying> sounds) : sounds_(std::move(sounds)) {}
     void play(SoundEvent event) override
     {
         say(QStringLiteral("sound ") + rawValue(event));
-        sounds_.play(event);
+        sounds_->play(event);
     }
 
 private:
-    SoundService sounds_;
+    std::shared_ptr<SoundPlaying> sounds_;
 };
 
 QString describe(const IndicatorState &state)
@@ -97,23 +96,23 @@ class FlowProbe final : public Program {
 public:
     // The test desktop has no tray; the flow's tests want no editor window opening for it.
     FlowProbe(QUrl server, std::shared_ptr<CorrectionDeadline> deadline)
-        : Program([] { return true; }), server_(std::move(server)), deadline_(std::move(deadline))
+        : Program([] { return true; }, std::make_shared<test::ServerCorrectors>(std::move(server))),
+          deadline_(std::move(deadline))
     {
     }
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &delegate) override
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) override
     {
         CorrectionGraphStandIns standIns;
+        standIns.sound = std::make_shared<ReportingSounds>(services().sound);
         standIns.deadline = deadline_;
-        standIns.correctors = std::make_shared<test::ServerCorrectors>(server_);
-        standIns.sound = std::make_shared<ReportingSounds>(delegate.settings());
-        auto graph = desktopCorrectionGraph(delegate, std::move(standIns), std::make_shared<ReportingLogger>(delegate.logger()));
+        standIns.logger = std::make_shared<ReportingLogger>(shell.logger());
+        auto graph = desktopCorrectionGraph(shell, std::move(standIns));
         new IndicatorReporter(graph->indicator());
         return graph;
     }
 
 private:
-    QUrl server_;
     std::shared_ptr<CorrectionDeadline> deadline_;
 };
 

@@ -33,7 +33,7 @@ const char *registrationName(std::optional<ServicesRegistration> registration)
 
 class ShellProbe final : public Program {
 public:
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &) override
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &) override
     {
         auto graph = std::make_unique<test::FakeCorrectionGraph>();
         graph->onRequest = [](const test::FakeCorrectionGraph::Request &request) {
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     ShellProbe app;
     app.scheduleLaunch();
     QTimer::singleShot(0, [&app] {
-        say(QStringLiteral("services %1").arg(registrationName(app.appDelegate().servicesRegistration())));
+        say(QStringLiteral("services %1").arg(registrationName(app.shell().servicesRegistration())));
     });
     return QApplication::exec();
 }

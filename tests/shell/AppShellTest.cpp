@@ -1,6 +1,6 @@
-// The application delegate over doubles of every part: the order of the launch, the tray menu it makes,
+// The application shell over doubles of every part: the order of the launch, the tray menu it makes,
 // the windows built on first use and hidden on close, and the language change.
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "app/shell/WordwardenApp.h"
 #include "tests/support/fakes/FakeCorrectionGraph.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
@@ -96,11 +96,11 @@ public:
 };
 
 // The program's builders as doubles: each logs what it builds.
-class LoggingBuilders final : public AppDelegate::Builders {
+class LoggingBuilders final : public AppShell::Builders {
 public:
     LoggingBuilders(Log &log, bool &othersRunning) : log_(log), othersRunning_(othersRunning) {}
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &) override
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &) override
     {
         if (!withGraph)
             return nullptr;
@@ -118,32 +118,32 @@ public:
         this->correctSelection = std::move(correctSelection);
         return ServicesRegistration::registered;
     }
-    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &) override
+    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &) override
     {
         log_.push_back("otherInstances.make");
         return std::make_unique<CountingInstances>(log_, othersRunning_);
     }
-    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &) override
+    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &) override
     {
         if (!withEditor)
             return nullptr;
         log_.push_back("editor.build");
         return std::make_unique<FakeEditor>(log_, "editor");
     }
-    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &) override
+    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &) override
     {
         log_.push_back("settings.build");
         return std::make_unique<FakeSettings>(log_, "settings");
     }
-    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &) override
+    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &) override
     {
         log_.push_back("help.build");
         return std::make_unique<FakeHelp>(log_, "help");
     }
-    void checkSetup(AppDelegate &delegate) override
+    void checkSetup(AppShell &shell) override
     {
         if (onSetupCheck)
-            onSetupCheck(delegate);
+            onSetupCheck(shell);
         else
             log_.push_back("setupCheck");
     }
@@ -151,7 +151,7 @@ public:
     // A build without the editor window or without the correction graph.
     bool withEditor = true;
     bool withGraph = true;
-    std::function<void(AppDelegate &)> onSetupCheck;
+    std::function<void(AppShell &)> onSetupCheck;
     FakeCorrectionGraph *graph = nullptr;
     // What the bus registration was told to do when the desktop opens the running program again,
     // and when the program's command asks the running copy for a correction.
@@ -163,14 +163,14 @@ private:
     bool &othersRunning_;
 };
 
-class AppDelegateTest : public testing::Test {
+class AppShellTest : public testing::Test {
 protected:
-    AppDelegateTest() { updates.onStart = [this] { log.push_back("updater.start"); }; }
+    AppShellTest() { updates.onStart = [this] { log.push_back("updater.start"); }; }
 
-    // The delegate's parts over a settings store of its own, read from the file at this moment.
-    AppDelegate::Parts parts()
+    // The shell's parts over a settings store of its own, read from the file at this moment.
+    AppShell::Parts parts()
     {
-        return AppDelegate::Parts{
+        return AppShell::Parts{
             .settings = std::make_shared<SettingsStore>(folder.filePath("settings.json")),
             .logger = logger,
             .shortcuts = &shortcutPackage,
@@ -182,14 +182,14 @@ protected:
         };
     }
 
-    // The launched delegate, with the log emptied.
-    std::unique_ptr<AppDelegate> launched()
+    // The launched shell, with the log emptied.
+    std::unique_ptr<AppShell> launched()
     {
-        auto delegate = std::make_unique<AppDelegate>(parts());
-        delegate->applicationDidFinishLaunching();
+        auto shell = std::make_unique<AppShell>(parts());
+        shell->launch();
         QCoreApplication::processEvents();
         log.clear();
-        return delegate;
+        return shell;
     }
 
     static QStringList menuTitles(StatusItemController &item)
@@ -229,60 +229,60 @@ protected:
     std::function<void()> &correctSelection = builders.correctSelection;
 };
 
-TEST_F(AppDelegateTest, ConstructionShowsRegistersAndStartsNothing)
+TEST_F(AppShellTest, ConstructionShowsRegistersAndStartsNothing)
 {
-    AppDelegate delegate(parts());
+    AppShell shell(parts());
     EXPECT_TRUE(log.empty()) << log.front();
-    EXPECT_EQ(delegate.statusItemController(), nullptr);
-    EXPECT_EQ(delegate.coordinator(), nullptr);
-    EXPECT_EQ(delegate.serviceProvider(), nullptr);
+    EXPECT_EQ(shell.statusItemController(), nullptr);
+    EXPECT_EQ(shell.coordinator(), nullptr);
+    EXPECT_EQ(shell.serviceProvider(), nullptr);
     EXPECT_EQ(updates.starts, 0);
-    EXPECT_FALSE(delegate.updates().canCheck());
-    EXPECT_EQ(delegate.localizer().language(), "system");
+    EXPECT_FALSE(shell.updates().canCheck());
+    EXPECT_EQ(shell.localizer().language(), "system");
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || std::none_of(QApplication::topLevelWidgets().begin(),
                                                                            QApplication::topLevelWidgets().end(),
                                                                            [](QWidget *w) { return w->isVisible(); }));
 }
 
-TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned)
+TEST_F(AppShellTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned)
 {
-    AppDelegate delegate(parts());
-    delegate.applicationDidFinishLaunching();
+    AppShell shell(parts());
+    shell.launch();
     EXPECT_THAT(log, ElementsAre("otherInstances.make", "otherInstances.check", "graph",
                                  "services.register", "registrationMonitor.start", "updater.start"));
     QCoreApplication::processEvents();
     EXPECT_EQ(log.back(), "setupCheck");
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
-    EXPECT_EQ(delegate.servicesRegistration(), ServicesRegistration::registered);
-    EXPECT_TRUE(delegate.updates().canCheck());
-    EXPECT_EQ(delegate.mainWindowController(), nullptr) << "no window at start";
+    EXPECT_EQ(shell.servicesRegistration(), ServicesRegistration::registered);
+    EXPECT_TRUE(shell.updates().canCheck());
+    EXPECT_EQ(shell.mainWindowController(), nullptr) << "no window at start";
 }
 
-TEST_F(AppDelegateTest, WithoutTrayIconsTheEditorOpensAtLaunchAndSaysWhy)
+TEST_F(AppShellTest, WithoutTrayIconsTheEditorOpensAtLaunchAndSaysWhy)
 {
     trayAvailable = false;
-    AppDelegate delegate(parts());
-    delegate.applicationDidFinishLaunching();
+    AppShell shell(parts());
+    shell.launch();
     QCoreApplication::processEvents();
     EXPECT_THAT(log, testing::IsSupersetOf({"editor.build", "editor.reload", "editor.showNoTrayNotice"}));
     EXPECT_EQ(log.back(), "setupCheck") << "the setup window, when it comes, comes in front of the editor";
-    ASSERT_NE(delegate.mainWindowController(), nullptr);
-    EXPECT_TRUE(delegate.mainWindowController()->window()->isVisible());
+    ASSERT_NE(shell.mainWindowController(), nullptr);
+    EXPECT_TRUE(shell.mainWindowController()->window()->isVisible());
 
     log.clear();
-    delegate.mainWindowController()->window()->close();
-    delegate.showMainWindow();
+    shell.mainWindowController()->window()->close();
+    shell.showMainWindow();
     EXPECT_THAT(log, ElementsAre("editor.reload")) << "said once, at launch";
 }
 
-TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
+TEST_F(AppShellTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
 {
     {
         SettingsStore settings(folder.filePath("settings.json"));
         settings.setAppLanguage(QStringLiteral("de"));
     }
-    auto delegate = launched();
-    StatusItemController &item = *delegate->statusItemController();
+    auto shell = launched();
+    StatusItemController &item = *shell->statusItemController();
     EXPECT_THAT(menuTitles(item), ElementsAre("Tastenkürzel: " + defaultShortcutText, "—", "Wordwarden öffnen", "Einstellungen",
                                               "Hilfe", "Nach Aktualisierungen suchen …", "—", "Beenden"));
     EXPECT_FALSE(item.menu().actions()[0]->isVisible()) << "no other copy: the warning is hidden";
@@ -293,12 +293,12 @@ TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderInTheStoredLanguage)
     EXPECT_FALSE(item.statusItem().icon().isNull());
 }
 
-TEST_F(AppDelegateTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
+TEST_F(AppShellTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
 {
-    AppDelegate delegate(parts());
+    AppShell shell(parts());
     shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
-    delegate.applicationDidFinishLaunching();
-    StatusItemController &item = *delegate.statusItemController();
+    shell.launch();
+    StatusItemController &item = *shell.statusItemController();
     EXPECT_EQ(menuTitles(item).front(), "Raccourci\u00a0: non défini") << "the user removed the shortcut";
 
     shortcuts->setShortcut(correctSelectionShortcut(), Shortcut{45, Qt::ControlModifier | Qt::AltModifier});
@@ -312,10 +312,10 @@ TEST_F(AppDelegateTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
     EXPECT_FALSE(item.menu().actions()[0]->icon().isNull());
 }
 
-TEST_F(AppDelegateTest, EachClickReachesItsCallback)
+TEST_F(AppShellTest, EachClickReachesItsCallback)
 {
-    auto delegate = launched();
-    StatusItemController &item = *delegate->statusItemController();
+    auto shell = launched();
+    StatusItemController &item = *shell->statusItemController();
 
     emit item.statusItem().activated(QSystemTrayIcon::Trigger);
     EXPECT_THAT(log, ElementsAre("editor.build", "editor.reload")) << "a left click opens the editor";
@@ -333,10 +333,10 @@ TEST_F(AppDelegateTest, EachClickReachesItsCallback)
     EXPECT_EQ(updates.checkRequests, 1);
 }
 
-TEST_F(AppDelegateTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)
+TEST_F(AppShellTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)
 {
-    auto delegate = launched();
-    QMenu &menu = delegate->statusItemController()->menu();
+    auto shell = launched();
+    QMenu &menu = shell->statusItemController()->menu();
     struct Case {
         QKeyCombination keys;
         Log effect;
@@ -354,11 +354,11 @@ TEST_F(AppDelegateTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)
     }
 }
 
-TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
+TEST_F(AppShellTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 {
-    auto delegate = launched();
-    delegate->showMainWindow();
-    EditorWindowControlling *editor = delegate->mainWindowController();
+    auto shell = launched();
+    shell->showMainWindow();
+    EditorWindowControlling *editor = shell->mainWindowController();
     ASSERT_NE(editor, nullptr);
     QWidget *window = editor->window();
     EXPECT_TRUE(window->isVisible());
@@ -367,45 +367,45 @@ TEST_F(AppDelegateTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 
     EXPECT_FALSE(window->close()) << "closing is refused…";
     EXPECT_FALSE(window->isVisible()) << "…and the window hidden";
-    delegate->showMainWindow(CorrectionReview{});
-    EXPECT_EQ(delegate->mainWindowController(), editor);
+    shell->showMainWindow(CorrectionReview{});
+    EXPECT_EQ(shell->mainWindowController(), editor);
     EXPECT_EQ(window->pos(), QPoint(10, 10)) << "centred on its first showing only";
     EXPECT_THAT(log, ElementsAre("editor.build", "editor.reload", "editor.showReview", "editor.reload"));
 
-    delegate->showSettingsWindow();
-    QWidget *settings = delegate->settingsWindowController()->window();
+    shell->showSettingsWindow();
+    QWidget *settings = shell->settingsWindowController()->window();
     settings->close(); // the settings window's own answer: it asks about key drafts, then hides
     EXPECT_FALSE(settings->isVisible());
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(std::count(log.begin(), log.end(), "settings.build"), 1);
 
     log.clear();
-    delegate->reloadEditorModels();
+    shell->reloadEditorModels();
     window->hide();
-    EXPECT_FALSE(delegate->applicationShouldHandleReopen());
+    EXPECT_FALSE(shell->reopen());
     EXPECT_TRUE(window->isVisible()) << "opening the program again shows the editor";
     EXPECT_THAT(log, ElementsAre("editor.reload", "editor.reload"));
 }
 
-TEST_F(AppDelegateTest, TheDesktopOpeningTheRunningProgramAgainShowsTheEditor)
+TEST_F(AppShellTest, TheDesktopOpeningTheRunningProgramAgainShowsTheEditor)
 {
-    auto delegate = launched();
+    auto shell = launched();
     ASSERT_TRUE(reopen) << "the bus registration is told how to open the program again";
     reopen();
-    ASSERT_NE(delegate->mainWindowController(), nullptr);
-    EXPECT_TRUE(delegate->mainWindowController()->window()->isVisible());
+    ASSERT_NE(shell->mainWindowController(), nullptr);
+    EXPECT_TRUE(shell->mainWindowController()->window()->isVisible());
     EXPECT_THAT(log, ElementsAre("editor.build", "editor.reload"));
 
-    delegate.reset();
+    shell.reset();
     log.clear();
     reopen();
-    EXPECT_TRUE(log.empty()) << "a request after the delegate went away does nothing";
+    EXPECT_TRUE(log.empty()) << "a request after the shell went away does nothing";
 }
 
-TEST_F(AppDelegateTest, TheCorrectSelectionCommandIsAPressOfTheShortcut)
+TEST_F(AppShellTest, TheCorrectSelectionCommandIsAPressOfTheShortcut)
 {
-    auto delegate = launched();
+    auto shell = launched();
     int presses = 0;
     const auto listening = shortcuts->onKeyDown(correctSelectionShortcut(), [&presses] { ++presses; });
     ASSERT_TRUE(correctSelection) << "the bus registration is told what the command does";
@@ -413,75 +413,75 @@ TEST_F(AppDelegateTest, TheCorrectSelectionCommandIsAPressOfTheShortcut)
     EXPECT_EQ(presses, 1) << "the command reaches the shortcut's listener as one key-down";
     EXPECT_TRUE(log.empty()) << "and opens no window";
 
-    delegate.reset();
+    shell.reset();
     correctSelection();
-    EXPECT_EQ(presses, 1) << "a request after the delegate went away does nothing";
+    EXPECT_EQ(presses, 1) << "a request after the shell went away does nothing";
 }
 
-TEST_F(AppDelegateTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)
+TEST_F(AppShellTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)
 {
-    AppDelegate delegate(parts());
+    AppShell shell(parts());
     EXPECT_TRUE(log.empty()) << "not at construction";
-    OtherInstanceChecking *first = delegate.otherInstances();
-    EXPECT_EQ(delegate.otherInstances(), first);
+    OtherInstanceChecking *first = shell.otherInstances();
+    EXPECT_EQ(shell.otherInstances(), first);
     EXPECT_EQ(std::count(log.begin(), log.end(), "otherInstances.make"), 1);
 }
 
-TEST_F(AppDelegateTest, ABuildWithoutAWindowLeavesItOut)
+TEST_F(AppShellTest, ABuildWithoutAWindowLeavesItOut)
 {
     builders.withEditor = false;
     builders.withGraph = false;
-    AppDelegate delegate(parts());
-    delegate.applicationDidFinishLaunching();
-    delegate.showMainWindow();
-    delegate.reloadEditorModels();
-    EXPECT_EQ(delegate.mainWindowController(), nullptr);
-    EXPECT_EQ(delegate.serviceProvider(), nullptr) << "no coordinator: no Services provider to offer";
+    AppShell shell(parts());
+    shell.launch();
+    shell.showMainWindow();
+    shell.reloadEditorModels();
+    EXPECT_EQ(shell.mainWindowController(), nullptr);
+    EXPECT_EQ(shell.serviceProvider(), nullptr) << "no coordinator: no Services provider to offer";
     EXPECT_EQ(std::count(log.begin(), log.end(), "services.register"), 0);
 }
 
-TEST_F(AppDelegateTest, ALanguageChangeRebuildsEveryTextOnceAndBuiltWindowsOnly)
+TEST_F(AppShellTest, ALanguageChangeRebuildsEveryTextOnceAndBuiltWindowsOnly)
 {
-    auto delegate = launched();
-    delegate->showMainWindow();
-    delegate->showHelpWindow();
+    auto shell = launched();
+    shell->showMainWindow();
+    shell->showHelpWindow();
     log.clear();
 
-    delegate->settings().setAppLanguage(QStringLiteral("system")); // the value already set
+    shell->settings().setAppLanguage(QStringLiteral("system")); // the value already set
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(graph->languages.empty());
 
-    delegate->settings().setAppLanguage(QStringLiteral("tr"));
+    shell->settings().setAppLanguage(QStringLiteral("tr"));
     EXPECT_THAT(log, ElementsAre("editor.language tr", "help.language tr"));
     EXPECT_THAT(graph->languages, ElementsAre("tr"));
-    EXPECT_EQ(delegate->localizer().resolvedLanguage(), "tr");
-    EXPECT_THAT(menuTitles(*delegate->statusItemController()),
+    EXPECT_EQ(shell->localizer().resolvedLanguage(), "tr");
+    EXPECT_THAT(menuTitles(*shell->statusItemController()),
                 ElementsAre("Kısayol: " + defaultShortcutText, "—", "Wordwarden’ı Aç", "Ayarlar", "Yardım", "Güncellemeleri Denetle…",
                             "—", "Çık"));
 
     log.clear();
-    delegate->settings().setAppLanguage(QStringLiteral("tr"));
+    shell->settings().setAppLanguage(QStringLiteral("tr"));
     EXPECT_TRUE(log.empty()) << "a repeat of the same value changes nothing";
 
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     log.clear();
-    delegate->settings().setAppLanguage(QStringLiteral("en"));
+    shell->settings().setAppLanguage(QStringLiteral("en"));
     EXPECT_THAT(log, ElementsAre("editor.language en", "settings.language en", "help.language en"));
 }
 
-TEST_F(AppDelegateTest, TheSetupWindowIsShownByTheCheckAndHiddenByItsFooter)
+TEST_F(AppShellTest, TheSetupWindowIsShownByTheCheckAndHiddenByItsFooter)
 {
-    auto delegate = launched();
-    delegate->setSetupWindowController(std::make_unique<FakeSetup>(log, "setup"));
-    QWidget *window = delegate->setupWindowController()->window();
+    auto shell = launched();
+    shell->setSetupWindowController(std::make_unique<FakeSetup>(log, "setup"));
+    QWidget *window = shell->setupWindowController()->window();
     EXPECT_TRUE(window->isVisible());
-    delegate->settings().setAppLanguage(QStringLiteral("de"));
-    delegate->hideSetupWindow();
+    shell->settings().setAppLanguage(QStringLiteral("de"));
+    shell->hideSetupWindow();
     EXPECT_FALSE(window->isVisible());
     EXPECT_THAT(log, ElementsAre("setup.language de", "setup.stopPolling"));
 }
 
-TEST_F(AppDelegateTest, AnUnreadableSettingsFileIsReportedOnceWithWhereItIsKept)
+TEST_F(AppShellTest, AnUnreadableSettingsFileIsReportedOnceWithWhereItIsKept)
 {
     const QString file = folder.filePath("settings.json");
     {
@@ -495,12 +495,12 @@ TEST_F(AppDelegateTest, AnUnreadableSettingsFileIsReportedOnceWithWhereItIsKept)
                              [](QWidget *w) { return qobject_cast<QMessageBox *>(w) && w->isVisible(); });
     };
     bool messageBeforeSetupCheck = true;
-    builders.onSetupCheck = [&](AppDelegate &d) { messageBeforeSetupCheck = d.unreadableSettingsMessage() != nullptr; };
-    auto delegate = std::make_unique<AppDelegate>(parts());
-    delegate->applicationDidFinishLaunching();
-    EXPECT_EQ(delegate->unreadableSettingsMessage(), nullptr) << "said once launch has returned";
+    builders.onSetupCheck = [&](AppShell &d) { messageBeforeSetupCheck = d.unreadableSettingsMessage() != nullptr; };
+    auto shell = std::make_unique<AppShell>(parts());
+    shell->launch();
+    EXPECT_EQ(shell->unreadableSettingsMessage(), nullptr) << "said once launch has returned";
     QCoreApplication::processEvents();
-    UnreadableSettingsMessage *message = delegate->unreadableSettingsMessage();
+    UnreadableSettingsMessage *message = shell->unreadableSettingsMessage();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(shownMessages(), 1);
     EXPECT_FALSE(message->isModal()) << "the program works on while it shows";
@@ -510,36 +510,36 @@ TEST_F(AppDelegateTest, AnUnreadableSettingsFileIsReportedOnceWithWhereItIsKept)
                                    + file + ".damaged");
     EXPECT_FALSE(messageBeforeSetupCheck) << "shown after the setup check, in front of a setup window it opened";
 
-    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    shell->settings().setAppLanguage(QStringLiteral("de"));
     EXPECT_TRUE(message->text().startsWith(QStringLiteral("Wordwarden konnte seine Einstellungsdatei nicht lesen")))
         << message->text().toStdString();
     QTest::keyClick(message, Qt::Key_Escape);
     EXPECT_EQ(shownMessages(), 0);
 
     // The next start finds the new file, or none: nothing to say.
-    delegate.reset();
+    shell.reset();
     const auto next = launched();
     EXPECT_EQ(next->unreadableSettingsMessage(), nullptr);
     EXPECT_EQ(shownMessages(), 0);
 }
 
-TEST_F(AppDelegateTest, AServicesRequestReachesTheCoordinatorAfterTheCallReturned)
+TEST_F(AppShellTest, AServicesRequestReachesTheCoordinatorAfterTheCallReturned)
 {
-    auto delegate = launched();
-    EXPECT_EQ(delegate->serviceProvider()->correct(QStringLiteral("Ths is it."), QStringLiteral("concise")), std::nullopt);
+    auto shell = launched();
+    EXPECT_EQ(shell->serviceProvider()->correct(QStringLiteral("Ths is it."), QStringLiteral("concise")), std::nullopt);
     EXPECT_TRUE(graph->requests.empty()) << "the correction starts after the provider returned";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !graph->requests.empty(); }, 2000));
     EXPECT_EQ(graph->requests[0].text, "Ths is it.");
     EXPECT_EQ(graph->requests[0].style, WritingStyle::concise);
 }
 
-TEST_F(AppDelegateTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
+TEST_F(AppShellTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
 {
     WordwardenApp app(parts());
     app.scheduleLaunch();
     QCoreApplication::processEvents();
-    app.appDelegate().showMainWindow();
-    QWidget *editor = app.appDelegate().mainWindowController()->window();
+    app.shell().showMainWindow();
+    QWidget *editor = app.shell().mainWindowController()->window();
     QApplication::setActiveWindow(editor);
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     log.clear();
@@ -547,7 +547,7 @@ TEST_F(AppDelegateTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
     QTest::keyClick(editor, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_THAT(log, ElementsAre("settings.build", "settings.show"));
     log.clear();
-    QWidget *settings = app.appDelegate().settingsWindowController()->window();
+    QWidget *settings = app.shell().settingsWindowController()->window();
     QApplication::setActiveWindow(settings);
     ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
     QTest::keyClick(settings, Qt::Key_Comma, Qt::ControlModifier);
@@ -567,17 +567,17 @@ void activate(QWidget *window)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
-TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1OpensHelpAndCtrlQQuits)
+TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1OpensHelpAndCtrlQQuits)
 {
-    auto delegate = launched();
-    delegate->showSettingsWindow();
-    delegate->showHelpWindow();
-    delegate->setSetupWindowController(std::make_unique<FakeSetup>(log, "setup"));
-    delegate->showMainWindow();
+    auto shell = launched();
+    shell->showSettingsWindow();
+    shell->showHelpWindow();
+    shell->setSetupWindowController(std::make_unique<FakeSetup>(log, "setup"));
+    shell->showMainWindow();
     const std::pair<const char *, QWidget *> closing[] = {
-        {"settings", delegate->settingsWindowController()->window()},
-        {"help", delegate->helpWindowController()->window()},
-        {"setup", delegate->setupWindowController()->window()},
+        {"settings", shell->settingsWindowController()->window()},
+        {"help", shell->helpWindowController()->window()},
+        {"setup", shell->setupWindowController()->window()},
     };
     for (const auto &[name, window] : closing) {
         for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
@@ -587,12 +587,12 @@ TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1Opens
             EXPECT_FALSE(window->isVisible());
         }
     }
-    QWidget *editor = delegate->mainWindowController()->window();
+    QWidget *editor = shell->mainWindowController()->window();
     activate(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_TRUE(editor->isVisible()) << "the editor is the program's main window, not closed by Escape";
 
-    QWidget *help = delegate->helpWindowController()->window();
+    QWidget *help = shell->helpWindowController()->window();
     for (QWidget *window : {editor, closing[0].second, closing[2].second}) {
         activate(window);
         help->hide();
@@ -612,19 +612,19 @@ TEST_F(AppDelegateTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1Opens
 }
 
 // Key names, standard buttons and the context menus of text fields are Qt's texts.
-TEST_F(AppDelegateTest, QtsOwnTextsFollowTheAppLanguage)
+TEST_F(AppShellTest, QtsOwnTextsFollowTheAppLanguage)
 {
     const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight);
     auto named = [&keys] { return keys.toString(QKeySequence::NativeText); };
-    auto delegate = launched();
+    auto shell = launched();
     EXPECT_EQ(named(), "Ctrl+Maj+]") << "the system's French, from the start";
-    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    shell->settings().setAppLanguage(QStringLiteral("de"));
     EXPECT_EQ(named(), "Strg+Umschalt+]");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
-    delegate->settings().setAppLanguage(QStringLiteral("en"));
+    shell->settings().setAppLanguage(QStringLiteral("en"));
     EXPECT_EQ(named(), "Ctrl+Shift+]");
-    delegate->settings().setAppLanguage(QStringLiteral("de"));
-    delegate.reset();
+    shell->settings().setAppLanguage(QStringLiteral("de"));
+    shell.reset();
     EXPECT_EQ(named(), "Ctrl+Shift+]") << "nothing is left installed";
 }
 

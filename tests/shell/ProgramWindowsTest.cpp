@@ -1,12 +1,12 @@
-// The delegate's window builders over fake platform pieces: what each window is given, that each
-// window makes its own services over the one keychain item, the setup decision at launch, saved
-// keys reaching the editor's model list, and the language change through every built window.
+// The program's windows over its one set of services and fake platform pieces: what each window is
+// given, the history and the keys the windows and the shortcut share, the setup decision at launch,
+// saved keys reaching the editor's model list, and the language change through every built window.
 #include "app/flow/keys/KeychainStore.h"
 #include "app/onboarding/HelpStrings.h"
 #include "app/onboarding/SetupStrings.h"
 #include "app/settings/SettingsStrings.h"
 #include "app/settings/UpdateStrings.h"
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 #include "core/correction/Models.h"
 #include "app/settings/view/CorrectionTab.h"
 #include "app/shell/editor/MainStrings.h"
@@ -14,8 +14,11 @@
 #include "app/shell/windows/ShellHelpWindow.h"
 #include "app/shell/windows/ShellSettingsWindow.h"
 #include "app/shell/windows/ShellSetupWindow.h"
-#include "app/shell/windows/WindowBuilders.h"
+#include "app/shell/windows/ProgramServices.h"
+#include "app/shell/windows/WindowServices.h"
 #include "core/async/RunToCompletion.h"
+#include "tests/flow/coordinator/CoordinatorWorld.h"
+#include "tests/support/fakes/FakeCorrectors.h"
 #include "tests/support/fakes/FakeEditorServices.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 #include "tests/support/fakes/FakeLaunchAtLogin.h"
@@ -45,52 +48,61 @@ using testing::ElementsAre;
 namespace {
 
 // The program's builders with the windows only: no correction graph, no other copies.
-class WindowsOnly final : public AppDelegate::Builders {
+class WindowsOnly final : public AppShell::Builders {
 public:
-    explicit WindowsOnly(WindowServices services) : windows_(std::move(services)) {}
+    WindowsOnly(ProgramServices services, WindowServices desktop) : services_(std::move(services)), desktop_(std::move(desktop)) {}
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &) override { return nullptr; }
+    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &) override { return nullptr; }
     ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()>, std::function<void()>) override
     {
         return ServicesRegistration::busUnavailable;
     }
-    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &) override { return nullptr; }
-    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &delegate) override
+    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &) override { return nullptr; }
+    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) override
     {
-        return windows_.makeMainWindowController(delegate);
+        return std::make_unique<ShellEditorWindow>(shell, services_);
     }
-    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &delegate) override
+    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) override
     {
-        return windows_.makeSettingsWindowController(delegate);
+        return std::make_unique<ShellSettingsWindow>(shell, services_, desktop_);
     }
-    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &delegate) override
+    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) override
     {
-        return windows_.makeHelpWindowController(delegate);
+        return std::make_unique<ShellHelpWindow>(shell);
     }
-    void checkSetup(AppDelegate &delegate) override { windows_.checkSetup(delegate); }
+    void checkSetup(AppShell &shell) override { ShellSetupWindow::check(shell, services_, desktop_); }
+
+    const ProgramServices &services() const { return services_; }
 
 private:
-    WindowBuilders windows_;
+    ProgramServices services_;
+    WindowServices desktop_;
 };
 
 // What each factory made, in order, so a test sees which window got which object.
 struct Made {
-    std::size_t keychains = 0; // one per KeychainStore made
-    std::vector<LiveCorrectorFactory::LanguageSource> correctorLanguages;
     std::vector<std::function<QString()>> savePanelTypeNames;
-    int clipboards = 0;
     int accessibilityTrusts = 0;
     std::vector<QString> recorderTexts; // the recorder's text at each make and restring
     GlobalShortcuts *recorderPackage = nullptr;
 };
 
-class WindowBuildersTest : public testing::Test {
+class ProgramWindowsTest : public testing::Test {
 protected:
-    WindowBuildersTest()
+    ProgramWindowsTest()
     {
-        builders = std::make_unique<WindowsOnly>(services());
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Parts{
-            .settings = std::make_shared<SettingsStore>(folder.filePath("settings.json")),
+        builders = std::make_unique<WindowsOnly>(ProgramServices({.settings = settingsStore,
+                                                                  .keychain = keyring,
+                                                                  .clipboard = clipboard,
+                                                                  .dataDirectory = folder.filePath("Wordwarden"),
+                                                                  .correctors = correctors,
+                                                                  .onDevice = std::make_shared<FakeOnDevice>(),
+                                                                  .soundPlayers = [](const QString &) {
+                                                                      return std::unique_ptr<SoundPlayer>();
+                                                                  }}),
+                                                 desktop());
+        shell = std::make_unique<AppShell>(AppShell::Parts{
+            .settings = settingsStore,
             .logger = logger,
             .shortcuts = shortcuts,
             .updates = updates,
@@ -101,25 +113,9 @@ protected:
         });
     }
 
-    WindowServices services()
+    WindowServices desktop()
     {
         WindowServices services;
-        // Every store is its own object over the same item, as on the desktop's keyring.
-        services.keychain = [this] {
-            ++made.keychains;
-            return keyring;
-        };
-        services.correctors = [this](LiveCorrectorFactory::LanguageSource language) {
-            made.correctorLanguages.push_back(language);
-            return std::make_shared<LiveCorrectorFactory>(std::move(language));
-        };
-        services.onDevice = [] { return std::make_shared<FakeOnDevice>(); };
-        services.soundPlayers = [](const QString &) { return std::unique_ptr<SoundPlayer>(); };
-        services.clipboard = [this] {
-            ++made.clipboards;
-            return std::make_shared<FakeClipboard>();
-        };
-        services.dataDirectory = folder.filePath("Wordwarden");
         services.launchAtLogin = [] { return std::make_shared<FakeLaunchAtLogin>(); };
         services.savePanel = [this](std::function<QString()> fileTypeName) {
             made.savePanelTypeNames.push_back(fileTypeName);
@@ -151,13 +147,13 @@ protected:
         runToCompletion(store.saveKeys(keys));
     }
 
-    ShellEditorWindow &editor() const { return *static_cast<ShellEditorWindow *>(delegate->mainWindowController()); }
+    ShellEditorWindow &editor() const { return *static_cast<ShellEditorWindow *>(shell->mainWindowController()); }
     ShellSettingsWindow &settings() const
     {
-        return *static_cast<ShellSettingsWindow *>(delegate->settingsWindowController());
+        return *static_cast<ShellSettingsWindow *>(shell->settingsWindowController());
     }
-    ShellHelpWindow &help() const { return *static_cast<ShellHelpWindow *>(delegate->helpWindowController()); }
-    ShellSetupWindow *setup() const { return static_cast<ShellSetupWindow *>(delegate->setupWindowController()); }
+    ShellHelpWindow &help() const { return *static_cast<ShellHelpWindow *>(shell->helpWindowController()); }
+    ShellSetupWindow *setup() const { return static_cast<ShellSetupWindow *>(shell->setupWindowController()); }
 
     static bool offers(const std::vector<ModelInfo> &models, Provider provider)
     {
@@ -167,14 +163,17 @@ protected:
     // Launches and lets the setup check run; then forgets what the check made.
     void launch()
     {
-        delegate->applicationDidFinishLaunching();
+        shell->launch();
         QCoreApplication::processEvents();
         made = Made{};
     }
 
     QTemporaryDir folder;
     int terminations = 0;
+    std::shared_ptr<SettingsStore> settingsStore = std::make_shared<SettingsStore>(folder.filePath("settings.json"));
     std::shared_ptr<InMemorySecretItemStore> keyring = std::make_shared<InMemorySecretItemStore>();
+    std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
+    std::shared_ptr<FakeCorrectors> correctors = std::make_shared<FakeCorrectors>();
     std::shared_ptr<FixedAccessibilityTrust> trust = std::make_shared<FixedAccessibilityTrust>(true);
     Made made;
     RecordingHotkeyLogger logger;
@@ -182,60 +181,84 @@ protected:
     FakeGlobalShortcuts *shortcuts = &shortcutPackage;
     FakeUpdates updates{FakeUpdates::State::unstarted};
     std::unique_ptr<WindowsOnly> builders;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<AppShell> shell;
 };
 
-TEST_F(WindowBuildersTest, TheEditorReadsTheStoredKeysThroughAStoreOfItsOwn)
+TEST_F(ProgramWindowsTest, TheEditorReadsTheStoredKeysThroughTheProgramsStore)
 {
     storeKey(Provider::anthropic, QStringLiteral("sk-ant-1"));
-    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    shell->settings().setAppLanguage(QStringLiteral("de"));
     launch();
-    delegate->showMainWindow();
+    shell->showMainWindow();
 
     MainViewModel &model = editor().model();
     EXPECT_TRUE(offers(model.availableModels(), Provider::anthropic));
     EXPECT_FALSE(offers(model.availableModels(), Provider::openai)) << "no key, no models of that provider";
     EXPECT_EQ(model.strings().openSettings, MainStrings(Localizer("de", {})).openSettings);
     EXPECT_EQ(editor().window()->windowTitle(), "Wordwarden");
-    EXPECT_EQ(made.keychains, 1u);
-    EXPECT_EQ(made.clipboards, 1);
-    ASSERT_EQ(made.correctorLanguages.size(), 1u);
-    delegate->settings().setAppLanguage(QStringLiteral("fr"));
-    EXPECT_EQ(made.correctorLanguages[0](), "fr") << "the corrector factory reads the language when it makes one";
 
-    // Its settings and help buttons reach the delegate's windows.
+    // Its settings and help buttons reach the shell's windows.
     model.onOpenHelp();
     model.onOpenSettings();
-    EXPECT_NE(delegate->helpWindowController(), nullptr);
-    ASSERT_NE(delegate->settingsWindowController(), nullptr);
+    EXPECT_NE(shell->helpWindowController(), nullptr);
+    ASSERT_NE(shell->settingsWindowController(), nullptr);
     EXPECT_TRUE(settings().window()->isVisible());
 }
 
-TEST_F(WindowBuildersTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
+TEST_F(ProgramWindowsTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
 {
     launch();
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     ProvidersViewModel &providers = settings().controller().providers();
     providers.setDraft(Provider::mistral, QStringLiteral("mistral-key"));
     providers.save(); // no editor yet: nothing to reload
-    EXPECT_EQ(delegate->mainWindowController(), nullptr);
+    EXPECT_EQ(shell->mainWindowController(), nullptr);
 
-    delegate->showMainWindow();
+    shell->showMainWindow();
     EXPECT_TRUE(offers(editor().model().availableModels(), Provider::mistral)) << "a new editor reads the stored keys";
     providers.setDraft(Provider::openrouter, QStringLiteral("or-key"));
     providers.save();
     EXPECT_TRUE(offers(editor().model().availableModels(), Provider::openrouter)) << "reloaded while it is open";
-    EXPECT_EQ(made.keychains, 2u) << "the settings window and the editor each made a store";
-    EXPECT_EQ(made.correctorLanguages.size(), 2u);
-    EXPECT_EQ(made.clipboards, 1) << "the settings window has no clipboard";
+}
+
+// The shortcut and the editor run the program's one job: a correction by each lands in the one
+// history that the settings window's Usage tab shows.
+TEST_F(ProgramWindowsTest, ACorrectionByTheShortcutAndOneInTheEditorShowInOneHistory)
+{
+    storeKey(Provider::openai, QStringLiteral("sk-1"));
+    launch();
+    CoordinatorWorld shortcut;
+    CoordinatorDependencies road = shortcut.coordinator->deps();
+    road.job = builders->services().job;
+    road.settings = settingsStore;
+    shortcut.coordinator = std::make_unique<HotkeyCoordinator>(std::move(road));
+    correctors->thenAnswer(QStringLiteral("The cat sat."));
+    shortcut.paste->answers.push_back(ReplaceOutcome::applied);
+    runToCompletion(shortcut.coordinator->handleHotkey());
+    ASSERT_EQ(shortcut.paste->calls.size(), 1u);
+
+    shell->showMainWindow();
+    MainViewModel &model = editor().model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers(model.availableModels(), Provider::openai); }, 5'000));
+    model.setInput(QStringLiteral("I has a apple."));
+    correctors->thenAnswer(QStringLiteral("I have an apple."));
+    runToCompletion(model.correct());
+    ASSERT_TRUE(model.review());
+
+    shell->showSettingsWindow();
+    const std::vector<UsageEntry> &recent = settings().controller().usage().recent();
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_TRUE(recent[0].success && recent[1].success);
+    EXPECT_EQ(correctors->calls().size(), 2u) << "one corrector factory for both";
+    EXPECT_EQ(builders->services().usage->load().size(), 2u);
 }
 
 // A key typed but not saved is asked about however the window is closed and on Quit; kept open, the
 // draft is still there; saved from the Quit's question, the program quits once it is stored.
-TEST_F(WindowBuildersTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
+TEST_F(ProgramWindowsTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
 {
     launch();
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     QWidget *window = settings().window();
     QLineEdit *field = settings().controller().providersTab().keyField(Provider::mistral);
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->isEnabled(); }, 5'000));
@@ -246,7 +269,7 @@ TEST_F(WindowBuildersTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
         {"Ctrl+W", [&] { QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier); }},
         {"title bar", [&] { window->close(); }},
         {"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }},
-        {"menu's Quit", [&] { delegate->statusItemController()->onQuit(); }},
+        {"menu's Quit", [&] { shell->statusItemController()->onQuit(); }},
     };
     for (const auto &[name, close] : closings) {
         SCOPED_TRACE(name);
@@ -256,7 +279,7 @@ TEST_F(WindowBuildersTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
         answerNextQuestion(QMessageBox::Cancel, asked);
         close();
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0], SettingsStrings(delegate->localizer()).unsavedKeysQuestion);
+        EXPECT_EQ(asked[0], SettingsStrings(shell->localizer()).unsavedKeysQuestion);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(field->text(), QStringLiteral("mk-typed"));
         EXPECT_EQ(terminations, 0);
@@ -264,26 +287,26 @@ TEST_F(WindowBuildersTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
 
     std::vector<QString> asked;
     answerNextQuestion(QMessageBox::Save, asked);
-    delegate->quit();
+    shell->quit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 5'000));
     EXPECT_EQ(runToCompletion(KeychainStore(keyring).loadKeys()).at(Provider::mistral), QStringLiteral("mk-typed"));
     EXPECT_FALSE(window->isVisible());
 
     // Nothing left to ask: Quit quits at once.
-    delegate->showSettingsWindow();
-    delegate->quit();
+    shell->showSettingsWindow();
+    shell->quit();
     EXPECT_EQ(terminations, 2);
 }
 
-TEST_F(WindowBuildersTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)
+TEST_F(ProgramWindowsTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)
 {
     launch();
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     EXPECT_EQ(made.recorderPackage, shortcuts) << "the recorder records into the program's one package";
     EXPECT_THAT(made.recorderTexts, ElementsAre(MainStrings(Localizer("en", {})).openSettings));
 
     QPushButton *checkNow = nullptr;
-    const QString checkNowText = UpdateStrings(delegate->localizer()).checkNow;
+    const QString checkNowText = UpdateStrings(shell->localizer()).checkNow;
     for (QPushButton *button : settings().window()->findChildren<QPushButton *>()) {
         if (button->text() == checkNowText)
             checkNow = button;
@@ -294,22 +317,22 @@ TEST_F(WindowBuildersTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcut
     EXPECT_EQ(updates.checkRequests, 1) << "the same updater as the tray's Check for Updates";
 
     ASSERT_EQ(made.savePanelTypeNames.size(), 1u);
-    delegate->settings().setAppLanguage(QStringLiteral("tr"));
+    shell->settings().setAppLanguage(QStringLiteral("tr"));
     EXPECT_EQ(made.savePanelTypeNames[0](), SettingsStrings(Localizer("tr", {})).csvFileType)
         << "the save dialog names the file type in the language of the moment";
 }
 
-TEST_F(WindowBuildersTest, TheHelpWindowShowsTheStoredShortcut)
+TEST_F(ProgramWindowsTest, TheHelpWindowShowsTheStoredShortcut)
 {
     launch();
-    delegate->showHelpWindow();
+    shell->showHelpWindow();
     EXPECT_EQ(help().model().shortcut(), shortcuts->displayText(*correctSelectionShortcut().defaultShortcut));
-    EXPECT_EQ(help().window()->windowTitle(), HelpStrings(delegate->localizer()).title);
+    EXPECT_EQ(help().window()->windowTitle(), HelpStrings(shell->localizer()).title);
 
     help().window()->hide();
     shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
-    delegate->showHelpWindow();
-    EXPECT_EQ(help().model().shortcut(), HelpStrings(delegate->localizer()).shortcutNotSet) << "read again at each showing";
+    shell->showHelpWindow();
+    EXPECT_EQ(help().model().shortcut(), HelpStrings(shell->localizer()).shortcutNotSet) << "read again at each showing";
     EXPECT_TRUE(help().window()->isVisible());
 }
 
@@ -323,7 +346,7 @@ struct SetupCase {
     bool completedAfter;
 };
 
-class SetupDecision : public WindowBuildersTest, public testing::WithParamInterface<SetupCase> {};
+class SetupDecision : public ProgramWindowsTest, public testing::WithParamInterface<SetupCase> {};
 
 TEST_P(SetupDecision, ShowsTheSetupWindowOnlyWhenSomethingIsMissing)
 {
@@ -331,28 +354,27 @@ TEST_P(SetupDecision, ShowsTheSetupWindowOnlyWhenSomethingIsMissing)
     trust->trusted = c.trusted;
     if (c.keyStored)
         storeKey(Provider::openai, QStringLiteral("sk-1"));
-    delegate->settings().setSetupDismissed(c.dismissed);
-    delegate->settings().setSetupCompleted(c.completed);
+    shell->settings().setSetupDismissed(c.dismissed);
+    shell->settings().setSetupCompleted(c.completed);
 
-    delegate->applicationDidFinishLaunching();
+    shell->launch();
     EXPECT_EQ(made.accessibilityTrusts, 0) << "the check runs after launch has returned";
     QCoreApplication::processEvents();
 
     ASSERT_EQ(setup() != nullptr, c.shown);
-    EXPECT_EQ(delegate->settings().setupCompleted(), c.completedAfter);
-    EXPECT_EQ(made.keychains, 1u) << "one store for the check and the window";
+    EXPECT_EQ(shell->settings().setupCompleted(), c.completedAfter);
+    EXPECT_EQ(made.accessibilityTrusts, 1) << "one trust for the check and the window";
     if (!c.shown)
         return;
     EXPECT_TRUE(setup()->window()->isVisible());
-    EXPECT_EQ(setup()->window()->windowTitle(), SetupStrings(delegate->localizer()).windowTitle);
+    EXPECT_EQ(setup()->window()->windowTitle(), SetupStrings(shell->localizer()).windowTitle);
     EXPECT_EQ(setup()->model().accessibilityGranted(), c.trusted);
     EXPECT_EQ(setup()->model().keyPresent(), c.keyStored);
     EXPECT_EQ(setup()->model().isPolling(), !c.trusted) << "the trust is polled until granted";
-    EXPECT_EQ(made.correctorLanguages.size(), 1u) << "the setup window's own corrector factory";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WindowBuilders, SetupDecision,
+    ProgramWindows, SetupDecision,
     testing::Values(SetupCase{"TrustedWithKey", true, true, false, false, false, true},
                     SetupCase{"TrustedWithoutKey", true, false, false, false, true, false},
                     SetupCase{"TrustedAlreadyCompleted", true, false, false, true, false, true},
@@ -361,11 +383,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SetupCase{"Dismissed", false, false, true, false, false, false}),
     [](const testing::TestParamInfo<SetupCase> &info) { return std::string(info.param.name); });
 
-TEST_F(WindowBuildersTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheWindow)
+TEST_F(ProgramWindowsTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheWindow)
 {
     trust->trusted = false;
     launch();
-    delegate->showMainWindow();
+    shell->showMainWindow();
     ASSERT_NE(setup(), nullptr);
     SetupViewModel &model = setup()->model();
     model.setProvider(Provider::anthropic);
@@ -376,14 +398,14 @@ TEST_F(WindowBuildersTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheW
     model.finish();
     EXPECT_FALSE(setup()->window()->isVisible());
     EXPECT_FALSE(model.isPolling());
-    EXPECT_TRUE(delegate->settings().setupDismissed());
+    EXPECT_TRUE(shell->settings().setupDismissed());
 }
 
 // Keys of another provider than the stored default model's, wherever they were saved: the catalog's
 // default model of that provider is stored, and every window shows it.
-TEST_F(WindowBuildersTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrFoundAtStart)
+TEST_F(ProgramWindowsTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrFoundAtStart)
 {
-    ASSERT_EQ(delegate->settings().model(), Models::defaultModelId);
+    ASSERT_EQ(shell->settings().model(), Models::defaultModelId);
     trust->trusted = false;
     launch();
     ASSERT_NE(setup(), nullptr);
@@ -391,9 +413,9 @@ TEST_F(WindowBuildersTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrF
     model.setProvider(Provider::anthropic);
     model.setKeyDraft(QStringLiteral("sk-ant-2"));
     runToCompletion(model.saveKey());
-    EXPECT_EQ(delegate->settings().model(), "claude-haiku-5-5") << "saved in setup";
+    EXPECT_EQ(shell->settings().model(), "claude-haiku-5-5") << "saved in setup";
 
-    delegate->showSettingsWindow();
+    shell->showSettingsWindow();
     ProvidersViewModel &providers = settings().controller().providers();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !providers.isBusy(); }, 5'000));
     const auto pickerShows = [&] { return settings().controller().correctionTab().modelPicker()->currentData().toString(); };
@@ -401,32 +423,32 @@ TEST_F(WindowBuildersTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrF
     providers.setDraft(Provider::anthropic, QString());
     providers.setDraft(Provider::mistral, QStringLiteral("mk-1"));
     runToCompletion(providers.save());
-    EXPECT_EQ(delegate->settings().model(), "ministral-3b-2512") << "saved in the settings";
+    EXPECT_EQ(shell->settings().model(), "ministral-3b-2512") << "saved in the settings";
     EXPECT_EQ(pickerShows(), "ministral-3b-2512");
 
-    delegate->showMainWindow();
+    shell->showMainWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor().model().availableModels().empty(); }, 5'000));
     EXPECT_EQ(editor().model().modelId(), "ministral-3b-2512") << "the editor shows the stored model";
 
     // A key found in the keyring at start, the stored model another provider's.
     storeKey(Provider::mistral, QString());
     storeKey(Provider::openrouter, QStringLiteral("or-1"));
-    delegate->showMainWindow();
+    shell->showMainWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().model().modelId() == "openrouter/free"; }, 5'000));
-    EXPECT_EQ(delegate->settings().model(), "openrouter/free");
+    EXPECT_EQ(shell->settings().model(), "openrouter/free");
 }
 
-TEST_F(WindowBuildersTest, ALanguageChangeReachesEveryBuiltWindowButTheEditorsTitle)
+TEST_F(ProgramWindowsTest, ALanguageChangeReachesEveryBuiltWindowButTheEditorsTitle)
 {
     trust->trusted = false;
     launch();
-    delegate->showMainWindow();
-    delegate->showSettingsWindow();
-    delegate->showHelpWindow();
+    shell->showMainWindow();
+    shell->showSettingsWindow();
+    shell->showHelpWindow();
     ASSERT_NE(setup(), nullptr);
     shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
 
-    delegate->settings().setAppLanguage(QStringLiteral("de"));
+    shell->settings().setAppLanguage(QStringLiteral("de"));
     const Localizer german("de", {});
     EXPECT_EQ(editor().model().strings().openSettings, MainStrings(german).openSettings);
     EXPECT_EQ(editor().window()->windowTitle(), "Wordwarden");

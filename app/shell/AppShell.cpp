@@ -1,4 +1,4 @@
-#include "app/shell/AppDelegate.h"
+#include "app/shell/AppShell.h"
 
 #include "app/placement/WindowPlacement.h"
 #include "core/async/Spawn.h"
@@ -31,17 +31,17 @@ void bringToFront(QWidget *window)
 
 } // namespace
 
-AppDelegate::AppDelegate(Parts parts, QObject *parent)
+AppShell::AppShell(Parts parts, QObject *parent)
     : QObject(parent), parts_(std::move(parts)), localizer_(QStringLiteral("system"), parts_.preferredLanguages())
 {
 }
 
-AppDelegate::~AppDelegate() = default;
+AppShell::~AppShell() = default;
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppShell::launch()
 {
     // An accessory program: no window at start, and closing windows never ends it.
-    QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    QApplication::setQuitOnLastWindowClosed(quitsOnLastWindowClosed());
     // No process activity to begin: Linux neither throttles nor ends a program waiting at rest.
 
     // The interface language, the menu's texts and the stored shortcut's text.
@@ -53,19 +53,19 @@ void AppDelegate::applicationDidFinishLaunching()
     trayShown_ = parts_.trayAvailable();
     // The tray item and its six callbacks.
     statusItemController_ = std::make_unique<StatusItemController>(std::move(menu), std::move(shortcut));
-    // Each callback holds the delegate weakly: once it is gone, the click does nothing.
-    const auto weakly = [self = QPointer<AppDelegate>(this)](void (AppDelegate::*action)()) {
+    // Each callback holds the shell weakly: once it is gone, the click does nothing.
+    const auto weakly = [self = QPointer<AppShell>(this)](void (AppShell::*action)()) {
         return [self, action] {
             if (self)
                 (self.data()->*action)();
         };
     };
-    statusItemController_->onOpenWindow = weakly(&AppDelegate::showEditorWindow);
-    statusItemController_->onOpenSettings = weakly(&AppDelegate::showSettingsWindow);
-    statusItemController_->onOpenHelp = weakly(&AppDelegate::showHelpWindow);
-    statusItemController_->onQuit = weakly(&AppDelegate::quit);
-    statusItemController_->onCheckForUpdates = weakly(&AppDelegate::checkForUpdates);
-    statusItemController_->onMenuWillOpen = weakly(&AppDelegate::menuWillOpen);
+    statusItemController_->onOpenWindow = weakly(&AppShell::showEditorWindow);
+    statusItemController_->onOpenSettings = weakly(&AppShell::showSettingsWindow);
+    statusItemController_->onOpenHelp = weakly(&AppShell::showHelpWindow);
+    statusItemController_->onQuit = weakly(&AppShell::quit);
+    statusItemController_->onCheckForUpdates = weakly(&AppShell::checkForUpdates);
+    statusItemController_->onMenuAboutToShow = weakly(&AppShell::menuAboutToShow);
     // The warning of another running copy.
     if (OtherInstanceChecking *others = otherInstances())
         statusItemController_->showsOtherInstanceWarning = others->check();
@@ -85,18 +85,18 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 }
 
-void AppDelegate::showEditorWindow()
+void AppShell::showEditorWindow()
 {
     showMainWindow();
 }
 
-bool AppDelegate::applicationShouldHandleReopen()
+bool AppShell::reopen()
 {
     showMainWindow();
     return false;
 }
 
-std::optional<QString> AppDelegate::currentShortcutText() const
+std::optional<QString> AppShell::currentShortcutText() const
 {
     GlobalShortcuts *shortcuts = parts_.shortcuts;
     if (!shortcuts)
@@ -105,14 +105,14 @@ std::optional<QString> AppDelegate::currentShortcutText() const
     return shortcut ? std::optional(shortcuts->displayText(*shortcut)) : std::nullopt;
 }
 
-OtherInstanceChecking *AppDelegate::otherInstances()
+OtherInstanceChecking *AppShell::otherInstances()
 {
     if (!otherInstances_)
         otherInstances_ = parts_.builders.makeOtherInstances(*this);
     return otherInstances_.get();
 }
 
-void AppDelegate::menuWillOpen()
+void AppShell::menuAboutToShow()
 {
     if (!statusItemController_)
         return;
@@ -124,7 +124,7 @@ void AppDelegate::menuWillOpen()
     }
 }
 
-void AppDelegate::buildCorrectionServices()
+void AppShell::buildCorrectionServices()
 {
     graph_ = parts_.builders.buildCorrectionGraph(*this);
     if (!graph_)
@@ -133,12 +133,12 @@ void AppDelegate::buildCorrectionServices()
     serviceProvider_ = std::make_unique<CorrectionServiceProvider>([coordinator](QString text, WritingStyle style) {
         spawn([coordinator, text = std::move(text), style] { return runServiceRequest(coordinator, text, style); });
     });
-    const auto reopen = [self = QPointer<AppDelegate>(this)] {
+    const auto reopen = [self = QPointer<AppShell>(this)] {
         if (self)
-            self->applicationShouldHandleReopen();
+            self->reopen();
     };
     // The command runs the correction exactly as the shortcut does: as a press of it.
-    const auto correctSelection = [self = QPointer<AppDelegate>(this)] {
+    const auto correctSelection = [self = QPointer<AppShell>(this)] {
         if (self && self->parts_.shortcuts)
             self->parts_.shortcuts->press(correctSelectionShortcut());
     };
@@ -146,7 +146,7 @@ void AppDelegate::buildCorrectionServices()
     graph_->startRegistrationMonitor();
 }
 
-void AppDelegate::subscribeToLanguage()
+void AppShell::subscribeToLanguage()
 {
     // The value present now is not a change, nor is an assignment of the value already set.
     lastLanguage_ = settings().appLanguage();
@@ -158,16 +158,16 @@ void AppDelegate::subscribeToLanguage()
     });
 }
 
-void AppDelegate::scheduleSetupCheck()
+void AppShell::scheduleSetupCheck()
 {
-    QPointer<AppDelegate> self(this);
+    QPointer<AppShell> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
             self->parts_.builders.checkSetup(*self);
     });
 }
 
-void AppDelegate::scheduleUnreadableSettingsMessage()
+void AppShell::scheduleUnreadableSettingsMessage()
 {
     const std::optional<UnreadableSettingsFile> &file = settings().unreadableFile();
     if (!file)
@@ -180,7 +180,7 @@ void AppDelegate::scheduleUnreadableSettingsMessage()
     });
 }
 
-void AppDelegate::applyLanguage(const QString &language)
+void AppShell::applyLanguage(const QString &language)
 {
     localizer_ = Localizer(language, parts_.preferredLanguages());
     // Before any text is made: key names are Qt's texts.
@@ -204,7 +204,7 @@ void AppDelegate::applyLanguage(const QString &language)
         unreadableSettingsMessage_->applyLanguage(localizer_);
 }
 
-void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run)
+void AppShell::showMainWindow(const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run)
 {
     if (!mainWindowController_) {
         mainWindowController_ = parts_.builders.makeMainWindowController(*this);
@@ -219,7 +219,7 @@ void AppDelegate::showMainWindow(const std::optional<CorrectionReview> &review, 
     bringToFront(mainWindowController_->window());
 }
 
-void AppDelegate::showSettingsWindow()
+void AppShell::showSettingsWindow()
 {
     if (!settingsWindowController_) {
         settingsWindowController_ = parts_.builders.makeSettingsWindowController(*this);
@@ -227,12 +227,12 @@ void AppDelegate::showSettingsWindow()
             return;
         adopt(settingsWindowController_->window());
         closeWithKeys(settingsWindowController_->window());
-        // Not hidden by the delegate: the window's own answer to closing asks about key drafts.
+        // Not hidden by the shell: the window's own answer to closing asks about key drafts.
     }
     settingsWindowController_->show();
 }
 
-void AppDelegate::showHelpWindow()
+void AppShell::showHelpWindow()
 {
     if (!helpWindowController_) {
         helpWindowController_ = parts_.builders.makeHelpWindowController(*this);
@@ -245,7 +245,7 @@ void AppDelegate::showHelpWindow()
     bringToFront(helpWindowController_->window());
 }
 
-void AppDelegate::quit()
+void AppShell::quit()
 {
     // A session's end never comes here: it ends the loop itself, saving nothing and asking nothing.
     if (settingsWindowController_)
@@ -254,13 +254,13 @@ void AppDelegate::quit()
         parts_.terminate();
 }
 
-void AppDelegate::reloadEditorModels()
+void AppShell::reloadEditorModels()
 {
     if (mainWindowController_)
         mainWindowController_->reload();
 }
 
-void AppDelegate::setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller)
+void AppShell::setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller)
 {
     setupWindowController_ = std::move(controller);
     if (!setupWindowController_)
@@ -270,7 +270,7 @@ void AppDelegate::setSetupWindowController(std::unique_ptr<SetupWindowControllin
     bringToFront(setupWindowController_->window());
 }
 
-void AppDelegate::hideSetupWindow()
+void AppShell::hideSetupWindow()
 {
     if (!setupWindowController_)
         return;
@@ -278,19 +278,19 @@ void AppDelegate::hideSetupWindow()
     setupWindowController_->stopPolling();
 }
 
-void AppDelegate::adopt(QWidget *window)
+void AppShell::adopt(QWidget *window)
 {
     new WindowPlacement(window);
     auto *command = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window);
-    connect(command, &QShortcut::activated, this, &AppDelegate::showSettingsWindow);
+    connect(command, &QShortcut::activated, this, &AppShell::showSettingsWindow);
     auto *help = new QShortcut(QKeySequence::HelpContents, window);
-    connect(help, &QShortcut::activated, this, &AppDelegate::showHelpWindow);
+    connect(help, &QShortcut::activated, this, &AppShell::showHelpWindow);
     // The one way to quit where the desktop shows no tray menu.
     auto *quitting = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
-    connect(quitting, &QShortcut::activated, this, &AppDelegate::quit);
+    connect(quitting, &QShortcut::activated, this, &AppShell::quit);
 }
 
-void AppDelegate::closeWithKeys(QWidget *window)
+void AppShell::closeWithKeys(QWidget *window)
 {
     // Through close(), so the window's own answer to closing (hide, stop polling, ask) still holds.
     for (const QKeySequence::StandardKey keys : {QKeySequence::Cancel, QKeySequence::Close}) {
@@ -299,13 +299,13 @@ void AppDelegate::closeWithKeys(QWidget *window)
     }
 }
 
-void AppDelegate::hideWhenClosed(QWidget *window)
+void AppShell::hideWhenClosed(QWidget *window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->installEventFilter(this);
 }
 
-bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+bool AppShell::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Close) {
         auto *window = static_cast<QWidget *>(watched);

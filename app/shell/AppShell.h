@@ -27,11 +27,11 @@ namespace ww {
 // The launch sequence and the window management of the program: at launch and on first use it
 // builds, through the program's builders, the tray item, the correction graph and the windows, and
 // owns them for the life of the process. Main thread.
-class AppDelegate final : public QObject {
+class AppShell final : public QObject {
     Q_OBJECT
 public:
-    // What the delegate builds at launch and on first use: the program gives this desktop's, a test
-    // its doubles. A builder answering nothing is a part this build does not have: the delegate then
+    // What the shell builds at launch and on first use: the program gives this desktop's, a test
+    // its doubles. A builder answering nothing is a part this build does not have: the shell then
     // leaves that part out (no window, no graph), it never stands in for it.
     class Builders {
     public:
@@ -40,21 +40,21 @@ public:
         // listener and the registration monitor), then the Services provider's registration on the
         // bus, which also takes what the desktop's opening the running program again does and what
         // the program's command --correct-selection does: a press of the global shortcut.
-        virtual std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppDelegate &delegate) = 0;
+        virtual std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) = 0;
         virtual ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
                                                       std::function<void()> correctSelection) = 0;
         // On first read: the monitor of the program's other running copies.
-        virtual std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppDelegate &delegate) = 0;
+        virtual std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) = 0;
         // On first use: the windows.
-        virtual std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppDelegate &delegate) = 0;
-        virtual std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppDelegate &delegate) = 0;
-        virtual std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppDelegate &delegate) = 0;
+        virtual std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) = 0;
+        virtual std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) = 0;
+        virtual std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) = 0;
         // After launch has returned: SetupLaunch's decision, which shows the setup window through
         // setSetupWindowController().
-        virtual void checkSetup(AppDelegate &delegate) = 0;
+        virtual void checkSetup(AppShell &shell) = 0;
     };
 
-    // What the delegate is made over: the program's one settings store, logger, shortcut package
+    // What the shell is made over: the program's one settings store, logger, shortcut package
     // and update controller, which outlive it, and its builders.
     struct Parts {
         std::shared_ptr<SettingsStore> settings;
@@ -63,22 +63,24 @@ public:
         AppUpdates &updates;
         Builders &builders;
         std::function<QStringList()> preferredLanguages = &Localizer::systemPreferredLanguages;
-        std::function<void()> terminate = [] { QCoreApplication::quit(); };
+        // Ends the loop whatever the windows say: quit() would ask them first, and the editor and
+        // settings windows answer a close by hiding.
+        std::function<void()> terminate = [] { QCoreApplication::exit(0); };
         // Whether the desktop shows tray icons; without them the editor window opens at launch.
         std::function<bool()> trayAvailable;
         // A Wayland session: the desktop, not the program, hears the shortcut in most applications.
         bool waylandSession = false;
     };
 
-    explicit AppDelegate(Parts parts, QObject *parent = nullptr);
-    ~AppDelegate() override;
+    explicit AppShell(Parts parts, QObject *parent = nullptr);
+    ~AppShell() override;
 
     // The launch sequence.
-    void applicationDidFinishLaunching();
+    void launch();
     // The user started the program again while it runs: the editor window; answers false.
-    bool applicationShouldHandleReopen();
+    bool reopen();
     // Closing windows never ends the program.
-    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    static bool quitsOnLastWindowClosed() { return false; }
 
     // With a review handed over from the shortcut, and the facts of its run when known.
     void showMainWindow(const std::optional<CorrectionReview> &review = std::nullopt,
@@ -89,7 +91,7 @@ public:
     void checkForUpdates() { parts_.updates.checkForUpdates(); }
     // The menu's Quit and Ctrl+Q: key drafts not saved in the settings are asked about first.
     void quit();
-    void menuWillOpen();
+    void menuAboutToShow();
     void applyLanguage(const QString &language);
     void reloadEditorModels();
     void setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller);

@@ -1,0 +1,42 @@
+#include "app/shell/windows/ProgramServices.h"
+
+#include "app/flow/correction/LiveCorrectorFactory.h"
+#include "app/flow/correction/UsageRecording.h"
+#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
+#include "core/storage/Storage.h"
+
+#include <QDateTime>
+
+namespace ww {
+
+namespace {
+
+double millisecondsSince1970()
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+}
+
+} // namespace
+
+ProgramServices::ProgramServices(Setup setup)
+    : keys(std::make_shared<KeychainStore>(std::move(setup.keychain))),
+      usage(std::make_shared<UsageStore>(std::make_shared<FileStorage>(setup.dataDirectory))),
+      correctors(std::move(setup.correctors)), onDevice(std::move(setup.onDevice)), now(&millisecondsSince1970),
+      sound(std::make_shared<SoundService>(*setup.settings, QStringLiteral(":"), std::move(setup.soundPlayers))),
+      clipboard(std::move(setup.clipboard)), dataDirectory(std::move(setup.dataDirectory))
+{
+    if (!correctors)
+        correctors = std::make_shared<LiveCorrectorFactory>([settings = setup.settings] { return settings->appLanguage(); });
+    if (!onDevice)
+        onDevice = std::make_shared<NoOnDeviceModelAvailability>();
+    job = std::make_shared<const CorrectionJob>(CorrectionJob::Services{
+        .correctors = correctors,
+        .keys = keys,
+        .settings = setup.settings,
+        .onDevice = onDevice,
+        .usage = std::make_shared<UsageStoreRecorder>(usage),
+        .now = now,
+    });
+}
+
+} // namespace ww
