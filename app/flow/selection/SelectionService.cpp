@@ -26,8 +26,9 @@ std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityC
     std::optional<QString> text = field->selectedText();
     if (!text || text->isEmpty() || holdsEmbeddedObject(*text))
         return std::nullopt;
+    // The token of the field just read: where its selection stands maps by that read.
     return SelectionReadResult::selection(std::move(*text), SelectionSource::accessibility,
-                                          focusTokenOf(accessibility, app));
+                                          FocusToken{field->identity(), field->selectedTextRange()});
 }
 
 void restoreIfChanged(PasteboardAccess &pasteboard, const PasteboardSnapshot &snapshot, int startCount)

@@ -346,7 +346,8 @@ std::optional<TextRange> AtspiTextField::utf16Selection(const Text &text) const
 
 std::optional<TextRange> AtspiTextField::selectedTextRange() const
 {
-    const std::optional<Text> text = readText();
+    // The selection is asked afresh; the read just before maps its offsets, as for an edit.
+    const std::optional<Text> text = recentText();
     return text ? utf16Selection(*text) : std::nullopt;
 }
 
