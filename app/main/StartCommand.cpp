@@ -1,6 +1,6 @@
 #include "app/main/StartCommand.h"
 
-#include "app/flow/localization/Localizer.h"
+#include "app/services/localization/Localizer.h"
 #include "platform/linux/dbus/ApplicationActivation.h"
 #include "platform/linux/dbus/RunningCopy.h"
 #include "platform/linux/dbus/ServicesBus.h"

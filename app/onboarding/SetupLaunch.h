@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/keys/KeyStoring.h"
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/keys/KeyStoring.h"
+#include "app/services/settings/SettingsStore.h"
 #include "app/ports/AccessibilityTrusting.h"
 
 #include <QCoroTask>

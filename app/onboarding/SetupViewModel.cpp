@@ -1,8 +1,8 @@
 #include "app/onboarding/SetupViewModel.h"
 
-#include "app/flow/correction/job/ModelForKeys.h"
+#include "app/services/correction/job/ModelForKeys.h"
 
-#include "app/flow/keys/KeyTester.h"
+#include "app/services/keys/KeyTester.h"
 #include "app/onboarding/SetupLaunch.h"
 #include "core/text/TextWhitespace.h"
 

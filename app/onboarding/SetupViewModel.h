@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/flow/correction/CorrectorMaking.h"
-#include "app/flow/keys/KeyStoring.h"
-#include "app/flow/keys/KeyTestStatus.h"
-#include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/correction/CorrectorMaking.h"
+#include "app/services/keys/KeyStoring.h"
+#include "app/services/keys/KeyTestStatus.h"
+#include "app/services/ondevice/OnDeviceAvailability.h"
+#include "app/services/settings/SettingsStore.h"
 #include "app/onboarding/DesktopSession.h"
 #include "app/onboarding/SetupStrings.h"
 #include "app/onboarding/SetupTicking.h"

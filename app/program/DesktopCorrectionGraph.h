@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/keyboard/KeyboardLayoutResolver.h"
+#include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/wayland/WaylandActivationTracker.h"

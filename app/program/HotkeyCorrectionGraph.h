@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/flow/coordinator/HotkeyCoordinator.h"
-#include "app/flow/hotkey/HotkeyRegistrationMonitor.h"
-#include "app/flow/hotkey/HotkeyService.h"
-#include "app/flow/indicator/view/IndicatorPanel.h"
+#include "app/hotkey/coordinator/HotkeyCoordinator.h"
+#include "app/hotkey/registration/HotkeyRegistrationMonitor.h"
+#include "app/hotkey/registration/HotkeyService.h"
+#include "app/hotkey/indicator/view/IndicatorPanel.h"
 #include "app/shell/CorrectionGraph.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/settings/ProvidersViewModel.h"
 
-#include "app/flow/correction/job/ModelForKeys.h"
+#include "app/services/correction/job/ModelForKeys.h"
 #include "core/correction/Models.h"
 #include "core/text/TextWhitespace.h"
 

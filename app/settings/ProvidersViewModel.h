@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/flow/correction/CorrectorMaking.h"
-#include "app/flow/keys/KeyStoring.h"
-#include "app/flow/keys/KeyTestStatuses.h"
-#include "app/flow/keys/KeyTester.h"
-#include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/correction/CorrectorMaking.h"
+#include "app/services/keys/KeyStoring.h"
+#include "app/services/keys/KeyTestStatuses.h"
+#include "app/services/keys/KeyTester.h"
+#include "app/services/ondevice/OnDeviceAvailability.h"
+#include "app/services/settings/SettingsStore.h"
 #include "app/settings/SettingsStrings.h"
 #include "core/correction/ModelInfo.h"
 

@@ -1,6 +1,6 @@
 #include "app/settings/RecentActivityModel.h"
 
-#include "app/flow/localization/Conventions.h"
+#include "app/services/localization/Conventions.h"
 #include "core/correction/Models.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "app/settings/SettingsStrings.h"
 
-#include "app/flow/settings/ProviderDisplayName.h"
-#include "app/flow/settings/ProviderKeyURL.h"
+#include "app/services/settings/ProviderDisplayName.h"
+#include "app/services/settings/ProviderKeyURL.h"
 
 namespace ww {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/flow/localization/Localizer.h"
-#include "app/flow/ondevice/OnDeviceStatus.h"
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/localization/Localizer.h"
+#include "app/services/ondevice/OnDeviceStatus.h"
+#include "app/services/settings/SettingsStore.h"
 #include "app/settings/UpdateStrings.h"
 #include "core/correction/Enumerations.h"
 

@@ -1,6 +1,6 @@
 #include "app/settings/UpdateStrings.h"
 
-#include "app/flow/localization/Conventions.h"
+#include "app/services/localization/Conventions.h"
 
 namespace ww {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/localization/Localizer.h"
+#include "app/services/localization/Localizer.h"
 
 #include <QDateTime>
 #include <QString>

@@ -245,6 +245,14 @@ void AppShell::showHelpWindow()
     bringToFront(helpWindowController_->window());
 }
 
+void AppShell::closeWindowsForExit()
+{
+    mainWindowController_.reset();
+    settingsWindowController_.reset();
+    helpWindowController_.reset();
+    setupWindowController_.reset();
+}
+
 void AppShell::quit()
 {
     // A session's end never comes here: it ends the loop itself, saving nothing and asking nothing.

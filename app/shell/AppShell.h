@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/localization/Localizer.h"
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/localization/Localizer.h"
+#include "app/services/settings/SettingsStore.h"
 #include "app/ports/CorrectionServiceProvider.h"
 #include "app/ports/GlobalShortcuts.h"
 #include "app/ports/HotkeyLogging.h"
@@ -95,6 +95,8 @@ public:
     void applyLanguage(const QString &language);
     void reloadEditorModels();
     void setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller);
+    // Once the loop has ended: the windows go while the services they use are still there.
+    void closeWindowsForExit();
     void hideSetupWindow();
 
     SettingsStore &settings() const { return *parts_.settings; }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/localization/Localizer.h"
-#include "app/flow/correction/CorrectionRun.h"
+#include "app/services/localization/Localizer.h"
+#include "app/services/correction/CorrectionRun.h"
 #include "core/review/Review.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/localization/Localizer.h"
-#include "app/flow/settings/UnreadableSettingsFile.h"
+#include "app/services/localization/Localizer.h"
+#include "app/services/settings/UnreadableSettingsFile.h"
 
 #include <QMessageBox>
 

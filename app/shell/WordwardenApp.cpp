@@ -1,5 +1,7 @@
 #include "app/shell/WordwardenApp.h"
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QTimer>
 
@@ -17,7 +19,13 @@ void WordwardenApp::scheduleLaunch()
 int WordwardenApp::run()
 {
     scheduleLaunch();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // What the windows left running (a key read the editor began) is cancelled as they go and ends
+    // on these last turns of the loop, not as a frame left behind at exit.
+    shell_->closeWindowsForExit();
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    return code;
 }
 
 } // namespace ww

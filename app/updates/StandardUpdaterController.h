@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/localization/Localizer.h"
+#include "app/services/localization/Localizer.h"
 #include "app/updates/AppUpdates.h"
 #include "app/updates/UpdateDialog.h"
 #include "app/updates/UpdateDownloader.h"

@@ -1,8 +1,8 @@
 // From a correction's answer to the painted review panel: the review is made, handed to the view
 // model, the panel builds its rows, the window lays itself out and paints, offscreen.
-#include "app/shell/editor/MainViewModel.h"
-#include "app/shell/editor/view/MainWindowController.h"
-#include "tests/shell/editor/EditorFixture.h"
+#include "app/editor/MainViewModel.h"
+#include "app/editor/view/MainWindowController.h"
+#include "tests/editor/EditorFixture.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 // Any table text is parsed and filled without crashing; a filled text exists only for a well-formed
 // format, and a text without placeholders comes back with "%%" as "%".
-#include "app/flow/localization/TextFormat.h"
+#include "app/services/localization/TextFormat.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/keys/KeychainStore.h"
-#include "app/flow/localization/Localizer.h"
+#include "app/services/keys/KeychainStore.h"
+#include "app/services/localization/Localizer.h"
 #include "app/onboarding/SetupViewModel.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/ControlledCorrector.h"

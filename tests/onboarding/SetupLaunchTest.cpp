@@ -1,5 +1,5 @@
 // The check at launch that decides whether the first-run setup window is shown.
-#include "app/flow/keys/KeychainStore.h"
+#include "app/services/keys/KeychainStore.h"
 #include "app/onboarding/SetupLaunch.h"
 #include "tests/support/fakes/FixedAccessibilityTrust.h"
 #include "tests/support/fakes/InMemorySecretItemStore.h"

@@ -2,9 +2,9 @@
 // the indicator's four buttons reach the coordinator and the shell, the registration monitor
 // waits for its start and reports a lost shortcut once, and a new language reaches both texts.
 #include "app/program/HotkeyCorrectionGraph.h"
-#include "tests/flow/coordinator/CoordinatorWorld.h"
+#include "tests/hotkey/coordinator/CoordinatorWorld.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
-#include "app/flow/indicator/TaskScheduler.h"
+#include "app/hotkey/indicator/TaskScheduler.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The Providers tab's model: drafts against stored keys, saving provider by provider, key tests
 // whose late answers are dropped, the on-device switch and the model list.
-#include "app/flow/keys/KeychainStore.h"
+#include "app/services/keys/KeychainStore.h"
 #include "app/ports/KeychainError.h"
 #include "app/settings/ProvidersViewModel.h"
 #include "core/async/RunToCompletion.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/localization/Localizer.h"
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/localization/Localizer.h"
+#include "app/services/settings/SettingsStore.h"
 #include "app/settings/SettingsStrings.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The settings texts: the look-up rule, the value-dependent texts, and every key present in all
 // four tables.
 #include "app/settings/SettingsStrings.h"
-#include "app/flow/settings/ProviderKeyURL.h"
+#include "app/services/settings/ProviderKeyURL.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 // The program's windows over its one set of services and fake platform pieces: what each window is
 // given, the history and the keys the windows and the shortcut share, the setup decision at launch,
 // saved keys reaching the editor's model list, and the language change through every built window.
-#include "app/flow/keys/KeychainStore.h"
+#include "app/services/keys/KeychainStore.h"
 #include "app/onboarding/HelpStrings.h"
 #include "app/onboarding/SetupStrings.h"
 #include "app/settings/SettingsStrings.h"
@@ -9,7 +9,7 @@
 #include "app/shell/AppShell.h"
 #include "core/correction/Models.h"
 #include "app/settings/view/CorrectionTab.h"
-#include "app/shell/editor/MainStrings.h"
+#include "app/editor/MainStrings.h"
 #include "app/shell/windows/ShellEditorWindow.h"
 #include "app/shell/windows/ShellHelpWindow.h"
 #include "app/shell/windows/ShellSettingsWindow.h"
@@ -17,7 +17,7 @@
 #include "app/shell/windows/ProgramServices.h"
 #include "app/shell/windows/WindowServices.h"
 #include "core/async/RunToCompletion.h"
-#include "tests/flow/coordinator/CoordinatorWorld.h"
+#include "tests/hotkey/coordinator/CoordinatorWorld.h"
 #include "tests/support/fakes/FakeCorrectors.h"
 #include "tests/support/fakes/FakeEditorServices.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/settings/SettingsStore.h"
 #include "app/settings/GeneralViewModel.h"
 #include "app/settings/SettingsLocalization.h"
 #include "app/settings/view/ShortcutRecorderFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/settings/SettingsStore.h"
-#include "app/flow/sounds/SoundEvent.h"
+#include "app/services/settings/SettingsStore.h"
+#include "app/services/sounds/SoundEvent.h"
 #include "app/settings/GeneralViewModel.h"
 #include "app/settings/ProvidersViewModel.h"
 #include "app/settings/SettingsLocalization.h"

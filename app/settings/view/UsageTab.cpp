@@ -1,6 +1,6 @@
 #include "app/settings/view/UsageTab.h"
 
-#include "app/flow/localization/Conventions.h"
+#include "app/services/localization/Conventions.h"
 #include "app/settings/view/FormLook.h"
 
 #include <QScrollArea>

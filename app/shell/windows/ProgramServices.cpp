@@ -1,8 +1,8 @@
 #include "app/shell/windows/ProgramServices.h"
 
-#include "app/flow/correction/LiveCorrectorFactory.h"
-#include "app/flow/correction/UsageRecording.h"
-#include "app/flow/ondevice/NoOnDeviceModelAvailability.h"
+#include "app/services/correction/LiveCorrectorFactory.h"
+#include "app/services/correction/UsageRecording.h"
+#include "app/services/ondevice/NoOnDeviceModelAvailability.h"
 #include "core/storage/Storage.h"
 
 #include <QDateTime>

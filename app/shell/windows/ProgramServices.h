@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/flow/correction/CorrectorMaking.h"
-#include "app/flow/correction/job/CorrectionJob.h"
-#include "app/flow/keys/KeychainStore.h"
-#include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/settings/SettingsStore.h"
-#include "app/flow/sounds/SoundService.h"
+#include "app/services/correction/CorrectorMaking.h"
+#include "app/services/correction/job/CorrectionJob.h"
+#include "app/services/keys/KeychainStore.h"
+#include "app/services/ondevice/OnDeviceAvailability.h"
+#include "app/services/settings/SettingsStore.h"
+#include "app/services/sounds/SoundService.h"
 #include "app/ports/ClipboardWriting.h"
 #include "app/ports/SecretItemStore.h"
 #include "core/storage/UsageStore.h"

@@ -1,6 +1,6 @@
 #include "app/shell/windows/ShellEditorWindow.h"
 
-#include "app/shell/editor/view/MainWindow.h"
+#include "app/editor/view/MainWindow.h"
 #include "app/shell/windows/ShellOperation.h"
 #include "core/storage/Storage.h"
 

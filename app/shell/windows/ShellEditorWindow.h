@@ -2,8 +2,8 @@
 
 #include "app/shell/AppShell.h"
 #include "app/shell/ShellWindows.h"
-#include "app/shell/editor/MainViewModel.h"
-#include "app/shell/editor/view/MainWindowController.h"
+#include "app/editor/MainViewModel.h"
+#include "app/editor/view/MainWindowController.h"
 #include "app/shell/windows/ProgramServices.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/localization/Localizer.h"
+#include "app/services/localization/Localizer.h"
 #include "app/ports/AccessibilityTrusting.h"
 #include "app/ports/GlobalShortcuts.h"
 #include "app/ports/LaunchAtLoginControlling.h"

@@ -1,6 +1,6 @@
 #include "platform/linux/atspi/AtspiTextField.h"
 
-#include "app/flow/accessibility/WebContentWalk.h"
+#include "app/hotkey/accessibility/WebContentWalk.h"
 #include "platform/linux/atspi/AtspiSession.h"
 #include "platform/linux/atspi/ToolkitOffsets.h"
 

@@ -1,6 +1,6 @@
 // Other applications' text fields over AT-SPI, against a real Qt and a real GTK 3 application.
-#include "app/flow/accessibility/Accessibility.h"
-#include "app/flow/selection/CorrectionUndo.h"
+#include "app/hotkey/accessibility/Accessibility.h"
+#include "app/hotkey/selection/CorrectionUndo.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "platform/linux/atspi/AtspiSession.h"

@@ -1,6 +1,6 @@
 // The indicator's window on a real X server with a window manager: it never takes the focus from the
 // window the user works in, and clicks pass through it unless it offers a button.
-#include "app/flow/indicator/view/IndicatorPanel.h"
+#include "app/hotkey/indicator/view/IndicatorPanel.h"
 
 #include "tests/support/fakes/ManualScheduler.h"
 

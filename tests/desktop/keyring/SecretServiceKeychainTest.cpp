@@ -1,7 +1,7 @@
 // The key store over the desktop's real keyring daemon (gnome-keyring on this test desktop's own
 // session bus): the item as other tools see it, a second process reading it, and every way the
 // keyring can be out of reach giving "unreadable" and a failed save.
-#include "app/flow/keys/KeychainStore.h"
+#include "app/services/keys/KeychainStore.h"
 #include "app/ports/KeychainError.h"
 #include "app/ports/KeysDecodingError.h"
 #include "core/async/RunToCompletion.h"

@@ -1,6 +1,6 @@
 // On a real session bus: the setup window's button switches accessibility on and the once-a-second
 // poll sees it, as the user would after turning it on.
-#include "app/flow/keys/KeychainStore.h"
+#include "app/services/keys/KeychainStore.h"
 #include "app/onboarding/TimerTicker.h"
 #include "app/onboarding/views/SetupWindowController.h"
 #include "core/async/RunToCompletion.h"

@@ -2,9 +2,9 @@
 // and through the clipboard, with the user's clipboard (text, HTML and an image) put back byte for
 // byte by both roads, also when the target answers the copy or the paste late or never, and
 // nothing written once another window took the focus.
-#include "app/flow/keyboard/KeyboardLayoutResolver.h"
-#include "app/flow/selection/PasteService.h"
-#include "app/flow/selection/SelectionService.h"
+#include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
+#include "app/hotkey/selection/PasteService.h"
+#include "app/hotkey/selection/SelectionService.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "platform/linux/atspi/ElectronApp.h"

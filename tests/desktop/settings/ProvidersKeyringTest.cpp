@@ -1,7 +1,7 @@
 // The Providers tab's model over the desktop's real keyring: keys saved there are what a fresh
 // window reads back, and a keyring that cannot be reached is said to be unreadable on reading and
 // failed on saving, with the typed key kept.
-#include "app/flow/keys/KeychainStore.h"
+#include "app/services/keys/KeychainStore.h"
 #include "app/settings/ProvidersViewModel.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/secret/SecretServiceKeychain.h"

@@ -2,13 +2,13 @@
 // itself an X11 client, correcting the text selected in a native Wayland GTK window when a
 // correction is asked for on the bus, as the desktop's own keyboard shortcut asks for it: the GTK
 // target's entry, and GNOME's own GTK 3 and GTK 4 editors, whose text lies deep in their trees.
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/settings/SettingsStore.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/dbus/ServicesBus.h"
 #include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/X11Clipboard.h"
-#include "tests/desktop/flow/FlowGraph.h"
+#include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 
 #include <QDBusConnection>

@@ -2,7 +2,7 @@
 // is another application, and brought back when this one is in front.
 #include "X11TestSupport.h"
 
-#include "app/flow/target/SourceAppResolver.h"
+#include "app/hotkey/target/SourceAppResolver.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/X11ActivationTracker.h"

@@ -3,7 +3,7 @@
 // paused, grabbed again after a keymap change.
 #include "X11TestSupport.h"
 
-#include "app/flow/hotkey/HotkeyRegistrationMonitor.h"
+#include "app/hotkey/registration/HotkeyRegistrationMonitor.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "tests/support/fakes/RecordingHotkeyLogger.h"

@@ -2,8 +2,8 @@
 // with Shift still held, and on a keymap without Latin letters.
 #include "X11TestSupport.h"
 
-#include "app/flow/keyboard/KeyboardLayoutResolver.h"
-#include "app/flow/pasteboard/PasteboardChange.h"
+#include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
+#include "app/hotkey/pasteboard/PasteboardChange.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/X11Clipboard.h"
 #include "platform/linux/x11/XTestKeyEventPoster.h"

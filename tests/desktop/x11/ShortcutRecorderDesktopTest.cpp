@@ -2,7 +2,7 @@
 // shortcut does not fire meanwhile, and the new one is registered at once.
 #include "X11TestSupport.h"
 
-#include "app/shortcut/ShortcutRecorder.h"
+#include "app/settings/shortcut/ShortcutRecorder.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "X11TestSupport.h"
 
-#include "app/flow/settings/JsonSettingsFormat.h"
+#include "app/services/settings/JsonSettingsFormat.h"
 #include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/X11AppActivator.h"
 #include "platform/linux/x11/X11Connection.h"

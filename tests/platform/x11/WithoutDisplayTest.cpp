@@ -1,6 +1,6 @@
 // Without an X server (the offscreen platform) every X11 piece gives its failure value.
-#include "app/flow/keyboard/KeyboardLayoutResolver.h"
-#include "app/flow/settings/JsonSettingsFormat.h"
+#include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
+#include "app/services/settings/JsonSettingsFormat.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/FrontmostWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/keys/KeychainStore.h"
-#include "app/flow/settings/ProviderDisplayName.h"
+#include "app/services/keys/KeychainStore.h"
+#include "app/services/settings/ProviderDisplayName.h"
 #include "app/settings/view/SettingsWindowController.h"
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/fakes/ControlledCorrector.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/correction/TextCorrecting.h"
+#include "app/services/correction/TextCorrecting.h"
 #include "core/async/FirstResult.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/keys/APIKeyReading.h"
+#include "app/services/keys/APIKeyReading.h"
 #include "tests/support/fakes/UntilCancelled.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/accessibility/Accessibility.h"
+#include "app/hotkey/accessibility/Accessibility.h"
 #include "tests/support/fakes/FakeTextField.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
 // Recording doubles of the hotkey coordinator's own collaborators.
-#include "app/flow/indicator/IndicatorPresenting.h"
-#include "app/flow/selection/SelectionReading.h"
-#include "app/flow/target/SourceAppResolver.h"
+#include "app/hotkey/indicator/IndicatorPresenting.h"
+#include "app/hotkey/selection/SelectionReading.h"
+#include "app/hotkey/target/SourceAppResolver.h"
 
 #include <functional>
 #include <vector>

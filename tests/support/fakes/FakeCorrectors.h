@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/correction/CorrectorMaking.h"
+#include "app/services/correction/CorrectorMaking.h"
 #include "core/async/FirstResult.h"
 #include "core/async/Sleep.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
 // Small recording doubles of the editor window's services.
-#include "app/flow/correction/UsageRecording.h"
-#include "app/flow/ondevice/OnDeviceAvailability.h"
-#include "app/flow/settings/SettingsStore.h"
-#include "app/flow/sounds/SoundEvent.h"
+#include "app/services/correction/UsageRecording.h"
+#include "app/services/ondevice/OnDeviceAvailability.h"
+#include "app/services/settings/SettingsStore.h"
+#include "app/services/sounds/SoundEvent.h"
 #include "app/ports/ClipboardWriting.h"
-#include "app/shell/editor/PresetStoring.h"
+#include "app/editor/PresetStoring.h"
 
 #include <algorithm>
 #include <stdexcept>

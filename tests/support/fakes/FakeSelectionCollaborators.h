@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/selection/SelectionCollaborators.h"
+#include "app/hotkey/selection/SelectionCollaborators.h"
 #include "tests/support/fakes/FakeAccessibility.h"
 #include "tests/support/fakes/FakeKeyPoster.h"
 #include "tests/support/fakes/FakePasteboard.h"

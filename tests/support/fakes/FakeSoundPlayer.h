@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/sounds/SoundPlayer.h"
+#include "app/services/sounds/SoundPlayer.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/selection/CorrectionUndo.h"
-#include "app/flow/selection/SelectionReplacing.h"
+#include "app/hotkey/selection/CorrectionUndo.h"
+#include "app/hotkey/selection/SelectionReplacing.h"
 #include "app/ports/AXTextField.h"
 #include "app/ports/TargetApp.h"
 

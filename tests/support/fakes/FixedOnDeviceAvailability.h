@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/ondevice/OnDeviceAvailability.h"
+#include "app/services/ondevice/OnDeviceAvailability.h"
 
 namespace ww::test {
 

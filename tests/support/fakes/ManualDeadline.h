@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/correction/CorrectionDeadline.h"
+#include "app/services/correction/CorrectionDeadline.h"
 #include "core/async/FirstResult.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/indicator/IndicatorScheduler.h"
+#include "app/hotkey/indicator/IndicatorScheduler.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/settings/SettingsStore.h"
+#include "app/services/settings/SettingsStore.h"
 
 namespace ww::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/flow/sounds/SoundEvent.h"
+#include "app/services/sounds/SoundEvent.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/flow/ondevice/OnDeviceFailure.h"
-#include "app/flow/ondevice/OnDeviceSession.h"
+#include "app/services/ondevice/OnDeviceFailure.h"
+#include "app/services/ondevice/OnDeviceSession.h"
 
 #include <deque>
 #include <variant>

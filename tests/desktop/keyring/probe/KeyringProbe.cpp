@@ -1,6 +1,6 @@
 // A second process for the keyring tests: loads the keys through its own store and prints the
 // stored text of what it read (test keys only), or exits with 2 when the keyring is unreadable.
-#include "app/flow/keys/KeychainStore.h"
+#include "app/services/keys/KeychainStore.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/secret/SecretServiceKeychain.h"
 

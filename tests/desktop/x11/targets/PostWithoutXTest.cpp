@@ -1,6 +1,6 @@
 // Posts the copy keys on the X server of $DISPLAY and prints what the poster answered; the test runs
 // it on a server started without the XTest extension.
-#include "app/flow/keyboard/KeyboardLayoutResolver.h"
+#include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/XTestKeyEventPoster.h"
 #include "platform/linux/x11/XkbKeyboardLayout.h"

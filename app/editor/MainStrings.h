@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/services/localization/Localizer.h"
+#include "core/correction/Enumerations.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ww {
+
+// Every text of the editor window and its review panel, ready in one language. Plain texts are
+// looked up once; the text-making members look their key up on each call, in the language this
+// value was built with, so an old value keeps its language after a change.
+class MainStrings {
+public:
+    explicit MainStrings(const Localizer &localizer);
+
+    QString emptyInput;
+    QString missingKey(const QString &providerName) const;
+    QString keychainUnreadable;
+    QString keyringNoAnswer;
+    QString onDeviceUnavailable;
+    QString presetSaveFailed;
+    QString presetDeleteFailed;
+    QString deletePreset;
+    QString deletePresetQuestion(const QString &presetName) const;
+    QString deletePresetDetail;
+    QString deleteButton;
+    QString inputPlaceholder;
+    QString correct;
+    QString correcting;
+    QString readingKey;
+    QString model;
+    QString style;
+    QString language;
+    QString preset;
+    QString customPreset;
+    QString savePreset;
+    QString presetNamePrompt;
+    QString presetNameField;
+    QString save;
+    QString cancel;
+    QString paidModels;
+    QString freeModels;
+    QString noModels;
+    // Said once in the window when the desktop shows no tray icons.
+    QString noTrayNotice;
+    QString openSettings;
+    QString help;
+    QString retryPrompt(const QString &modelName) const;
+    QString retryWithFreeModel;
+    QString dismiss;
+    QString reviewChanges;
+    QString editsAccepted(int accepted, int total) const;
+    QString acceptAll;
+    QString rejectAll;
+    QString clear;
+    QString copyAccepted;
+    QString copied;
+    QString replaceInput;
+    QString restoreOriginal;
+    QString noChangesTitle;
+    QString noChangesBody;
+    // What pressing an edit's toggle does, with the edit it does it to (empty sides as emptyEdit).
+    QString acceptEdit(const QString &removed, const QString &added) const;
+    QString rejectEdit(const QString &removed, const QString &added) const;
+    QString emptyEdit = QStringLiteral("\u2205");
+    // Language, then model, "%.1fs" and "$%.4f" as present, joined with " · "; numbers in this language.
+    QString reviewMeta(const QString &languageName, const std::optional<QString> &modelName,
+                       std::optional<double> seconds, std::optional<double> cost) const;
+    QString autoLanguage(const QString &detectedLanguageName) const;
+    QString autoLanguageUndetected; // the automatic entry while there is no text to detect from
+    QString correctShortcut;        // the key that runs a correction, as users name it
+    QString providerName(Provider provider) const;
+    QString styleName(WritingStyle style) const;
+    QString languageName(DetectedLanguage language) const;
+
+    const Localizer &localizer() const { return localizer_; }
+
+private:
+    Localizer localizer_;
+};
+
+} // namespace ww

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/editor/MainStrings.h"
+#include "core/review/Review.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace ww {
+
+// The edits of a review as list rows. A review with the same edits (only flags changed) updates
+// the rows in place; any other review resets the list.
+class EditListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        idRole = Qt::UserRole + 1,
+        originalRole, // the removed text, or the empty-edit mark
+        correctedRole, // the added text, or the empty-edit mark
+        acceptedRole,
+        numberRole, // counted from 1
+        toggleNameRole, // what a press of the row's toggle does
+    };
+
+    explicit EditListModel(QObject *parent = nullptr);
+
+    void setEdits(const std::vector<ReviewEdit> &edits);
+    void setStrings(const MainStrings &strings);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    std::vector<ReviewEdit> edits_;
+    std::optional<MainStrings> strings_;
+};
+
+} // namespace ww

@@ -1,0 +1,86 @@
+#include "app/editor/view/EditRow.h"
+
+#include "app/editor/view/Look.h"
+#include "app/symbols/Symbols.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace ww {
+
+namespace {
+constexpr qreal rejectedOpacity = 0.6;
+constexpr qsizetype longEdit = 40; // characters
+}
+
+EditRow::EditRow(QWidget *parent)
+    : QWidget(parent), toggle_(new QToolButton(this)), removed_(Look::styledLabel(Look::TextStyle::callout, this)),
+      added_(Look::styledLabel(Look::TextStyle::callout, this))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(10);
+    toggle_->setAutoRaise(true);
+    toggle_->setIconSize(QSize(20, 20));
+    toggle_->setFocusPolicy(Qt::StrongFocus);
+    row->addWidget(toggle_, 0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    QFont struck = removed_->font();
+    struck.setStrikeOut(true);
+    removed_->setFont(struck);
+    Look::reserveRoomForAccents(removed_);
+    QFont medium = added_->font();
+    medium.setWeight(QFont::Medium);
+    added_->setFont(medium);
+    Look::reserveRoomForAccents(added_);
+    for (QLabel *label : {removed_, added_}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        texts->addWidget(label);
+    }
+    row->addLayout(texts, 1);
+    connect(toggle_, &QToolButton::clicked, this, &EditRow::toggled);
+    updateLook();
+}
+
+void EditRow::setTexts(const QString &removed, const QString &added)
+{
+    // Most edits are a word or two; wrapping (a text layout per size query) only for long ones.
+    for (auto [label, text] : {std::pair{removed_, &removed}, std::pair{added_, &added}}) {
+        label->setWordWrap(text->size() > longEdit);
+        label->setText(*text);
+    }
+}
+
+void EditRow::setAccepted(bool accepted, const QString &toggleName)
+{
+    accepted_ = accepted;
+    toggle_->setAccessibleName(toggleName);
+    toggle_->setToolTip(toggleName);
+    updateLook();
+}
+
+void EditRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateLook();
+}
+
+void EditRow::updateLook()
+{
+    const QPalette &p = parentWidget() ? parentWidget()->palette() : palette();
+    const qreal opacity = accepted_ ? 1.0 : rejectedOpacity;
+    toggle_->setIcon(accepted_ ? symbolIcon(QStringLiteral("checkmark.circle.fill"), Look::accent(p))
+                               : symbolIcon(QStringLiteral("xmark.circle"), Look::secondaryText(p)));
+    Look::setTextColor(removed_, Look::withAlpha(Look::red(p), opacity));
+    Look::setTextColor(added_, Look::withAlpha(Look::green(p), opacity));
+}
+
+} // namespace ww

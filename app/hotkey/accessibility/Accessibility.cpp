@@ -1,0 +1,144 @@
+#include "app/hotkey/accessibility/Accessibility.h"
+
+#include "app/hotkey/accessibility/InPlaceReplace.h"
+#include "core/text/TextWhitespace.h"
+
+namespace ww {
+
+namespace {
+
+QString normalizedForComparison(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QChar(u'\r'), QChar(u'\n'));
+    result.replace(QChar(0x00A0), QChar(u' '));
+    return trimmedText(result);
+}
+
+// Whether `text` reads as `pattern` with each embedded object in the pattern standing for any text,
+// none included (an image copies as nothing, a link as its words).
+bool matchesAroundObjects(QStringView text, QStringView pattern)
+{
+    const QList<QStringView> pieces = pattern.split(embeddedObjectCharacter);
+    if (!text.startsWith(pieces.front()))
+        return false;
+    qsizetype from = pieces.front().size();
+    for (qsizetype i = 1; i + 1 < pieces.size(); ++i) {
+        const qsizetype found = text.indexOf(pieces[i], from);
+        if (found < 0)
+            return false;
+        from = found + pieces[i].size();
+    }
+    return text.size() - from >= pieces.back().size() && text.endsWith(pieces.back());
+}
+
+} // namespace
+
+bool holdsEmbeddedObject(QStringView text)
+{
+    return text.contains(embeddedObjectCharacter);
+}
+
+bool selectionDiffers(const std::optional<QString> &current, const QString &expected, bool normalizing)
+{
+    if (!current || *current == expected)
+        return false;
+    if (!normalizing)
+        return true;
+    if (current->isEmpty())
+        return false;
+    const QString now = normalizedForComparison(*current);
+    const QString then = normalizedForComparison(expected);
+    return holdsEmbeddedObject(now) ? !matchesAroundObjects(then, now) : now != then;
+}
+
+std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app)
+{
+    const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
+    return field ? std::optional(FocusToken{field->identity(), field->selectedTextRange()}) : std::nullopt;
+}
+
+const QSet<QString> &chromiumAppIds()
+{
+    static const QSet<QString> ids{
+        QStringLiteral("google-chrome"), QStringLiteral("chromium"),       QStringLiteral("brave-browser"),
+        QStringLiteral("microsoft-edge"), QStringLiteral("vivaldi-stable"), QStringLiteral("opera"),
+    };
+    return ids;
+}
+
+SystemAccessibility::SystemAccessibility(FocusedField focusedField, FocusedApplication focusedApplication,
+                                         ElectronCheck isElectronApp, RefusalSeen refused)
+    : focusedField_(std::move(focusedField))
+    , focusedApplication_(std::move(focusedApplication))
+    , isElectronApp_(std::move(isElectronApp))
+    , refused_(std::move(refused))
+{
+}
+
+AXReplaceResult SystemAccessibility::refuse(InPlaceRefusal reason) const
+{
+    if (refused_)
+        refused_(reason);
+    return AXReplaceResult::unsupported;
+}
+
+std::shared_ptr<AXTextField> SystemAccessibility::focusedField(const TargetApp &app) const
+{
+    return focusedField_(app);
+}
+
+std::optional<std::int32_t> SystemAccessibility::focusedApplicationPID() const
+{
+    return focusedApplication_();
+}
+
+AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, const QString &expectedSelection,
+                                                         SelectionSource source,
+                                                         const std::optional<FocusToken> &focus,
+                                                         const QString &newText)
+{
+    const std::shared_ptr<AXTextField> field = focusedField_(app);
+    if (!field)
+        return refuse(InPlaceRefusal::noField);
+    const WebContentState state = field->webContentState();
+    const std::optional<QString> current = field->selectedText();
+    if (focus && focus->element != field->identity())
+        return AXReplaceResult::selectionChanged;
+    const bool normalizing = source == SelectionSource::clipboardFallback;
+    // A selection that holds objects and is expected by its words (as the undo expects what it
+    // corrected) is compared word for word.
+    const bool byWords = !normalizing && current && *current != expectedSelection && holdsEmbeddedObject(*current);
+    const std::optional<QString> compared = byWords ? selectedWords(*field).value_or(*current) : current;
+    if (selectionDiffers(compared, expectedSelection, normalizing))
+        return AXReplaceResult::selectionChanged;
+    if (state == WebContentState::web)
+        return refuse(InPlaceRefusal::webContent);
+    if (state == WebContentState::undecided)
+        return refuse(InPlaceRefusal::undecidedContent);
+    if (!field->isSelectedTextSettable().value_or(false))
+        return refuse(InPlaceRefusal::notSettable);
+    if (!current || current->isEmpty())
+        return refuse(InPlaceRefusal::emptySelection);
+    const std::optional<QString> before = field->value();
+    if (!before)
+        return refuse(InPlaceRefusal::textUnreadable);
+    InPlaceRefusal refusal{};
+    const AXReplaceResult result
+        = replaceInPlace(*field, *before, *current, expectedSelection, normalizing, newText, refusal);
+    return result == AXReplaceResult::unsupported ? refuse(refusal) : result;
+}
+
+bool SystemAccessibility::needsManualAccessibility(const QString &appId, std::int32_t pid) const
+{
+    return chromiumAppIds().contains(appId.toLower()) || isElectronApp_(pid);
+}
+
+bool SystemAccessibility::selectionDiffers(const std::optional<QString> &current, const QString &expected,
+                                           bool normalizing) const
+{
+    return ww::selectionDiffers(current, expected, normalizing);
+}
+
+} // namespace ww

@@ -1,0 +1,316 @@
+#include "app/hotkey/accessibility/InPlaceReplace.h"
+
+#include "core/review/Review.h"
+
+#include <QTextBoundaryFinder>
+
+#include <vector>
+
+namespace ww {
+
+namespace {
+
+// One text the write edits: the field's own, or the text of a link embedded in it.
+struct EditedText {
+    AXTextField *field = nullptr;
+    QString before;
+    QString now; // as the last read back found it
+};
+
+// A stretch of the selection's words and where it stands: in which text, from which offset there.
+// An object without words of its own (an image) is a stretch of no words that nothing writes into.
+struct Stretch {
+    qsizetype text = 0; // index into the edited texts
+    qsizetype textStart = 0;
+    qsizetype wordsStart = 0;
+    qsizetype length = 0;
+    bool writable = true;
+
+    qsizetype wordsEnd() const { return wordsStart + length; }
+};
+
+struct SelectionWords {
+    QString words;
+    std::vector<Stretch> stretches;
+    std::vector<EditedText> texts; // the field's own first
+};
+
+// One edit of one text: `inserted` goes in at `at`, or `deleted` goes out from there.
+struct Step {
+    qsizetype text = 0;
+    qsizetype at = 0;
+    QString inserted;
+    QString deleted;
+
+    Step inverse() const { return {text, at, deleted, inserted}; }
+    QString appliedTo(const QString &content) const
+    {
+        return QString(content).remove(at, deleted.size()).insert(at, inserted);
+    }
+};
+
+std::optional<SelectionWords> wordsOf(AXTextField &field, const QString &before, TextRange range)
+{
+    SelectionWords result;
+    result.texts.push_back({&field, before, before});
+    const QStringView selection = QStringView(before).sliced(range.location, range.length);
+    if (!holdsEmbeddedObject(selection)) {
+        result.words = selection.toString();
+        result.stretches.push_back({0, range.location, 0, range.length});
+        return result;
+    }
+    const std::vector<EmbeddedObject> objects = field.embeddedObjects(range);
+    qsizetype from = range.location;
+    const auto ownText = [&](qsizetype to) {
+        result.stretches.push_back({0, from, result.words.size(), to - from});
+        result.words += QStringView(before).sliced(from, to - from);
+    };
+    for (const EmbeddedObject &object : objects) {
+        if (object.offset < from || object.offset >= range.end() || before[object.offset] != embeddedObjectCharacter)
+            return std::nullopt;
+        if (QStringView(before).sliced(from, object.offset - from).contains(embeddedObjectCharacter))
+            return std::nullopt; // an object the field did not name: its words are unknown
+        ownText(object.offset);
+        const std::optional<QString> words = object.text ? object.text->value() : std::nullopt;
+        const bool writable = words && !holdsEmbeddedObject(*words);
+        const qsizetype text = writable ? static_cast<qsizetype>(result.texts.size()) : 0;
+        if (writable)
+            result.texts.push_back({object.text.get(), *words, *words});
+        result.stretches.push_back({text, 0, result.words.size(), words ? words->size() : 0, writable});
+        result.words += words.value_or(QString());
+        from = object.offset + 1;
+    }
+    if (QStringView(before).sliced(from, range.end() - from).contains(embeddedObjectCharacter))
+        return std::nullopt;
+    ownText(range.end());
+    return result;
+}
+
+bool atGraphemeBoundary(const QString &text, qsizetype position)
+{
+    if (position <= 0 || position >= text.size())
+        return true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    return finder.isAtBoundary();
+}
+
+qsizetype firstGraphemeLength(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype next = finder.toNextBoundary();
+    return next > 0 ? next : text.size();
+}
+
+// The steps that turn `removed` at `at` of a text into `added`: only the characters between what
+// both share at their start and at their end change. The new characters go in behind the first old
+// ones that stay (or the first old one), inside the run they belong to, so they take its style.
+std::vector<Step> stepsFor(qsizetype text, qsizetype at, const QString &removed, const QString &added)
+{
+    const qsizetype shorter = std::min(removed.size(), added.size());
+    qsizetype head = 0;
+    while (head < shorter && removed[head] == added[head])
+        ++head;
+    while (head > 0 && !(atGraphemeBoundary(removed, head) && atGraphemeBoundary(added, head)))
+        --head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && removed[removed.size() - 1 - tail] == added[added.size() - 1 - tail])
+        ++tail;
+    while (tail > 0
+           && !(atGraphemeBoundary(removed, removed.size() - tail) && atGraphemeBoundary(added, added.size() - tail)))
+        --tail;
+    const QString gone = removed.sliced(head, removed.size() - head - tail);
+    const QString coming = added.sliced(head, added.size() - head - tail);
+    const qsizetype from = at + head;
+    if (gone.isEmpty())
+        return {{text, from, coming, {}}};
+    if (coming.isEmpty())
+        return {{text, from, {}, gone}};
+    const qsizetype kept = head > 0 ? 0 : firstGraphemeLength(gone);
+    std::vector<Step> steps{{text, from + kept, coming, {}}};
+    if (kept < gone.size())
+        steps.push_back({text, from + kept + coming.size(), {}, gone.sliced(kept)});
+    if (kept > 0)
+        steps.push_back({text, from, {}, gone.first(kept)});
+    return steps;
+}
+
+// The stretch a change of the words over start..<end lies in: the field's own text before a link's.
+const Stretch *stretchFor(const std::vector<Stretch> &stretches, qsizetype start, qsizetype end)
+{
+    for (const bool own : {true, false}) {
+        for (const Stretch &stretch : stretches) {
+            if (stretch.writable && (stretch.text == 0) == own && stretch.wordsStart <= start
+                && end <= stretch.wordsEnd())
+                return &stretch;
+        }
+    }
+    return nullptr;
+}
+
+// Every step, from the last change to the first; nothing when a change touches an object.
+std::optional<std::vector<Step>> planFor(const SelectionWords &selection, const QString &newText)
+{
+    const std::vector<Review::Chunk> chunks
+        = Review::diff(Review::tokenize(selection.words), Review::tokenize(newText), selection.words.size());
+    std::vector<Step> steps;
+    for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
+        const Stretch *stretch = stretchFor(selection.stretches, chunk->start, chunk->end);
+        if (!stretch)
+            return std::nullopt;
+        const qsizetype at = stretch->textStart + (chunk->start - stretch->wordsStart);
+        for (Step &step : stepsFor(stretch->text, at, chunk->removed, chunk->added))
+            steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+enum class StepResult {
+    done,
+    noEffect, // the text reads as it did
+    altered, // the text reads as something else than asked
+    unknown, // the text cannot be read: the edit may stand there
+};
+
+StepResult run(EditedText &text, const Step &step)
+{
+    const QString wanted = step.appliedTo(text.now);
+    if (step.inserted.isEmpty())
+        text.field->deleteText({step.at, step.deleted.size()});
+    else
+        text.field->insertText(step.at, step.inserted);
+    const std::optional<QString> after = text.field->value();
+    if (!after)
+        return StepResult::unknown;
+    if (*after == text.now)
+        return StepResult::noEffect;
+    const bool done = after->size() == wanted.size() && canonicallyEqual(*after, wanted);
+    // An insert the field altered (cut short, say) comes back out where it stands.
+    if (!done && !step.inserted.isEmpty() && after->size() > text.now.size()
+        && after->startsWith(QStringView(text.now).first(step.at)) && after->endsWith(QStringView(text.now).sliced(step.at)))
+        text.field->deleteText({step.at, after->size() - text.now.size()});
+    if (!done)
+        text.now = text.field->value().value_or(*after); // what the steps taken back meet
+    else
+        text.now = *after;
+    return done ? StepResult::done : StepResult::altered;
+}
+
+// Writes a whole text again after an edit went wrong, unless it holds an embedded object: written
+// back as text, the object would become a bare U+FFFC. True when the text then reads as it was.
+bool restoreWhole(EditedText &text)
+{
+    const std::optional<QString> now = text.field->value();
+    if (now == text.before)
+        return true;
+    if (holdsEmbeddedObject(text.before))
+        return false;
+    text.field->setValue(text.before);
+    return text.field->value() == text.before;
+}
+
+// A step made, and how its text read right after it.
+struct MadeStep {
+    Step step;
+    QString after;
+};
+
+// Takes back the steps made, the last first, each only while its text reads as that step left it:
+// an edit taken back in a text that moved on would land beside the characters it meant. Then puts
+// back whole whatever still differs. True when every text reads as it did.
+bool takeBack(std::vector<EditedText> &texts, const std::vector<MadeStep> &made)
+{
+    bool stepwise = true;
+    for (auto m = made.rbegin(); m != made.rend() && stepwise; ++m) {
+        EditedText &text = texts[m->step.text];
+        stepwise = text.now == m->after && run(text, m->step.inverse()) == StepResult::done;
+    }
+    bool restored = true;
+    for (EditedText &text : texts)
+        restored = restoreWhole(text) && restored;
+    return restored;
+}
+
+} // namespace
+
+bool canonicallyEqual(const QString &a, const QString &b)
+{
+    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
+                               const QString &expected, bool normalizing, const QString &newText,
+                               InPlaceRefusal &refusal)
+{
+    refusal = InPlaceRefusal::editNotTaken;
+    const std::optional<TextRange> range = field.selectedTextRange();
+    if (!range || range->location < 0 || range->length <= 0 || range->end() > before.size()
+        || QStringView(before).sliced(range->location, range->length) != selection)
+        return AXReplaceResult::unsupported;
+    std::optional<SelectionWords> words = wordsOf(field, before, *range);
+    if (!words || selectionDiffers(words->words, expected, normalizing)) {
+        if (holdsEmbeddedObject(selection))
+            refusal = InPlaceRefusal::embeddedObject;
+        return AXReplaceResult::unsupported;
+    }
+    if (canonicallyEqual(newText, words->words))
+        return AXReplaceResult::unchanged;
+    const std::optional<std::vector<Step>> plan = planFor(*words, newText);
+    if (!plan) {
+        refusal = InPlaceRefusal::embeddedObject;
+        return AXReplaceResult::unsupported;
+    }
+
+    // Some toolkits insert over the selection wherever they are asked to insert.
+    if (!plan->empty() && plan->front().text == 0 && !plan->front().inserted.isEmpty())
+        field.setSelectedTextRange({plan->front().at, 0});
+    std::vector<MadeStep> made;
+    for (const Step &step : *plan) {
+        EditedText &text = words->texts[step.text];
+        switch (run(text, step)) {
+        case StepResult::done:
+            made.push_back({step, text.now});
+            continue;
+        case StepResult::unknown:
+            return AXReplaceResult::unverified;
+        case StepResult::noEffect: {
+            // No visible effect: with every edit taken back the caller may paste instead.
+            const bool restored = takeBack(words->texts, made);
+            if (restored && field.setSelectedTextRange(*range) && field.selectedText() == selection)
+                return AXReplaceResult::unsupported;
+            return AXReplaceResult::unverified;
+        }
+        case StepResult::altered:
+            takeBack(words->texts, made);
+            field.setSelectedTextRange(*range);
+            return AXReplaceResult::unverified;
+        }
+    }
+    // The user's selection stays over their text, now corrected, as a write over it would leave it.
+    const EditedText &own = words->texts.front();
+    field.setSelectedTextRange({range->location, range->length + own.now.size() - own.before.size()});
+    return AXReplaceResult::applied;
+}
+
+std::optional<QString> wordsIn(AXTextField &field, const QString &text, TextRange range)
+{
+    if (range.location < 0 || range.length < 0 || range.end() > text.size())
+        return std::nullopt;
+    std::optional<SelectionWords> words = wordsOf(field, text, range);
+    return words ? std::optional(std::move(words->words)) : std::nullopt;
+}
+
+std::optional<QString> selectedWords(AXTextField &field)
+{
+    std::optional<QString> selected = field.selectedText();
+    if (!selected || !holdsEmbeddedObject(*selected))
+        return selected;
+    const std::optional<QString> text = field.value();
+    const std::optional<TextRange> range = field.selectedTextRange();
+    if (!text || !range || range->location < 0 || range->length < 0 || range->end() > text->size()
+        || QStringView(*text).sliced(range->location, range->length) != *selected)
+        return std::nullopt;
+    return wordsIn(field, *text, *range);
+}
+
+} // namespace ww

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/hotkey/accessibility/Accessibility.h"
+#include "app/ports/AXTextField.h"
+
+#include <QString>
+
+namespace ww {
+
+// Text equality as the platform means it: canonically equivalent texts are equal.
+bool canonicallyEqual(const QString &a, const QString &b);
+
+// Replaces `selection`, the field's selected text within its whole text `before`, with `newText` by
+// writing only the words that changed, from the last to the first, so that everything between them
+// (links, styles, embedded objects) stays as the user made it. The selection's words are its text with
+// each embedded object's own words in place of the object's character; they must read as `expected`
+// (loosely when `normalizing`). A change inside a link is written in the link's own text; a change
+// that would touch an object otherwise is not written: `unsupported`, for the caller to paste.
+// Each changed run keeps its first characters that stay and goes in behind them before the old ones
+// go, so it takes their style, and a field that refuses an edit never loses what the user wrote.
+// Every edit is read back; when one fails, every edit made is taken back: with the field as it was,
+// the result is `unsupported`, with `refusal` saying why. Once applied, the corrected text is selected.
+AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
+                               const QString &expected, bool normalizing, const QString &newText,
+                               InPlaceRefusal &refusal);
+
+// The words of `range` of the field's whole text `text`: each embedded object in its place gives its
+// own words (an image none). Nothing when an object there cannot be told.
+std::optional<QString> wordsIn(AXTextField &field, const QString &text, TextRange range);
+// The field's selected text in words, as above.
+std::optional<QString> selectedWords(AXTextField &field);
+
+} // namespace ww

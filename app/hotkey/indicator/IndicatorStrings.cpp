@@ -1,0 +1,97 @@
+#include "app/hotkey/indicator/IndicatorStrings.h"
+
+#include "app/services/settings/ProviderDisplayName.h"
+
+namespace ww {
+
+IndicatorStrings::IndicatorStrings(Localizer localizer)
+    : correcting(localizer.text(QStringLiteral("indicator.correcting"))),
+      replaced(localizer.text(QStringLiteral("indicator.replaced"))),
+      copied(localizer.text(QStringLiteral("indicator.copied"))),
+      unchanged(localizer.text(QStringLiteral("indicator.unchanged"))),
+      restored(localizer.text(QStringLiteral("indicator.restored"))),
+      selectTextFirst(localizer.text(QStringLiteral("indicator.selectTextFirst"))),
+      accessibilityRequired(localizer.text(QStringLiteral("indicator.accessibilityRequired"))),
+      keychainUnreadable(localizer.text(QStringLiteral("indicator.keychainUnreadable"))),
+      onDeviceUnavailable(localizer.text(QStringLiteral("indicator.onDeviceUnavailable"))),
+      focusChanged(localizer.text(QStringLiteral("indicator.focusChanged"))),
+      notConfirmed(localizer.text(QStringLiteral("indicator.notConfirmed"))),
+      pasteFailed(localizer.text(QStringLiteral("indicator.pasteFailed"))),
+      clipboardUnreadable(localizer.text(QStringLiteral("indicator.clipboardUnreadable"))),
+      pasteNotTaken(localizer.text(QStringLiteral("indicator.pasteNotTaken"))),
+      unreadableClipboard(localizer.text(QStringLiteral("indicator.unreadable.clipboard"))),
+      unreadableKeys(localizer.text(QStringLiteral("indicator.unreadable.keys"))),
+      unreadableTerminal(localizer.text(QStringLiteral("indicator.unreadable.terminal"))),
+      unreadableWindow(localizer.text(QStringLiteral("indicator.unreadable.window"))),
+      timedOut(localizer.text(QStringLiteral("indicator.timedOut"))),
+      alreadyWorking(localizer.text(QStringLiteral("indicator.alreadyWorking"))),
+      activeAppUnavailable(localizer.text(QStringLiteral("indicator.activeAppUnavailable"))),
+      shortcutUnavailable(localizer.text(QStringLiteral("indicator.shortcutUnavailable"))),
+      undoUnavailable(localizer.text(QStringLiteral("indicator.undoUnavailable"))),
+      undoFailed(localizer.text(QStringLiteral("indicator.undoFailed"))),
+      undo(localizer.text(QStringLiteral("indicator.undo"))),
+      review(localizer.text(QStringLiteral("indicator.review"))),
+      openSettings(localizer.text(QStringLiteral("common.openSettings"))),
+      openSystemSettings(localizer.text(QStringLiteral("common.openSystemSettings"))),
+      localizer_(std::move(localizer))
+{
+}
+
+QString IndicatorStrings::missingKey(const QString &providerName) const
+{
+    return localizer_.format(QStringLiteral("indicator.missingKey"), {providerName});
+}
+
+QString IndicatorStrings::correctionFailed(const QString &providerName, const QString &message) const
+{
+    return localizer_.format(QStringLiteral("indicator.correctionFailed"), {providerName, message});
+}
+
+QString IndicatorStrings::edits(std::int64_t count) const
+{
+    if (count == 1)
+        return localizer_.text(QStringLiteral("indicator.edits.one"));
+    return localizer_.format(QStringLiteral("indicator.edits.other"), {count});
+}
+
+QString IndicatorStrings::duration(std::int64_t milliseconds) const
+{
+    return localizer_.format(QStringLiteral("indicator.duration"), {static_cast<double>(milliseconds) / 1000.0});
+}
+
+QString IndicatorStrings::providerName(Provider provider) const { return providerDisplayName(provider); }
+
+QString IndicatorStrings::styleName(WritingStyle style) const
+{
+    return localizer_.text(QStringLiteral("style.") + rawValue(style));
+}
+
+QString IndicatorStrings::doneText(DoneKind kind) const
+{
+    switch (kind) {
+    case DoneKind::replaced:
+        return replaced;
+    case DoneKind::copied:
+        return copied;
+    case DoneKind::unchanged:
+        return unchanged;
+    case DoneKind::restored:
+        return restored;
+    }
+    return {};
+}
+
+QString IndicatorStrings::actionTitle(IndicatorAction action) const
+{
+    switch (action) {
+    case IndicatorAction::openSettings:
+        return openSettings;
+    case IndicatorAction::openSystemSettings:
+        return openSystemSettings;
+    case IndicatorAction::review:
+        return review;
+    }
+    return {};
+}
+
+} // namespace ww

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/hotkey/indicator/IndicatorState.h"
+#include "app/services/localization/Localizer.h"
+#include "core/correction/Enumerations.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace ww {
+
+// Every text of the floating indicator and of the states the correction flow shows on it. Plain
+// texts are looked up once, in the localizer's language; the functions look up when called.
+class IndicatorStrings {
+public:
+    explicit IndicatorStrings(Localizer localizer);
+
+    QString correcting;
+    QString replaced;
+    QString copied;
+    QString unchanged;
+    QString restored;
+    QString selectTextFirst;
+    QString accessibilityRequired;
+    QString keychainUnreadable;
+    QString onDeviceUnavailable;
+    QString focusChanged;
+    QString notConfirmed;
+    QString pasteFailed;
+    QString clipboardUnreadable;
+    QString pasteNotTaken;
+    // Why a selection could not be read.
+    QString unreadableClipboard;
+    QString unreadableKeys;
+    QString unreadableTerminal;
+    QString unreadableWindow;
+    QString timedOut;
+    QString alreadyWorking;
+    QString activeAppUnavailable;
+    QString shortcutUnavailable;
+    QString undoUnavailable;
+    QString undoFailed;
+    QString undo;
+    QString review;
+    QString openSettings;
+    QString openSystemSettings;
+
+    // "Add your OpenAI API key …" for a provider's display name.
+    QString missingKey(const QString &providerName) const;
+    QString correctionFailed(const QString &providerName, const QString &message) const;
+    QString edits(std::int64_t count) const;
+    QString duration(std::int64_t milliseconds) const;
+    QString providerName(Provider provider) const;
+    QString styleName(WritingStyle style) const;
+
+    QString doneText(DoneKind kind) const;
+    QString actionTitle(IndicatorAction action) const;
+
+private:
+    Localizer localizer_;
+};
+
+} // namespace ww

@@ -1,0 +1,261 @@
+#include "app/hotkey/selection/PasteService.h"
+
+#include "core/async/Sleep.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace ww {
+
+namespace {
+
+// The target takes the text off the clipboard when it asks for it: the user's clipboard is put
+// back only once its own windows did, and a little after, yet never sooner than the least wait.
+constexpr int pasteLeastWaitMs = 450;
+constexpr int pasteTakeBoundMs = 4000;
+constexpr int pasteSettleMs = 150;
+constexpr int pastePollMs = 20;
+// The field shows the pasted text once the target has handled the paste.
+constexpr int readBackBoundMs = 1000;
+// The X key code of "v" on a U.S. keyboard, when no layout maps the letter.
+constexpr quint16 keyCodeOfV = 55;
+
+void throwIfCancelled(const CancellationToken &cancel)
+{
+    if (cancel.isCancelled())
+        throw OperationCancelled();
+}
+
+bool isFrontmost(const SelectionCollaborators &parts, qint32 pid)
+{
+    const std::optional<TargetApp> frontmost = parts.frontmostProvider->frontmostApp();
+    return frontmost && frontmost->pid == pid;
+}
+
+void requireFrontmost(const SelectionCollaborators &parts, qint32 pid)
+{
+    if (!isFrontmost(parts, pid))
+        throw PasteError::focusChanged();
+}
+
+void verifyFocusOf(const SelectionCollaborators &parts, const TargetApp &app, const std::optional<FocusToken> &focus)
+{
+    if (!focus)
+        return;
+    // The element alone: where its selection stands is the selection checks' to judge.
+    const std::shared_ptr<AXTextField> now = parts.accessibility->focusedField(app);
+    if (now && now->identity() != focus->element)
+        throw PasteError::focusChanged();
+}
+
+// Whether the selection is no longer the one the user left: other words, none at all, or another
+// place. A field that showed no selection when it was read (one that hides it) is not judged by
+// its empty selection now.
+bool selectionMoved(const SelectionCollaborators &parts, const AXTextField *field, const QString &original,
+                    SelectionSource source, const std::optional<FocusToken> &focus)
+{
+    if (!field)
+        return false;
+    const std::optional<QString> current = field->selectedText();
+    if (parts.accessibility->selectionDiffers(current, original, source == SelectionSource::clipboardFallback))
+        return true;
+    const std::optional<TextRange> then = focus ? focus->selection : std::nullopt;
+    const bool hidesSelection = then && then->length == 0;
+    if (current && current->isEmpty() && !original.isEmpty() && !hidesSelection)
+        return true;
+    const std::optional<TextRange> now = field->selectedTextRange();
+    return then && now && *now != *then;
+}
+
+// Where the paste can be read back: the focused field and its selection just before the paste.
+struct PastePlace {
+    std::shared_ptr<AXTextField> field;
+    std::optional<TextRange> selection;
+};
+
+// Whether the field shows what was pasted where the selection was. Nothing when it cannot tell:
+// no field, another element after the paste (a document's paragraphs), or nothing readable.
+std::optional<bool> showsPaste(const SelectionCollaborators &parts, const TargetApp &app, const PastePlace &place,
+                               const QString &newText)
+{
+    if (!place.field || !place.selection)
+        return std::nullopt;
+    const std::shared_ptr<AXTextField> now = parts.accessibility->focusedField(app);
+    if (!now || now->identity() != place.field->identity())
+        return std::nullopt;
+    const std::optional<QString> value = now->value();
+    if (!value)
+        return std::nullopt;
+    // A field holds one paragraph of a document: its first line is what it must show.
+    const QStringView expected = QStringView(newText).left(newText.indexOf(u'\n') < 0 ? newText.size() : newText.indexOf(u'\n'));
+    return QStringView(*value).mid(place.selection->location, expected.size()) == expected;
+}
+
+QCoro::Task<std::optional<bool>> readBack(SelectionCollaborators parts, TargetApp app, PastePlace place, QString newText)
+{
+    std::optional<bool> shown = showsPaste(parts, app, place, newText);
+    for (int waited = 0; shown == false && waited < readBackBoundMs; waited += pastePollMs) {
+        co_await parts.sleeper->sleep(pastePollMs);
+        shown = showsPaste(parts, app, place, newText);
+    }
+    co_return shown;
+}
+
+// Waits until windows of `pid` asked for the pasted text (a clipboard manager's request is not
+// theirs), then a little longer, never less than the least wait. False when they never asked.
+QCoro::Task<bool> waitUntilTaken(SelectionCollaborators parts, qint32 pid)
+{
+    std::optional<int> takenAt;
+    for (int waited = 0; waited < pasteTakeBoundMs; waited += pastePollMs) {
+        co_await parts.sleeper->sleep(pastePollMs);
+        if (!takenAt && parts.pasteboard->contentRequestsBy(pid) > 0)
+            takenAt = waited + pastePollMs;
+        if (takenAt && waited + pastePollMs >= std::max(pasteLeastWaitMs, *takenAt + pasteSettleMs))
+            co_return true;
+    }
+    co_return takenAt.has_value();
+}
+
+void verifyFrontmostOf(const SelectionCollaborators &parts, qint32 pid, bool isOtherApp)
+{
+    if (isOtherApp) {
+        const std::optional<std::int32_t> focused = parts.accessibility->focusedApplicationPID();
+        if (focused && *focused != pid)
+            throw PasteError::focusChanged();
+    }
+    requireFrontmost(parts, pid);
+}
+
+// Lets the work queued on the event loop run before the next checks.
+QCoro::Task<> yieldOnce()
+{
+    co_await sleepFor(std::chrono::milliseconds(0));
+}
+
+std::optional<ReplaceOutcome> replaceInPlace(const SelectionCollaborators &parts, const TargetApp &app,
+                                             const QString &original, SelectionSource source,
+                                             const std::optional<FocusToken> &focus, const QString &newText)
+{
+    switch (parts.accessibility->replaceSelectedText(app, original, source, focus, newText)) {
+    case AXReplaceResult::selectionChanged:
+        throw PasteError::focusChanged();
+    case AXReplaceResult::applied:
+        return ReplaceOutcome::applied;
+    case AXReplaceResult::unchanged:
+        return ReplaceOutcome::unchanged;
+    case AXReplaceResult::unverified:
+        return ReplaceOutcome::unverified;
+    case AXReplaceResult::unsupported:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Pastes `newText` and puts `saved` back on the clipboard whatever happens once it was borrowed.
+// `applied` only on evidence: the target asked for the text and, where the field can be read, shows it.
+QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, QString newText,
+                                  std::shared_ptr<const PasteboardSnapshot> saved, PastePlace place)
+{
+    PasteboardAccess &pasteboard = *parts.pasteboard;
+    const bool ownWindow = app.pid == parts.ownPid;
+    pasteboard.writeTransient(newText);
+    bool posted = false;
+    bool taken = false;
+    try {
+        posted = co_await parts.keyPoster->postCommand(u'v', keyCodeOfV);
+        if (posted && ownWindow) {
+            co_await parts.sleeper->sleep(pasteLeastWaitMs); // this process reads its own clipboard unseen
+            taken = true;
+        } else if (posted) {
+            taken = co_await waitUntilTaken(parts, app.pid);
+        }
+    } catch (...) {
+        pasteboard.restore(*saved);
+        throw;
+    }
+    pasteboard.restore(*saved);
+    if (!posted) {
+        // The poster also refuses when another window took the focus while it waited for the
+        // user's keys to come up: say so rather than blame the key events.
+        if (!isFrontmost(parts, app.pid))
+            throw PasteError::focusChanged();
+        throw PasteError::eventPostFailed();
+    }
+    if (!taken)
+        throw PasteError::notTaken();
+    if (!ownWindow && co_await readBack(parts, app, place, newText) == false)
+        co_return ReplaceOutcome::notWritten;
+    co_return ReplaceOutcome::applied;
+}
+
+QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp app, QString original,
+                                      SelectionSource source, std::optional<FocusToken> focus, QString newText,
+                                      std::shared_ptr<const PasteboardSnapshot> snapshot, CancellationToken cancel)
+{
+    const bool otherApp = app.pid != parts.ownPid;
+
+    // In place.
+    throwIfCancelled(cancel);
+    requireFrontmost(parts, app.pid);
+    if (otherApp) {
+        verifyFocusOf(parts, app, focus);
+        if (!parts.accessibility->needsManualAccessibility(app.appId, app.pid)) {
+            if (const std::optional<ReplaceOutcome> outcome = replaceInPlace(parts, app, original, source, focus, newText))
+                co_return *outcome;
+        }
+        // No paste reaches a native Wayland window, and none may reach a terminal: the text stays
+        // for the user to paste.
+        if (parts.keyReach(app) != KeyReach::reaches)
+            co_return ReplaceOutcome::notWritten;
+    }
+
+    // Before the paste: still the same place, and the same selection.
+    co_await yieldOnce();
+    throwIfCancelled(cancel);
+    requireFrontmost(parts, app.pid);
+    PastePlace place;
+    if (otherApp) {
+        verifyFocusOf(parts, app, focus);
+        place.field = parts.accessibility->focusedField(app);
+        if (selectionMoved(parts, place.field.get(), original, source, focus))
+            throw PasteError::focusChanged();
+        place.selection = place.field ? place.field->selectedTextRange() : std::nullopt;
+    }
+    if (!snapshot) {
+        std::optional<PasteboardSnapshot> taken = parts.pasteboard->snapshot();
+        if (!taken)
+            throw PasteError::clipboardUnreadable();
+        snapshot = std::make_shared<const PasteboardSnapshot>(std::move(*taken));
+    }
+
+    // The paste.
+    co_await yieldOnce();
+    throwIfCancelled(cancel);
+    verifyFrontmostOf(parts, app.pid, otherApp);
+    co_return co_await paste(std::move(parts), std::move(app), std::move(newText), std::move(snapshot), std::move(place));
+}
+
+} // namespace
+
+PasteService::PasteService(SelectionCollaborators parts) : parts_(std::move(parts)) {}
+
+QCoro::Task<ReplaceOutcome> PasteService::replaceSelection(TargetApp app, QString original, SelectionSource source,
+                                                           std::optional<FocusToken> focus, QString newText,
+                                                           std::shared_ptr<const PasteboardSnapshot> snapshot,
+                                                           CancellationToken cancel)
+{
+    return writeBack(parts_, std::move(app), std::move(original), source, std::move(focus), std::move(newText),
+                     std::move(snapshot), std::move(cancel));
+}
+
+void PasteService::verifyFocus(const TargetApp &app, const std::optional<FocusToken> &focus) const
+{
+    verifyFocusOf(parts_, app, focus);
+}
+
+void PasteService::verifyFrontmost(qint32 pid, bool isOtherApp) const
+{
+    verifyFrontmostOf(parts_, pid, isOtherApp);
+}
+
+} // namespace ww

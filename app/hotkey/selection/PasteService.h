@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/hotkey/selection/PasteError.h"
+#include "app/hotkey/selection/SelectionCollaborators.h"
+#include "app/hotkey/selection/SelectionReplacing.h"
+
+namespace ww {
+
+// Writes a text over the selection of another application: in place through accessibility when
+// the field allows it and the change can be confirmed, else by a paste of the text (marked
+// transient). The user's clipboard is put back once the target's own windows asked for the text;
+// a target that never asks gets nothing (`notTaken`), and a field that can be read but does not
+// show the paste ends as `notWritten`. Before each write it checks that the application, its
+// focused element and its selection are still the ones that were read. A window no paste may
+// reach (a native Wayland window, a terminal) ends as `notWritten` when it cannot be written in
+// place. No retry.
+class PasteService final : public SelectionReplacing {
+public:
+    explicit PasteService(SelectionCollaborators parts);
+
+    QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
+                                                 std::optional<FocusToken> focus, QString newText,
+                                                 std::shared_ptr<const PasteboardSnapshot> snapshot,
+                                                 CancellationToken cancel = {}) override;
+
+    // Throws PasteError::focusChanged when a token is given and the app's focused field is
+    // another element; no token, or no focused field, passes.
+    void verifyFocus(const TargetApp &app, const std::optional<FocusToken> &focus) const;
+    // Throws PasteError::focusChanged unless the frontmost application has `pid` and, for another
+    // application, the application focused for accessibility (when known) has it too.
+    void verifyFrontmost(qint32 pid, bool isOtherApp) const;
+
+private:
+    SelectionCollaborators parts_;
+};
+
+} // namespace ww

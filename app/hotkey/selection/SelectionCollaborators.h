@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/hotkey/accessibility/Accessibility.h"
+#include "app/ports/KeyEventPoster.h"
+#include "app/ports/KeyReach.h"
+#include "app/ports/PasteboardAccess.h"
+#include "app/ports/TargetApp.h"
+#include "core/async/Sleeper.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+// What the selection and the paste service reach other applications through. Each service has a
+// key poster of its own; the clipboard is the user's.
+struct SelectionCollaborators {
+    std::shared_ptr<FrontmostAppProvider> frontmostProvider;
+    std::shared_ptr<AccessibilityClient> accessibility;
+    std::shared_ptr<PasteboardAccess> pasteboard;
+    std::shared_ptr<KeyEventPoster> keyPoster;
+    std::shared_ptr<Sleeper> sleeper;
+    qint32 ownPid = 0;
+    // The one answer to whether the simulated copy and paste may reach the target's window in
+    // front, asked by every road before a key is sent.
+    std::function<KeyReach(const TargetApp &)> keyReach = [](const TargetApp &) { return KeyReach::reaches; };
+    // The target's primary selection (its windows' own, or the one the desktop shares in a Wayland
+    // session), read instead of a copy no key may make; nothing where there is none.
+    std::function<std::optional<QString>(const TargetApp &)> primarySelection = [](const TargetApp &) {
+        return std::optional<QString>();
+    };
+};
+
+} // namespace ww

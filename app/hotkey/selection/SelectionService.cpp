@@ -1,0 +1,191 @@
+#include "app/hotkey/selection/SelectionService.h"
+
+#include "app/hotkey/pasteboard/PasteboardChange.h"
+#include "core/async/Spawn.h"
+
+namespace ww {
+
+namespace {
+
+constexpr int copyTimeoutMs = 600;
+// A target that shows a selection but is slow to answer the copy is given this long in all.
+constexpr int slowCopyTimeoutMs = 3000;
+constexpr int copyPollMs = 20;
+// A copy the target makes this long after the shortcut is still its late answer to it.
+constexpr int lateCopyBoundMs = 5000;
+constexpr int lateCopyPollMs = 50;
+// The X key code of "c" on a U.S. keyboard, when no layout maps the letter.
+constexpr quint16 keyCodeOfC = 54;
+
+std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityClient &accessibility, const TargetApp &app)
+{
+    const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
+    if (!field)
+        return std::nullopt;
+    // Embedded objects read as U+FFFC instead of their words: only the copy gives the whole text.
+    std::optional<QString> text = field->selectedText();
+    if (!text || text->isEmpty() || holdsEmbeddedObject(*text))
+        return std::nullopt;
+    // The token of the field just read: where its selection stands maps by that read.
+    return SelectionReadResult::selection(std::move(*text), SelectionSource::accessibility,
+                                          FocusToken{field->identity(), field->selectedTextRange()});
+}
+
+void restoreIfChanged(PasteboardAccess &pasteboard, const PasteboardSnapshot &snapshot, int startCount)
+{
+    if (pasteboard.changeCount() != startCount)
+        pasteboard.restore(snapshot);
+}
+
+// After a copy that came too late to be read, the target's copy still replaces the user's
+// clipboard: a change of owner to the target's windows within the bound, holding the words the
+// target shows as selected where it shows them, is that copy, and the user's clipboard goes back.
+QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, PasteboardSnapshot snapshot,
+                                   int startCount, int waitedMs, std::optional<QString> selectedWords,
+                                   CancellationToken cancel)
+{
+    PasteboardAccess &pasteboard = *parts.pasteboard;
+    for (int waited = waitedMs; waited < lateCopyBoundMs; waited += lateCopyPollMs) {
+        if (cancel.isCancelled())
+            co_return;
+        co_await parts.sleeper->sleep(lateCopyPollMs);
+        if (cancel.isCancelled())
+            co_return;
+        if (pasteboard.changeCount() == startCount)
+            continue;
+        if (pasteboard.ownerPid() != app.pid)
+            co_return; // someone else's change: the clipboard is theirs now
+        const std::optional<QString> copied = pasteboard.readString();
+        if (copied && !copied->isEmpty() && (!selectedWords || *copied == *selectedWords))
+            pasteboard.restore(snapshot);
+        co_return;
+    }
+}
+
+QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, TargetApp app, CancellationToken cancel,
+                                               std::shared_ptr<LateCopyGuard> guard)
+{
+    if (cancel.isCancelled())
+        co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);
+    PasteboardAccess &pasteboard = *parts.pasteboard;
+    // A copy replaces the user's clipboard: never without the means to put it back.
+    const std::optional<PasteboardSnapshot> saved = pasteboard.snapshot();
+    if (!saved)
+        co_return SelectionReadResult::unreadable(UnreadableReason::clipboardUnreadable);
+    const PasteboardSnapshot &snapshot = *saved;
+    const int startCount = pasteboard.changeCount();
+    // What the target shows as selected, where it does: a reason to wait for a slow copy.
+    std::optional<QString> selectedWords;
+    if (app.pid != parts.ownPid)
+        selectedWords = parts.primarySelection(app);
+    if (selectedWords && selectedWords->isEmpty())
+        selectedWords.reset();
+
+    // From here on the user's clipboard is borrowed: every path puts it back, and nothing cuts
+    // the wait short.
+    if (!co_await parts.keyPoster->postCommand(u'c', keyCodeOfC)) {
+        restoreIfChanged(pasteboard, snapshot, startCount);
+        co_return SelectionReadResult::unreadable(UnreadableReason::keysNotSent);
+    }
+    const int timeoutMs = selectedWords ? slowCopyTimeoutMs : copyTimeoutMs;
+    if (co_await waitForPasteboardChange(pasteboard, startCount, timeoutMs, copyPollMs, *parts.sleeper)) {
+        std::optional<QString> text = pasteboard.readString();
+        restoreIfChanged(pasteboard, snapshot, startCount);
+        if (text && !text->isEmpty())
+            co_return SelectionReadResult::selection(std::move(*text), SelectionSource::clipboardFallback, std::nullopt);
+        co_return SelectionReadResult::empty();
+    }
+    if (app.pid != parts.ownPid) {
+        guard->task = spawn([parts, app, snapshot, startCount, timeoutMs, selectedWords](CancellationToken stop) {
+            return guardAgainstLateCopy(parts, app, snapshot, startCount, timeoutMs, selectedWords, std::move(stop));
+        });
+    }
+    co_return SelectionReadResult::empty();
+}
+
+// A window no copy shortcut may reach (a terminal, a native Wayland window): a field that reads
+// with nothing selected is an empty selection, else the primary selection is the copy, where the
+// target holds it or the desktop shares it.
+SelectionReadResult readWithoutKeys(const SelectionCollaborators &parts, const TargetApp &app,
+                                    const std::optional<FocusToken> &focus, KeyReach reach)
+{
+    const std::shared_ptr<AXTextField> field = parts.accessibility->focusedField(app);
+    const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
+    if (selected && selected->isEmpty())
+        return SelectionReadResult::empty();
+    std::optional<QString> primary = parts.primarySelection(app);
+    if (!primary || primary->isEmpty())
+        return SelectionReadResult::unreadable(reach == KeyReach::terminal ? UnreadableReason::terminalGaveNothing
+                                                                           : UnreadableReason::windowGaveNothing);
+    return SelectionReadResult::selection(std::move(*primary), SelectionSource::clipboardFallback, focus);
+}
+
+QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, TargetApp app, CancellationToken cancel,
+                                               std::shared_ptr<LateCopyGuard> guard)
+{
+    if (app.pid == parts.ownPid)
+        co_return co_await copySelection(parts, app, cancel, guard);
+
+    AccessibilityClient &accessibility = *parts.accessibility;
+    // No per-application accessibility switch exists here, so a field that hides its text is copied.
+    if (std::optional<SelectionReadResult> read = readThroughAccessibility(accessibility, app))
+        co_return std::move(*read);
+
+    // The element focused before the copy is where the paste must land later.
+    const std::optional<FocusToken> focus = focusTokenOf(accessibility, app);
+    if (const KeyReach reach = parts.keyReach(app); reach != KeyReach::reaches)
+        co_return readWithoutKeys(parts, app, focus, reach);
+    const SelectionReadResult copied = co_await copySelection(parts, app, cancel, guard);
+    if (copied.kind() != SelectionReadResult::Kind::selection)
+        co_return copied;
+    co_return SelectionReadResult::selection(copied.text(), SelectionSource::clipboardFallback, focus);
+}
+
+std::optional<TextRange> selectedRangeOf(const AccessibilityClient &accessibility, const TargetApp &app)
+{
+    const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
+    return field ? field->selectedTextRange() : std::nullopt;
+}
+
+} // namespace
+
+void LateCopyGuard::stop()
+{
+    if (task)
+        task->cancel();
+    task.reset();
+}
+
+SelectionService::SelectionService(SelectionCollaborators parts)
+    : parts_(std::move(parts)), lateCopy_(std::make_shared<LateCopyGuard>())
+{
+}
+
+SelectionService::~SelectionService()
+{
+    lateCopy_->stop();
+}
+
+std::optional<TargetApp> SelectionService::frontmostApp() const
+{
+    return parts_.frontmostProvider->frontmostApp();
+}
+
+QCoro::Task<SelectionReadResult> SelectionService::read(TargetApp app, CancellationToken cancel)
+{
+    lateCopy_->stop(); // a new read borrows the clipboard anew
+    return readSelection(parts_, std::move(app), std::move(cancel), lateCopy_);
+}
+
+std::optional<TextRange> SelectionService::selectedRange(const TargetApp &app) const
+{
+    return selectedRangeOf(*parts_.accessibility, app);
+}
+
+QCoro::Task<SelectionReadResult> SelectionService::captureViaCopy(TargetApp app, CancellationToken cancel)
+{
+    lateCopy_->stop();
+    return copySelection(parts_, std::move(app), std::move(cancel), lateCopy_);
+}
+
+} // namespace ww

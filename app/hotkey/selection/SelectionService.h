@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/hotkey/selection/SelectionCollaborators.h"
+#include "app/hotkey/selection/SelectionReading.h"
+#include "core/async/Spawn.h"
+
+#include <memory>
+
+namespace ww {
+
+// The watch for a copy that came too late, kept until the next read or the service's end.
+struct LateCopyGuard {
+    std::optional<TaskHandle<void>> task;
+    void stop();
+};
+
+// Reads the selection of the frontmost application: through accessibility when the application
+// exposes it, else by pressing the copy shortcut, waiting for the clipboard to change and putting the user's
+// clipboard back, also when the target's copy comes too late to be read. This application's own
+// windows are always read by a copy; a window no copy may reach (a terminal, a native Wayland
+// window) is read from the primary selection instead.
+class SelectionService final : public SelectionReading {
+public:
+    explicit SelectionService(SelectionCollaborators parts);
+    ~SelectionService() override;
+    SelectionService(const SelectionService &) = delete;
+    SelectionService &operator=(const SelectionService &) = delete;
+
+    std::optional<TargetApp> frontmostApp() const override;
+    QCoro::Task<SelectionReadResult> read(TargetApp app, CancellationToken cancel = {}) override;
+    std::optional<TextRange> selectedRange(const TargetApp &app) const override;
+    // The simulated copy in `app`: unreadable when `cancel` fired before it began, when the user's
+    // clipboard cannot be saved (nothing is posted then) or the key events cannot be made; `empty`
+    // when no text arrived within 600 ms, or 3 s while the target shows a selection in PRIMARY.
+    QCoro::Task<SelectionReadResult> captureViaCopy(TargetApp app, CancellationToken cancel = {});
+
+private:
+    SelectionCollaborators parts_;
+    std::shared_ptr<LateCopyGuard> lateCopy_;
+};
+
+} // namespace ww

@@ -1,0 +1,54 @@
+#include "app/services/ondevice/FoundationModelsProvider.h"
+
+#include "app/services/ondevice/OnDeviceFailure.h"
+
+namespace ww {
+
+namespace {
+
+// Runs without the provider object, which the corrector may drop mid-request.
+QCoro::Task<ProviderResponse> ask(std::shared_ptr<OnDeviceSession> session,
+                                  std::shared_ptr<OnDeviceAvailability> availability, Localizer localizer,
+                                  QString system, QString user, std::optional<double> temperature,
+                                  CancellationToken cancel)
+{
+    auto fail = [&localizer](OnDeviceFailure::Kind kind) { return OnDeviceFailure(kind).correctionError(localizer); };
+    if (!availability->status().isAvailable())
+        throw fail(OnDeviceFailure::Kind::unavailable);
+    if (user.size() > OnDeviceFailure::maxPromptLength)
+        throw fail(OnDeviceFailure::Kind::textTooLong);
+    if (system.size() + 2 * user.size() > OnDeviceFailure::maxWeightedLength)
+        throw fail(OnDeviceFailure::Kind::instructionsTooLong);
+
+    OnDeviceAnswer answer;
+    try {
+        answer = co_await session->respond(std::move(system), std::move(user), temperature, std::move(cancel));
+    } catch (const OnDeviceFailure &failure) {
+        throw failure.correctionError(localizer);
+    }
+    ProviderResponse response;
+    response.text = std::move(answer.text);
+    response.inputTokens = answer.inputTokens;
+    response.outputTokens = answer.outputTokens;
+    if (answer.inputTokens && answer.outputTokens)
+        response.totalTokens = *answer.inputTokens + *answer.outputTokens;
+    co_return response;
+}
+
+} // namespace
+
+FoundationModelsProvider::FoundationModelsProvider(std::shared_ptr<OnDeviceSession> session,
+                                                   std::shared_ptr<OnDeviceAvailability> availability,
+                                                   Localizer localizer)
+    : session_(std::move(session)), availability_(std::move(availability)), localizer_(std::move(localizer))
+{
+}
+
+QCoro::Task<ProviderResponse> FoundationModelsProvider::correct(QString system, QString user, QString, std::int64_t,
+                                                                std::optional<double> temperature,
+                                                                CancellationToken cancel)
+{
+    return ask(session_, availability_, localizer_, std::move(system), std::move(user), temperature, std::move(cancel));
+}
+
+} // namespace ww

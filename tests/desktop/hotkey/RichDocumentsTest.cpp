@@ -1,0 +1,550 @@
+// Documents richer than a plain field, corrected through the shortcut on the test desktop: a link in
+// a real browser's rich editor, an image in a GTK text view, and a real word processor's document
+// whose paragraphs are accessible texts of their own. Each keeps the words the user sees and never
+// gets the object character that accessibility shows in place of a link or an image.
+#include "tests/desktop/hotkey/FlowGraph.h"
+#include "tests/support/fixtures/NetworkFixture.h"
+
+#include "platform/linux/atspi/AtspiTextField.h"
+#include "platform/linux/x11/FrontmostWindow.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <atspi/atspi.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace ww::test {
+namespace {
+
+// A browser or a word processor starts in well over ten seconds on a loaded machine.
+constexpr int startDeadlineMs = 90'000;
+const QString objectCharacter = QString(QChar(0xFFFC));
+
+bool requestHolds(const LocalHttpServer &server, const QString &text)
+{
+    return server.requests().size() == 1 && QString::fromUtf8(server.requests()[0].body).contains(text);
+}
+
+bool requestHoldsNoObject(const LocalHttpServer &server)
+{
+    const QByteArray body = server.requests().value(0).body;
+    return !body.contains("\xEF\xBF\xBC") && !body.toLower().contains("\\ufffc");
+}
+
+// What the flow logged, for a failure message.
+std::string logged(const Graph &g)
+{
+    QStringList lines;
+    for (const HotkeyLogEvent &event : g.logger->events)
+        lines << logLine(event).text;
+    return lines.join(QLatin1String(" | ")).toStdString();
+}
+
+// Closes the indicator, so that no dismissal is left waiting when the test ends.
+void closeIndicator(Graph &g)
+{
+    g.indicator->dismiss();
+    QTest::qWait(100);
+}
+
+bool replaced(const IndicatorState &state)
+{
+    return std::holds_alternative<Indicator::Done>(state) && std::get<Indicator::Done>(state).kind == DoneKind::replaced;
+}
+
+QString windowTitle(quint32 window)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)});
+    return tool.waitForFinished(10'000) ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
+}
+
+// Chromium with its web content on the accessibility bus, showing a page whose rich editor holds
+// "Please visit <a>teh site</a> tomorow." and a second line, the first line selected. The page
+// names in its title what the editor holds after each change.
+class Browser {
+public:
+    explicit Browser(const QString &folder)
+    {
+        QFile page(folder + QStringLiteral("/editor.html"));
+        page.open(QIODevice::WriteOnly);
+        page.write(R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
+<div id="editor" contenteditable="true">Please visit <a href="https://example.org/">teh site</a> tomorow.<br>Second line stays.</div>
+<script>
+const editor = document.getElementById('editor');
+const report = () => { document.title = 'holds: ' + editor.innerText.replace(/\n/g, ' / '); };
+editor.addEventListener('input', report);
+editor.focus();
+const line = document.createRange();
+line.setStart(editor.firstChild, 0);
+line.setEnd(editor.childNodes[2], editor.childNodes[2].length);
+getSelection().removeAllRanges();
+getSelection().addRange(line);
+report();
+</script></body></html>)");
+        page.close();
+        process_ = std::make_unique<TargetProcess>(
+            QStringLiteral("chromium"),
+            QStringList{QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                        QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+                        QStringLiteral("--disable-sync"), QStringLiteral("--force-renderer-accessibility"),
+                        QStringLiteral("--user-data-dir=") + folder + QStringLiteral("/profile"),
+                        QUrl::fromLocalFile(page.fileName()).toString()});
+    }
+
+    qint64 pid() const { return process_->pid(); }
+
+    // What the rich editor holds, by the page's title; empty while the browser has no window.
+    QString holds() const
+    {
+        const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
+        const QString title = window && window->pid == pid() ? windowTitle(window->window) : QString();
+        const qsizetype from = title.indexOf(QLatin1String("holds: "));
+        return from < 0 ? QString() : title.mid(from + 7).section(QLatin1String(" - Chromium"), 0, 0);
+    }
+
+    bool waitUntilItHolds(const QString &text, int timeoutMs) const
+    {
+        return QTest::qWaitFor([&] { return holds() == text; }, timeoutMs);
+    }
+
+private:
+    std::unique_ptr<TargetProcess> process_;
+};
+
+TEST(RichDocuments, ALinkInABrowsersRichEditorKeepsItsWords)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions",
+                     ScriptedReply::json(200, chatReply(QStringLiteral("Please visit the site tomorrow."))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    Browser browser(folder.path());
+    const QString before = QStringLiteral("Please visit teh site tomorow. / Second line stays.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == before; },
+                                startDeadlineMs))
+        << browser.holds().toStdString();
+    // Accessibility shows the link as an object character: that read is no use.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+            const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
+            return selected && selected->contains(objectCharacter);
+        },
+        startDeadlineMs));
+
+    Graph::pressShortcut();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && g.logger->events.size() == 3; }, deadlineMs))
+        << logged(g);
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=30 | paste outcome=applied");
+    EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Please visit teh site tomorow.")));
+    EXPECT_TRUE(requestHoldsNoObject(g.server));
+    // On this desktop the browser takes no paste at all (typed keys and its own copy work): the line
+    // holds the correction where it does, and otherwise stays as it was, words and link.
+    const QString corrected = QStringLiteral("Please visit the site tomorrow. / Second line stays.");
+    (void)browser.waitUntilItHolds(corrected, 5000);
+    EXPECT_TRUE(browser.holds() == corrected || browser.holds() == before) << browser.holds().toStdString();
+    EXPECT_FALSE(browser.holds().contains(objectCharacter));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
+    closeIndicator(g);
+}
+
+TEST(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("The  cat sat."))));
+    UserClipboard user;
+    TextTarget target(TextTarget::Toolkit::gtk);
+    const QString line = QStringLiteral("Teh ") + objectCharacter + QStringLiteral(" cat sat.");
+    ASSERT_TRUE(target.start());
+    ASSERT_TRUE(target.show(QStringLiteral("view"), line + QStringLiteral("\nStays."), line));
+    ASSERT_TRUE(activateWindowOf(target.pid()));
+    // GTK leaves the image out of the view's accessible text but counts it: the selection reads as
+    // nothing there.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(target.pid());
+            return field && field->value().value_or(QString()).endsWith(QLatin1String("Stays."));
+        },
+        deadlineMs));
+
+    Graph::pressShortcut();
+    EXPECT_TRUE(target.waitForText(QStringLiteral("view"), QStringLiteral("The  cat sat.\nStays."), deadlineMs))
+        << target.state(QStringLiteral("view")).text.toStdString();
+    ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
+    EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Teh  cat sat.")));
+    EXPECT_TRUE(requestHoldsNoObject(g.server));
+    EXPECT_FALSE(target.state(QStringLiteral("view")).text.contains(objectCharacter));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+    closeIndicator(g);
+}
+
+TEST(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBack)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions",
+                     ScriptedReply::json(200, chatReply(QStringLiteral("The really good cat sat."))));
+    UserClipboard user;
+    TextTarget target(TextTarget::Toolkit::gtk);
+    const QString line = QStringLiteral("Teh realy good cat sat.");
+    const QString shown = line + QStringLiteral("\nStays.");
+    ASSERT_TRUE(target.start());
+    ASSERT_TRUE(target.show(QStringLiteral("view"), shown, line, QStringLiteral("realy")));
+    ASSERT_TRUE(activateWindowOf(target.pid()));
+    ASSERT_TRUE(trackerSeesSelection(g.tracker, target, line, deadlineMs));
+
+    Graph::pressShortcut();
+    EXPECT_TRUE(target.waitForText(QStringLiteral("view"), QStringLiteral("The really good cat sat.\nStays."), deadlineMs))
+        << target.state(QStringLiteral("view")).text.toStdString();
+    ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=accessibility length=23 | paste outcome=applied");
+    EXPECT_EQ(target.state(QStringLiteral("view")).bold, QStringLiteral("really"));
+    ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
+
+    g.indicator->onUndo();
+    EXPECT_TRUE(target.waitForText(QStringLiteral("view"), shown, deadlineMs))
+        << target.state(QStringLiteral("view")).text.toStdString();
+    ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
+        return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
+    }));
+    EXPECT_EQ(target.state(QStringLiteral("view")).bold, QStringLiteral("realy"));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "no clipboard was borrowed";
+    closeIndicator(g);
+}
+
+// LibreOffice Writer through its GTK accessibility bridge, with a profile of its own, showing a
+// document of three paragraphs, or of the paragraphs given (text:p elements, where the text style
+// "Bold" is at hand).
+class WordProcessor {
+public:
+    explicit WordProcessor(const QString &folder, const QByteArray &paragraphs = R"(
+<text:p>Teh first paragraph has a mistake.</text:p>
+<text:p>Teh second one too.</text:p>
+<text:p>A third paragraph stays.</text:p>)")
+        : folder_(folder)
+    {
+        QFile document(folder + QStringLiteral("/letter.fodt"));
+        document.open(QIODevice::WriteOnly);
+        document.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.3"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:automatic-styles>
+<style:style style:name="Bold" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+</office:automatic-styles><office:body><office:text>)" + paragraphs + R"(
+</office:text></office:body></office:document>
+)");
+        document.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gtk3"));
+        launcher_.setProcessEnvironment(environment);
+        launcher_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        launcher_.start(QStringLiteral("soffice"),
+                        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
+                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--writer"),
+                         document.fileName()});
+    }
+    // The launcher starts the program in a process of its own (again, after a first start has set
+    // up the profile): that process is stopped first.
+    ~WordProcessor()
+    {
+        if (pid_ > 0)
+            ::kill(static_cast<pid_t>(pid_), SIGTERM);
+        if (!launcher_.waitForFinished(20'000)) {
+            launcher_.kill();
+            launcher_.waitForFinished(5000);
+        }
+    }
+
+    // The process of the document's window, once it has one.
+    qint64 pid()
+    {
+        if (pid_ <= 0) {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                     QStringLiteral("letter.fodt"), QStringLiteral("getwindowpid")});
+            if (search.waitForFinished(10'000))
+                pid_ = QString::fromUtf8(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).toLongLong();
+        }
+        return pid_;
+    }
+
+    // The characters of a paragraph shown in bold, in order, as accessibility reads its attributes.
+    QString bold(gint paragraph)
+    {
+        QString result;
+        GError *error = nullptr;
+        const std::shared_ptr<AtspiAccessible> element
+            = document_ ? adoptAccessible(atspi_accessible_get_child_at_index(document_.get(), paragraph, &error)) : nullptr;
+        g_clear_error(&error);
+        AtspiText *text = element ? atspi_accessible_get_text_iface(element.get()) : nullptr;
+        if (!text)
+            return result;
+        const gint characters = atspi_text_get_character_count(text, &error);
+        g_clear_error(&error);
+        gchar *content = atspi_text_get_text(text, 0, characters, &error);
+        g_clear_error(&error);
+        const QString words = QString::fromUtf8(content);
+        g_free(content);
+        for (gint at = 0; at < characters && at < words.size();) {
+            gint start = 0, end = 0;
+            GHashTable *attributes = atspi_text_get_attribute_run(text, at, FALSE, &start, &end, &error);
+            g_clear_error(&error);
+            // Writer reports its bold as weight 600.
+            const char *weight = attributes ? static_cast<const char *>(g_hash_table_lookup(attributes, "weight")) : nullptr;
+            if (weight && (QByteArray(weight).toInt() >= 600 || QByteArray(weight) == "bold"))
+                result += words.mid(start, end - start);
+            if (attributes)
+                g_hash_table_unref(attributes);
+            at = end > at ? end : at + 1;
+        }
+        g_object_unref(text);
+        return result;
+    }
+
+    // The document's paragraphs as accessibility reads them; none until it is on the bus.
+    QStringList paragraphs()
+    {
+        if (!document_)
+            document_ = findDocument();
+        QStringList texts;
+        GError *error = nullptr;
+        const gint count = document_ ? atspi_accessible_get_child_count(document_.get(), &error) : 0;
+        g_clear_error(&error);
+        for (gint i = 0; i < count; ++i) {
+            const std::shared_ptr<AtspiAccessible> paragraph
+                = adoptAccessible(atspi_accessible_get_child_at_index(document_.get(), i, &error));
+            g_clear_error(&error);
+            AtspiText *text = paragraph ? atspi_accessible_get_text_iface(paragraph.get()) : nullptr;
+            if (!text)
+                continue;
+            const gint characters = atspi_text_get_character_count(text, &error);
+            g_clear_error(&error);
+            gchar *content = atspi_text_get_text(text, 0, characters, &error);
+            g_clear_error(&error);
+            texts << QString::fromUtf8(content);
+            g_free(content);
+            g_object_unref(text);
+        }
+        return texts;
+    }
+
+    // Presses keys in the document (xdotool's names).
+    static void press(const QStringList &keys) { runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys); }
+
+private:
+    std::shared_ptr<AtspiAccessible> findDocument()
+    {
+        if (pid() <= 0)
+            return nullptr;
+        const std::shared_ptr<AtspiAccessible> desktop = adoptAccessible(atspi_get_desktop(0));
+        GError *error = nullptr;
+        std::vector<std::shared_ptr<AtspiAccessible>> pending;
+        const gint applications = atspi_accessible_get_child_count(desktop.get(), &error);
+        g_clear_error(&error);
+        for (gint i = 0; i < applications; ++i) {
+            std::shared_ptr<AtspiAccessible> application
+                = adoptAccessible(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
+            g_clear_error(&error);
+            if (application && atspi_accessible_get_process_id(application.get(), &error) == pid())
+                pending.push_back(std::move(application));
+            g_clear_error(&error);
+        }
+        while (!pending.empty()) {
+            const std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
+            pending.pop_back();
+            if (atspi_accessible_get_role(element.get(), &error) == ATSPI_ROLE_DOCUMENT_TEXT)
+                return element;
+            g_clear_error(&error);
+            const gint children = atspi_accessible_get_child_count(element.get(), &error);
+            g_clear_error(&error);
+            for (gint i = 0; i < children; ++i) {
+                if (auto child = adoptAccessible(atspi_accessible_get_child_at_index(element.get(), i, &error)))
+                    pending.push_back(std::move(child));
+                g_clear_error(&error);
+            }
+        }
+        return nullptr;
+    }
+
+    QString folder_;
+    QProcess launcher_;
+    qint64 pid_ = 0;
+    std::shared_ptr<AtspiAccessible> document_;
+};
+
+// Selects the document's first paragraph until the focused field reports `length` units selected:
+// keys pressed before the document has the keyboard are lost, and selecting again does no harm.
+bool selectFirstParagraph(Graph &g, WordProcessor &writer, qsizetype length)
+{
+    QElapsedTimer sincePress;
+    return QTest::qWaitFor(
+        [&] {
+            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
+                WordProcessor::press({QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
+                sincePress.start();
+            }
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
+            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
+            return range && range->length == length;
+        },
+        startDeadlineMs);
+}
+
+const QStringList letter{QStringLiteral("Teh first paragraph has a mistake."), QStringLiteral("Teh second one too."),
+                         QStringLiteral("A third paragraph stays.")};
+
+struct ParagraphCase {
+    const char *name;
+    QStringList select; // keys from the start of the document
+    QString requested;
+    QString answer;
+    QStringList after;
+};
+
+void PrintTo(const ParagraphCase &c, std::ostream *out) { *out << c.name; }
+
+class WordProcessorDocument : public NetworkFixture, public ::testing::WithParamInterface<ParagraphCase> {};
+
+TEST_P(WordProcessorDocument, IsCorrectedWhereTheUserSelected)
+{
+    const ParagraphCase &c = GetParam();
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(c.answer)));
+    UserClipboard user;
+    QTemporaryDir folder;
+    WordProcessor writer(folder.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == letter; }, startDeadlineMs)) << "no document";
+    ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
+    // Keys pressed before the document has the keyboard are lost: selecting again does no harm.
+    QElapsedTimer sincePress;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
+                WordProcessor::press(QStringList{QStringLiteral("ctrl+Home")} + c.select);
+                sincePress.start();
+            }
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
+            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
+            return range && range->length > 0;
+        },
+        startDeadlineMs));
+
+    Graph::pressShortcut();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == c.after; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
+    EXPECT_TRUE(requestHolds(g.server, c.requested));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
+    closeIndicator(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, WordProcessorDocument,
+    ::testing::Values(
+        ParagraphCase{"OneParagraph", {QStringLiteral("shift+End")}, QStringLiteral("Teh first paragraph has a mistake."),
+                      QStringLiteral("The first paragraph has a mistake."),
+                      {QStringLiteral("The first paragraph has a mistake."), QStringLiteral("Teh second one too."),
+                       QStringLiteral("A third paragraph stays.")}},
+        ParagraphCase{"TwoParagraphs", {QStringLiteral("shift+Down"), QStringLiteral("shift+End")},
+                      QStringLiteral("Teh first paragraph has a mistake.\\nTeh second one too."),
+                      QStringLiteral("The first paragraph has a mistake.\nThe second one too."),
+                      {QStringLiteral("The first paragraph has a mistake."), QStringLiteral("The second one too."),
+                       QStringLiteral("A third paragraph stays.")}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsItAllBack)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions",
+                     ScriptedReply::json(200, chatReply(QStringLiteral("The first paragraph is really bold."))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    WordProcessor writer(folder.path(), R"(
+<text:p>Teh first paragraph is <text:span text:style-name="Bold">realy</text:span> bold.</text:p>
+<text:p>A second paragraph stays.</text:p>)");
+    const QStringList before{QStringLiteral("Teh first paragraph is realy bold."), QStringLiteral("A second paragraph stays.")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs)) << "no document";
+    ASSERT_EQ(writer.bold(0), QStringLiteral("realy"));
+    ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
+    ASSERT_TRUE(selectFirstParagraph(g, writer, before[0].size()));
+
+    Graph::pressShortcut();
+    const QStringList after{QStringLiteral("The first paragraph is really bold."), before[1]};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
+    // On a busy machine the paragraph may answer the selection read late, and the copy reads it
+    // instead; either way the words are written in place.
+    const std::string log = logged(g);
+    EXPECT_TRUE(log == "hotkey received | selection read source=accessibility length=34 | paste outcome=applied"
+                || log == "hotkey received | selection read source=clipboardFallback length=34 | paste outcome=applied")
+        << log;
+    EXPECT_EQ(writer.bold(0), QStringLiteral("really"));
+    ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
+
+    g.indicator->onUndo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
+        return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
+    }));
+    EXPECT_EQ(writer.bold(0), QStringLiteral("realy"));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "no clipboard was borrowed";
+    closeIndicator(g);
+}
+
+// A 4 by 4 PNG, for an image in a document.
+const char *const tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP4z8AARwzEcQCukw/x0F8jngAAAABJRU5ErkJggg==";
+
+TEST(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWordsBackAroundIt)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("The  cat sat."))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    WordProcessor writer(folder.path(), QByteArray(R"(
+<text:p>Teh <draw:frame xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" draw:name="picture"
+ text:anchor-type="as-char" svg:width="0.4cm" svg:height="0.4cm"><draw:image><office:binary-data>)")
+                                                     + tinyPng + R"(</office:binary-data></draw:image></draw:frame> cat sat.</text:p>
+<text:p>A second paragraph stays.</text:p>)");
+    // The image stands in the paragraph's accessible text as one object character.
+    const QStringList before{QStringLiteral("Teh ") + objectCharacter + QStringLiteral(" cat sat."),
+                             QStringLiteral("A second paragraph stays.")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
+    ASSERT_TRUE(selectFirstParagraph(g, writer, before[0].size()));
+
+    Graph::pressShortcut();
+    const QStringList after{QStringLiteral("The ") + objectCharacter + QStringLiteral(" cat sat."), before[1]};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=13 | paste outcome=applied");
+    EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Teh  cat sat.")));
+    EXPECT_TRUE(requestHoldsNoObject(g.server));
+    ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
+
+    g.indicator->onUndo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, deadlineMs))
+        << writer.paragraphs().join(" / ").toStdString();
+    ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
+        return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
+    }));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
+    closeIndicator(g);
+}
+
+} // namespace
+} // namespace ww::test

@@ -1,0 +1,214 @@
+// Presets and the actions on a review of the editor window.
+#include "tests/editor/EditorFixture.h"
+
+#include "core/async/RunToCompletion.h"
+#include "core/async/Sleep.h"
+#include "core/correction/Models.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+struct NameCase {
+    const char *name;
+    QString typed;
+    std::optional<QString> saved; // nothing: no preset is saved
+};
+
+class PresetName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PresetName, IsTrimmedAndAnEmptyOneSavesNothing)
+{
+    const NameCase &c = GetParam();
+    EditorFixture f;
+    const Preset existing{QUuid::createUuid(), "Mail", WritingStyle::formal, "", LanguagePreference::automatic, 1, 1};
+    f.presets->stored = {existing};
+    f.settings->storedRules = "  Use British spelling. ";
+    f.clock = 42;
+    auto model = f.makeModel();
+    model->setStyle(WritingStyle::concise);
+    model->setLanguagePreference(LanguagePreference::tr);
+    model->savePreset(c.typed);
+
+    if (!c.saved) {
+        EXPECT_EQ(f.presets->stored.size(), 1u);
+        EXPECT_FALSE(model->selectedPresetId());
+        EXPECT_FALSE(model->error());
+        return;
+    }
+    ASSERT_EQ(f.presets->stored.size(), 2u) << "a taken name adds a second preset";
+    const Preset &saved = f.presets->stored[1];
+    EXPECT_EQ(saved.name, *c.saved);
+    EXPECT_NE(saved.id, existing.id);
+    EXPECT_EQ(saved.style, WritingStyle::concise);
+    EXPECT_EQ(saved.customRules, "  Use British spelling. ") << "rules as stored";
+    EXPECT_EQ(saved.language, LanguagePreference::tr);
+    EXPECT_EQ(saved.createdAt, 42);
+    EXPECT_EQ(saved.updatedAt, 42);
+    EXPECT_EQ(model->presets(), f.presets->stored);
+    EXPECT_EQ(model->selectedPresetId(), saved.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresetName,
+                         ::testing::Values(NameCase{"Empty", "", std::nullopt}, NameCase{"Blank", " \n\t ", std::nullopt},
+                                           NameCase{"Surrounded", "  Short mail \n", "Short mail"},
+                                           NameCase{"Taken", "Mail", "Mail"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct StoreFailureCase {
+    const char *name;
+    bool saving; // else deleting
+    bool saveFails, loadFails, removeFails;
+};
+
+class PresetStoreFailure : public ::testing::TestWithParam<StoreFailureCase> {};
+
+TEST_P(PresetStoreFailure, ShowsTheMessageAndKeepsListAndSelection)
+{
+    const StoreFailureCase &c = GetParam();
+    EditorFixture f;
+    const Preset existing{QUuid::createUuid(), "Mail", WritingStyle::formal, "", LanguagePreference::automatic, 1, 1};
+    f.presets->stored = {existing};
+    auto model = f.makeModel();
+    model->selectPreset(existing.id);
+    f.presets->saveFails = c.saveFails;
+    f.presets->loadFails = c.loadFails;
+    f.presets->removeFails = c.removeFails;
+    if (c.saving)
+        model->savePreset("Another");
+    else
+        model->deletePreset();
+    EXPECT_EQ(model->error(), c.saving ? model->strings().presetSaveFailed : model->strings().presetDeleteFailed);
+    EXPECT_EQ(model->presets(), std::vector{existing});
+    EXPECT_EQ(model->selectedPresetId(), existing.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresetStoreFailure,
+                         ::testing::Values(StoreFailureCase{"SaveFails", true, true, false, false},
+                                           StoreFailureCase{"ReloadAfterSaveFails", true, false, true, false},
+                                           StoreFailureCase{"DeleteFails", false, false, false, true},
+                                           StoreFailureCase{"ReloadAfterDeleteFails", false, false, true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Presets, ChoosingAppliesStyleRulesAndLanguageAndDeletingKeepsThem)
+{
+    EditorFixture f;
+    const Preset mail{QUuid::createUuid(), "Mail", WritingStyle::formal, "No emoji.", LanguagePreference::de, 1, 1};
+    f.presets->stored = {mail};
+    f.settings->storedModel = "gpt-5.4";
+    f.keys->keys = {{Provider::openai, "sk"}};
+    auto model = f.makeModel();
+
+    model->selectPreset(mail.id);
+    EXPECT_EQ(model->style(), WritingStyle::formal);
+    EXPECT_EQ(f.settings->storedStyle, WritingStyle::formal);
+    EXPECT_EQ(f.settings->storedRules, "No emoji.");
+    EXPECT_EQ(model->languagePreference(), LanguagePreference::de);
+    EXPECT_EQ(model->modelId(), "gpt-5.4");
+
+    model->selectPreset(std::nullopt);
+    EXPECT_FALSE(model->selectedPresetId());
+    EXPECT_EQ(model->style(), WritingStyle::formal) << "the custom entry changes nothing";
+
+    model->selectPreset(QUuid::createUuid());
+    EXPECT_TRUE(model->selectedPresetId()) << "an unknown id stays selected";
+    EXPECT_EQ(f.settings->storedRules, "No emoji.");
+
+    model->selectPreset(mail.id);
+    model->deletePreset();
+    EXPECT_TRUE(f.presets->stored.empty());
+    EXPECT_FALSE(model->selectedPresetId());
+    EXPECT_EQ(model->style(), WritingStyle::formal);
+    EXPECT_EQ(f.settings->storedRules, "No emoji.");
+    EXPECT_EQ(model->languagePreference(), LanguagePreference::de);
+
+    model->deletePreset(); // nothing chosen: nothing happens
+    EXPECT_FALSE(model->error());
+}
+
+TEST(ReviewActions, TogglesAndSetAllChangeOnlyTheFlags)
+{
+    EditorFixture f;
+    auto model = f.makeModel();
+    model->showReview(Review::make("I has a apple", "I have an apple"));
+    ASSERT_EQ(model->review()->edits.size(), 2u);
+    QSignalSpy changes(model.get(), &MainViewModel::reviewChanged);
+
+    model->toggleEdit("no-such-edit");
+    EXPECT_EQ(changes.count(), 0);
+
+    model->toggleEdit(model->review()->edits[0].id);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_FALSE(model->review()->edits[0].accepted);
+    EXPECT_EQ(model->review()->finalText(), "I has an apple");
+
+    model->setAllEdits(false);
+    EXPECT_EQ(model->review()->finalText(), "I has a apple");
+    model->copyAccepted();
+    EXPECT_EQ(f.clipboard->written, std::vector<QString>{"I has a apple"});
+    model->setAllEdits(true);
+    EXPECT_EQ(model->review()->finalText(), "I have an apple");
+}
+
+TEST(ReviewActions, ReplaceRestoreClearAndShowReview)
+{
+    EditorFixture f;
+    auto model = f.makeModel();
+    const CorrectionReview review = Review::make("teh cat", "the cat");
+
+    model->showReview(review);
+    model->replaceInput();
+    EXPECT_EQ(model->input(), "the cat");
+    EXPECT_FALSE(model->review());
+
+    model->showReview(review);
+    model->setInput("edited meanwhile");
+    model->restoreOriginal();
+    EXPECT_EQ(model->input(), "teh cat");
+    EXPECT_FALSE(model->review());
+
+    model->restoreOriginal(); // without a review: nothing
+    EXPECT_EQ(model->input(), "teh cat");
+
+    model->setModelId("gpt-5.5");
+    model->setFallbackModel(*Models::model(u"openrouter/free"));
+    model->clear();
+    EXPECT_EQ(model->input(), "");
+    EXPECT_FALSE(model->fallbackModel());
+    EXPECT_EQ(model->modelId(), "gpt-5.5") << "the pickers stay";
+
+    model->setFallbackModel(*Models::model(u"openrouter/free"));
+    runToCompletion(model->correct()); // an empty input sets the error
+    ASSERT_TRUE(model->error());
+    model->showReview(review);
+    EXPECT_FALSE(model->error());
+    EXPECT_FALSE(model->fallbackModel());
+    EXPECT_FALSE(model->lastRun());
+    EXPECT_EQ(model->input(), "teh cat");
+}
+
+TEST(ReviewActions, CopiedFlagLastsTwoSecondsAfterTheLastCopy)
+{
+    EditorFixture f;
+    auto model = f.makeModel();
+    model->showReview(Review::make("a", "b"));
+    model->copyAccepted();
+    EXPECT_TRUE(model->isCopied());
+    EXPECT_TRUE(runToCompletion(sleepFor(std::chrono::milliseconds(1500))));
+    model->copyAccepted();
+    EXPECT_TRUE(runToCompletion(sleepFor(std::chrono::milliseconds(1000))));
+    EXPECT_TRUE(model->isCopied()) << "2.5 s after the first copy, 1 s after the second";
+    EXPECT_TRUE(runToCompletion(sleepFor(std::chrono::milliseconds(1200))));
+    EXPECT_FALSE(model->isCopied());
+
+    model->copyAccepted();
+    model.reset(); // a pending reset does not outlive the model
+    EXPECT_TRUE(runToCompletion(sleepFor(std::chrono::milliseconds(50))));
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The editor window in its main states, in every language at the minimum width: no text is cut
+// off, the accents of capitals included. With WORDWARDEN_SCREENSHOTS set to a folder, each state is also written there as a PNG.
+#include "tests/editor/view/EditorWindowFixture.h"
+#include "tests/support/fixtures/WidgetChecks.h"
+
+#include "app/editor/view/EditRow.h"
+#include "app/editor/view/PresetNamePrompt.h"
+#include "core/async/RunToCompletion.h"
+#include "core/correction/Models.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QTest>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+enum class State { empty, noTray, textEntered, readingKey, loading, errorWithOffer, keyringLocked, review };
+
+const char *name(State state)
+{
+    switch (state) {
+    case State::empty: return "empty";
+    case State::noTray: return "notray";
+    case State::textEntered: return "text";
+    case State::readingKey: return "readingkey";
+    case State::loading: return "loading";
+    case State::errorWithOffer: return "error";
+    case State::keyringLocked: return "keyring";
+    case State::review: return "review";
+    }
+    return "";
+}
+
+const QString sampleText = QStringLiteral(
+    "Hi Anna,\n\nthank you for you're message. I has attached the report we discussed yesterday, "
+    "please let me know if their is anything missing.\n\nBest regards\nTom");
+
+void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
+{
+    if (state == State::empty)
+        return;
+    if (state == State::noTray) {
+        f.view()->showNoTrayNotice();
+        f.settle();
+        return;
+    }
+    f.model->setInput(sampleText);
+    switch (state) {
+    case State::readingKey:
+        f.keys->neverAnswers = true;
+        spawn([model = f.model.get()] { return model->correct(); });
+        break;
+    case State::loading:
+        f.correctors->then(gate);
+        spawn([model = f.model.get()] { return model->correct(); });
+        break;
+    case State::errorWithOffer:
+        f.settings->storedModel = "gpt-5.4";
+        f.model->reload();
+        f.correctors->thenFail("The model is overloaded right now. Please try again in a moment.", RetryKind::capacity);
+        runToCompletion(f.model->correct());
+        break;
+    case State::keyringLocked:
+        f.keys->unreadable = true;
+        runToCompletion(f.model->correct());
+        break;
+    case State::review: {
+        f.correctors->thenAnswer(
+            "Hi Anna,\n\nthank you for your message. I have attached the report we discussed yesterday; "
+            "please let me know if there is anything missing.\n\nBest regards,\nTom",
+            412, 96);
+        f.clock = 0;
+        QCoro::Task<> run = f.model->correct();
+        f.clock = 1840;
+        runToCompletion(std::move(run));
+        f.model->toggleEdit(f.model->review()->edits[1].id);
+        break;
+    }
+    default: break;
+    }
+    f.settle();
+}
+
+// The window over a model of the fixture's collaborators, in `language`, at its minimum width.
+void open(EditorWindowFixture &f, const QString &language)
+{
+    f.model = std::make_unique<MainViewModel>(f.deps());
+    f.model->setStrings(MainStrings(Localizer(language, {})));
+    f.model->reload();
+    f.controller = std::make_unique<MainWindowController>(f.model.get());
+    f.window()->resize(MainWindowController::minimumContentWidth, 400);
+    f.show();
+}
+
+class EditorWindowLook : public ::testing::TestWithParam<std::tuple<QString, State, bool>> {};
+
+TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
+{
+    const auto &[language, state, dark] = GetParam();
+    const QPalette platform = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    EditorWindowFixture f(language);
+    f.presets->stored = {Preset{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1}};
+    open(f, language);
+    FakeCorrectors::Gate gate;
+    enter(f, state, gate);
+    f.settle();
+
+    EXPECT_EQ(cutTexts(f.window()), std::vector<std::string>{});
+    EXPECT_EQ(textsCutAtTheTop(f.window()), std::vector<std::string>{});
+    RecordProperty("minimumWidth", f.window()->minimumSizeHint().width());
+    EXPECT_LE(f.window()->width(), 740) << "the pickers widen the window only a little beyond its minimum";
+
+    const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        f.window()->grab().save(
+            QStringLiteral("%1/editor-%2-%3%4.png").arg(folder, name(state), language, dark ? QStringLiteral("-dark") : QString()));
+    }
+    gate.resume(CorrectionOutput{sampleText, {}, {}});
+    // A wait still going (for a key that never comes) ends with its model.
+    f.controller.reset();
+    f.model.reset();
+    f.settle();
+    QApplication::setPalette(platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
+                         ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
+                                            ::testing::Values(State::empty, State::noTray, State::textEntered, State::readingKey,
+                                                              State::loading, State::errorWithOffer, State::keyringLocked,
+                                                              State::review),
+                                            ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
+                                 + (std::get<2>(info.param) ? "_dark" : "");
+                         });
+
+// The two questions of the presets, naming and deleting, in every language, light and dark: every
+// text whole, and the naming dialog wide enough for its title bar to show the whole title.
+class PresetDialogsLook : public ::testing::TestWithParam<std::tuple<QString, bool>> {};
+
+TEST_P(PresetDialogsLook, ShowEveryTextWhole)
+{
+    const auto &[language, dark] = GetParam();
+    const QPalette platform = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    const QString suffix = language + (dark ? QStringLiteral("-dark") : QString());
+    EditorWindowFixture f(language);
+    const Preset newsletter{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1};
+    f.presets->stored = {newsletter};
+    open(f, language);
+    f.model->selectPreset(newsletter.id);
+    f.settle();
+
+    QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
+    QMessageBox *question = f.view()->deletePresetQuestion();
+    ASSERT_NE(question, nullptr);
+    f.settle();
+    EXPECT_EQ(cutTexts(question), std::vector<std::string>{});
+    EXPECT_TRUE(question->text().contains("Newsletter"));
+    saveScreenshot(question, QStringLiteral("editor-delete-preset-%1").arg(suffix));
+    QTest::keyClick(question, Qt::Key_Escape);
+    EXPECT_EQ(f.presets->stored.size(), 1u);
+
+    QTest::mouseClick(f.view()->savePresetButton(), Qt::LeftButton);
+    PresetNamePrompt *prompt = f.view()->presetPrompt();
+    ASSERT_TRUE(prompt->isVisible());
+    f.settle();
+    EXPECT_EQ(cutTexts(prompt), std::vector<std::string>{});
+    EXPECT_GT(prompt->width(), 2 * prompt->fontMetrics().horizontalAdvance(prompt->windowTitle()))
+        << "room for the title in a title bar's larger font beside the frame's buttons";
+    saveScreenshot(prompt, QStringLiteral("editor-preset-name-%1").arg(suffix));
+    prompt->reject();
+    QApplication::setPalette(platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PresetDialogsLook,
+                         ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
+                                            ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::get<0>(info.param).toStdString() + (std::get<1>(info.param) ? "_dark" : "");
+                         });
+
+// The language changed while the window is open, in the state that shows the most texts: every text
+// fits its new words as after a restart.
+TEST(EditorWindowLanguageChange, NoTextIsCutOffAfterALiveLanguageChange)
+{
+    forEachLanguageChange([](const QString &before, const QString &language, bool dark) {
+        SCOPED_TRACE((before + " to " + language + (dark ? " dark" : "")).toStdString());
+        EditorWindowFixture f(before);
+        open(f, before);
+        FakeCorrectors::Gate gate;
+        enter(f, State::review, gate);
+        f.model->setStrings(MainStrings(Localizer(language, {})));
+        f.settle();
+        EXPECT_EQ(cutTexts(f.window()), std::vector<std::string>{});
+        saveScreenshot(f.window(), QStringLiteral("editor-review-%1-to-%2%3").arg(before, language, dark ? QStringLiteral("-dark") : QString()));
+    });
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The review panel: counts, meta line, rows and their toggles, the notice without edits, the list model.
+#include "tests/editor/view/EditorWindowFixture.h"
+
+#include "app/editor/view/EditListModel.h"
+#include "app/editor/view/EditRow.h"
+
+#include "core/async/RunToCompletion.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+CorrectionReview reviewWith(int edits)
+{
+    QString original, corrected;
+    for (int i = 0; i < edits; ++i) {
+        original += QStringLiteral("teh word%1 ").arg(i);
+        corrected += QStringLiteral("the word%1 ").arg(i);
+    }
+    return Review::make(original, corrected);
+}
+
+TEST(ReviewPanel, AReviewWithoutEditsShowsOnlyTheNotice)
+{
+    EditorWindowFixture f;
+    f.show();
+    ReviewPanel *panel = f.view()->reviewPanel();
+    EXPECT_FALSE(panel->isVisible());
+    f.model->showReview(Review::make("Fine.", "Fine."));
+    EXPECT_TRUE(panel->noChangesNotice()->isVisible());
+    EXPECT_FALSE(panel->panel()->isVisible());
+}
+
+TEST(ReviewPanel, HeaderCountsAcceptedEditsAndRowsFollowTheirToggles)
+{
+    EditorWindowFixture f;
+    f.show();
+    f.model->showReview(reviewWith(5));
+    f.settle();
+    ReviewPanel *panel = f.view()->reviewPanel();
+    ASSERT_EQ(panel->rows().size(), 5u);
+    EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(5, 5));
+    EXPECT_EQ(panel->meta()->text(), f.model->strings().languageName(f.model->review()->language))
+        << "a review from the shortcut shows the language alone";
+
+    EditRow *second = panel->rows()[1];
+    EXPECT_EQ(second->toggle()->accessibleName(), "Reject: teh \u2192 the") << "the toggle names its edit";
+    QTest::mouseClick(second->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(f.model->review()->edits[1].accepted);
+    EXPECT_EQ(panel->rows()[1], second) << "a flag change updates the row in place";
+    EXPECT_FALSE(second->isAccepted());
+    EXPECT_EQ(second->toggle()->accessibleName(), "Accept: teh \u2192 the");
+    EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(4, 5));
+
+    f.model->setAllEdits(false);
+    EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(0, 5));
+    QTest::mouseClick(panel->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(f.clipboard->written.back(), f.model->review()->original);
+    EXPECT_EQ(panel->copyButton()->text(), f.model->strings().copied);
+}
+
+TEST(ReviewPanel, FollowsALanguageChange)
+{
+    EditorWindowFixture f;
+    f.show();
+    f.model->showReview(reviewWith(2));
+    f.settle();
+    f.model->setStrings(MainStrings(Localizer("fr", {})));
+    ReviewPanel *panel = f.view()->reviewPanel();
+    EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(2, 2));
+    EXPECT_EQ(panel->copyButton()->text(), f.model->strings().copyAccepted);
+    EXPECT_EQ(panel->rows()[0]->toggle()->accessibleName(), "Refuser\u00A0: teh \u2192 the");
+}
+
+TEST(ReviewPanel, MetaLineNamesModelDurationAndCostOfARunHere)
+{
+    EditorWindowFixture f("de");
+    f.show();
+    f.settings->storedModel = "openrouter/free";
+    f.model->reload();
+    f.model->setInput("teh Katze");
+    f.correctors->thenAnswer("die Katze");
+    f.clock = 0;
+    QCoro::Task<> run = f.model->correct();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.model->isLoading(); })) << "the key is read first";
+    f.clock = 1234;
+    runToCompletion(std::move(run));
+    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
+              f.model->strings().languageName(f.model->review()->language) + " \u00B7 OpenRouter Free \u00B7 1,2\u00A0s \u00B7 0,0000\u00A0$")
+        << "duration and cost as German writes them";
+}
+
+// The shortcut's review, opened from the card, says what that run used, as a run here does.
+TEST(ReviewPanel, MetaLineOfAReviewFromTheShortcutNamesItsRun)
+{
+    EditorWindowFixture f;
+    f.show();
+    CorrectionReview review = Review::make("I has a apple", "I have an apple");
+    review.language = DetectedLanguage::en;
+    f.model->showReview(review, CorrectionRun{QStringLiteral("claude-haiku-5-5"), 2500, 2000, 1000});
+    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
+              "English \u00B7 Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007");
+    f.model->showReview(review);
+    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(), "English") << "a run not known: the language alone";
+}
+
+TEST(ReviewPanel, EmptySidesShowTheEmptyMarkAndTheListStopsAt260)
+{
+    EditorWindowFixture f;
+    f.show();
+    f.model->showReview(Review::make("a b", "a b c"));
+    f.settle();
+    ReviewPanel *panel = f.view()->reviewPanel();
+    ASSERT_FALSE(panel->rows().empty());
+    EXPECT_EQ(panel->rows()[0]->removedLabel()->text(), "\u2205");
+    const int few = panel->list()->height();
+    EXPECT_GT(few, 0);
+    EXPECT_LT(few, ReviewPanel::maxListHeight);
+
+    f.model->showReview(reviewWith(30));
+    f.settle();
+    EXPECT_EQ(panel->list()->height(), ReviewPanel::maxListHeight);
+}
+
+TEST(ReviewPanel, AReviewAfterTheWindowWasRestoredShowsItsList)
+{
+    EditorWindowFixture f;
+    f.show();
+    for (int run = 1; run <= 2; ++run) {
+        f.model->showReview(reviewWith(30));
+        f.settle();
+        EXPECT_EQ(f.view()->reviewPanel()->list()->height(), ReviewPanel::maxListHeight) << "review " << run;
+        f.model->restoreOriginal();
+        f.settle();
+    }
+}
+
+TEST(ReviewPanel, ReplaceAndRestoreCloseThePanel)
+{
+    EditorWindowFixture f;
+    f.show();
+    f.model->showReview(Review::make("teh cat", "the cat"));
+    f.settle();
+    QTest::mouseClick(f.view()->reviewPanel()->findChildren<QPushButton *>().at(3), Qt::LeftButton); // replace
+    EXPECT_EQ(f.model->input(), "the cat");
+    EXPECT_FALSE(f.view()->reviewPanel()->isVisible());
+}
+
+TEST(EditListModel, PassesTheItemModelTesterThroughResetsAndFlagChanges)
+{
+    EditListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setStrings(MainStrings(Localizer("en", {})));
+    CorrectionReview review = Review::make("a teh b wrld", "a the b world");
+    model.setEdits(review.edits);
+    ASSERT_EQ(model.rowCount(), 2);
+    review.edits[1].accepted = false;
+    model.setEdits(review.edits);
+    EXPECT_FALSE(model.index(1).data(EditListModel::acceptedRole).toBool());
+    EXPECT_EQ(model.index(1).data(EditListModel::numberRole).toInt(), 2);
+    model.setEdits(Review::make("x", "").edits);
+    EXPECT_EQ(model.index(0).data(EditListModel::correctedRole).toString(), "\u2205");
+    model.setEdits({});
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,497 @@
+#include "app/hotkey/accessibility/Accessibility.h"
+#include "app/hotkey/accessibility/WebContentWalk.h"
+#include "tests/support/fakes/FakeTextField.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <functional>
+#include <vector>
+
+using namespace ww;
+using ww::test::FakeTextField;
+
+namespace {
+
+std::optional<QString> text(const char16_t *value) { return QString::fromUtf16(value); }
+
+TEST(SelectionDiffers, ComparesStrictlyOrLooselyByTheSource)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> current;
+        QString expected;
+        bool normalizing;
+        bool differs;
+    } cases[] = {
+        {"nothing read contradicts nothing", std::nullopt, "a", false, false},
+        {"identical", text(u"a b"), "a b", false, false},
+        {"strict: a trailing space differs", text(u"a b "), "a b", false, true},
+        {"strict: an empty selection differs", text(u""), "a b", false, true},
+        {"loose: CR LF, CR and outer whitespace", text(u"one\r\ntwo\rthree "), "one\ntwo\nthree", true, false},
+        {"loose: no-break space is a space", text(u"a\u00A0b"), "a b", true, false},
+        {"loose: an empty selection does not differ", text(u""), "a b", true, false},
+        {"loose: other words differ", text(u"a c"), "a b", true, true},
+        {"loose: an object stands for the words the copy gave", text(u"see \uFFFC now"), "see the site now", true, false},
+        {"loose: an image's object copies as nothing", text(u"a \uFFFC b"), "a  b", true, false},
+        {"loose: objects alone stand for any text", text(u"\uFFFC\uFFFC"), "One.\n\nTwo.", true, false},
+        {"loose: other words around an object differ", text(u"see \uFFFC today"), "see the site now", true, true},
+        {"loose: the words around objects keep their order", text(u"b \uFFFC a"), "a x b", true, true},
+        {"loose: an object's neighbours may not overlap", text(u"ab\uFFFCbc"), "abc", true, true},
+        {"strict: an object differs from any words", text(u"see \uFFFC now"), "see the site now", false, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(selectionDiffers(c.current, c.expected, c.normalizing), c.differs) << c.name;
+}
+
+TEST(ManualAccessibility, ChromiumIdsByNameWithoutCaseElectronByItsInstallation)
+{
+    SystemAccessibility accessibility([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
+                                      [](std::int32_t pid) { return pid == 42; });
+    EXPECT_TRUE(accessibility.needsManualAccessibility("Google-chrome", 1));
+    EXPECT_TRUE(accessibility.needsManualAccessibility("brave-browser", 1));
+    EXPECT_TRUE(accessibility.needsManualAccessibility("some-editor", 42));
+    EXPECT_FALSE(accessibility.needsManualAccessibility("firefox", 1));
+    EXPECT_FALSE(accessibility.needsManualAccessibility("", 1));
+}
+
+// A chain of ancestors, each answering its role and how its parent reads.
+class ScriptedAncestor : public AccessibleAncestor {
+public:
+    struct Step {
+        Role role;
+        ParentKind parent = ParentKind::element;
+    };
+    ScriptedAncestor(std::vector<Step> steps, size_t index) : steps_(std::move(steps)), index_(index) {}
+
+    Role role() const override { return steps_[index_].role; }
+    Parent parent() const override
+    {
+        const ParentKind kind = index_ + 1 < steps_.size() ? steps_[index_].parent : ParentKind::top;
+        if (kind != ParentKind::element)
+            return {kind, nullptr};
+        return {kind, std::make_unique<ScriptedAncestor>(steps_, index_ + 1)};
+    }
+
+private:
+    std::vector<Step> steps_;
+    size_t index_;
+};
+
+TEST(WebContentWalk, DecidesByWhatTheTreeSays)
+{
+    using Role = AccessibleAncestor::Role;
+    using Kind = AccessibleAncestor::ParentKind;
+    const auto others = [](int count) { return std::vector<ScriptedAncestor::Step>(count, {Role::other}); };
+    const auto then = [](std::vector<ScriptedAncestor::Step> steps, ScriptedAncestor::Step last) {
+        steps.push_back(last);
+        return steps;
+    };
+    struct Case {
+        const char *name;
+        std::vector<ScriptedAncestor::Step> chain;
+        WebContentState state;
+    } cases[] = {
+        {"a web area above the field", then(others(3), {Role::webArea}), WebContentState::web},
+        {"the application element", then(others(2), {Role::application}), WebContentState::native},
+        {"the top reached without a role deciding", others(3), WebContentState::native},
+        {"a role that cannot be read", then(others(1), {Role::unreadable}), WebContentState::undecided},
+        {"a parent that cannot be read", {{Role::other, Kind::unreadable}, {Role::application}}, WebContentState::undecided},
+        // GTK 3 and GTK 4 editors put their text view 13 and 15 elements below the application.
+        {"the application as the sixteenth element", then(others(15), {Role::application}), WebContentState::native},
+        {"a web area deep in a page", then(others(60), {Role::webArea}), WebContentState::web},
+        {"the application as the last element looked at", then(others(webContentAncestorLimit - 1), {Role::application}),
+         WebContentState::native},
+        {"a chain longer than any toolkit's", then(others(webContentAncestorLimit), {Role::application}), WebContentState::undecided},
+    };
+    for (Case &c : cases)
+        EXPECT_EQ(walkForWebContent(std::make_unique<ScriptedAncestor>(c.chain, 0)), c.state) << c.name;
+}
+
+// A tree whose parent leads back down: the walk ends without a decision instead of going round.
+TEST(WebContentWalk, ATreeThatLoopsEndsUndecided)
+{
+    struct Looping : AccessibleAncestor {
+        explicit Looping(int &asked) : asked(asked) {}
+        Role role() const override { return Role::other; }
+        Parent parent() const override
+        {
+            ++asked;
+            return {ParentKind::element, std::make_unique<Looping>(asked)};
+        }
+        int &asked;
+    };
+    int asked = 0;
+    EXPECT_EQ(walkForWebContent(std::make_unique<Looping>(asked)), WebContentState::undecided);
+    EXPECT_LE(asked, webContentAncestorLimit);
+}
+
+struct ReplaceCase {
+    const char *name;
+    std::function<void(FakeTextField &)> setUp;
+    QString expected; // the selection read when the correction began
+    QString newText;
+    AXReplaceResult result;
+    QString textAfter; // "" means: exactly the text before
+    SelectionSource source = SelectionSource::accessibility;
+    bool otherFocus = false;
+};
+
+class ReplaceSelectedText : public ::testing::TestWithParam<ReplaceCase> {};
+
+const QString before = QStringLiteral("Hello wrold, bye 👋");
+
+TEST_P(ReplaceSelectedText, WritesOnlyWhenItCanVerifyAndNeverLosesTheUsersText)
+{
+    const ReplaceCase &c = GetParam();
+    auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+    if (c.setUp)
+        c.setUp(*field);
+    const TargetApp app{"editor", 300};
+    SystemAccessibility accessibility(
+        [&](const TargetApp &asked) { return asked == app ? field : nullptr; }, [] { return 300; },
+        [](std::int32_t) { return false; });
+    std::optional<FocusToken> token = FocusToken{field->id};
+    if (c.otherFocus)
+        token->element.path += QStringLiteral("/other");
+
+    const AXReplaceResult result = accessibility.replaceSelectedText(app, c.expected, c.source, token, c.newText);
+
+    EXPECT_EQ(result, c.result) << c.name << "; edits: " << field->edits.join(", ").toStdString();
+    EXPECT_EQ(field->text, c.textAfter.isEmpty() ? before : c.textAfter) << c.name;
+    if (result == AXReplaceResult::selectionChanged || result == AXReplaceResult::unchanged) {
+        EXPECT_TRUE(field->edits.isEmpty()) << c.name;
+    }
+}
+
+const QString corrected = QStringLiteral("Hello world, bye 👋");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceSelectedText,
+    ::testing::Values(
+        ReplaceCase{"applied after the insert and the delete read back", {}, "wrold", "world", AXReplaceResult::applied, corrected},
+        ReplaceCase{"applied when the toolkit replaces the selection on insert",
+                    [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::replacingSelection; }, "wrold", "world",
+                    AXReplaceResult::applied, corrected},
+        ReplaceCase{"emoji after the selection keep their place", [](FakeTextField &f) { f.selection = {13, 3}; }, "bye",
+                    "ciao", AXReplaceResult::applied, QStringLiteral("Hello wrold, ciao 👋")},
+        ReplaceCase{"unchanged when the new text is the selection", {}, "wrold", "wrold", AXReplaceResult::unchanged, ""},
+        ReplaceCase{"unchanged for a canonically equal text",
+                    [](FakeTextField &f) { f.text = QStringLiteral("caf\u00E9 ok"); f.selection = {0, 4}; },
+                    QStringLiteral("caf\u00E9"), QStringLiteral("cafe\u0301"), AXReplaceResult::unchanged,
+                    QStringLiteral("caf\u00E9 ok")},
+        ReplaceCase{"another focused element", {}, "wrold", "world", AXReplaceResult::selectionChanged, "",
+                    SelectionSource::accessibility, true},
+        ReplaceCase{"the selection changed", [](FakeTextField &f) { f.selection = {0, 5}; }, "wrold", "world",
+                    AXReplaceResult::selectionChanged, ""},
+        ReplaceCase{"a copied selection compares loosely", {}, "wrold\n", "world", AXReplaceResult::applied, corrected,
+                    SelectionSource::clipboardFallback},
+        ReplaceCase{"a web area", [](FakeTextField &f) { f.web = WebContentState::web; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"an undecided web state", [](FakeTextField &f) { f.web = WebContentState::undecided; }, "wrold",
+                    "world", AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a read-only field", [](FakeTextField &f) { f.settable = false; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"the settable question fails", [](FakeTextField &f) { f.settable = std::nullopt; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"an empty selection", [](FakeTextField &f) { f.selection = {6, 0}; }, "wrold", "world",
+                    AXReplaceResult::unsupported, "", SelectionSource::clipboardFallback},
+        ReplaceCase{"the whole text unreadable", [](FakeTextField &f) { f.valueReadsLeft = 0; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a selection reaching past the end", [](FakeTextField &f) { f.selection = {17, 9}; }, "👋", "!",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"an insert the field refuses: nothing deleted, the selection back",
+                    [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; }, "wrold", "world",
+                    AXReplaceResult::unsupported, ""},
+        ReplaceCase{"an insert the field cuts short is taken back out",
+                    [](FakeTextField &f) { f.maxLength = f.text.size() + 1; }, "wrold", "world",
+                    AXReplaceResult::unverified, ""},
+        ReplaceCase{"an insert that cuts the text after it: the whole text goes back",
+                    [](FakeTextField &f) { f.losesTailOnInsert = true; }, "wrold", "world", AXReplaceResult::unverified, ""},
+        ReplaceCase{"a delete that takes more than the selection: the whole text goes back",
+                    [](FakeTextField &f) { f.deleteOverrun = 2; }, "wrold", "world", AXReplaceResult::unverified, ""},
+        ReplaceCase{"a delete the field refuses: the whole text goes back, for the caller to paste",
+                    [](FakeTextField &f) { f.deletes = false; }, "wrold", "world", AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a delete that has no effect: the new text is taken back out, for the caller to paste",
+                    [](FakeTextField &f) {
+                        f.deletes = false;
+                        f.deletesInserted = true;
+                        f.replacesWhole = false;
+                    },
+                    "wrold", "world", AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a delete nothing can undo leaves both texts, unconfirmed",
+                    [](FakeTextField &f) {
+                        f.deletes = false;
+                        f.replacesWhole = false;
+                    },
+                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("Hello worrold, bye 👋")},
+        ReplaceCase{"an embedded object the field does not name is never written over",
+                    [](FakeTextField &f) {
+                        f.text = QStringLiteral("Hi \uFFFC wrold!");
+                        f.selection = {0, 10};
+                    },
+                    "Hi you wrold", "Hi you world", AXReplaceResult::unsupported, QStringLiteral("Hi \uFFFC wrold!"),
+                    SelectionSource::clipboardFallback},
+        ReplaceCase{"an object beside a refused delete is not written over with the whole text",
+                    [](FakeTextField &f) {
+                        f.text = QStringLiteral("\uFFFC wrold");
+                        f.selection = {2, 5};
+                        f.deletes = false;
+                    },
+                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("\uFFFC worrold")},
+        ReplaceCase{"an altered insert that stays is not followed by edits taken back beside their places",
+                    [](FakeTextField &f) {
+                        f.text = QStringLiteral("\uFFFC Teh cat sat sat.");
+                        f.selection = {2, 16};
+                        f.altersInsert = [](const QString &s) { return s == QLatin1String("he") ? QStringLiteral("h") : s; };
+                        f.deletesLeft = 1;
+                    },
+                    "Teh cat sat sat.", "The cat sat.", AXReplaceResult::unverified,
+                    QStringLiteral("\uFFFC Theh cat sat.")},
+        ReplaceCase{"the text unreadable after the insert",
+                    [](FakeTextField &f) { f.valueReadsLeft = 1; }, "wrold", "world", AXReplaceResult::unverified,
+                    QStringLiteral("Hello worrold, bye 👋")}));
+
+// Each refusal says which check made it, and a write that went ahead says nothing.
+TEST(ReplaceSelectedText, SaysWhichCheckRefusedTheWrite)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeTextField &)> setUp;
+        QString expected;
+        std::optional<InPlaceRefusal> refusal;
+        SelectionSource source = SelectionSource::accessibility;
+    } cases[] = {
+        {"a web area", [](FakeTextField &f) { f.web = WebContentState::web; }, "wrold", InPlaceRefusal::webContent},
+        {"an undecided web state", [](FakeTextField &f) { f.web = WebContentState::undecided; }, "wrold",
+         InPlaceRefusal::undecidedContent},
+        {"an embedded object",
+         [](FakeTextField &f) {
+             f.text = QStringLiteral("Hi \uFFFC wrold!");
+             f.selection = {0, 10};
+         },
+         "Hi you wrold", InPlaceRefusal::embeddedObject, SelectionSource::clipboardFallback},
+        {"a read-only field", [](FakeTextField &f) { f.settable = false; }, "wrold", InPlaceRefusal::notSettable},
+        {"the settable question fails", [](FakeTextField &f) { f.settable = std::nullopt; }, "wrold", InPlaceRefusal::notSettable},
+        {"an empty selection", [](FakeTextField &f) { f.selection = {6, 0}; }, "wrold", InPlaceRefusal::emptySelection,
+         SelectionSource::clipboardFallback},
+        {"the whole text unreadable", [](FakeTextField &f) { f.valueReadsLeft = 0; }, "wrold", InPlaceRefusal::textUnreadable},
+        {"an insert the field refuses", [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; }, "wrold",
+         InPlaceRefusal::editNotTaken},
+        {"the selection changed: no refusal, the focus moved", [](FakeTextField &f) { f.selection = {0, 5}; }, "wrold",
+         std::nullopt},
+        {"applied", {}, "wrold", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+        if (c.setUp)
+            c.setUp(*field);
+        QList<InPlaceRefusal> refusals;
+        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                          [](std::int32_t) { return false; },
+                                          [&](InPlaceRefusal reason) { refusals.append(reason); });
+        accessibility.replaceSelectedText({"editor", 300}, c.expected, c.source, std::nullopt, "world");
+        EXPECT_EQ(refusals, c.refusal ? QList{*c.refusal} : QList<InPlaceRefusal>{}) << c.name;
+    }
+    QList<InPlaceRefusal> refusals;
+    SystemAccessibility withoutField([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
+                                     [](std::int32_t) { return false; },
+                                     [&](InPlaceRefusal reason) { refusals.append(reason); });
+    withoutField.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b");
+    EXPECT_EQ(refusals, QList{InPlaceRefusal::noField});
+}
+
+TEST(ReplaceSelectedTextWithoutField, IsUnsupported)
+{
+    SystemAccessibility accessibility([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
+                                      [](std::int32_t) { return false; });
+    EXPECT_EQ(accessibility.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b"),
+              AXReplaceResult::unsupported);
+}
+
+TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
+{
+    const std::function<void(FakeTextField &)> fields[] = {
+        [](FakeTextField &f) { f.inserts = FakeTextField::Inserts::never; },
+        [](FakeTextField &f) { f.maxLength = f.text.size() + 1; },
+        [](FakeTextField &f) { f.losesTailOnInsert = true; },
+        [](FakeTextField &f) { f.deletes = false; },
+    };
+    for (const auto &setUp : fields) {
+        auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+        setUp(*field);
+        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                          [](std::int32_t) { return false; });
+        accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility, std::nullopt, "world");
+        EXPECT_EQ(field->text, before) << field->edits.join(", ").toStdString();
+        EXPECT_EQ(field->selection, (TextRange{6, 5})) << field->edits.join(", ").toStdString();
+    }
+}
+
+// A rich field: "teh" and "realy" in bold ('b'), "site" in italics ('i'), a second sentence after the
+// selected one.
+const QString rich = QStringLiteral("Please visit teh site, realy soon. Stays.");
+const QString richStyles = QStringLiteral("............. bbb.iiii..bbbbb.............").remove(QLatin1Char(' '));
+const QString richCorrected = QStringLiteral("Please visit the site, really soon.");
+
+struct WordsCase {
+    const char *name;
+    QString text;
+    qsizetype selected; // units from the start
+    std::vector<std::pair<qsizetype, QString>> objects; // where, and a link's words (a null string: an image)
+    QString expected; // as the copy gave it
+    QString newText;
+    AXReplaceResult result;
+    QString textAfter; // "" means: exactly the text before
+    QStringList objectsAfter = {}; // the links' words after, when they change
+    std::function<void(FakeTextField &field, std::vector<std::shared_ptr<FakeTextField>> &links)> setUp = {};
+};
+
+class WordLevelWrite : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(WordLevelWrite, WritesOnlyTheChangedWordsAndLeavesLinksAndImagesInPlace)
+{
+    const WordsCase &c = GetParam();
+    auto field = std::make_shared<FakeTextField>(c.text, TextRange{0, c.selected});
+    std::vector<std::shared_ptr<FakeTextField>> links;
+    for (const auto &[offset, words] : c.objects) {
+        auto link = words.isNull() ? nullptr : std::make_shared<FakeTextField>(words, TextRange{});
+        field->objects.push_back({offset, link});
+        if (link)
+            links.push_back(link);
+    }
+    if (c.setUp)
+        c.setUp(*field, links);
+    SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                      [](std::int32_t) { return false; });
+
+    const AXReplaceResult result = accessibility.replaceSelectedText({"editor", 300}, c.expected,
+                                                                     SelectionSource::clipboardFallback, std::nullopt, c.newText);
+
+    EXPECT_EQ(result, c.result) << c.name << "; edits: " << field->edits.join(", ").toStdString();
+    EXPECT_EQ(field->text, c.textAfter.isEmpty() ? c.text : c.textAfter) << c.name;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const QString words = c.objectsAfter.isEmpty() ? c.objects[i].second : c.objectsAfter[static_cast<qsizetype>(i)];
+        EXPECT_EQ(links[i]->text, words) << c.name;
+    }
+    // Applied or not, the selection covers the user's text: corrected, or as it was.
+    const qsizetype grown = result == AXReplaceResult::applied ? field->text.size() - c.text.size() : 0;
+    EXPECT_EQ(field->selection, (TextRange{0, c.selected + grown})) << c.name;
+}
+
+const QString visit = QStringLiteral("Please visit \uFFFC tomorow. Stays.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordLevelWrite,
+    ::testing::Values(
+        WordsCase{"two typos apart", rich, 34, {}, rich.first(34), richCorrected, AXReplaceResult::applied,
+                  richCorrected + QStringLiteral(" Stays.")},
+        WordsCase{"a link's words in its own text, the rest in the field's",
+                  visit, 23, {{13, QStringLiteral("teh site")}}, QStringLiteral("Please visit teh site tomorow."),
+                  QStringLiteral("Please visit the site tomorrow."), AXReplaceResult::applied,
+                  QStringLiteral("Please visit \uFFFC tomorrow. Stays."), {QStringLiteral("the site")}},
+        WordsCase{"a comma after a link goes in the field's own text, not the link's",
+                  visit, 23, {{13, QStringLiteral("teh site")}}, QStringLiteral("Please visit teh site tomorow."),
+                  QStringLiteral("Please visit teh site, tomorow."), AXReplaceResult::applied,
+                  QStringLiteral("Please visit \uFFFC, tomorow. Stays.")},
+        WordsCase{"an image stays where it was", QStringLiteral("Teh \uFFFC cat sat."), 14, {{4, QString()}},
+                  QStringLiteral("Teh  cat sat."), QStringLiteral("The  cat sat."), AXReplaceResult::applied,
+                  QStringLiteral("The \uFFFC cat sat.")},
+        WordsCase{"a change over an image's place is left to the paste", QStringLiteral("Teh \uFFFC cat sat."), 14,
+                  {{4, QString()}}, QStringLiteral("Teh  cat sat."), QStringLiteral("The cat sat."),
+                  AXReplaceResult::unsupported, ""},
+        WordsCase{"a change across a link's edge is left to the paste", visit, 23, {{13, QStringLiteral("teh site")}},
+                  QStringLiteral("Please visit teh site tomorow."), QStringLiteral("Please visit teh sitetomorrow."),
+                  AXReplaceResult::unsupported, ""},
+        WordsCase{"a link whose words are not what the copy gave", visit, 23, {{13, QStringLiteral("a site")}},
+                  QStringLiteral("Please visit teh site tomorow."), QStringLiteral("Please visit the site tomorrow."),
+                  AXReplaceResult::unsupported, ""},
+        WordsCase{"an edit refused halfway: every edit made is taken back", rich, 34, {}, rich.first(34), richCorrected,
+                  AXReplaceResult::unsupported, "", {},
+                  [](FakeTextField &f, auto &) { f.insertsLeft = 1; }},
+        WordsCase{"a link that refuses its edit: the field's own edit is taken back", visit, 23,
+                  {{13, QStringLiteral("teh site")}}, QStringLiteral("Please visit teh site tomorow."),
+                  QStringLiteral("Please visit the site tomorrow."), AXReplaceResult::unsupported, "", {},
+                  [](FakeTextField &, auto &links) { links[0]->inserts = FakeTextField::Inserts::never; }}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        return name.toStdString();
+    });
+
+// What the field holds, with its styles, between two writes.
+struct Styled {
+    QString text;
+    QString styles;
+    friend bool operator==(const Styled &, const Styled &) = default;
+};
+void PrintTo(const Styled &s, std::ostream *out) { *out << s.text.toStdString() << " / " << s.styles.toStdString(); }
+
+TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBack)
+{
+    auto field = std::make_shared<FakeTextField>(rich, TextRange{0, 34});
+    field->styles = richStyles;
+    SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                      [](std::int32_t) { return false; });
+    const TargetApp app{"editor", 300};
+
+    ASSERT_EQ(accessibility.replaceSelectedText(app, rich.first(34), SelectionSource::accessibility, std::nullopt,
+                                                richCorrected),
+              AXReplaceResult::applied);
+    // The last change first, and only the characters that change.
+    EXPECT_EQ(field->edits, (QStringList{"select 27+0", "insert 27:l", "insert 14:he", "delete 16+2", "select 0+35"}));
+    EXPECT_EQ((Styled{field->text, field->styles}),
+              (Styled{richCorrected + QStringLiteral(" Stays."),
+                      QStringLiteral("............. bbb.iiii..bbbbbb.............").remove(QLatin1Char(' '))}));
+
+    // The undo selects the correction again and writes the original over it.
+    ASSERT_TRUE(field->setSelectedTextRange({0, richCorrected.size()}));
+    ASSERT_EQ(accessibility.replaceSelectedText(app, richCorrected, SelectionSource::accessibility, std::nullopt,
+                                                rich.first(34)),
+              AXReplaceResult::applied);
+    EXPECT_EQ((Styled{field->text, field->styles}), (Styled{rich, richStyles}));
+}
+
+// The undo of a correction written around a link expects the corrected words, which the field shows
+// with the link as one object character.
+TEST(WordLevelUndo, PutsALinksWordsBackWhenTheSelectionStillReadsAsTheCorrection)
+{
+    const QString original = QStringLiteral("Please visit teh site tomorow.");
+    const QString fixed = QStringLiteral("Please visit the site tomorrow.");
+    struct Case {
+        const char *name;
+        std::function<void(FakeTextField &field, FakeTextField &link)> change; // after the correction
+        AXReplaceResult result;
+        QString linkAfter;
+    } cases[] = {
+        {"the correction as it was written", {}, AXReplaceResult::applied, QStringLiteral("teh site")},
+        {"the link's words changed since", [](FakeTextField &, FakeTextField &link) { link.text = QStringLiteral("a site"); },
+         AXReplaceResult::selectionChanged, QStringLiteral("a site")},
+        {"an object the field no longer names", [](FakeTextField &field, FakeTextField &) { field.objects.clear(); },
+         AXReplaceResult::selectionChanged, QStringLiteral("the site")},
+    };
+    for (const Case &c : cases) {
+        auto field = std::make_shared<FakeTextField>(visit, TextRange{0, 23});
+        auto link = std::make_shared<FakeTextField>(QStringLiteral("teh site"), TextRange{});
+        field->objects.push_back({13, link});
+        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                          [](std::int32_t) { return false; });
+        const TargetApp app{"editor", 300};
+        ASSERT_EQ(accessibility.replaceSelectedText(app, original, SelectionSource::clipboardFallback, std::nullopt, fixed),
+                  AXReplaceResult::applied);
+        ASSERT_EQ(field->selection, (TextRange{0, 24})) << "the corrected text stays selected";
+        if (c.change)
+            c.change(*field, *link);
+
+        const AXReplaceResult undone
+            = accessibility.replaceSelectedText(app, fixed, SelectionSource::accessibility, std::nullopt, original);
+
+        EXPECT_EQ(undone, c.result) << c.name;
+        EXPECT_EQ(field->text, c.result == AXReplaceResult::applied ? visit : QStringLiteral("Please visit \uFFFC tomorrow. Stays."))
+            << c.name;
+        EXPECT_EQ(link->text, c.linkAfter) << c.name;
+    }
+}
+
+} // namespace

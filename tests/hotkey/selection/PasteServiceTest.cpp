@@ -1,0 +1,401 @@
+#include "app/hotkey/selection/PasteService.h"
+#include "core/async/RunToCompletion.h"
+#include "tests/support/fakes/FakeSelectionCollaborators.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+
+namespace ww::test {
+namespace {
+
+constexpr qint32 ownPid = 100;
+const TargetApp editor{"org.example.Editor", 200};
+const TargetApp other{"org.example.Other", 300};
+const TargetApp own{"org.wordwarden.Wordwarden", ownPid};
+
+// The frontmost application is read once by each of the three stages: before the in-place write
+// (read 0), before the paste's checks (read 1) and just before the paste (read 2). The target asks
+// for the pasted text and, as a field does, types it over its selection.
+struct PasteFixture : FakeSelectionCollaborators {
+    PasteService service{parts(ownPid)};
+
+    TargetApp app = editor;
+    QString original = "teh";
+    SelectionSource source = SelectionSource::accessibility;
+    std::optional<FocusToken> focus = FocusToken{FakeTextField("", {}).id};
+    std::shared_ptr<const PasteboardSnapshot> snapshot;
+    CancellationSource cancel;
+    QString pasted; // what reached the application through the paste shortcut
+    QString taken; // what the target's windows took off the clipboard
+    int takesAfterMs = 0; // how long after the shortcut the target asks for the text; -1: never
+    qint32 asker = editor.pid; // whose window asks
+    bool fieldShowsPaste = true; // false: the field shows none of what was taken (a terminal typing ^V)
+    std::optional<int> postedAt;
+
+    PasteFixture()
+    {
+        frontmost->app = editor;
+        accessibility->focusedPid = editor.pid;
+        accessibility->field = std::make_shared<FakeTextField>("fix teh text", TextRange{4, 3});
+        keys->onPost = [this](QChar) { recordPaste(); };
+        pasteboard->onRequestsRead = [this] { takeWhenDue(); };
+    }
+
+    void recordPaste()
+    {
+        pasted = pasteboard->readString().value_or("<no text>");
+        if (keys->succeeds)
+            postedAt = sleeper->now;
+    }
+
+    void takeWhenDue()
+    {
+        if (!postedAt || takesAfterMs < 0 || sleeper->now - *postedAt < takesAfterMs || !taken.isNull())
+            return;
+        ++pasteboard->requests[asker];
+        if (asker != app.pid)
+            return;
+        taken = pasteboard->readString().value_or("<no text>");
+        if (FakeTextField *field = accessibility->field.get(); field && fieldShowsPaste) {
+            field->text.replace(field->selection.location, field->selection.length, taken);
+            field->selection = {field->selection.location + taken.size(), 0};
+        }
+    }
+
+    int slept() const { return std::accumulate(sleeper->sleeps.begin(), sleeper->sleeps.end(), 0); }
+
+    // The outcome's name, or the error's.
+    std::string replace(const QString &newText)
+    {
+        try {
+            const ReplaceOutcome outcome = runToCompletion(
+                service.replaceSelection(app, original, source, focus, newText, snapshot, cancel.token()));
+            return std::string(outcome == ReplaceOutcome::applied      ? "applied"
+                               : outcome == ReplaceOutcome::unchanged  ? "unchanged"
+                               : outcome == ReplaceOutcome::notWritten ? "notWritten"
+                                                                       : "unverified");
+        } catch (const PasteError &error) {
+            switch (error.kind()) {
+            case PasteError::Kind::focusChanged:
+                return "focusChanged";
+            case PasteError::Kind::eventPostFailed:
+                return "eventPostFailed";
+            case PasteError::Kind::clipboardUnreadable:
+                return "clipboardUnreadable";
+            case PasteError::Kind::notTaken:
+                return "notTaken";
+            }
+            return "?";
+        } catch (const OperationCancelled &) {
+            return "cancelled";
+        }
+    }
+};
+
+enum class Path { none, inPlace, pasted };
+
+const QString untouched = "fix teh text";
+const QString corrected = "fix the text";
+const QString correction = "the";
+
+TEST(PasteServiceTest, WritesBackInPlaceOrByPasteAndNeverIntoAnotherPlace)
+{
+    struct Case {
+        const char *label;
+        std::function<void(PasteFixture &)> arrange;
+        const char *outcome;
+        Path path;
+        QString fieldText; // the field's text afterwards
+    };
+    const Case cases[] = {
+        {"a native field takes the text in place", [](PasteFixture &) {}, "applied", Path::inPlace, corrected},
+        {"the selection already equals the text", [](PasteFixture &f) {
+             f.original = "the";
+             f.accessibility->field->text = corrected;
+         },
+         "unchanged", Path::none, corrected},
+        {"set in place without confirmation", [](PasteFixture &f) { f.accessibility->inPlace = AXReplaceResult::unverified; },
+         "unverified", Path::none, untouched},
+        {"the field says the selection changed", [](PasteFixture &f) { f.accessibility->inPlace = AXReplaceResult::selectionChanged; },
+         "focusChanged", Path::none, untouched},
+        {"a field in a web page is pasted into", [](PasteFixture &f) { f.accessibility->field->web = WebContentState::web; },
+         "applied", Path::pasted, corrected},
+        {"a listed browser is pasted into without an attempt in place", [](PasteFixture &f) { f.accessibility->manual = true; },
+         "applied", Path::pasted, corrected},
+        {"a native Wayland window's field takes the text in place", [](PasteFixture &f) { f.keyReach = KeyReach::nativeWayland; },
+         "applied", Path::inPlace, corrected},
+        {"a native Wayland window's field that refuses it in place: no paste reaches it, nothing is written",
+         [](PasteFixture &f) {
+             f.keyReach = KeyReach::nativeWayland;
+             f.accessibility->inPlace = AXReplaceResult::unsupported;
+         },
+         "notWritten", Path::none, untouched},
+        {"a listed browser in a native Wayland window: neither in place nor by a paste",
+         [](PasteFixture &f) {
+             f.keyReach = KeyReach::nativeWayland;
+             f.accessibility->manual = true;
+         },
+         "notWritten", Path::none, untouched},
+        {"a native Wayland window is still checked to be the one in front",
+         [](PasteFixture &f) {
+             f.keyReach = KeyReach::nativeWayland;
+             f.frontmost->app = other;
+         },
+         "focusChanged", Path::none, untouched},
+        {"another application is frontmost", [](PasteFixture &f) { f.frontmost->app = other; }, "focusChanged", Path::none, untouched},
+        {"no application is frontmost", [](PasteFixture &f) { f.frontmost->app = std::nullopt; }, "focusChanged", Path::none,
+         untouched},
+        {"another element has the focus", [](PasteFixture &f) { f.accessibility->field->id = {":1.9", "/other"}; },
+         "focusChanged", Path::none, untouched},
+        {"no focused field to compare the token with", [](PasteFixture &f) {
+             f.accessibility->field = nullptr;
+         },
+         "applied", Path::pasted, untouched},
+        {"the user switches away before the paste's checks",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 1)
+                     f.frontmost->app = other;
+             };
+         },
+         "focusChanged", Path::none, untouched},
+        {"the user switches away before the paste",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 2)
+                     f.frontmost->app = other;
+             };
+         },
+         "focusChanged", Path::none, untouched},
+        {"the focus moves to another element before the paste's checks",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 1)
+                     f.accessibility->field->id = {":1.9", "/other"};
+             };
+         },
+         "focusChanged", Path::none, untouched},
+        {"accessibility names another application focused",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->focusedPid = other.pid;
+         },
+         "focusChanged", Path::none, untouched},
+        {"an unknown accessibility focus does not count", [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->focusedPid = std::nullopt;
+         },
+         "applied", Path::pasted, corrected},
+        {"the user changed the selection",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->field->selection = {0, 3};
+         },
+         "focusChanged", Path::none, untouched},
+        {"a copied selection that now reads empty was left: the user clicked elsewhere",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.source = SelectionSource::clipboardFallback;
+             f.focus->selection = TextRange{4, 3};
+             f.accessibility->field->selection = {4, 0};
+         },
+         "focusChanged", Path::none, untouched},
+        {"an empty selection without a token is a change too",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.source = SelectionSource::clipboardFallback;
+             f.focus = std::nullopt;
+             f.accessibility->field->selection = {9, 0};
+         },
+         "focusChanged", Path::none, untouched},
+        {"a field that hid the selection when it was read is not judged by its empty selection",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.source = SelectionSource::clipboardFallback;
+             f.focus->selection = TextRange{4, 0};
+             f.accessibility->field->selection = {4, 0};
+         },
+         "applied", Path::pasted, "fix theteh text"},
+        {"the same words selected in another place",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->field->text = "teh teh";
+             f.focus->selection = TextRange{0, 3};
+             f.accessibility->field->selection = {4, 3};
+         },
+         "focusChanged", Path::none, "teh teh"},
+        {"a copied selection is compared loosely",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.source = SelectionSource::clipboardFallback;
+             f.original = "teh\n";
+         },
+         "applied", Path::pasted, corrected},
+        {"a read selection is compared exactly",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.original = "teh\n";
+         },
+         "focusChanged", Path::none, untouched},
+        {"this application's own window: only the frontmost checks and the paste",
+         [](PasteFixture &f) {
+             f.app = own;
+             f.frontmost->app = own;
+             f.accessibility->field->id = {":1.9", "/other"};
+             f.accessibility->focusedPid = other.pid;
+         },
+         "applied", Path::pasted, untouched},
+        {"the paste's key events cannot be made", [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.keys->succeeds = false;
+         },
+         "eventPostFailed", Path::pasted, untouched},
+        {"the poster gave up because another window took the focus",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.keys->succeeds = false;
+             f.keys->onPost = [&f](QChar) {
+                 f.recordPaste();
+                 f.frontmost->app = other;
+             };
+         },
+         "focusChanged", Path::pasted, untouched},
+        {"the user's clipboard cannot be read: it is not borrowed for a paste",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.pasteboard->silent = true;
+         },
+         "clipboardUnreadable", Path::none, untouched},
+        {"an unreadable clipboard does not stop a write in place", [](PasteFixture &f) { f.pasteboard->silent = true; },
+         "applied", Path::inPlace, corrected},
+        {"cancelled before anything", [](PasteFixture &f) { f.cancel.cancel(); }, "cancelled", Path::none, untouched},
+        {"cancelled before the paste's checks",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 0)
+                     f.cancel.cancel();
+             };
+         },
+         "cancelled", Path::none, untouched},
+        {"cancelled just before the paste",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.frontmost->onRead = [&f](int read) {
+                 if (read == 1)
+                     f.cancel.cancel();
+             };
+         },
+         "cancelled", Path::none, untouched},
+        {"cancelled while the application reads the clipboard: the paste runs to its end",
+         [](PasteFixture &f) {
+             f.accessibility->manual = true;
+             f.sleeper->onSleep = [&f](int) { f.cancel.cancel(); };
+         },
+         "applied", Path::pasted, corrected},
+    };
+    for (const Case &c : cases) {
+        PasteFixture f;
+        c.arrange(f);
+        EXPECT_EQ(f.replace(correction), c.outcome) << c.label;
+        EXPECT_EQ(f.accessibility->field ? f.accessibility->field->text : untouched, c.fieldText) << c.label;
+        // The user's clipboard is back in full on every path; it was not even borrowed unless pasted.
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
+        if (c.path == Path::pasted) {
+            EXPECT_EQ(f.keys->posts, (QList<FakeKeyPoster::Post>{{u'v', 55}})) << c.label;
+            EXPECT_EQ(f.pasted, correction) << c.label;
+            EXPECT_EQ(f.pasteboard->count, 2) << c.label; // the transient text, then the restore
+            if (f.keys->succeeds)
+                EXPECT_GE(f.slept(), 450) << c.label;
+            else
+                EXPECT_EQ(f.slept(), 0) << c.label;
+        } else {
+            EXPECT_TRUE(f.keys->posts.isEmpty()) << c.label;
+            EXPECT_EQ(f.pasteboard->count, 0) << c.label;
+        }
+    }
+}
+
+// The user's clipboard goes back only once the target's own windows took the correction, and
+// `applied` needs that evidence and, where the field can be read, the correction in it.
+TEST(PasteServiceTest, TheClipboardIsPutBackOnlyAfterTheTargetTookThePaste)
+{
+    struct Case {
+        const char *label;
+        std::function<void(PasteFixture &)> arrange;
+        const char *outcome;
+        QString fieldText;
+        int leastSlept;
+        int mostSlept;
+    };
+    const Case cases[] = {
+        {"taken at once: the least wait", [](PasteFixture &) {}, "applied", corrected, 450, 480},
+        {"taken late, well past the least wait", [](PasteFixture &f) { f.takesAfterMs = 2500; }, "applied", corrected,
+         2500 + 150, 2500 + 200},
+        {"never asked for: nothing replaced, the wait bounded", [](PasteFixture &f) { f.takesAfterMs = -1; }, "notTaken",
+         untouched, 4000, 4000},
+        {"only a clipboard manager asked", [](PasteFixture &f) { f.asker = other.pid; }, "notTaken", untouched, 4000, 4000},
+        {"taken, but the field does not show it", [](PasteFixture &f) { f.fieldShowsPaste = false; }, "notWritten",
+         untouched, 450 + 1000, 480 + 1000},
+        {"a field that cannot be read back is taken at its word",
+         [](PasteFixture &f) { f.accessibility->field->valueReadsLeft = 0; }, "applied", corrected, 450, 480},
+    };
+    for (const Case &c : cases) {
+        PasteFixture f;
+        f.accessibility->manual = true;
+        c.arrange(f);
+        EXPECT_EQ(f.replace(correction), c.outcome) << c.label;
+        EXPECT_EQ(f.accessibility->field->text, c.fieldText) << c.label;
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
+        if (f.asker == editor.pid && f.takesAfterMs >= 0) {
+            EXPECT_EQ(f.taken, correction) << c.label << ": the target took the correction, not the user's clipboard";
+        }
+        EXPECT_GE(f.slept(), c.leastSlept) << c.label;
+        EXPECT_LE(f.slept(), c.mostSlept) << c.label;
+    }
+}
+
+TEST(PasteServiceTest, TheTextOnTheClipboardIsMarkedTransientWhileItIsPasted)
+{
+    PasteFixture f;
+    f.accessibility->manual = true;
+    PasteboardSnapshot during;
+    f.keys->onPost = [&f, &during](QChar) {
+        during = f.pasteboard->contents;
+        f.recordPaste();
+    };
+    EXPECT_EQ(f.replace("the"), "applied");
+    EXPECT_EQ(during, (PasteboardSnapshot{{{{"text/plain", "the"}, {FakePasteboard::transientMark, {}}}}}));
+}
+
+TEST(PasteServiceTest, AGivenSnapshotIsWhatIsPutBack)
+{
+    PasteFixture f;
+    f.accessibility->manual = true;
+    const PasteboardSnapshot earlier{{{{"text/plain", "earlier"}}}};
+    f.snapshot = std::make_shared<const PasteboardSnapshot>(earlier);
+    EXPECT_EQ(f.replace("the"), "applied");
+    EXPECT_EQ(f.pasteboard->contents, earlier);
+}
+
+TEST(PasteServiceTest, ChecksOnTheirOwn)
+{
+    PasteFixture f;
+    const FocusToken token{f.accessibility->field->id};
+    EXPECT_NO_THROW(f.service.verifyFocus(editor, token));
+    EXPECT_NO_THROW(f.service.verifyFocus(editor, std::nullopt));
+    EXPECT_THROW(f.service.verifyFocus(editor, FocusToken{{":1.9", "/other"}}), PasteError);
+    EXPECT_NO_THROW(f.service.verifyFrontmost(editor.pid, true));
+    EXPECT_THROW(f.service.verifyFrontmost(other.pid, true), PasteError);
+    f.accessibility->focusedPid = other.pid;
+    EXPECT_THROW(f.service.verifyFrontmost(editor.pid, true), PasteError);
+    EXPECT_NO_THROW(f.service.verifyFrontmost(editor.pid, false));
+}
+
+} // namespace
+} // namespace ww::test

@@ -1,0 +1,345 @@
+#include "app/hotkey/selection/SelectionService.h"
+#include "core/async/RunToCompletion.h"
+#include "tests/support/fakes/FakeSelectionCollaborators.h"
+#include "tests/support/fixtures/SelectionReadResultPrinter.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ww::test {
+namespace {
+
+constexpr qint32 ownPid = 100;
+const TargetApp editor{"org.example.Editor", 200};
+const TargetApp own{"org.wordwarden.Wordwarden", ownPid};
+
+struct SelectionFixture : FakeSelectionCollaborators {
+    SelectionService service{parts(ownPid)};
+
+    SelectionFixture()
+    {
+        accessibility->field = std::make_shared<FakeTextField>("fix teh text", TextRange{4, 3});
+    }
+
+    // The frontmost application answers the copy shortcut by putting `items` on the clipboard.
+    void copies(PasteboardSnapshot items)
+    {
+        keys->onPost = [this, items](QChar) {
+            pasteboard->contents = items;
+            ++pasteboard->count;
+        };
+    }
+    void copiesText(const QString &text) { copies({{{{"text/plain", text.toUtf8()}}}}); }
+
+    SelectionReadResult read(const TargetApp &app, CancellationToken cancel = {})
+    {
+        return runToCompletion(service.read(app, cancel));
+    }
+};
+
+const FocusToken fieldToken{FakeTextField("", {}).id};
+const QList<FakeKeyPoster::Post> copyPressed{{u'c', 54}};
+const QList<int> fullCopyWait = QList<int>(30, 20);
+
+TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
+{
+    struct Case {
+        const char *label;
+        std::function<void(SelectionFixture &)> arrange;
+        TargetApp app;
+        SelectionReadResult expected;
+        QList<FakeKeyPoster::Post> posts;
+        QList<int> sleeps;
+    };
+    const Case cases[] = {
+        {"a native field's selection, without touching the clipboard", [](SelectionFixture &) {}, editor,
+         SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
+        {"an empty selected text is not an empty selection: copied",
+         [](SelectionFixture &f) {
+             f.accessibility->field->selection = {4, 0};
+             f.copiesText("teh");
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), copyPressed, {}},
+        {"an empty selected text and nothing copied within 600 ms",
+         [](SelectionFixture &f) { f.accessibility->field->selection = {4, 0}; }, editor, SelectionReadResult::empty(),
+         copyPressed, fullCopyWait},
+        {"an unreadable selected text: copied",
+         [](SelectionFixture &f) {
+             f.accessibility->field->selectionUnreadable = true;
+             f.copiesText("teh");
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), copyPressed, {}},
+        {"no focused field: copied, without a token",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copiesText("teh text\n");
+         },
+         editor, SelectionReadResult::selection("teh text\n", SelectionSource::clipboardFallback, std::nullopt),
+         copyPressed, {}},
+        {"a browser whose field exposes its text is read without the copy",
+         [](SelectionFixture &f) { f.accessibility->manual = true; }, editor,
+         SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
+        {"a browser that still hides its text is copied",
+         [](SelectionFixture &f) {
+             f.accessibility->manual = true;
+             f.accessibility->field->selection = {4, 0};
+             f.copiesText("teh");
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), copyPressed, {}},
+        {"this application's own window is always copied, without a token",
+         [](SelectionFixture &f) { f.copiesText("own"); }, own,
+         SelectionReadResult::selection("own", SelectionSource::clipboardFallback, std::nullopt), copyPressed, {}},
+        {"a copy that puts only an image on the clipboard",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copies({{{{"image/png", "png"}}}});
+         },
+         editor, SelectionReadResult::empty(), copyPressed, {}},
+        {"a copy of an empty text",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copiesText("");
+         },
+         editor, SelectionReadResult::empty(), copyPressed, {}},
+        {"a copy that arrives after 600 ms is too late",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.sleeper->onSleep = [&f](int now) {
+                 if (now == 620)
+                     f.pasteboard->contents = {{{{"text/plain", "late"}}}};
+             };
+         },
+         editor, SelectionReadResult::empty(), copyPressed, fullCopyWait},
+        {"a native Wayland window's field read through accessibility, as any other",
+         [](SelectionFixture &f) { f.keyReach = KeyReach::nativeWayland; }, editor,
+         SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
+        {"a native Wayland window no copy reaches: its selection from the primary selection",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::nativeWayland;
+             f.accessibility->field->selectionUnreadable = true;
+             f.primary = "teh";
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, fieldToken), {}, {}},
+        {"a native Wayland window without accessibility: the primary selection, without a token",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::nativeWayland;
+             f.accessibility->field = nullptr;
+             f.primary = "teh text";
+         },
+         editor, SelectionReadResult::selection("teh text", SelectionSource::clipboardFallback, std::nullopt), {}, {}},
+        {"a native Wayland window and no primary selection shared: unreadable",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::nativeWayland;
+             f.accessibility->field = nullptr;
+         },
+         editor, SelectionReadResult::unreadable(UnreadableReason::windowGaveNothing), {}, {}},
+        {"a native Wayland field with nothing selected is empty, whatever the primary selection holds",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::nativeWayland;
+             f.accessibility->field->selection = {4, 0};
+             f.primary = "older text from elsewhere";
+         },
+         editor, SelectionReadResult::empty(), {}, {}},
+        {"a terminal: its selection from its primary selection, without a key",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::terminal;
+             f.accessibility->field->selectionUnreadable = true;
+             f.primary = "ls -la";
+         },
+         editor, SelectionReadResult::selection("ls -la", SelectionSource::clipboardFallback, fieldToken), {}, {}},
+        {"a terminal that shows its selection through accessibility",
+         [](SelectionFixture &f) { f.keyReach = KeyReach::terminal; }, editor,
+         SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
+        {"a terminal that gives nothing: unreadable, and no key",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::terminal;
+             f.accessibility->field = nullptr;
+         },
+         editor, SelectionReadResult::unreadable(UnreadableReason::terminalGaveNothing), {}, {}},
+        {"a slow copy while the target shows the selection in its primary selection is waited for",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.primary = "teh";
+             f.sleeper->onSleep = [&f](int now) {
+                 if (now == 1500)
+                     f.pasteboard->copiedBy(editor.pid, "teh");
+             };
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt), copyPressed,
+         QList<int>(75, 20)},
+        {"the user's clipboard cannot be read: nothing is copied over it",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.pasteboard->silent = true;
+         },
+         editor, SelectionReadResult::unreadable(UnreadableReason::clipboardUnreadable), {}, {}},
+        {"the copy shortcut cannot be posted",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.keys->succeeds = false;
+         },
+         editor, SelectionReadResult::unreadable(UnreadableReason::keysNotSent), copyPressed, {}},
+    };
+    for (const Case &c : cases) {
+        SelectionFixture f;
+        c.arrange(f);
+        const int countBefore = f.pasteboard->count;
+        EXPECT_EQ(f.read(c.app), c.expected) << c.label;
+        EXPECT_EQ(f.keys->posts, c.posts) << c.label;
+        EXPECT_EQ(f.sleeper->sleeps, c.sleeps) << c.label;
+        // Whatever the other application did, the user's clipboard is back in full; when nothing
+        // moved it, nothing was written to it either.
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
+        if (c.posts.isEmpty()) {
+            EXPECT_EQ(f.pasteboard->count, countBefore) << c.label;
+        }
+        if (f.keyReach == KeyReach::reaches && c.posts.isEmpty()) {
+            EXPECT_EQ(f.primaryReads, 0) << c.label << ": a selection read through accessibility needs no other";
+        }
+    }
+}
+
+TEST(SelectionServiceTest, TheTokenIsTheElementFocusedJustBeforeTheCopy)
+{
+    SelectionFixture f;
+    f.accessibility->field->selection = {4, 0};
+    const ElementIdentity before = f.accessibility->field->id;
+    f.keys->onPost = [&f](QChar) {
+        f.accessibility->field->id = {":1.9", "/other"};
+        f.pasteboard->contents = {{{{"text/plain", "teh"}}}};
+        ++f.pasteboard->count;
+    };
+    EXPECT_EQ(f.read(editor).focus(), FocusToken{before});
+}
+
+// The undo finds the corrected text where the selection stood: the service says where that is, also
+// after the text itself came by a copy.
+TEST(SelectionServiceTest, TheServiceSaysWhereTheSelectionStandsInItsField)
+{
+    const struct {
+        const char *label;
+        std::function<void(SelectionFixture &)> arrange;
+        std::optional<TextRange> range;
+    } cases[] = {
+        {"read through accessibility", [](SelectionFixture &) {}, TextRange{4, 3}},
+        {"copied, as the field reads an image as an object character",
+         [](SelectionFixture &f) {
+             f.accessibility->field->text = QStringLiteral("fix \uFFFC text");
+             f.accessibility->field->selection = {4, 1};
+             f.copiesText("[image]");
+         },
+         TextRange{4, 1}},
+        {"a field that does not say where its selection is",
+         [](SelectionFixture &f) {
+             f.accessibility->field->selectionUnreadable = true;
+             f.copiesText("teh");
+         },
+         std::nullopt},
+        {"no focused field",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copiesText("teh");
+         },
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SelectionFixture f;
+        c.arrange(f);
+        const SelectionReadResult read = f.read(editor);
+        ASSERT_EQ(read.kind(), SelectionReadResult::Kind::selection) << c.label;
+        EXPECT_EQ(f.service.selectedRange(editor), c.range) << c.label;
+    }
+}
+
+TEST(SelectionServiceTest, CancellationIsLookedAtOnlyBeforeTheCopy)
+{
+    {
+        SelectionFixture f;
+        f.accessibility->field = nullptr;
+        CancellationSource cancelled;
+        cancelled.cancel();
+        EXPECT_EQ(f.read(editor, cancelled.token()), SelectionReadResult::unreadable(UnreadableReason::cancelled));
+        EXPECT_TRUE(f.keys->posts.isEmpty());
+        EXPECT_EQ(f.pasteboard->count, 0);
+    }
+    {
+        // Cancelled once the shortcut was pressed: the wait and the restore still run to the end.
+        SelectionFixture f;
+        f.accessibility->field = nullptr;
+        CancellationSource source;
+        f.keys->onPost = [&](QChar) {
+            source.cancel();
+            f.sleeper->onSleep = [&f](int now) {
+                if (now == 100) {
+                    f.pasteboard->contents = {{{{"text/plain", "teh"}}}};
+                    ++f.pasteboard->count;
+                }
+            };
+        };
+        EXPECT_EQ(f.read(editor, source.token()),
+                  SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+        EXPECT_EQ(f.pasteboard->contents, userClipboard);
+    }
+}
+
+TEST(SelectionServiceTest, AFailedPostThatStillMovedTheClipboardPutsItBack)
+{
+    SelectionFixture f;
+    f.accessibility->field = nullptr;
+    f.copiesText("a clipboard manager's entry");
+    f.keys->succeeds = false;
+    EXPECT_EQ(f.read(editor), SelectionReadResult::unreadable(UnreadableReason::keysNotSent));
+    EXPECT_EQ(f.pasteboard->contents, userClipboard);
+}
+
+// A target that answers the copy after the wait takes the clipboard when nobody borrows it any
+// more: its late copy is taken back off, and only its own.
+TEST(SelectionServiceTest, ACopyThatCameTooLateIsTakenBackOffTheUsersClipboard)
+{
+    const PasteboardSnapshot theirs{{{{"text/plain", "teh"}}}};
+    const struct {
+        const char *label;
+        qint32 copier;
+        int atMs;
+        std::optional<QString> primary;
+        PasteboardSnapshot after;
+    } cases[] = {
+        {"the target's late copy", editor.pid, 2000, std::nullopt, userClipboard},
+        {"another application's copy meanwhile is left alone", 300, 2000, std::nullopt, theirs},
+        {"the target's copy long after the shortcut is the user's own", editor.pid, 6000, std::nullopt, theirs},
+        {"a late copy of other words than the target shows selected is left alone", editor.pid, 4000,
+         QStringLiteral("other words"), theirs},
+    };
+    for (const auto &c : cases) {
+        SelectionFixture f;
+        f.accessibility->field = nullptr;
+        f.primary = c.primary;
+        bool copied = false;
+        f.sleeper->onSleep = [&](int now) {
+            if (now >= c.atMs && !copied) {
+                copied = true;
+                f.pasteboard->copiedBy(c.copier, "teh");
+            }
+        };
+        EXPECT_EQ(f.read(editor), SelectionReadResult::empty()) << c.label;
+        QCoreApplication::processEvents(); // the watch, on a clock that does not wait
+        if (!copied) // after the watch ended
+            f.pasteboard->copiedBy(c.copier, "teh");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.pasteboard->contents, c.after) << c.label;
+    }
+}
+
+TEST(SelectionServiceTest, FrontmostAppComesFromTheProvider)
+{
+    SelectionFixture f;
+    EXPECT_EQ(f.service.frontmostApp(), std::nullopt);
+    f.frontmost->app = editor;
+    EXPECT_EQ(f.service.frontmostApp(), editor);
+}
+
+} // namespace
+} // namespace ww::test

@@ -1,0 +1,119 @@
+// The application's corrector: the engine's result as a CorrectionOutput, errors unchanged, and the
+// provider the factory picks for each kind.
+#include "app/services/correction/LiveCorrector.h"
+#include "app/services/correction/LiveCorrectorFactory.h"
+#include "app/services/ondevice/FoundationModelsProvider.h"
+#include "core/async/RunToCompletion.h"
+#include "core/correction/Models.h"
+#include "core/providers/AnthropicProvider.h"
+#include "core/providers/OpenAICompatibleProvider.h"
+#include "tests/support/fakes/ScriptedProvider.h"
+
+#include <gtest/gtest.h>
+
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+const CorrectionInput kInput{QStringLiteral("Ths is wrong."), WritingStyle::grammar, {}, {}};
+
+ModelInfo firstModel(Provider provider)
+{
+    for (const ModelInfo &model : Models::all()) {
+        if (model.provider == provider)
+            return model;
+    }
+    return Models::onDeviceModel();
+}
+
+ProviderResponse answer(std::optional<std::int64_t> input, std::optional<std::int64_t> output)
+{
+    ProviderResponse response;
+    response.text = QStringLiteral("This is wrong.");
+    response.inputTokens = input;
+    response.outputTokens = output;
+    response.totalTokens = 99;
+    response.requestId = QStringLiteral("req-1");
+    return response;
+}
+
+TEST(LiveCorrector, GivesTheTextAndTheTokenCountsOfTheEngine)
+{
+    struct Case {
+        std::optional<std::int64_t> input, output;
+    };
+    for (const Case c : {Case{12, 30}, Case{std::nullopt, 30}, Case{std::nullopt, std::nullopt}}) {
+        auto provider = std::make_shared<ScriptedProvider>(Provider::openai);
+        provider->then(answer(c.input, c.output));
+        LiveCorrector corrector(Corrector(provider, PromptStrategy::defaultStrategy()));
+        EXPECT_EQ(runToCompletion(corrector.correct(kInput, firstModel(Provider::openai))),
+                  (CorrectionOutput{QStringLiteral("This is wrong."), c.input, c.output}));
+    }
+}
+
+TEST(LiveCorrector, PassesTheEngineErrorOnUnchanged)
+{
+    auto provider = std::make_shared<ScriptedProvider>(Provider::anthropic);
+    provider->thenFail(QStringLiteral("Invalid API key."), RetryKind::authentication);
+    LiveCorrector corrector(Corrector(provider, PromptStrategy::defaultStrategy()));
+    try {
+        runToCompletion(corrector.correct(kInput, firstModel(Provider::anthropic)));
+        FAIL() << "no error";
+    } catch (const CorrectionError &error) {
+        EXPECT_EQ(error, CorrectionError(QStringLiteral("Invalid API key."), RetryKind::authentication));
+    }
+}
+
+TEST(LiveCorrector, MayBeDroppedWhileItsCorrectionRuns)
+{
+    auto provider = std::make_shared<ScriptedProvider>(Provider::openai);
+    provider->then(answer(1, 2));
+    auto corrector = std::make_shared<LiveCorrector>(Corrector(provider, PromptStrategy::defaultStrategy()));
+    QCoro::Task<CorrectionOutput> running = corrector->correct(kInput, firstModel(Provider::openai));
+    corrector.reset();
+    EXPECT_EQ(runToCompletion(std::move(running)).text, QStringLiteral("This is wrong."));
+}
+
+TEST(LiveCorrectorFactory, BuildsTheProviderOfEachKindAndReadsTheLanguageEachTime)
+{
+    int languageReads = 0;
+    LiveCorrectorFactory factory([&languageReads] {
+        ++languageReads;
+        return QStringLiteral("de");
+    });
+    for (const Provider kind : allCases<Provider>()) {
+        SCOPED_TRACE(rawValue(kind).toStdString());
+        const auto made = std::dynamic_pointer_cast<LiveCorrector>(factory.makeCorrector(kind, QStringLiteral("sk-1")));
+        ASSERT_TRUE(made);
+        CorrectionProvider *provider = made->corrector().provider().get();
+        EXPECT_EQ(provider->kind(), kind);
+        switch (kind) {
+        case Provider::apple:
+            EXPECT_TRUE(dynamic_cast<FoundationModelsProvider *>(provider));
+            break;
+        case Provider::anthropic:
+            EXPECT_TRUE(dynamic_cast<AnthropicProvider *>(provider));
+            break;
+        default:
+            EXPECT_TRUE(dynamic_cast<OpenAICompatibleProvider *>(provider));
+        }
+    }
+    EXPECT_EQ(languageReads, 5);
+}
+
+TEST(LiveCorrectorFactory, OnDeviceCorrectorNeedsNoKeyAndReportsTheModelUnavailableHere)
+{
+    LiveCorrectorFactory factory([] { return QStringLiteral("system"); });
+    const std::shared_ptr<TextCorrecting> corrector = factory.makeCorrector(Provider::apple, QString());
+    try {
+        runToCompletion(corrector->correct(kInput, Models::onDeviceModel()));
+        FAIL() << "no error";
+    } catch (const CorrectionError &error) {
+        EXPECT_EQ(error, CorrectionError(QStringLiteral("The on-device model is not available. Check Apple Intelligence "
+                                                        "in System Settings."),
+                                         RetryKind::invalidRequest));
+    }
+}
+
+} // namespace
