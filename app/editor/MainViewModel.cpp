@@ -150,12 +150,8 @@ void MainViewModel::reload()
 QCoro::Task<> MainViewModel::readEnabledProviders(QPointer<MainViewModel> self, std::uint64_t read,
                                                   std::shared_ptr<APIKeyReading> keys, CancellationToken lifetime)
 {
-    std::optional<Models::EnabledProviders> enabled;
-    try {
-        enabled = co_await providersWithKeys(std::move(keys), std::move(lifetime));
-    } catch (const OperationCancelled &) {
-        co_return; // the editor went
-    }
+    // A read the editor's going cancelled ends as unreadable, and `self` is gone by then.
+    std::optional<Models::EnabledProviders> enabled = co_await providersWithKeys(std::move(keys), std::move(lifetime));
     if (self && self->keyRead_ == read)
         self->showModels(std::move(enabled));
 }
