@@ -1,6 +1,7 @@
 // The updater against a real HTTP server on 127.0.0.1, standing in for the update feed.
 #include "app/updates/StandardUpdaterController.h"
 #include "tests/support/fixtures/LocalHttpServer.h"
+#include "tests/support/fixtures/RefusedPort.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -128,12 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Feeds, UpdateCheckCases, testing::ValuesIn(checkCases),
 
 TEST_F(UpdaterTest, AFeedNobodyAnswersEndsInAClearMessage)
 {
-    QUrl nobody;
-    {
-        LocalHttpServer closed;
-        nobody = closed.url("/feed.json");
-    }
-    auto updater = makeUpdater(nobody);
+    const RefusedPort nobody;
+    auto updater = makeUpdater(nobody.url(QStringLiteral("/feed.json")));
     updater->start();
     EXPECT_EQ(userCheck(*updater), text("updateCheck.unreachable"));
 }
