@@ -142,6 +142,27 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
     EXPECT_EQ(target.state(c.field).text, original);
 }
 
+// Two words corrected on either side of emoji, a skin-tone modifier and a combining accent inside
+// the selection: each edit lands at its own place in the toolkit's units, the rest is untouched.
+TEST_P(AtspiFields, EditsBetweenWideCharactersLandWhereTheirWordsAre)
+{
+    const FieldCase &c = GetParam();
+    const QString selected = QStringLiteral("👋🏽 und e\u0301 — wrold");
+    const QString correction = QStringLiteral("👋🏽 umd e\u0301 — world");
+    TextTarget target(c.toolkit);
+    const std::shared_ptr<AXTextField> field = focus(target, c.field, singleLine, selected);
+    ASSERT_TRUE(field) << c.name;
+    const QString original = target.state(c.field).text;
+
+    ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, selected, SelectionSource::accessibility,
+                                                FocusToken{field->identity()}, correction),
+              AXReplaceResult::applied);
+    QString corrected = original;
+    corrected.replace(original.indexOf(selected), selected.size(), correction);
+    EXPECT_EQ(target.state(c.field).text, corrected);
+    EXPECT_EQ(field->selectedText(), correction) << "the corrected words stay selected";
+}
+
 // The toolkit is remembered per application connection: a field of the application before must
 // not make this one count its inserted text in the other toolkit's units.
 TEST_F(AtspiFieldTest, EachApplicationIsWrittenInItsOwnToolkitsUnits)
