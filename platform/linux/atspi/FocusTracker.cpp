@@ -17,9 +17,12 @@ namespace ww {
 namespace {
 
 constexpr const char *focusEvent = "object:state-changed:focused";
-// Bounds the search of an application's tree: elements looked at, and time.
+// Bounds the search of an application's tree: elements looked at, and time. A GTK 4 editor's text
+// lies about 100 elements deep in the walk, at a few milliseconds each, many more on a busy machine;
+// an application that lets one element's calls run into the timeout is not answering and ends it.
 constexpr int searchElementLimit = 4000;
-constexpr qint64 searchTimeLimitMs = accessibilityCallTimeout.count();
+constexpr qint64 searchTimeLimitMs = 3 * accessibilityCallTimeout.count();
+constexpr qint64 unansweredElementMs = libatspiTimeout.count() * 8 / 10;
 // Earlier focused elements kept per application, and how far up one is looked for in another.
 constexpr size_t earlierFocusKept = 4;
 constexpr int ancestorLimit = 32;
@@ -336,7 +339,8 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
     std::shared_ptr<AtspiAccessible> around;
     std::vector<std::shared_ptr<AtspiAccessible>> pending{application};
     for (int examined = 0; !pending.empty() && examined < searchElementLimit; ++examined) {
-        if (timer.elapsed() > searchTimeLimitMs)
+        const qint64 elementStart = timer.elapsed();
+        if (elementStart > searchTimeLimitMs)
             return around;
         std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
         pending.pop_back();
@@ -348,6 +352,8 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
         }
         // Depth first, in the children's order.
         std::vector<std::shared_ptr<AtspiAccessible>> below = childrenOf(element.get());
+        if (timer.elapsed() - elementStart >= unansweredElementMs)
+            return around;
         std::move(below.rbegin(), below.rend(), std::back_inserter(pending));
     }
     return around;
