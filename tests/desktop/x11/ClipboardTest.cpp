@@ -92,8 +92,11 @@ TEST(ClipboardTest, AnOwnerBusyOnceIsAskedAgainAndReadWhole)
     EXPECT_EQ(clipboard.snapshot(), std::nullopt) << "a busy owner gives no snapshot";
     ASSERT_EQ(::kill(static_cast<pid_t>(owner.pid()), SIGCONT), 0);
 
-    const std::optional<PasteboardSnapshot> saved = clipboard.snapshot();
-    ASSERT_TRUE(saved) << "the owner answers again";
+    // A resumed owner first works through what it was asked while stopped; on a busy machine that
+    // can outlast one read's wait, so reads are repeated until it has caught up.
+    std::optional<PasteboardSnapshot> saved;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (saved = clipboard.snapshot()).has_value(); }, 10'000))
+        << "the owner answers again";
     std::map<QString, QByteArray> entries;
     for (const PasteboardSnapshot::Entry &entry : saved->items.value(0))
         entries[entry.type] = entry.data;
