@@ -26,6 +26,9 @@ namespace {
 
 // A browser or a word processor starts in well over ten seconds on a loaded machine.
 constexpr int startDeadlineMs = 90'000;
+// The word processor's first answers over accessibility take seconds even on a quiet machine (it
+// builds its accessible paragraphs then), many more on a loaded one.
+constexpr int writerDeadlineMs = 60'000;
 const QString objectCharacter = QString(QChar(0xFFFC));
 
 bool requestHolds(const LocalHttpServer &server, const QString &text)
@@ -440,7 +443,7 @@ TEST_P(WordProcessorDocument, IsCorrectedWhereTheUserSelected)
         startDeadlineMs));
 
     Graph::pressShortcut();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == c.after; }, deadlineMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == c.after; }, writerDeadlineMs))
         << writer.paragraphs().join(" / ").toStdString();
     ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
     EXPECT_TRUE(requestHolds(g.server, c.requested));
@@ -480,7 +483,7 @@ TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsIt
 
     Graph::pressShortcut();
     const QStringList after{QStringLiteral("The first paragraph is really bold."), before[1]};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, deadlineMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, writerDeadlineMs))
         << writer.paragraphs().join(" / ").toStdString();
     ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
     // On a busy machine the paragraph may answer the selection read late, and the copy reads it
@@ -493,7 +496,7 @@ TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsIt
     ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
 
     g.indicator->onUndo();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, deadlineMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, writerDeadlineMs))
         << writer.paragraphs().join(" / ").toStdString();
     ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
         return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
@@ -528,7 +531,7 @@ TEST(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWords
 
     Graph::pressShortcut();
     const QStringList after{QStringLiteral("The ") + objectCharacter + QStringLiteral(" cat sat."), before[1]};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, deadlineMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, writerDeadlineMs))
         << writer.paragraphs().join(" / ").toStdString();
     ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
     EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=13 | paste outcome=applied");
@@ -537,7 +540,7 @@ TEST(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWords
     ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
 
     g.indicator->onUndo();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, deadlineMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, writerDeadlineMs))
         << writer.paragraphs().join(" / ").toStdString();
     ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
         return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
