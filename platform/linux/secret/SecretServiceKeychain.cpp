@@ -158,7 +158,10 @@ QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString service,
     if (!locked || !locked.get()[0])
         co_return std::nullopt;
 
-    // Locked: the search that offers it for unlocking.
+    // Locked: the search that offers it for unlocking. A read cancelled while the first search's
+    // answer was on its way must not open the prompt nobody waits for any more.
+    if (cancel.isCancelled())
+        throw OperationCancelled();
     const AsyncCall call(cancel);
     secret_service_search(secrets.get(), nullptr, attributes.get(),
                           static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
