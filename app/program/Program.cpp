@@ -18,6 +18,7 @@
 #include "platform/linux/shortcut/X11GlobalShortcuts.h"
 #include "platform/linux/x11/ProcessInstances.h"
 #include "platform/linux/xdg/XdgAutostartLaunchAtLogin.h"
+#include "platform/linux/secret/SecretServiceKeychain.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -119,9 +120,9 @@ CorrectionGraphHooks shellHooks(AppShell &shell)
 Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorMaking> correctors)
     : settings_(std::make_shared<SettingsStore>(SettingsStore::standardFilePath())),
       logger_(std::make_shared<JournalHotkeyLogger>()), clipboard_(std::make_shared<X11Clipboard>()),
-      keychain_(std::make_shared<SecretServiceKeychain>()), shortcuts_(desktopGlobalShortcuts(settings_->defaults())),
+      shortcuts_(desktopGlobalShortcuts(settings_->defaults())),
       services_(ProgramServices::Setup{.settings = settings_,
-                                       .keychain = keychain_,
+                                       .keychain = std::make_shared<SecretServiceKeychain>(),
                                        .clipboard = clipboard_,
                                        .dataDirectory = FileStorage::defaultDirectory(),
                                        .correctors = std::move(correctors)}),

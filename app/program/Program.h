@@ -5,7 +5,6 @@
 #include "app/shell/windows/ProgramServices.h"
 #include "app/shell/windows/WindowServices.h"
 #include "platform/linux/journal/JournalHotkeyLogger.h"
-#include "platform/linux/secret/SecretServiceKeychain.h"
 
 #include <QSystemTrayIcon>
 
@@ -60,7 +59,6 @@ private:
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<JournalHotkeyLogger> logger_;
     std::shared_ptr<X11Clipboard> clipboard_;
-    std::shared_ptr<SecretServiceKeychain> keychain_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
     ProgramServices services_;
     std::unique_ptr<AppUpdates> updates_;

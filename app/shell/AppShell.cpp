@@ -54,18 +54,12 @@ void AppShell::launch()
     // The tray item and its six callbacks.
     statusItemController_ = std::make_unique<StatusItemController>(std::move(menu), std::move(shortcut));
     // Each callback holds the shell weakly: once it is gone, the click does nothing.
-    const auto weakly = [self = QPointer<AppShell>(this)](void (AppShell::*action)()) {
-        return [self, action] {
-            if (self)
-                (self.data()->*action)();
-        };
-    };
-    statusItemController_->onOpenWindow = weakly(&AppShell::showEditorWindow);
-    statusItemController_->onOpenSettings = weakly(&AppShell::showSettingsWindow);
-    statusItemController_->onOpenHelp = weakly(&AppShell::showHelpWindow);
-    statusItemController_->onQuit = weakly(&AppShell::quit);
-    statusItemController_->onCheckForUpdates = weakly(&AppShell::checkForUpdates);
-    statusItemController_->onMenuAboutToShow = weakly(&AppShell::menuAboutToShow);
+    statusItemController_->onOpenWindow = shellOperation(*this, &AppShell::showEditorWindow);
+    statusItemController_->onOpenSettings = shellOperation(*this, &AppShell::showSettingsWindow);
+    statusItemController_->onOpenHelp = shellOperation(*this, &AppShell::showHelpWindow);
+    statusItemController_->onQuit = shellOperation(*this, &AppShell::quit);
+    statusItemController_->onCheckForUpdates = shellOperation(*this, &AppShell::checkForUpdates);
+    statusItemController_->onMenuAboutToShow = shellOperation(*this, &AppShell::menuAboutToShow);
     // The warning of another running copy.
     if (OtherInstanceChecking *others = otherInstances())
         statusItemController_->showsOtherInstanceWarning = others->check();

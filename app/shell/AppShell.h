@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -159,5 +160,14 @@ private:
     std::unique_ptr<CorrectionServiceProvider> serviceProvider_;
     std::optional<ServicesRegistration> servicesRegistration_;
 };
+
+// One of the shell's operations, doing nothing once the shell is gone.
+inline std::function<void()> shellOperation(AppShell &shell, void (AppShell::*operation)())
+{
+    return [self = QPointer<AppShell>(&shell), operation] {
+        if (self)
+            (self.data()->*operation)();
+    };
+}
 
 } // namespace ww

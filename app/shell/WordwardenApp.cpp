@@ -1,7 +1,5 @@
 #include "app/shell/WordwardenApp.h"
 
-#include <QCoreApplication>
-
 #include <QApplication>
 #include <QTimer>
 

@@ -1,7 +1,6 @@
 #include "app/shell/windows/ShellEditorWindow.h"
 
 #include "app/editor/view/MainWindow.h"
-#include "app/shell/windows/ShellOperation.h"
 #include "core/storage/Storage.h"
 
 namespace ww {

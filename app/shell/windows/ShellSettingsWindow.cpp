@@ -1,7 +1,6 @@
 #include "app/shell/windows/ShellSettingsWindow.h"
 
 #include "app/services/settings/ProviderDisplayName.h"
-#include "app/shell/windows/ShellOperation.h"
 
 namespace ww {
 

@@ -2,7 +2,6 @@
 
 #include "app/onboarding/SetupLaunch.h"
 #include "app/onboarding/TimerTicker.h"
-#include "app/shell/windows/ShellOperation.h"
 
 #include <QPointer>
 
