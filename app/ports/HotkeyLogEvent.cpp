@@ -39,6 +39,10 @@ LogLine describe(const InPlaceRefused &e)
 {
     return hotkey(LogLevel::standard, QStringLiteral("in place write refused reason=") + rawValue(e.reason));
 }
+LogLine describe(const HtmlNotEdited &e)
+{
+    return hotkey(LogLevel::standard, QStringLiteral("html not edited, pasting plain text reason=") + rawValue(e.reason).toString());
+}
 LogLine describe(const HotkeyRegistration &e)
 {
     return {LogCategory::lifecycle, e.status == HotkeyRegistrationStatus::failed ? LogLevel::error : LogLevel::info,

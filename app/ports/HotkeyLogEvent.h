@@ -2,6 +2,7 @@
 
 #include "app/ports/SelectionSource.h"
 #include "core/correction/Enumerations.h"
+#include "core/html/HtmlWordEdit.h"
 
 #include <QString>
 
@@ -80,6 +81,10 @@ struct PasteOutcomeEvent {
 struct InPlaceRefused {
     InPlaceRefusal reason;
 };
+// The selection came as HTML, but its words could not be edited there: the paste is plain text.
+struct HtmlNotEdited {
+    HtmlEditRefusal reason;
+};
 struct HotkeyRegistration {
     HotkeyRegistrationStatus status;
     HotkeyCheckTrigger trigger;
@@ -98,7 +103,7 @@ struct SelectionUnreadable {};
 using HotkeyLogEvent =
     std::variant<HotkeyLog::ServiceReceived, HotkeyLog::SelectionRead, HotkeyLog::ApiKeyProblem, HotkeyLog::ProviderError,
                  HotkeyLog::CorrectionTimedOut, HotkeyLog::PasteOutcomeEvent, HotkeyLog::InPlaceRefused,
-                 HotkeyLog::HotkeyRegistration,
+                 HotkeyLog::HtmlNotEdited, HotkeyLog::HotkeyRegistration,
                  HotkeyLog::OtherInstanceRunning, HotkeyLog::HotkeyReceived, HotkeyLog::AlreadyRunning,
                  HotkeyLog::FrontmostAppUnavailable, HotkeyLog::AccessibilityNotTrusted, HotkeyLog::SelectionEmpty,
                  HotkeyLog::SelectionUnreadable>;

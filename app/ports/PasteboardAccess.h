@@ -27,8 +27,12 @@ public:
     // Moves on every change of owner or contents.
     virtual int changeCount() const = 0;
     virtual std::optional<QString> readString() const = 0;
-    // Replaces the contents with `text`, marked so that clipboard managers skip it.
-    virtual void writeTransient(const QString &text) = 0;
+    // The HTML flavour's bytes as the owner gave them, when it offers one.
+    virtual std::optional<QByteArray> readHtml() const = 0;
+    // Replaces the contents with `text`, and `html` beside it where given, marked so that clipboard
+    // managers skip them.
+    virtual void writeTransient(const QString &text, const std::optional<QByteArray> &html) = 0;
+    void writeTransient(const QString &text) { writeTransient(text, std::nullopt); }
     // Whole or nothing: nothing when any offered format could not be read (an owner that did not
     // answer in time): such a clipboard must not be borrowed, as it could not be put back.
     virtual std::optional<PasteboardSnapshot> snapshot() const = 0;

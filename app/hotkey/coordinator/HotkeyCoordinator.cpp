@@ -4,6 +4,7 @@
 #include "app/services/correction/job/ModelForKeys.h"
 #include "app/hotkey/selection/PasteError.h"
 #include "core/correction/Models.h"
+#include "core/html/HtmlWordEdit.h"
 #include "core/text/TextWhitespace.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@ struct HotkeyCoordinator::Selected {
     QString text; // untrimmed
     SelectionSource source = SelectionSource::accessibility;
     std::optional<FocusToken> focus;
+    std::optional<QByteArray> html = std::nullopt; // the selection as HTML, where its copy brought that too
 };
 
 namespace {
@@ -203,7 +205,7 @@ HotkeyCoordinator::takeText(const std::optional<ServiceRequest> &request, Target
         deps_.logger->log(HotkeyLog::SelectionRead{read.source(), read.text().size()});
         if (cancel.isCancelled())
             co_return std::nullopt;
-        co_return Selected{target, read.text(), read.source(), read.focus()};
+        co_return Selected{target, read.text(), read.source(), read.focus(), read.html()};
     }
     if (read.kind() != SelectionReadResult::Kind::unreadable) {
         deps_.logger->log(HotkeyLog::SelectionEmpty{});
@@ -352,6 +354,7 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
 {
     // Probed before writing: afterwards the selection no longer covers the original.
     const std::optional<TextRange> range = selectionRange(selected);
+    Replacement replacement(result, htmlOfCorrection(selected, result));
 
     const QPointer<HotkeyCoordinator> self(this);
     const std::shared_ptr<SelectionReplacing> paste = deps_.paste;
@@ -359,8 +362,8 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
     std::optional<PasteOutcome> failure;
     std::optional<PasteError::Kind> pasteError;
     try {
-        outcome = co_await paste->replaceSelection(selected.app, selected.text, selected.source, selected.focus, result,
-                                                   nullptr, cancel);
+        outcome = co_await paste->replaceSelection(selected.app, selected.text, selected.source, selected.focus,
+                                                   std::move(replacement), nullptr, cancel);
     } catch (const OperationCancelled &) {
         failure = PasteOutcome::cancelled;
     } catch (const PasteError &error) {
@@ -381,11 +384,13 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         bool canUndo = false;
         if (look == IndicatorStyle::card) {
             if (range && range->length == selected.text.size()) {
-                deps_.undo->remember({selected.app, selected.text, result, TextRange{range->location, result.size()}});
+                deps_.undo->remember(
+                    {selected.app, selected.text, result, TextRange{range->location, result.size()}, selected.html});
                 canUndo = true;
             } else if (range) {
                 // The selection's units were not its text's (objects in it): found where the field shows it.
-                canUndo = deps_.undo->rememberWhereShown(selected.app, selected.text, result, range->location);
+                canUndo = deps_.undo->rememberWhereShown(selected.app, selected.text, result, range->location,
+                                                         selected.html);
             } else {
                 deps_.undo->forget();
             }
@@ -424,6 +429,16 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
     }
     }
     deps_.job->record(entry);
+}
+
+std::optional<QByteArray> HotkeyCoordinator::htmlOfCorrection(const Selected &selected, const QString &result) const
+{
+    if (!selected.html)
+        return std::nullopt;
+    HtmlEditResult edited = editHtmlWords(*selected.html, selected.text, result);
+    if (!edited.html)
+        deps_.logger->log(HotkeyLog::HtmlNotEdited{edited.refusal});
+    return std::move(edited.html);
 }
 
 void HotkeyCoordinator::failCorrection(Provider provider, const CorrectionJob::Outcome &ran,

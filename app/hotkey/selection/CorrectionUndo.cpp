@@ -24,13 +24,14 @@ bool CorrectionUndo::checkAvailability() const
     return inspector_->words(range, context_->app.pid) == context_->corrected;
 }
 
-bool CorrectionUndo::rememberWhereShown(TargetApp app, QString original, QString corrected, qsizetype location)
+bool CorrectionUndo::rememberWhereShown(TargetApp app, QString original, QString corrected, qsizetype location,
+                                        std::optional<QByteArray> originalHtml)
 {
     const std::optional<TextRange> selected = inspector_->selectedTextRange(app.pid);
     const TextRange range = selected && selected->location == location && selected->length > 0
                                 ? *selected
                                 : TextRange{location, corrected.size()};
-    context_ = Context{std::move(app), std::move(original), std::move(corrected), range};
+    context_ = Context{std::move(app), std::move(original), std::move(corrected), range, std::move(originalHtml)};
     if (!checkAvailability())
         context_.reset();
     return context_.has_value();
@@ -54,7 +55,8 @@ QCoro::Task<UndoOutcome> CorrectionUndo::writeOriginalBack(std::shared_ptr<Selec
 {
     try {
         const ReplaceOutcome outcome = co_await replacer->replaceSelection(
-            context.app, context.corrected, SelectionSource::accessibility, std::nullopt, context.original, nullptr);
+            context.app, context.corrected, SelectionSource::accessibility, std::nullopt,
+            Replacement{context.original, context.originalHtml}, nullptr);
         const bool restored = outcome == ReplaceOutcome::applied || outcome == ReplaceOutcome::unchanged;
         co_return restored ? UndoOutcome::restored : UndoOutcome::failed;
     } catch (...) {

@@ -24,11 +24,13 @@ class CorrectionUndo {
 public:
     // What was replaced and where: `range` is where `corrected` now stands in the field, in the
     // field's UTF-16 units, where an embedded object is one unit and `corrected` holds its words.
+    // `originalHtml`: the original as the field gave it as HTML, put back with it.
     struct Context {
         TargetApp app;
         QString original;
         QString corrected;
         TextRange range;
+        std::optional<QByteArray> originalHtml = std::nullopt;
     };
 
     CorrectionUndo(std::shared_ptr<TextFieldInspector> inspector, std::shared_ptr<FrontmostAppProvider> frontmost,
@@ -41,7 +43,8 @@ public:
     // objects, each one unit in the field and its words in the text) once the field shows it: under
     // the selection the in-place write leaves over it, else over the corrected text's own length from
     // `location` (a paste writes plain words). False, with nothing remembered, when it is not there.
-    bool rememberWhereShown(TargetApp app, QString original, QString corrected, qsizetype location);
+    bool rememberWhereShown(TargetApp app, QString original, QString corrected, qsizetype location,
+                            std::optional<QByteArray> originalHtml = std::nullopt);
     void forget() { context_.reset(); }
     const std::optional<Context> &context() const { return context_; }
 

@@ -151,14 +151,15 @@ std::optional<ReplaceOutcome> replaceInPlace(const SelectionCollaborators &parts
     return std::nullopt;
 }
 
-// Pastes `newText` and puts `saved` back on the clipboard whatever happens once it was borrowed.
+// Pastes `newText` (with its HTML where it has one) and puts `saved` back on the clipboard whatever
+// happens once it was borrowed.
 // `applied` only on evidence: the target asked for the text and, where the field can be read, shows it.
-QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, QString newText,
+QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, Replacement newText,
                                   std::shared_ptr<const PasteboardSnapshot> saved, PastePlace place)
 {
     PasteboardAccess &pasteboard = *parts.pasteboard;
     const bool ownWindow = app.pid == parts.ownPid;
-    pasteboard.writeTransient(newText);
+    pasteboard.writeTransient(newText.text, newText.html);
     bool posted = false;
     bool taken = false;
     try {
@@ -183,13 +184,13 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, Q
     }
     if (!taken)
         throw PasteError::notTaken();
-    if (!ownWindow && co_await readBack(parts, app, place, newText) == false)
+    if (!ownWindow && co_await readBack(parts, app, place, newText.text) == false)
         co_return ReplaceOutcome::notWritten;
     co_return ReplaceOutcome::applied;
 }
 
 QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp app, QString original,
-                                      SelectionSource source, std::optional<FocusToken> focus, QString newText,
+                                      SelectionSource source, std::optional<FocusToken> focus, Replacement newText,
                                       std::shared_ptr<const PasteboardSnapshot> snapshot, CancellationToken cancel)
 {
     const bool otherApp = app.pid != parts.ownPid;
@@ -200,7 +201,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     if (otherApp) {
         verifyFocusOf(parts, app, focus);
         if (!parts.accessibility->needsManualAccessibility(app.appId, app.pid)) {
-            if (const std::optional<ReplaceOutcome> outcome = replaceInPlace(parts, app, original, source, focus, newText))
+            if (const std::optional<ReplaceOutcome> outcome = replaceInPlace(parts, app, original, source, focus, newText.text))
                 co_return *outcome;
         }
         // No paste reaches a native Wayland window, and none may reach a terminal: the text stays
@@ -240,7 +241,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
 PasteService::PasteService(SelectionCollaborators parts) : parts_(std::move(parts)) {}
 
 QCoro::Task<ReplaceOutcome> PasteService::replaceSelection(TargetApp app, QString original, SelectionSource source,
-                                                           std::optional<FocusToken> focus, QString newText,
+                                                           std::optional<FocusToken> focus, Replacement newText,
                                                            std::shared_ptr<const PasteboardSnapshot> snapshot,
                                                            CancellationToken cancel)
 {

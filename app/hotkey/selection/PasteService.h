@@ -19,7 +19,7 @@ public:
     explicit PasteService(SelectionCollaborators parts);
 
     QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
-                                                 std::optional<FocusToken> focus, QString newText,
+                                                 std::optional<FocusToken> focus, Replacement newText,
                                                  std::shared_ptr<const PasteboardSnapshot> snapshot,
                                                  CancellationToken cancel = {}) override;
 

@@ -3,6 +3,7 @@
 #include "app/ports/AXTextField.h"
 #include "app/ports/SelectionSource.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -27,9 +28,13 @@ public:
         empty, // nothing is selected, or the copy produced no text
     };
 
-    static SelectionReadResult selection(QString text, SelectionSource source, std::optional<FocusToken> focus)
+    // `html`: the same selection as HTML, where the copy that read it brought that flavour too.
+    static SelectionReadResult selection(QString text, SelectionSource source, std::optional<FocusToken> focus,
+                                         std::optional<QByteArray> html = std::nullopt)
     {
-        return SelectionReadResult(Kind::selection, std::move(text), source, std::move(focus));
+        SelectionReadResult result(Kind::selection, std::move(text), source, std::move(focus));
+        result.html_ = std::move(html);
+        return result;
     }
     static SelectionReadResult unreadable(UnreadableReason reason)
     {
@@ -47,6 +52,7 @@ public:
     const QString &text() const { return kind_ == Kind::selection ? text_ : none(); }
     SelectionSource source() const { return source_; }
     const std::optional<FocusToken> &focus() const { return focus_; }
+    const std::optional<QByteArray> &html() const { return html_; }
     // Why nothing could be read; meaningful only for `unreadable`.
     UnreadableReason reason() const { return reason_; }
 
@@ -67,6 +73,7 @@ private:
     QString text_;
     SelectionSource source_;
     std::optional<FocusToken> focus_;
+    std::optional<QByteArray> html_;
     UnreadableReason reason_ = UnreadableReason::cancelled;
 };
 

@@ -7,6 +7,7 @@
 #include "core/async/Cancellation.h"
 
 #include <QCoroTask>
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -22,6 +23,17 @@ enum class ReplaceOutcome {
     notWritten, // not written: no paste may reach the window, or the field does not show the paste; the caller keeps it on the clipboard
 };
 
+// What is written over a selection: its text, and the same text as HTML where the selection was
+// copied as HTML (a paste then gives both flavours, so a rich editor keeps its links and styles).
+struct Replacement {
+    Replacement(QString text, std::optional<QByteArray> html = std::nullopt) // NOLINT: a plain text is one
+        : text(std::move(text)), html(std::move(html))
+    {
+    }
+    QString text;
+    std::optional<QByteArray> html;
+};
+
 // Writes a text over the selection of another application, in place or by a simulated paste.
 class SelectionReplacing {
 public:
@@ -31,7 +43,7 @@ public:
     // service takes one itself before it borrows the clipboard, and does not paste when it cannot;
     // the user's clipboard is always put back.
     virtual QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
-                                                         std::optional<FocusToken> focus, QString newText,
+                                                         std::optional<FocusToken> focus, Replacement newText,
                                                          std::shared_ptr<const PasteboardSnapshot> snapshot,
                                                          CancellationToken cancel = {}) = 0;
 };

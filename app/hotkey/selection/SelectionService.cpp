@@ -2,6 +2,7 @@
 
 #include "app/hotkey/pasteboard/PasteboardChange.h"
 #include "core/async/Spawn.h"
+#include "core/html/HtmlWordEdit.h"
 
 namespace ww {
 
@@ -90,9 +91,14 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
     const int timeoutMs = selectedWords ? slowCopyTimeoutMs : copyTimeoutMs;
     if (co_await waitForPasteboardChange(pasteboard, startCount, timeoutMs, copyPollMs, *parts.sleeper)) {
         std::optional<QString> text = pasteboard.readString();
+        std::optional<QByteArray> html = text && !text->isEmpty() ? pasteboard.readHtml() : std::nullopt;
         restoreIfChanged(pasteboard, snapshot, startCount);
+        // Kept only where its words can be edited: a fragment too large is pasted as plain text.
+        if (html && (html->isEmpty() || html->size() > maxHtmlBytes))
+            html.reset();
         if (text && !text->isEmpty())
-            co_return SelectionReadResult::selection(std::move(*text), SelectionSource::clipboardFallback, std::nullopt);
+            co_return SelectionReadResult::selection(std::move(*text), SelectionSource::clipboardFallback, std::nullopt,
+                                                     std::move(html));
         co_return SelectionReadResult::empty();
     }
     if (app.pid != parts.ownPid) {
@@ -138,7 +144,7 @@ QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, Tar
     const SelectionReadResult copied = co_await copySelection(parts, app, cancel, guard);
     if (copied.kind() != SelectionReadResult::Kind::selection)
         co_return copied;
-    co_return SelectionReadResult::selection(copied.text(), SelectionSource::clipboardFallback, focus);
+    co_return SelectionReadResult::selection(copied.text(), SelectionSource::clipboardFallback, focus, copied.html());
 }
 
 std::optional<TextRange> selectedRangeOf(const AccessibilityClient &accessibility, const TargetApp &app)

@@ -17,6 +17,7 @@ namespace {
 Q_LOGGING_CATEGORY(clipboardLog, "wordwarden.clipboard")
 
 constexpr std::chrono::milliseconds ownerTimeout{500};
+const QString htmlFormat = QStringLiteral("text/html");
 
 // Formats that describe the transfer rather than the contents, and Qt's own image alias.
 bool isContent(const QString &format)
@@ -88,10 +89,22 @@ std::optional<QString> X11Clipboard::readString() const
     return data->text();
 }
 
-void X11Clipboard::writeTransient(const QString &text)
+std::optional<QByteArray> X11Clipboard::readHtml() const
+{
+    if (!ownerAnswers())
+        return std::nullopt;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode_);
+    if (!data || !data->formats().contains(htmlFormat))
+        return std::nullopt;
+    return data->data(htmlFormat);
+}
+
+void X11Clipboard::writeTransient(const QString &text, const std::optional<QByteArray> &html)
 {
     auto *data = new QMimeData;
     data->setText(text);
+    if (html)
+        data->setData(htmlFormat, *html);
     // Clipboard managers skip an entry by one of two marks: the transient type that some history
     // tools read, or KDE's password hint.
     data->setData(QStringLiteral("org.nspasteboard.TransientType"), {});

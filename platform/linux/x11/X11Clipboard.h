@@ -30,7 +30,9 @@ public:
 
     int changeCount() const override { return changeCount_; }
     std::optional<QString> readString() const override;
-    void writeTransient(const QString &text) override;
+    std::optional<QByteArray> readHtml() const override;
+    using PasteboardAccess::writeTransient;
+    void writeTransient(const QString &text, const std::optional<QByteArray> &html) override;
     std::optional<PasteboardSnapshot> snapshot() const override;
     void restore(const PasteboardSnapshot &snapshot) override;
     int contentRequestsBy(qint32 pid) const override;

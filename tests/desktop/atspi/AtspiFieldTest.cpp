@@ -39,10 +39,10 @@ public:
     explicit InPlaceReplacer(SystemAccessibility &accessibility) : accessibility_(accessibility) {}
 
     QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
-                                                 std::optional<FocusToken> focus, QString newText,
+                                                 std::optional<FocusToken> focus, Replacement newText,
                                                  std::shared_ptr<const PasteboardSnapshot>, CancellationToken) override
     {
-        switch (accessibility_.replaceSelectedText(app, original, source, focus, newText)) {
+        switch (accessibility_.replaceSelectedText(app, original, source, focus, newText.text)) {
         case AXReplaceResult::applied:
             co_return ReplaceOutcome::applied;
         case AXReplaceResult::unchanged:

@@ -8,6 +8,7 @@
 #include "platform/linux/atspi/AtspiTextField.h"
 #include "platform/linux/x11/FrontmostWindow.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -70,48 +71,98 @@ QString windowTitle(quint32 window)
     return tool.waitForFinished(10'000) ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
 }
 
-// Chromium with its web content on the accessibility bus, showing a page whose rich editor holds
-// "Please visit <a>teh site</a> tomorow." and a second line, the first line selected. The page
-// names in its title what the editor holds after each change.
+// The browsers whose rich editors the tests write into.
+enum class BrowserKind { chromium, firefox };
+
+const char *nameOf(BrowserKind kind) { return kind == BrowserKind::chromium ? "Chromium" : "Firefox"; }
+void PrintTo(BrowserKind kind, std::ostream *out) { *out << nameOf(kind); }
+
+// A browser showing a page whose rich editor holds `line` (markup) and a second line, the first line
+// selected. The page names in its title what the editor holds after each change: its text, lines
+// joined by " / ", then each run of linked words with its address and each run of bold words.
+// Chromium shows its web content on the accessibility bus.
 class Browser {
 public:
-    explicit Browser(const QString &folder)
+    Browser(const QString &folder, BrowserKind kind, const QByteArray &line)
     {
         QFile page(folder + QStringLiteral("/editor.html"));
         page.open(QIODevice::WriteOnly);
         page.write(R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
-<div id="editor" contenteditable="true">Please visit <a href="https://example.org/">teh site</a> tomorow.<br>Second line stays.</div>
+<div id="editor" contenteditable="true">)" + line + R"(<br>Second line stays.</div>
 <script>
 const editor = document.getElementById('editor');
-const report = () => { document.title = 'holds: ' + editor.innerText.replace(/\n/g, ' / '); };
+const runs = (inRun, describe) => {
+  const found = [];
+  let run = null;
+  const walker = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const key = inRun(node.parentElement);
+    if (key && run && run.key === key) { run.text += node.data; continue; }
+    run = key ? { key, text: node.data } : null;
+    if (run) found.push(run);
+  }
+  return found.map(describe).join(', ');
+};
+const report = () => {
+  const links = runs(e => { const a = e.closest('a'); return a && a.getAttribute('href'); }, r => r.key + '=' + r.text);
+  const bold = runs(e => Number(getComputedStyle(e).fontWeight) >= 600 ? 'bold' : null, r => r.text);
+  document.title = 'holds: ' + editor.innerText.replace(/\n+$/, '').replace(/\n/g, ' / ') + ' | links: ' + links + ' | bold: ' + bold;
+};
 editor.addEventListener('input', report);
 editor.focus();
 const line = document.createRange();
+const br = editor.querySelector('br');
 line.setStart(editor.firstChild, 0);
-line.setEnd(editor.childNodes[2], editor.childNodes[2].length);
+line.setEnd(br.previousSibling, br.previousSibling.length !== undefined ? br.previousSibling.length : br.previousSibling.childNodes.length);
 getSelection().removeAllRanges();
 getSelection().addRange(line);
 report();
 </script></body></html>)");
         page.close();
+        const QString url = QUrl::fromLocalFile(page.fileName()).toString();
+        if (kind == BrowserKind::chromium) {
+            process_ = std::make_unique<TargetProcess>(
+                QStringLiteral("chromium"),
+                QStringList{QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                            QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+                            QStringLiteral("--disable-sync"), QStringLiteral("--force-renderer-accessibility"),
+                            QStringLiteral("--user-data-dir=") + folder + QStringLiteral("/profile"), url});
+            return;
+        }
+        // A profile of its own that asks nothing at its first start and reaches for no network.
+        QDir().mkpath(folder + QStringLiteral("/profile"));
+        QFile prefs(folder + QStringLiteral("/profile/user.js"));
+        prefs.open(QIODevice::WriteOnly);
+        prefs.write(R"(user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.auto", false);
+user_pref("app.normandy.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("browser.safebrowsing.update.enabled", false);
+user_pref("extensions.update.enabled", false);
+user_pref("browser.tabs.warnOnClose", false);
+)");
+        prefs.close();
         process_ = std::make_unique<TargetProcess>(
-            QStringLiteral("chromium"),
-            QStringList{QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                        QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                        QStringLiteral("--disable-sync"), QStringLiteral("--force-renderer-accessibility"),
-                        QStringLiteral("--user-data-dir=") + folder + QStringLiteral("/profile"),
-                        QUrl::fromLocalFile(page.fileName()).toString()});
+            QStringLiteral("firefox-esr"), QStringList{QStringLiteral("--no-remote"), QStringLiteral("--new-instance"),
+                                                       QStringLiteral("--profile"), folder + QStringLiteral("/profile"), url});
     }
 
     qint64 pid() const { return process_->pid(); }
 
-    // What the rich editor holds, by the page's title; empty while the browser has no window.
+    // What the rich editor holds, by the page's title; empty while the browser has no window in front.
     QString holds() const
     {
         const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
         const QString title = window && window->pid == pid() ? windowTitle(window->window) : QString();
         const qsizetype from = title.indexOf(QLatin1String("holds: "));
-        return from < 0 ? QString() : title.mid(from + 7).section(QLatin1String(" - Chromium"), 0, 0);
+        if (from < 0)
+            return QString();
+        return title.mid(from + 7).section(QLatin1String(" - Chromium"), 0, 0).section(QStringLiteral(" — Mozilla Firefox"), 0, 0);
     }
 
     bool waitUntilItHolds(const QString &text, int timeoutMs) const
@@ -123,42 +174,54 @@ private:
     std::unique_ptr<TargetProcess> process_;
 };
 
-TEST(RichDocuments, ALinkInABrowsersRichEditorKeepsItsWords)
+class BrowserRichEditor : public ::testing::TestWithParam<BrowserKind> {};
+
+// A line holding a link and a bold word in a browser's rich editor (which offers no editable text
+// over accessibility), corrected by the shortcut: the copy reads it, and the paste brings the line's
+// own HTML with only its words changed, so the link keeps its address and takes the corrected words,
+// and the bold word stays bold.
+TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions",
-                     ScriptedReply::json(200, chatReply(QStringLiteral("Please visit the site tomorrow."))));
+                     ScriptedReply::json(200, chatReply(QStringLiteral("Please visit the site and really tomorrow."))));
     UserClipboard user;
     QTemporaryDir folder;
-    Browser browser(folder.path());
-    const QString before = QStringLiteral("Please visit teh site tomorow. / Second line stays.");
+    Browser browser(folder.path(), GetParam(),
+                    R"(Please visit <a href="https://example.org/">teh site</a> and <b>realy</b> tomorow.)");
+    const QString before = QStringLiteral("Please visit teh site and realy tomorow. / Second line stays."
+                                          " | links: https://example.org/=teh site | bold: realy");
     ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == before; },
                                 startDeadlineMs))
         << browser.holds().toStdString();
-    // Accessibility shows the link as an object character: that read is no use.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
-            const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
-            return selected && selected->contains(objectCharacter);
-        },
-        startDeadlineMs));
+    if (GetParam() == BrowserKind::chromium) {
+        // Accessibility shows the link as an object character: that read is no use.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::shared_ptr<AXTextField> field =
+                    g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+                const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
+                return selected && selected->contains(objectCharacter);
+            },
+            startDeadlineMs));
+    }
 
     Graph::pressShortcut();
+    const QString corrected = QStringLiteral("Please visit the site and really tomorrow. / Second line stays."
+                                             " | links: https://example.org/=the site | bold: really");
+    EXPECT_TRUE(browser.waitUntilItHolds(corrected, deadlineMs)) << browser.holds().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && g.logger->events.size() == 3; }, deadlineMs))
         << logged(g);
-    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=30 | paste outcome=applied");
-    EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Please visit teh site tomorow.")));
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=40 | paste outcome=applied");
+    EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Please visit teh site and realy tomorow.")));
     EXPECT_TRUE(requestHoldsNoObject(g.server));
-    // On this desktop the browser takes no paste at all (typed keys and its own copy work): the line
-    // holds the correction where it does, and otherwise stays as it was, words and link.
-    const QString corrected = QStringLiteral("Please visit the site tomorrow. / Second line stays.");
-    (void)browser.waitUntilItHolds(corrected, 5000);
-    EXPECT_TRUE(browser.holds() == corrected || browser.holds() == before) << browser.holds().toStdString();
-    EXPECT_FALSE(browser.holds().contains(objectCharacter));
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
     closeIndicator(g);
 }
+
+INSTANTIATE_TEST_SUITE_P(RichDocuments, BrowserRichEditor,
+                         ::testing::Values(BrowserKind::chromium, BrowserKind::firefox),
+                         [](const ::testing::TestParamInfo<BrowserKind> &info) { return std::string(nameOf(info.param)); });
 
 TEST(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
 {

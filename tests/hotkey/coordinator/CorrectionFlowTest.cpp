@@ -133,4 +133,38 @@ TEST(CorrectionFlow, EndsEveryPressWithTheFieldClipboardKeysAndIndicatorOfItsCas
     }
 }
 
+// A selection copied with its HTML (a browser's rich editor) is pasted with that HTML, its words
+// corrected, beside the plain text; HTML whose words cannot be placed is left out, and the log says why.
+TEST(CorrectionFlow, ASelectionCopiedAsHtmlIsPastedAsItsOwnHtmlWithTheWordsCorrected)
+{
+    struct Case {
+        const char *name;
+        QByteArray copied;
+        std::optional<QByteArray> pasted;
+        QStringList lines;
+    };
+    const QString read = QStringLiteral("selection read source=clipboardFallback length=12");
+    const Case cases[] = {
+        {"the words edited in their element", "<b>Teh</b> cat <i>sat</i>.", QByteArray("<b>The</b> cat <i>sat</i>."),
+         {received, read, "paste outcome=applied"}},
+        {"HTML that does not hold the copied text",
+         "<p>Something else entirely</p>", std::nullopt,
+         {received, read, "html not edited, pasting plain text reason=notAligned", "paste outcome=applied"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowWorld f;
+        f.world.correctors->thenAnswer(QStringLiteral("The cat sat."));
+        f.field().selectionUnreadable = true;
+        f.system.accessibility->manual = true;
+        f.copies = QStringLiteral("Teh cat sat.");
+        f.copiesHtml = c.copied;
+        runToCompletion(f.world.coordinator->handleHotkey());
+
+        EXPECT_EQ(f.world.logLines(), c.lines);
+        EXPECT_EQ(f.pastedHtml, c.pasted);
+        EXPECT_EQ(f.system.pasteboard->contents, userClipboard);
+    }
+}
+
 } // namespace

@@ -17,6 +17,8 @@ struct FlowWorld {
     CoordinatorWorld world;
     FakeSelectionCollaborators system;
     std::optional<QString> copies; // what the editor's copy puts on the clipboard, if not its selection
+    std::optional<QByteArray> copiesHtml; // the HTML its copy puts beside the text, if any
+    std::optional<QByteArray> pastedHtml; // the HTML on the clipboard when the editor took the paste
 
     FlowWorld()
     {
@@ -40,6 +42,8 @@ struct FlowWorld {
     {
         const QString text = copies.value_or(field().text.mid(field().selection.location, field().selection.length));
         system.pasteboard->contents = {{{{"text/plain", text.toUtf8()}}}};
+        if (copiesHtml)
+            system.pasteboard->contents.items[0].append({"text/html", *copiesHtml});
         system.pasteboard->silent = false;
         ++system.pasteboard->count;
     }
@@ -47,6 +51,7 @@ struct FlowWorld {
     {
         ++system.pasteboard->requests[editorApp.pid];
         const QString text = system.pasteboard->readString().value_or(QString());
+        pastedHtml = system.pasteboard->readHtml();
         field().text.replace(field().selection.location, field().selection.length, text);
         field().selection = {field().selection.location + text.size(), 0};
     }

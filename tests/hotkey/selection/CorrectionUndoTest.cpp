@@ -41,11 +41,23 @@ TEST_F(CorrectionUndoTest, SelectsTheCorrectionAndWritesTheOriginalBackOnce)
     EXPECT_EQ(call.app, editor);
     EXPECT_EQ(call.original, "world");
     EXPECT_EQ(call.newText, "wrold");
+    EXPECT_FALSE(call.newHtml) << "an original read as text alone goes back as text";
     EXPECT_EQ(call.source, SelectionSource::accessibility);
     EXPECT_FALSE(call.focus);
     EXPECT_EQ(field->selection, (TextRange{6, 5}));
     EXPECT_FALSE(undo.context());
     EXPECT_EQ(run(), UndoOutcome::unavailable);
+}
+
+TEST_F(CorrectionUndoTest, AnOriginalCopiedAsHtmlGoesBackWithItsHtml)
+{
+    undo.remember(CorrectionUndo::Context{editor, QStringLiteral("wrold"), QStringLiteral("world"), {6, 5},
+                                          QByteArray("<i>wrold</i>")});
+    replacer->answers.push_back(ReplaceOutcome::applied);
+    EXPECT_EQ(run(), UndoOutcome::restored);
+    ASSERT_EQ(replacer->calls.size(), 1u);
+    EXPECT_EQ(replacer->calls[0].newText, "wrold");
+    EXPECT_EQ(replacer->calls[0].newHtml, QByteArray("<i>wrold</i>"));
 }
 
 TEST_F(CorrectionUndoTest, IsUnavailableAndKeepsTheContextWhenTheTextMovedOn)

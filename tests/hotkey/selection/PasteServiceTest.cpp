@@ -66,8 +66,9 @@ struct PasteFixture : FakeSelectionCollaborators {
 
     int slept() const { return std::accumulate(sleeper->sleeps.begin(), sleeper->sleeps.end(), 0); }
 
+    std::string replace(const QString &newText) { return replace(Replacement(newText)); }
     // The outcome's name, or the error's.
-    std::string replace(const QString &newText)
+    std::string replace(const Replacement &newText)
     {
         try {
             const ReplaceOutcome outcome = runToCompletion(
@@ -362,15 +363,28 @@ TEST(PasteServiceTest, TheClipboardIsPutBackOnlyAfterTheTargetTookThePaste)
 
 TEST(PasteServiceTest, TheTextOnTheClipboardIsMarkedTransientWhileItIsPasted)
 {
-    PasteFixture f;
-    f.accessibility->manual = true;
-    PasteboardSnapshot during;
-    f.keys->onPost = [&f, &during](QChar) {
-        during = f.pasteboard->contents;
-        f.recordPaste();
+    struct Case {
+        const char *label;
+        Replacement text;
+        PasteboardSnapshot during;
     };
-    EXPECT_EQ(f.replace("the"), "applied");
-    EXPECT_EQ(during, (PasteboardSnapshot{{{{"text/plain", "the"}, {FakePasteboard::transientMark, {}}}}}));
+    const Case cases[] = {
+        {"plain text", Replacement("the"), {{{{"text/plain", "the"}, {FakePasteboard::transientMark, {}}}}}},
+        {"the text with its HTML beside it", Replacement("the", QByteArray("<b>the</b>")),
+         {{{{"text/plain", "the"}, {"text/html", "<b>the</b>"}, {FakePasteboard::transientMark, {}}}}}},
+    };
+    for (const Case &c : cases) {
+        PasteFixture f;
+        f.accessibility->manual = true;
+        PasteboardSnapshot during;
+        f.keys->onPost = [&f, &during](QChar) {
+            during = f.pasteboard->contents;
+            f.recordPaste();
+        };
+        EXPECT_EQ(f.replace(c.text), "applied") << c.label;
+        EXPECT_EQ(during, c.during) << c.label;
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label << ": the user's clipboard is back";
+    }
 }
 
 TEST(PasteServiceTest, AGivenSnapshotIsWhatIsPutBack)

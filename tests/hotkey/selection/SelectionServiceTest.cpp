@@ -1,5 +1,6 @@
 #include "app/hotkey/selection/SelectionService.h"
 #include "core/async/RunToCompletion.h"
+#include "core/html/HtmlWordEdit.h"
 #include "tests/support/fakes/FakeSelectionCollaborators.h"
 #include "tests/support/fixtures/SelectionReadResultPrinter.h"
 
@@ -92,6 +93,27 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
         {"this application's own window is always copied, without a token",
          [](SelectionFixture &f) { f.copiesText("own"); }, own,
          SelectionReadResult::selection("own", SelectionSource::clipboardFallback, std::nullopt), copyPressed, {}},
+        {"a copy that brings HTML beside the text keeps it with the selection",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copies({{{{"text/plain", "teh site"}, {"text/html", "<a href=\"/\">teh</a> site"}}}});
+         },
+         editor,
+         SelectionReadResult::selection("teh site", SelectionSource::clipboardFallback, std::nullopt,
+                                        QByteArray("<a href=\"/\">teh</a> site")),
+         copyPressed, {}},
+        {"HTML too large to edit is left out, the text kept",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copies({{{{"text/plain", "teh"}, {"text/html", QByteArray(maxHtmlBytes + 1, 'a')}}}});
+         },
+         editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt), copyPressed, {}},
+        {"HTML without a text is no selection",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copies({{{{"text/html", "<b>teh</b>"}}}});
+         },
+         editor, SelectionReadResult::empty(), copyPressed, {}},
         {"a copy that puts only an image on the clipboard",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;

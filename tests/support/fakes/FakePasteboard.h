@@ -33,9 +33,22 @@ public:
         }
         return std::nullopt;
     }
-    void writeTransient(const QString &text) override
+    std::optional<QByteArray> readHtml() const override
+    {
+        if (silent)
+            return std::nullopt;
+        for (const PasteboardSnapshot::Entry &entry : contents.items.value(0)) {
+            if (entry.type == "text/html")
+                return entry.data;
+        }
+        return std::nullopt;
+    }
+    using PasteboardAccess::writeTransient;
+    void writeTransient(const QString &text, const std::optional<QByteArray> &html) override
     {
         contents.items = {{{"text/plain", text.toUtf8()}, {transientMark, {}}}};
+        if (html)
+            contents.items[0].insert(1, {"text/html", *html});
         silent = false;
         requests.clear();
         owner = std::nullopt;
@@ -68,10 +81,12 @@ public:
     }
     std::optional<qint32> ownerPid() const override { return owner; }
 
-    // Another application puts `text` on the clipboard.
-    void copiedBy(qint32 pid, const QString &text)
+    // Another application puts `text` on the clipboard, and `html` beside it where given.
+    void copiedBy(qint32 pid, const QString &text, const std::optional<QByteArray> &html = std::nullopt)
     {
         contents.items = {{{"text/plain", text.toUtf8()}}};
+        if (html)
+            contents.items[0].append({"text/html", *html});
         owner = pid;
         ++count;
     }

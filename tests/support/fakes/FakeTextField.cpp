@@ -107,10 +107,10 @@ std::vector<EmbeddedObject> FakeTextField::embeddedObjects(TextRange range) cons
 }
 
 QCoro::Task<ReplaceOutcome> ScriptedReplacer::replaceSelection(TargetApp app, QString original, SelectionSource source,
-                                                               std::optional<FocusToken> focus, QString newText,
+                                                               std::optional<FocusToken> focus, Replacement newText,
                                                                std::shared_ptr<const PasteboardSnapshot>, CancellationToken)
 {
-    calls.push_back({app, original, source, focus, newText});
+    calls.push_back({app, original, source, focus, newText.text, newText.html});
     if (answers.empty())
         throw std::logic_error("write-back beyond the script");
     auto answer = answers.front();

@@ -76,12 +76,13 @@ public:
         SelectionSource source;
         std::optional<FocusToken> focus;
         QString newText;
+        std::optional<QByteArray> newHtml;
     };
     std::deque<std::variant<ReplaceOutcome, std::exception_ptr>> answers;
     std::vector<Call> calls;
 
     QCoro::Task<ReplaceOutcome> replaceSelection(TargetApp app, QString original, SelectionSource source,
-                                                 std::optional<FocusToken> focus, QString newText,
+                                                 std::optional<FocusToken> focus, Replacement newText,
                                                  std::shared_ptr<const PasteboardSnapshot> snapshot,
                                                  CancellationToken cancel = {}) override;
 };
