@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace ww {
+
+// Why a fragment's words could not be edited; the caller then pastes plain text and logs this.
+enum class HtmlEditRefusal { tooLarge, notDecodable, notAligned, editNotPlaceable };
+QStringView rawValue(HtmlEditRefusal);
+
+struct HtmlEditResult {
+    std::optional<QByteArray> html; // the edited fragment, same encoding and framing as given
+    HtmlEditRefusal refusal = HtmlEditRefusal::notAligned; // meaningful only without html
+};
+
+// Applies to `html` (the text/html flavour of one copy, bytes as the clipboard held them) the
+// word-level edits that turn `plainBefore` (the text/plain flavour of the same copy) into
+// `plainAfter` (the corrected text). Only text nodes change; every element, attribute, comment and
+// byte between the changed text nodes is kept as it came.
+HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore, const QString &plainAfter);
+
+// Upper bound on the fragment's size in bytes that the copy keeps at all. A browser's copy of a
+// whole 100,000-unit text (the most a correction takes) with a style run every few dozen words,
+// each carrying the 700 bytes of inline style Chromium writes, stays under it; parsing that much
+// takes the parser about 0.1 s.
+inline constexpr qsizetype maxHtmlBytes = 4 * 1024 * 1024;
+
+// The longest plain text, in UTF-16 units, whose HTML is edited: the most a correction takes.
+inline constexpr qsizetype maxHtmlPlainUnits = 100'000;
+
+} // namespace ww
