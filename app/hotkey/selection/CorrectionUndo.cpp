@@ -1,6 +1,18 @@
 #include "app/hotkey/selection/CorrectionUndo.h"
 
+#include "core/async/Sleep.h"
+
+#include <algorithm>
+#include <chrono>
+
 namespace ww {
+
+namespace {
+
+constexpr int selectionShownBoundMs = 1000;
+constexpr int selectionPollMs = 20;
+
+} // namespace
 
 CorrectionUndo::CorrectionUndo(std::shared_ptr<TextFieldInspector> inspector,
                                std::shared_ptr<FrontmostAppProvider> frontmost,
@@ -24,13 +36,32 @@ bool CorrectionUndo::checkAvailability() const
     return inspector_->words(range, context_->app.pid) == context_->corrected;
 }
 
+// A link or an image the paste brought is one unit in the field and its words more: the range
+// shrinks by what they add until it holds the corrected text's words (a few steps, one per object
+// at most).
+TextRange CorrectionUndo::rangeOfWords(TextRange range, const QString &corrected, std::int32_t pid) const
+{
+    const std::optional<QString> text = inspector_->value(pid);
+    if (!text || range.location < 0 || range.location > text->size())
+        return range;
+    range.length = std::min(range.length, text->size() - range.location);
+    for (int step = 0; step < 16 && range.length > 0; ++step) {
+        const std::optional<QString> words = inspector_->words(range, pid);
+        if (!words || words->size() <= corrected.size())
+            break;
+        range.length -= std::min(range.length, words->size() - corrected.size());
+    }
+    return range;
+}
+
 bool CorrectionUndo::rememberWhereShown(TargetApp app, QString original, QString corrected, qsizetype location,
                                         std::optional<QByteArray> originalHtml)
 {
     const std::optional<TextRange> selected = inspector_->selectedTextRange(app.pid);
+    // Under the selection the in-place write leaves over it, else found by its words where it began.
     const TextRange range = selected && selected->location == location && selected->length > 0
                                 ? *selected
-                                : TextRange{location, corrected.size()};
+                                : rangeOfWords(TextRange{location, corrected.size()}, corrected, app.pid);
     context_ = Context{std::move(app), std::move(original), std::move(corrected), range, std::move(originalHtml)};
     if (!checkAvailability())
         context_.reset();
@@ -44,11 +75,22 @@ QCoro::Task<UndoOutcome> CorrectionUndo::undo()
     const Context taken = *std::exchange(context_, std::nullopt);
     if (!inspector_->selectRange(taken.range, taken.app.pid))
         co_return UndoOutcome::failed;
-    const std::optional<QString> selected = inspector_->selectedWords(taken.app.pid);
-    if (!selected || *selected != taken.corrected)
+    // Past this point `this` is not touched: the wait and the write suspend.
+    co_return co_await writeOverSelection(inspector_, replacer_, taken);
+}
+
+QCoro::Task<UndoOutcome> CorrectionUndo::writeOverSelection(std::shared_ptr<TextFieldInspector> inspector,
+                                                            std::shared_ptr<SelectionReplacing> replacer, Context context)
+{
+    // A browser shows the selection it was given a moment later.
+    std::optional<QString> selected = inspector->selectedWords(context.app.pid);
+    for (int waited = 0; selected != context.corrected && waited < selectionShownBoundMs; waited += selectionPollMs) {
+        co_await sleepFor(std::chrono::milliseconds(selectionPollMs));
+        selected = inspector->selectedWords(context.app.pid);
+    }
+    if (selected != context.corrected)
         co_return UndoOutcome::failed;
-    // Past this point `this` is not touched: the write suspends.
-    co_return co_await writeOriginalBack(replacer_, taken);
+    co_return co_await writeOriginalBack(std::move(replacer), std::move(context));
 }
 
 QCoro::Task<UndoOutcome> CorrectionUndo::writeOriginalBack(std::shared_ptr<SelectionReplacing> replacer, Context context)

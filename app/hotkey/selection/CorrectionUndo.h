@@ -41,8 +41,9 @@ public:
     void remember(Context replaced) { context_ = std::move(replaced); }
     // Remembers a correction written over a selection whose units were not its text's (it held
     // objects, each one unit in the field and its words in the text) once the field shows it: under
-    // the selection the in-place write leaves over it, else over the corrected text's own length from
-    // `location` (a paste writes plain words). False, with nothing remembered, when it is not there.
+    // the selection the in-place write leaves over it, else over the units from `location` whose
+    // words are the corrected text (a paste writes plain words, or its HTML brings links and
+    // images back as objects). False, with nothing remembered, when it is not there.
     bool rememberWhereShown(TargetApp app, QString original, QString corrected, qsizetype location,
                             std::optional<QByteArray> originalHtml = std::nullopt);
     void forget() { context_.reset(); }
@@ -52,6 +53,9 @@ public:
     QCoro::Task<UndoOutcome> undo();
 
 private:
+    TextRange rangeOfWords(TextRange range, const QString &corrected, std::int32_t pid) const;
+    static QCoro::Task<UndoOutcome> writeOverSelection(std::shared_ptr<TextFieldInspector> inspector,
+                                                       std::shared_ptr<SelectionReplacing> replacer, Context context);
     static QCoro::Task<UndoOutcome> writeOriginalBack(std::shared_ptr<SelectionReplacing> replacer, Context context);
 
     std::shared_ptr<TextFieldInspector> inspector_;

@@ -1,5 +1,6 @@
 #include "app/hotkey/selection/PasteService.h"
 
+#include "app/hotkey/accessibility/InPlaceReplace.h"
 #include "core/async/Sleep.h"
 
 #include <algorithm>
@@ -51,12 +52,15 @@ void verifyFocusOf(const SelectionCollaborators &parts, const TargetApp &app, co
 // Whether the selection is no longer the one the user left: other words, none at all, or another
 // place. A field that showed no selection when it was read (one that hides it) is not judged by
 // its empty selection now.
-bool selectionMoved(const SelectionCollaborators &parts, const AXTextField *field, const QString &original,
+bool selectionMoved(const SelectionCollaborators &parts, AXTextField *field, const QString &original,
                     SelectionSource source, const std::optional<FocusToken> &focus)
 {
     if (!field)
         return false;
-    const std::optional<QString> current = field->selectedText();
+    std::optional<QString> current = field->selectedText();
+    // A link or an image in it reads as one object character: its words are what was read.
+    if (current && holdsEmbeddedObject(*current))
+        current = selectedWords(*field);
     if (parts.accessibility->selectionDiffers(current, original, source == SelectionSource::clipboardFallback))
         return true;
     const std::optional<TextRange> then = focus ? focus->selection : std::nullopt;
@@ -84,11 +88,18 @@ std::optional<bool> showsPaste(const SelectionCollaborators &parts, const Target
     if (!now || now->identity() != place.field->identity())
         return std::nullopt;
     const std::optional<QString> value = now->value();
-    if (!value)
+    if (!value || place.selection->location > value->size())
         return std::nullopt;
     // A field holds one paragraph of a document: its first line is what it must show.
     const QStringView expected = QStringView(newText).left(newText.indexOf(u'\n') < 0 ? newText.size() : newText.indexOf(u'\n'));
-    return QStringView(*value).mid(place.selection->location, expected.size()) == expected;
+    // A pasted link or image is one object character in the field: its words are read in its place.
+    const TextRange shownFrom{place.selection->location, value->size() - place.selection->location};
+    const std::optional<QString> shown = holdsEmbeddedObject(QStringView(*value).sliced(shownFrom.location))
+                                             ? wordsIn(*now, *value, shownFrom)
+                                             : QStringView(*value).sliced(shownFrom.location).toString();
+    if (!shown)
+        return std::nullopt;
+    return shown->startsWith(expected);
 }
 
 QCoro::Task<std::optional<bool>> readBack(SelectionCollaborators parts, TargetApp app, PastePlace place, QString newText)

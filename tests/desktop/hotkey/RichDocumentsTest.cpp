@@ -210,11 +210,26 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
     const QString corrected = QStringLiteral("Please visit the site and really tomorrow. / Second line stays."
                                              " | links: https://example.org/=the site | bold: really");
     EXPECT_TRUE(browser.waitUntilItHolds(corrected, deadlineMs)) << browser.holds().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && g.logger->events.size() == 3; }, deadlineMs))
+    // Firefox offers its editor's text as editable over accessibility, and the page it sits in says
+    // that no write there may be trusted.
+    const std::string expected = GetParam() == BrowserKind::chromium
+                                     ? "hotkey received | selection read source=clipboardFallback length=40 | paste outcome=applied"
+                                     : "hotkey received | selection read source=clipboardFallback length=40 | in place write "
+                                       "refused reason=webContent | paste outcome=applied";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && logged(g) == expected; }, deadlineMs))
         << logged(g);
-    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=40 | paste outcome=applied");
     EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Please visit teh site and realy tomorow.")));
     EXPECT_TRUE(requestHoldsNoObject(g.server));
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
+
+    // The undo pastes the original's own HTML back: the link's words and the bold word as they were.
+    ASSERT_TRUE(std::holds_alternative<Indicator::Done>(*g.indicator->state()));
+    ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
+    g.indicator->onUndo();
+    EXPECT_TRUE(browser.waitUntilItHolds(before, deadlineMs)) << browser.holds().toStdString();
+    ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
+        return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
+    }));
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
     closeIndicator(g);
 }

@@ -159,9 +159,18 @@ TEST(CorrectionUndoAroundObjects, FindsTheCorrectionByItsWordsAndPutsTheOriginal
              field.selection = {31, 0};
          },
          TextRange{0, 31}},
+        {"after a paste whose HTML brought the link back, the units whose words are the correction",
+         [](FakeTextField &field, FakeTextField &) { field.selection = {24, 0}; }, TextRange{0, 24}},
         {"the link's words are not the correction", [](FakeTextField &, FakeTextField &link) { link.text = QStringLiteral("teh site"); },
          std::nullopt},
-        {"the selection left elsewhere", [](FakeTextField &field, FakeTextField &) { field.selection = {3, 10}; }, std::nullopt},
+        {"the selection left elsewhere: found by its words where it began",
+         [](FakeTextField &field, FakeTextField &) { field.selection = {3, 10}; }, TextRange{0, 24}},
+        {"the selection left elsewhere, and other words where it began",
+         [](FakeTextField &field, FakeTextField &) {
+             field.selection = {3, 10};
+             field.text = QStringLiteral("Please call \uFFFC tomorrow. Stays.");
+         },
+         std::nullopt},
         {"an object the field does not name", [](FakeTextField &field, FakeTextField &) { field.objects.clear(); },
          std::nullopt},
     };
