@@ -365,8 +365,7 @@ HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore,
     // The parser, not this walk, has the last word: the result holds the same markup and shows the
     // corrected text, or it is not given.
     const html::RenderResult check = html::render(*edited, renderedLimit(plainAfter.size()));
-    const auto markup = html::markupOf(utf8);
-    if (!check.rendered || !align(plainAfter, check.rendered->text) || !markup || html::markupOf(*edited) != markup)
+    if (!check.rendered || !align(plainAfter, check.rendered->text) || check.rendered->markup != rendered.markup)
         return refused(HtmlEditRefusal::editNotPlaceable);
     return {encoding.encode(*edited), HtmlEditRefusal::notAligned};
 }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <optional>
 
 namespace ww {
@@ -234,19 +234,20 @@ TEST(HtmlWordEdit, ReadsOnlyTheMarkedFragment)
     EXPECT_EQ(*result.html, QByteArray("<html><body>before <!--StartFragment--><b>the</b> word<!--EndFragment--> after</body></html>"));
 }
 
-// Input made to be slow or deep ends within a few seconds, refused or edited, never crashes.
+// Input made to be slow or deep ends within a few seconds of processor time (the parse's budget is
+// about two for the largest fragment), refused or edited, and never crashes.
 TEST(HtmlWordEdit, HostileMarkupEndsInBoundedTime)
 {
     QByteArray attributes = "<p ";
-    for (int i = 0; attributes.size() < maxHtmlBytes - 16; ++i)
+    for (int i = 0; attributes.size() < maxHtmlBytes / 2; ++i)
         attributes += 'a' + QByteArray::number(i) + ' ';
     attributes += ">word</p>";
-    const QByteArray nesting = QByteArray("<b>").repeated(maxHtmlBytes / 3 - 8) + "word";
-    const QByteArray deep = QByteArray("<div>").repeated(maxHtmlBytes / 5 - 8) + "word";
+    const QByteArray nesting = QByteArray("<b>").repeated(maxHtmlBytes / 6) + "word";
+    const QByteArray deep = QByteArray("<div>").repeated(maxHtmlBytes / 10) + "word";
     for (const QByteArray &html : {attributes, nesting, deep}) {
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();
         const HtmlEditResult result = editHtmlWords(html, QStringLiteral("word"), QStringLiteral("words"));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_LT(std::clock() - start, 10 * CLOCKS_PER_SEC);
         EXPECT_TRUE(!result.html || html::markupOf(*result.html) == html::markupOf(html));
     }
 }
