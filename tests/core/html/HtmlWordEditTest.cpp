@@ -184,6 +184,11 @@ TEST(HtmlWordEdit, SingleByteCharsetTakesNewCharactersAsReferences)
                             QStringLiteral("A cafe"))
                   .refusal,
               HtmlEditRefusal::notDecodable);
+    // Words about a charset are no declaration.
+    const HtmlEditResult words = editHtmlWords("<p>Use charset=latin1 for caf\xC3\xA9s</p>", QStringLiteral("Use charset=latin1 for caf\u00e9s"),
+                                               QStringLiteral("Use charset=latin2 for caf\u00e9s"));
+    ASSERT_TRUE(words.html);
+    EXPECT_EQ(*words.html, QByteArray("<p>Use charset=latin2 for caf\xC3\xA9s</p>"));
 }
 
 TEST(HtmlWordEdit, RefusesWhatItCannotRead)
