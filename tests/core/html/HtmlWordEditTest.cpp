@@ -230,6 +230,32 @@ TEST(HtmlWordEdit, EscapesWhatItWrites)
     EXPECT_EQ(html::markupOf(*spaced.html), html::markupOf("<p><b>one </b>two</p>"));
 }
 
+// A long text is diffed line by line, so each bold word keeps its own text; a single line too long
+// for the diff's table is one change, which may not spread its words over the elements.
+TEST(HtmlWordEdit, LongTextIsEditedLineByLine)
+{
+    QByteArray html;
+    QString plain;
+    QString corrected;
+    for (int paragraph = 0; paragraph < 200; ++paragraph) {
+        const QString words = QStringLiteral("Paragraph %1 has sevral words and one ").arg(paragraph);
+        html += "<p>" + words.toUtf8() + "<b>bold</b> word.</p>";
+        plain += (paragraph ? QStringLiteral("\n\n") : QString()) + words + QStringLiteral("bold word.");
+        corrected += (paragraph ? QStringLiteral("\n\n") : QString()) + QString(words).replace(QStringLiteral("sevral"), QStringLiteral("several"))
+                     + QStringLiteral("bold word.");
+    }
+    ASSERT_GT(plain.size(), 2 * 1414);
+    const HtmlEditResult result = editHtmlWords(html, plain, corrected);
+    ASSERT_TRUE(result.html) << rawValue(result.refusal).toString().toStdString();
+    EXPECT_EQ(*result.html, QByteArray(html).replace("sevral", "several"));
+
+    const QString line = QStringLiteral("word ").repeated(1500);
+    const QByteArray oneLine = "<p>teh " + line.toUtf8() + "<b>bold</b> " + line.toUtf8() + "teh</p>";
+    const QString oneLinePlain = QStringLiteral("teh ") + line + QStringLiteral("bold ") + line + QStringLiteral("teh");
+    const QString oneLineCorrected = QStringLiteral("the ") + line + QStringLiteral("bold ") + line + QStringLiteral("the");
+    EXPECT_EQ(editHtmlWords(oneLine, oneLinePlain, oneLineCorrected).refusal, HtmlEditRefusal::editNotPlaceable);
+}
+
 // Only the text between a StartFragment and an EndFragment comment is the copy's.
 TEST(HtmlWordEdit, ReadsOnlyTheMarkedFragment)
 {
