@@ -103,53 +103,10 @@ class Planner {
 public:
     Planner(const RenderedHtml &rendered, const std::vector<qsizetype> &at) : rendered_(rendered), at_(at) {}
 
-    // False when a change needs more than text. A change over line breaks that the corrected text
-    // keeps (the diff joins neighbouring changed tokens) is made line by line.
+    // False when a change needs more than text; withinOneNode: nor more than one text node.
     bool add(const Review::Chunk &chunk, bool withinOneNode)
     {
         withinOneNode_ = withinOneNode;
-        const std::vector<Review::Chunk> lines = lineByLine(chunk);
-        return std::all_of(lines.begin(), lines.end(), [this](const Review::Chunk &line) { return addLine(line); });
-    }
-
-    Plan take() { return std::move(plan_); }
-
-private:
-    static std::vector<Review::Chunk> lineByLine(const Review::Chunk &chunk)
-    {
-        const auto pieces = [](const QString &text) {
-            std::vector<std::pair<qsizetype, qsizetype>> breaks; // whitespace tokens holding a line break
-            for (const Review::Token &token : Review::tokenize(text)) {
-                if (allSpace(token.value) && holdsLineBreak(token.value))
-                    breaks.emplace_back(token.start, token.end);
-            }
-            return breaks;
-        };
-        const auto removedBreaks = pieces(chunk.removed);
-        const auto addedBreaks = pieces(chunk.added);
-        if (removedBreaks.empty() || removedBreaks.size() != addedBreaks.size())
-            return {chunk};
-        std::vector<Review::Chunk> lines;
-        qsizetype removedAt = 0;
-        qsizetype addedAt = 0;
-        const auto piece = [&](qsizetype removedEnd, qsizetype addedEnd) {
-            QString removed = chunk.removed.sliced(removedAt, removedEnd - removedAt);
-            QString added = chunk.added.sliced(addedAt, addedEnd - addedAt);
-            if (removed != added)
-                lines.push_back({std::move(removed), std::move(added), chunk.start + removedAt, chunk.start + removedEnd});
-            removedAt = removedEnd;
-            addedAt = addedEnd;
-        };
-        for (std::size_t k = 0; k < removedBreaks.size(); ++k) {
-            piece(removedBreaks[k].first, addedBreaks[k].first);
-            piece(removedBreaks[k].second, addedBreaks[k].second);
-        }
-        piece(chunk.removed.size(), chunk.added.size());
-        return lines;
-    }
-
-    bool addLine(const Review::Chunk &chunk)
-    {
         const qsizetype start = at_[static_cast<std::size_t>(chunk.start)];
         const qsizetype end = at_[static_cast<std::size_t>(chunk.end)];
         if (start < 0 || end < start)
@@ -187,6 +144,9 @@ private:
         return text ? replace(start, end, chunk.added) : insert(start, chunk.added);
     }
 
+    Plan take() { return std::move(plan_); }
+
+private:
     const RenderedOrigin &origin(qsizetype k) const { return rendered_.origins[static_cast<std::size_t>(k)]; }
 
     bool writable(std::int32_t node) const
