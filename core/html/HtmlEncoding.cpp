@@ -32,27 +32,31 @@ std::optional<HtmlEncoding::Form> unmarkedUtf16(QByteArrayView bytes)
     return std::nullopt;
 }
 
-// The charset a <meta> in the first kilobyte names, lower-cased; empty when none does.
+// The charset a <meta> tag in the first kilobyte names (as charset="…" or in its content="…;
+// charset=…"), lower-cased; empty when none does.
 QByteArray declaredCharset(QByteArrayView utf8)
 {
     const QByteArray head = utf8.first(std::min<qsizetype>(utf8.size(), 1024)).toByteArray().toLower();
-    qsizetype at = head.indexOf("charset");
-    while (at >= 0) {
+    for (qsizetype meta = head.indexOf("<meta"); meta >= 0; meta = head.indexOf("<meta", meta + 5)) {
+        const qsizetype tagEnd = head.indexOf('>', meta);
+        const QByteArray tag = head.sliced(meta, (tagEnd < 0 ? head.size() : tagEnd) - meta);
+        const qsizetype at = tag.indexOf("charset");
+        if (at < 0)
+            continue;
         qsizetype i = at + 7;
-        while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\n' || head[i] == '\r' || head[i] == '\f'))
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
             ++i;
-        if (i < head.size() && head[i] == '=') {
+        if (i >= tag.size() || tag[i] != '=')
+            continue;
+        ++i;
+        while (i < tag.size() && (std::isspace(static_cast<unsigned char>(tag[i])) || tag[i] == '"' || tag[i] == '\''))
             ++i;
-            while (i < head.size() && (head[i] == ' ' || head[i] == '"' || head[i] == '\''))
-                ++i;
-            qsizetype end = i;
-            while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' || head[end] == '_'
-                                         || head[end] == ':' || head[end] == '.'))
-                ++end;
-            if (end > i)
-                return head.sliced(i, end - i);
-        }
-        at = head.indexOf("charset", at + 7);
+        qsizetype end = i;
+        while (end < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[end])) || tag[end] == '-' || tag[end] == '_'
+                                    || tag[end] == ':' || tag[end] == '.'))
+            ++end;
+        if (end > i)
+            return tag.sliced(i, end - i);
     }
     return {};
 }

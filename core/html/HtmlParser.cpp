@@ -6,9 +6,10 @@ namespace ww::html {
 
 namespace {
 
-// A legitimate fragment of a few MiB parses in well under a tenth of this; the budget only stops
-// input made to be slow.
-constexpr long long cpuBudgetNs = 1'000'000'000;
+// The parser reads Chromium's copied HTML at about 5 MB/s on the development machine; five times
+// that time (and a tenth of a second for the smallest) only stops input made to be slow.
+constexpr long long cpuBudgetBaseNs = 100'000'000;
+constexpr long long cpuBudgetNsPerByte = 1'000;
 constexpr std::size_t memoryBudget = 256u << 20;
 constexpr std::size_t blockSize = 1u << 20;
 
@@ -47,12 +48,12 @@ void release(void *, void *) {}
 
 GumboOutput *parseWithin(ParsedHtml::Arena &arena, const char *data, std::size_t size)
 {
+    arena.cpuDeadlineNs = threadCpuNs() + cpuBudgetBaseNs + cpuBudgetNsPerByte * static_cast<long long>(size);
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = allocate;
     options.deallocator = release;
     options.userdata = &arena;
     options.max_errors = 0;
-    arena.cpuDeadlineNs = threadCpuNs() + cpuBudgetNs;
     if (setjmp(arena.overBudget) != 0)
         return nullptr;
     return gumbo_parse_with_options(&options, data, size);

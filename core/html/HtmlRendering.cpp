@@ -264,23 +264,10 @@ QByteArray tagName(const GumboElement &element)
     return QByteArray(name.data, static_cast<qsizetype>(name.length)).toLower();
 }
 
-} // namespace
-
-RenderResult render(QByteArrayView utf8, qsizetype maxLength)
+std::vector<QByteArray> markupIn(const ParsedHtml &parsed)
 {
-    const std::unique_ptr<ParsedHtml> parsed = ParsedHtml::parse(utf8);
-    if (!parsed)
-        return {std::nullopt, RenderFailure::overBudget};
-    return Renderer(*parsed, maxLength).run();
-}
-
-std::optional<std::vector<QByteArray>> markupOf(QByteArrayView utf8)
-{
-    const std::unique_ptr<ParsedHtml> parsed = ParsedHtml::parse(utf8);
-    if (!parsed)
-        return std::nullopt;
     std::vector<QByteArray> markup;
-    std::vector<std::pair<const GumboVector *, unsigned>> stack{{&parsed->root()->v.document.children, 0}};
+    std::vector<std::pair<const GumboVector *, unsigned>> stack{{&parsed.root()->v.document.children, 0}};
     while (!stack.empty()) {
         auto &[children, next] = stack.back();
         if (next == children->length) {
@@ -304,4 +291,26 @@ std::optional<std::vector<QByteArray>> markupOf(QByteArrayView utf8)
     return markup;
 }
 
+} // namespace
+
+RenderResult render(QByteArrayView utf8, qsizetype maxLength)
+{
+    const std::unique_ptr<ParsedHtml> parsed = ParsedHtml::parse(utf8);
+    if (!parsed)
+        return {std::nullopt, RenderFailure::overBudget};
+    RenderResult result = Renderer(*parsed, maxLength).run();
+    if (result.rendered)
+        result.rendered->markup = markupIn(*parsed);
+    return result;
+}
+
+std::optional<std::vector<QByteArray>> markupOf(QByteArrayView utf8)
+{
+    const std::unique_ptr<ParsedHtml> parsed = ParsedHtml::parse(utf8);
+    if (!parsed)
+        return std::nullopt;
+    return markupIn(*parsed);
+}
+
 } // namespace ww::html
+

@@ -42,6 +42,7 @@ struct RenderedHtml {
     std::vector<TextNode> nodes;
     QString text;
     std::vector<RenderedOrigin> origins; // one per unit of text
+    std::vector<QByteArray> markup; // as markupOf gives it, from the same parse
 };
 
 enum class RenderFailure { overBudget, tooLong };

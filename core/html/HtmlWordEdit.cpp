@@ -103,52 +103,10 @@ class Planner {
 public:
     Planner(const RenderedHtml &rendered, const std::vector<qsizetype> &at) : rendered_(rendered), at_(at) {}
 
-    // False when a change needs more than text. A change over line breaks that the corrected text
-    // keeps (the diff joins neighbouring changed tokens) is made line by line.
-    bool add(const Review::Chunk &chunk)
+    // False when a change needs more than text; withinOneNode: nor more than one text node.
+    bool add(const Review::Chunk &chunk, bool withinOneNode)
     {
-        const std::vector<Review::Chunk> lines = lineByLine(chunk);
-        return std::all_of(lines.begin(), lines.end(), [this](const Review::Chunk &line) { return addLine(line); });
-    }
-
-    Plan take() { return std::move(plan_); }
-
-private:
-    static std::vector<Review::Chunk> lineByLine(const Review::Chunk &chunk)
-    {
-        const auto pieces = [](const QString &text) {
-            std::vector<std::pair<qsizetype, qsizetype>> breaks; // whitespace tokens holding a line break
-            for (const Review::Token &token : Review::tokenize(text)) {
-                if (allSpace(token.value) && holdsLineBreak(token.value))
-                    breaks.emplace_back(token.start, token.end);
-            }
-            return breaks;
-        };
-        const auto removedBreaks = pieces(chunk.removed);
-        const auto addedBreaks = pieces(chunk.added);
-        if (removedBreaks.empty() || removedBreaks.size() != addedBreaks.size())
-            return {chunk};
-        std::vector<Review::Chunk> lines;
-        qsizetype removedAt = 0;
-        qsizetype addedAt = 0;
-        const auto piece = [&](qsizetype removedEnd, qsizetype addedEnd) {
-            QString removed = chunk.removed.sliced(removedAt, removedEnd - removedAt);
-            QString added = chunk.added.sliced(addedAt, addedEnd - addedAt);
-            if (removed != added)
-                lines.push_back({std::move(removed), std::move(added), chunk.start + removedAt, chunk.start + removedEnd});
-            removedAt = removedEnd;
-            addedAt = addedEnd;
-        };
-        for (std::size_t k = 0; k < removedBreaks.size(); ++k) {
-            piece(removedBreaks[k].first, addedBreaks[k].first);
-            piece(removedBreaks[k].second, addedBreaks[k].second);
-        }
-        piece(chunk.removed.size(), chunk.added.size());
-        return lines;
-    }
-
-    bool addLine(const Review::Chunk &chunk)
-    {
+        withinOneNode_ = withinOneNode;
         const qsizetype start = at_[static_cast<std::size_t>(chunk.start)];
         const qsizetype end = at_[static_cast<std::size_t>(chunk.end)];
         if (start < 0 || end < start)
@@ -186,6 +144,9 @@ private:
         return text ? replace(start, end, chunk.added) : insert(start, chunk.added);
     }
 
+    Plan take() { return std::move(plan_); }
+
+private:
     const RenderedOrigin &origin(qsizetype k) const { return rendered_.origins[static_cast<std::size_t>(k)]; }
 
     bool writable(std::int32_t node) const
@@ -225,7 +186,7 @@ private:
             qsizetype last = k;
             while (last + 1 < end && origin(last + 1).node == head.node)
                 ++last;
-            if (!put(head.node, head.from, origin(last).to, first ? added : QString(), spaceBefore(start)))
+            if ((!first && withinOneNode_) || !put(head.node, head.from, origin(last).to, first ? added : QString(), spaceBefore(start)))
                 return false;
             first = false;
             k = last + 1;
@@ -245,7 +206,77 @@ private:
     const RenderedHtml &rendered_;
     const std::vector<qsizetype> &at_;
     Plan plan_;
+    bool withinOneNode_ = false;
 };
+
+// One change of the plain text, and whether the diff found it word by word.
+struct Change {
+    Review::Chunk chunk;
+    bool wordByWord = true;
+};
+
+// The review's diff line by line where both texts have as many lines, so that a long text stays
+// under the diff's table limit. A line pair over it is one change between the tokens both share at
+// its start and end.
+std::vector<Change> changesBetween(const QString &before, const QString &after)
+{
+    const std::vector<Review::Token> original = Review::tokenize(before);
+    const std::vector<Review::Token> corrected = Review::tokenize(after);
+    const auto breaks = [](const std::vector<Review::Token> &tokens) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (allSpace(tokens[i].value) && holdsLineBreak(tokens[i].value))
+                at.push_back(i);
+        }
+        at.push_back(tokens.size());
+        return at;
+    };
+    std::vector<std::size_t> originalBreaks = breaks(original);
+    std::vector<std::size_t> correctedBreaks = breaks(corrected);
+    if (originalBreaks.size() != correctedBreaks.size()) {
+        originalBreaks = {original.size()};
+        correctedBreaks = {corrected.size()};
+    }
+    std::vector<Change> changes;
+    const auto joined = [](auto from, auto to) {
+        QString text;
+        for (auto token = from; token != to; ++token)
+            text += token->value;
+        return text;
+    };
+    const auto offsetOf = [&](std::size_t index) { return index < original.size() ? original[index].start : before.size(); };
+    std::size_t o = 0;
+    std::size_t c = 0;
+    for (std::size_t line = 0; line < originalBreaks.size(); ++line) {
+        auto oFrom = original.begin() + static_cast<std::ptrdiff_t>(o);
+        auto oTo = original.begin() + static_cast<std::ptrdiff_t>(originalBreaks[line]);
+        auto cFrom = corrected.begin() + static_cast<std::ptrdiff_t>(c);
+        auto cTo = corrected.begin() + static_cast<std::ptrdiff_t>(correctedBreaks[line]);
+        const auto cells = (static_cast<std::int64_t>(oTo - oFrom) + 1) * (static_cast<std::int64_t>(cTo - cFrom) + 1);
+        if (cells <= Review::maxTableCells) {
+            for (Review::Chunk &chunk : Review::diff({oFrom, oTo}, {cFrom, cTo}, offsetOf(originalBreaks[line])))
+                changes.push_back({std::move(chunk), true});
+        } else {
+            while (oFrom != oTo && cFrom != cTo && oFrom->value == cFrom->value)
+                ++oFrom, ++cFrom;
+            while (oTo != oFrom && cTo != cFrom && (oTo - 1)->value == (cTo - 1)->value)
+                --oTo, --cTo;
+            const std::int64_t start = offsetOf(static_cast<std::size_t>(oFrom - original.begin()));
+            const std::int64_t end = offsetOf(static_cast<std::size_t>(oTo - original.begin()));
+            changes.push_back({{joined(oFrom, oTo), joined(cFrom, cTo), start, end}, false});
+        }
+        if (line + 1 < originalBreaks.size()) {
+            const Review::Token &originalBreak = original[originalBreaks[line]];
+            const Review::Token &correctedBreak = corrected[correctedBreaks[line]];
+            if (originalBreak.value != correctedBreak.value)
+                changes.push_back({{originalBreak.value.toString(), correctedBreak.value.toString(), originalBreak.start,
+                                    originalBreak.end}, true});
+            o = originalBreaks[line] + 1;
+            c = correctedBreaks[line] + 1;
+        }
+    }
+    return changes;
+}
 
 QByteArray escaped(QStringView text, bool asciiOnly)
 {
@@ -348,11 +379,10 @@ HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore,
     if (!at)
         return refused(HtmlEditRefusal::notAligned);
 
-    const std::vector<Review::Chunk> chunks
-        = Review::diff(Review::tokenize(plainBefore), Review::tokenize(plainAfter), plainBefore.size());
+    // A change the diff could not take word by word may not spread over the fragment's elements.
     Planner planner(rendered, *at);
-    for (const Review::Chunk &chunk : chunks) {
-        if (!planner.add(chunk))
+    for (const Change &change : changesBetween(plainBefore, plainAfter)) {
+        if (!(change.chunk.removed.isEmpty() && change.chunk.added.isEmpty()) && !planner.add(change.chunk, !change.wordByWord))
             return refused(HtmlEditRefusal::editNotPlaceable);
     }
     const Plan plan = planner.take();
@@ -365,8 +395,7 @@ HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore,
     // The parser, not this walk, has the last word: the result holds the same markup and shows the
     // corrected text, or it is not given.
     const html::RenderResult check = html::render(*edited, renderedLimit(plainAfter.size()));
-    const auto markup = html::markupOf(utf8);
-    if (!check.rendered || !align(plainAfter, check.rendered->text) || !markup || html::markupOf(*edited) != markup)
+    if (!check.rendered || !align(plainAfter, check.rendered->text) || check.rendered->markup != rendered.markup)
         return refused(HtmlEditRefusal::editNotPlaceable);
     return {encoding.encode(*edited), HtmlEditRefusal::notAligned};
 }

@@ -24,10 +24,10 @@ struct HtmlEditResult {
 HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore, const QString &plainAfter);
 
 // Upper bound on the fragment's size in bytes that the copy keeps at all. A browser's copy of a
-// whole 100,000-unit text (the most a correction takes) with a style run every few dozen words,
-// each carrying the 700 bytes of inline style Chromium writes, stays under it; parsing that much
-// takes the parser about 0.1 s.
-inline constexpr qsizetype maxHtmlBytes = 4 * 1024 * 1024;
+// whole 100,000-unit text (the most a correction takes) in paragraphs, with a few thousand styled
+// runs each carrying the 700 bytes of inline style Chromium writes, stays under it; the parser
+// takes about 0.4 s for that much.
+inline constexpr qsizetype maxHtmlBytes = 2 * 1024 * 1024;
 
 // The longest plain text, in UTF-16 units, whose HTML is edited: the most a correction takes.
 inline constexpr qsizetype maxHtmlPlainUnits = 100'000;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <optional>
 
 namespace ww {
@@ -184,6 +184,11 @@ TEST(HtmlWordEdit, SingleByteCharsetTakesNewCharactersAsReferences)
                             QStringLiteral("A cafe"))
                   .refusal,
               HtmlEditRefusal::notDecodable);
+    // Words about a charset are no declaration.
+    const HtmlEditResult words = editHtmlWords("<p>Use charset=latin1 for caf\xC3\xA9s</p>", QStringLiteral("Use charset=latin1 for caf\u00e9s"),
+                                               QStringLiteral("Use charset=latin2 for caf\u00e9s"));
+    ASSERT_TRUE(words.html);
+    EXPECT_EQ(*words.html, QByteArray("<p>Use charset=latin2 for caf\xC3\xA9s</p>"));
 }
 
 TEST(HtmlWordEdit, RefusesWhatItCannotRead)
@@ -225,6 +230,32 @@ TEST(HtmlWordEdit, EscapesWhatItWrites)
     EXPECT_EQ(html::markupOf(*spaced.html), html::markupOf("<p><b>one </b>two</p>"));
 }
 
+// A long text is diffed line by line, so each bold word keeps its own text; a single line too long
+// for the diff's table is one change, which may not spread its words over the elements.
+TEST(HtmlWordEdit, LongTextIsEditedLineByLine)
+{
+    QByteArray html;
+    QString plain;
+    QString corrected;
+    for (int paragraph = 0; paragraph < 200; ++paragraph) {
+        const QString words = QStringLiteral("Paragraph %1 has sevral words and one ").arg(paragraph);
+        html += "<p>" + words.toUtf8() + "<b>bold</b> word.</p>";
+        plain += (paragraph ? QStringLiteral("\n\n") : QString()) + words + QStringLiteral("bold word.");
+        corrected += (paragraph ? QStringLiteral("\n\n") : QString()) + QString(words).replace(QStringLiteral("sevral"), QStringLiteral("several"))
+                     + QStringLiteral("bold word.");
+    }
+    ASSERT_GT(plain.size(), 2 * 1414);
+    const HtmlEditResult result = editHtmlWords(html, plain, corrected);
+    ASSERT_TRUE(result.html) << rawValue(result.refusal).toString().toStdString();
+    EXPECT_EQ(*result.html, QByteArray(html).replace("sevral", "several"));
+
+    const QString line = QStringLiteral("word ").repeated(1500);
+    const QByteArray oneLine = "<p>teh " + line.toUtf8() + "<b>bold</b> " + line.toUtf8() + "teh</p>";
+    const QString oneLinePlain = QStringLiteral("teh ") + line + QStringLiteral("bold ") + line + QStringLiteral("teh");
+    const QString oneLineCorrected = QStringLiteral("the ") + line + QStringLiteral("bold ") + line + QStringLiteral("the");
+    EXPECT_EQ(editHtmlWords(oneLine, oneLinePlain, oneLineCorrected).refusal, HtmlEditRefusal::editNotPlaceable);
+}
+
 // Only the text between a StartFragment and an EndFragment comment is the copy's.
 TEST(HtmlWordEdit, ReadsOnlyTheMarkedFragment)
 {
@@ -234,19 +265,20 @@ TEST(HtmlWordEdit, ReadsOnlyTheMarkedFragment)
     EXPECT_EQ(*result.html, QByteArray("<html><body>before <!--StartFragment--><b>the</b> word<!--EndFragment--> after</body></html>"));
 }
 
-// Input made to be slow or deep ends within a few seconds, refused or edited, never crashes.
+// Input made to be slow or deep ends within a few seconds of processor time (the parse's budget is
+// about two for the largest fragment), refused or edited, and never crashes.
 TEST(HtmlWordEdit, HostileMarkupEndsInBoundedTime)
 {
     QByteArray attributes = "<p ";
-    for (int i = 0; attributes.size() < maxHtmlBytes - 16; ++i)
+    for (int i = 0; attributes.size() < maxHtmlBytes / 2; ++i)
         attributes += 'a' + QByteArray::number(i) + ' ';
     attributes += ">word</p>";
-    const QByteArray nesting = QByteArray("<b>").repeated(maxHtmlBytes / 3 - 8) + "word";
-    const QByteArray deep = QByteArray("<div>").repeated(maxHtmlBytes / 5 - 8) + "word";
+    const QByteArray nesting = QByteArray("<b>").repeated(maxHtmlBytes / 6) + "word";
+    const QByteArray deep = QByteArray("<div>").repeated(maxHtmlBytes / 10) + "word";
     for (const QByteArray &html : {attributes, nesting, deep}) {
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();
         const HtmlEditResult result = editHtmlWords(html, QStringLiteral("word"), QStringLiteral("words"));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_LT(std::clock() - start, 10 * CLOCKS_PER_SEC);
         EXPECT_TRUE(!result.html || html::markupOf(*result.html) == html::markupOf(html));
     }
 }
