@@ -254,8 +254,9 @@ protected:
         ASSERT_TRUE(indicatorShows(QStringLiteral("working")));
         QElapsedTimer answered;
         answered.start();
-        expectEmptyReply(callServices(QStringLiteral("other text"), QStringLiteral("concise")));
+        const QDBusMessage turnedAway = callServices(QStringLiteral("other text"), QStringLiteral("concise"));
         EXPECT_LT(answered.elapsed(), 2'000) << "the program did not answer while the key was read";
+        EXPECT_EQ(turnedAway.errorName(), ServicesBus::busyError);
         ASSERT_TRUE(indicatorShows(QStringLiteral("failed none ") + english().alreadyWorking));
 
         ASSERT_TRUE(indicatorShows(QStringLiteral("failed openSettings ") + english().keychainUnreadable));
