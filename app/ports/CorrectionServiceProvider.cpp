@@ -2,12 +2,14 @@
 
 namespace ww {
 
-std::optional<QString> CorrectionServiceProvider::correct(const std::optional<QString> &text, const QString &userData)
+std::optional<CorrectionServiceProvider::Refusal> CorrectionServiceProvider::correct(const std::optional<QString> &text,
+                                                                                      const QString &userData)
 {
     const std::optional<WritingStyle> style = fromRaw<WritingStyle>(userData);
     if (!style)
-        return unknownStyleMessage;
-    handle_(text.value_or(QString()), *style);
+        return Refusal{Refusal::Reason::unknownWritingStyle, unknownStyleMessage};
+    if (!handle_(text.value_or(QString()), *style))
+        return Refusal{Refusal::Reason::busy, busyMessage};
     return std::nullopt;
 }
 

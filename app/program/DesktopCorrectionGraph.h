@@ -40,6 +40,7 @@ public:
     ~DesktopCorrectionGraph() override;
 
     QCoro::Task<> handleService(QString text, WritingStyle style) override;
+    bool isBusy() const override { return graph_->isBusy(); }
     void applyLanguage(const Localizer &localizer) override { graph_->applyLanguage(localizer); }
     void startRegistrationMonitor() override { graph_->startRegistrationMonitor(); }
 

@@ -35,6 +35,7 @@ public:
     ~HotkeyCorrectionGraph() override;
 
     QCoro::Task<> handleService(QString text, WritingStyle style) override;
+    bool isBusy() const override { return coordinator_->isRunning(); }
     void applyLanguage(const Localizer &localizer) override;
     void startRegistrationMonitor() override;
 

@@ -114,7 +114,8 @@ void UsageViewModel::exportCSV()
 bool UsageViewModel::writeAtomically(const QString &path, const QString &text)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that a full disk refuses at the commit is still committed, empty.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {

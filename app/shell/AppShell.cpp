@@ -123,9 +123,8 @@ void AppShell::buildCorrectionServices()
     graph_ = parts_.builders.buildCorrectionGraph(*this);
     if (!graph_)
         return;
-    std::weak_ptr<CorrectionGraph> coordinator = graph_;
-    serviceProvider_ = std::make_unique<CorrectionServiceProvider>([coordinator](QString text, WritingStyle style) {
-        spawn([coordinator, text = std::move(text), style] { return runServiceRequest(coordinator, text, style); });
+    serviceProvider_ = std::make_unique<CorrectionServiceProvider>([self = QPointer<AppShell>(this)](QString text, WritingStyle style) {
+        return self && self->handOverServiceRequest(std::move(text), style);
     });
     const auto reopen = [self = QPointer<AppShell>(this)] {
         if (self)
@@ -138,6 +137,18 @@ void AppShell::buildCorrectionServices()
     };
     servicesRegistration_ = parts_.builders.registerServices(*serviceProvider_, reopen, correctSelection);
     graph_->startRegistrationMonitor();
+}
+
+bool AppShell::handOverServiceRequest(QString text, WritingStyle style)
+{
+    const bool runs = graph_ && !graph_->isBusy() && waitingServiceRequests_ == 0;
+    // Handed over either way: the flow itself tells the user it is busy.
+    std::weak_ptr<CorrectionGraph> coordinator = graph_;
+    spawn([coordinator, text = std::move(text), style] { return runServiceRequest(coordinator, text, style); });
+    // Queued after the request's start, so it counts until the request has started.
+    ++waitingServiceRequests_;
+    QMetaObject::invokeMethod(this, [this] { --waitingServiceRequests_; }, Qt::QueuedConnection);
+    return runs;
 }
 
 void AppShell::subscribeToLanguage()

@@ -133,6 +133,10 @@ protected:
 
 private:
     void buildCorrectionServices();
+    // Hands a Services request to the flow and answers whether it will run: not when a correction
+    // runs, nor when a request handed over before is still waiting on the event loop to start (it
+    // starts first, and this one then finds it running).
+    bool handOverServiceRequest(QString text, WritingStyle style);
     void scheduleSetupCheck();
     void scheduleUnreadableSettingsMessage();
     void subscribeToLanguage();
@@ -159,6 +163,7 @@ private:
     std::unique_ptr<OtherInstanceChecking> otherInstances_;
     std::unique_ptr<CorrectionServiceProvider> serviceProvider_;
     std::optional<ServicesRegistration> servicesRegistration_;
+    int waitingServiceRequests_ = 0;
 };
 
 // One of the shell's operations, doing nothing once the shell is gone.

@@ -17,6 +17,8 @@ public:
 
     // HotkeyCoordinator::handleService(text, style): the Services entry of the flow.
     virtual QCoro::Task<> handleService(QString text, WritingStyle style) = 0;
+    // Whether a correction (or an undo) runs now, so that a request would be turned away.
+    virtual bool isBusy() const = 0;
     // The indicator panel's and the coordinator's texts for a new app language, in that order.
     virtual void applyLanguage(const Localizer &localizer) = 0;
     // The hotkey-registration monitor's start, after the Services provider was registered.

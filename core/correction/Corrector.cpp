@@ -71,6 +71,9 @@ QCoro::Task<CorrectionResult> run(std::shared_ptr<CorrectionProvider> provider, 
             throw failure(u"The model response was cut off. No correction was applied.", RetryKind::transient);
         if (isOneOf(response.finishReason, kRefusalReasons))
             throw failure(u"The model declined to correct this text.", RetryKind::invalidRequest);
+        if (response.text.size() > Corrector::maxAnswerLength(protectedText.text.size()))
+            throw failure(u"The model returned a response far longer than the text. No correction was applied.",
+                          RetryKind::transient);
         const QString cleaned = trimmedText(strategy.cleanOutput(response.text, protectedText.text));
         if (cleaned.isEmpty())
             throw failure(u"The model returned an empty correction.", RetryKind::transient);

@@ -22,6 +22,12 @@ public:
     static constexpr std::int64_t maxOutputTokens = 8192;
     static constexpr qsizetype maxTextLength = 100000; // UTF-16 units
 
+    // The longest answer taken for a protected text of `length` units, before cleaning. A restyle may
+    // double a short text and a wrapper adds a line or a pair of tags; an answer past this bound is
+    // something other than the text corrected, and cleaning and diffing megabytes of it would freeze
+    // the program.
+    static constexpr qsizetype maxAnswerLength(qsizetype length) { return 4 * length + 1000; }
+
     Corrector(std::shared_ptr<CorrectionProvider> provider, PromptStrategy strategy);
 
     // Fails with CorrectionError. `cancel` is looked at before every send, and a provider that stops

@@ -117,7 +117,8 @@ CorrectionError statusFailure(int status, const QByteArray &body, const QString 
     QString text = QStringLiteral("Request failed (HTTP %1)").arg(status);
     // Redacted after the clean-up, which could join a key split by a hidden character, and before the
     // cut, which could leave part of a key.
-    const QString message = singleLine(ErrorClassifier::message(body).value_or(QString()));
+    const QString message =
+        singleLine(ErrorClassifier::message(body.first(std::min(body.size(), maxErrorBodyBytes))).value_or(QString()));
     if (!message.isEmpty())
         text += QStringLiteral(": ") + shortened(redactKey(message, apiKey));
     else

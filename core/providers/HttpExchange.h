@@ -58,6 +58,11 @@ struct HttpResponse {
 // units, every one escaped as \uXXXX, are 600 KB). A longer body ends the request as a network failure.
 inline constexpr qsizetype maxReplyBytes = 4 * 1024 * 1024;
 
+// The most of an unsuccessful reply's body that is decoded for the service's message: its error
+// objects are a few hundred bytes, and a longer body is cut (and then reads as no message) rather
+// than parsed and searched for the key whole.
+inline constexpr qsizetype maxErrorBodyBytes = 64 * 1024;
+
 // The most redirects one exchange follows.
 inline constexpr int maxRedirects = 5;
 
@@ -73,7 +78,8 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
                                CancellationToken cancel);
 
 // The failure for an unsuccessful HTTP status and its body. The service's message is made one line
-// without control or format characters (Unicode Cf), redacted, and cut to maxServiceMessageLength.
+// without control or format characters (Unicode Cf), redacted, and cut to maxServiceMessageLength;
+// only the first maxErrorBodyBytes of the body are decoded.
 CorrectionError statusFailure(int status, const QByteArray &body, const QString &apiKey);
 
 // The failure for a request that got no usable answer.

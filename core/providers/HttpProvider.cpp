@@ -1,5 +1,6 @@
 #include "core/providers/HttpProvider.h"
 
+#include "core/providers/KeyRedaction.h"
 #include "core/text/TextWhitespace.h"
 
 #include <algorithm>
@@ -30,9 +31,13 @@ bool holdsControlCharacter(const QString &key)
 QCoro::Task<ProviderResponse> exchange(PreparedRequest request, QPointer<QNetworkAccessManager> session,
                                        QString apiKey, CancellationToken cancel, HttpProvider::ReplyParser parseReply)
 {
-    const HttpResponse response =
-        co_await send(std::move(request), std::move(session), std::move(apiKey), std::move(cancel));
-    co_return parseReply(response);
+    const HttpResponse response = co_await send(std::move(request), std::move(session), apiKey, std::move(cancel));
+    ProviderResponse answer = parseReply(response);
+    // An answer that holds the key, in whatever form, would put it on the clipboard or into a field.
+    if (containsKey(answer.text, apiKey))
+        throw CorrectionError(QStringLiteral("The model's answer contained your API key. No correction was applied."),
+                              RetryKind::invalidRequest);
+    co_return answer;
 }
 } // namespace
 

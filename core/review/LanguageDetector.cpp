@@ -4,8 +4,6 @@
 #include "core/text/Pcre2Pattern.h"
 #include "core/text/Utf16.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -66,7 +64,9 @@ const Patterns &patterns()
 
 DetectedLanguage detect(const QString &text)
 {
-    QString lowered = QLocale::system().toLower(text);
+    // Unicode's own lowercasing, the same under every locale: a Turkish one would make the I of
+    // English capitals a dotless ı and count it as Turkish.
+    QString lowered = text.toLower();
     // The patterns match without a UTF check, so an unpaired surrogate is made U+FFFD first.
     if (std::optional<QString> wellFormed = Utf16::repaired(lowered))
         lowered = std::move(*wellFormed);

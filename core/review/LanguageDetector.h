@@ -9,7 +9,7 @@ namespace ww {
 // A small guesser of a text's language from common words and accented letters.
 namespace LanguageDetector {
 
-// Lowercases with the process's current locale, then scores tr, de, fr and en. Pure; callable from any thread.
+// Lowercases by Unicode alone (never by the process locale), then scores tr, de, fr and en. Pure; callable from any thread.
 DetectedLanguage detect(const QString &text);
 
 } // namespace LanguageDetector

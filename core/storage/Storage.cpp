@@ -1,14 +1,17 @@
 #include "core/storage/Storage.h"
 
+#include "core/storage/AtomicFile.h"
 #include "core/storage/PrivateFolders.h"
 #include "core/storage/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
-#include <QDir>
+#include <cerrno>
+#include <set>
 
 namespace ww {
 
@@ -38,23 +41,34 @@ std::optional<QByteArray> FileStorage::read(const QString &name)
     return readRegularFile(path(name));
 }
 
+namespace {
+
+Q_LOGGING_CATEGORY(storageLog, "wordwarden.storage")
+
+// Each blob's first failed write, for the process: a full disk fails every later one the same way.
+void logFirstFailure(const QString &name, const StorageError &error)
+{
+    static std::mutex mutex;
+    static std::set<QString> logged;
+    const std::scoped_lock lock(mutex);
+    if (logged.insert(name).second)
+        qCWarning(storageLog).noquote() << "the file" << name << "could not be written and stays as it was:" << error.what();
+}
+
+} // namespace
+
 void FileStorage::write(const QByteArray &data, const QString &name)
 {
-    makePrivateFolders(directory_);
-
-    // The bytes go to a temporary file that replaces the target on commit, so a reader sees the old
-    // blob or the new one, never part of one; no direct-write fallback. QSaveFile would give a new file
-    // the umask's mode and an old one its former mode.
-    QSaveFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw StorageError(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString message = file.errorString();
-        file.cancelWriting();
-        throw StorageError(message);
+    try {
+        // What the program would refuse to read back is never written: the old file stays readable.
+        if (data.size() > maxOwnFileBytes)
+            throw StorageError(qt_error_string(EFBIG));
+        makePrivateFolders(directory_);
+        writeFileAtomically(path(name), data);
+    } catch (const StorageError &error) {
+        logFirstFailure(name, error);
+        throw;
     }
-    if (!file.commit())
-        throw StorageError(file.errorString());
 }
 
 void FileStorage::remove(const QString &name)

@@ -35,7 +35,9 @@ public:
 
 // One file per blob in one directory, created with any missing parents on the first write; folders
 // and files are the user's alone (0700, 0600). No lock of its own: the stores serialize their
-// read-modify-write, and the atomic write keeps every file whole.
+// read-modify-write, and the atomic write keeps every file whole. A write that fails (a full disk, a
+// blob larger than maxOwnFileBytes, which a read would refuse) leaves the old file as it was; the first
+// failure of each blob is logged, by its name.
 class FileStorage : public Storage {
 public:
     explicit FileStorage(QString directory) : directory_(std::move(directory)) {}

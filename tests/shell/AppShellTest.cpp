@@ -533,6 +533,27 @@ TEST_F(AppShellTest, AServicesRequestReachesTheCoordinatorAfterTheCallReturned)
     EXPECT_EQ(graph->requests[0].style, WritingStyle::concise);
 }
 
+TEST_F(AppShellTest, AServicesRequestThatWillBeTurnedAwayIsAnsweredAsBusy)
+{
+    using Refusal = CorrectionServiceProvider::Refusal;
+    const Refusal busy{Refusal::Reason::busy, CorrectionServiceProvider::busyMessage};
+    auto shell = launched();
+    CorrectionServiceProvider &provider = *shell->serviceProvider();
+
+    // Many at once, before the first has started: only the first runs.
+    EXPECT_EQ(provider.correct(QStringLiteral("first"), QStringLiteral("grammar")), std::nullopt);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(provider.correct(QStringLiteral("more"), QStringLiteral("grammar")), busy);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return graph->requests.size() == 201; }, 5000)) << "each is handed over";
+
+    // While a correction runs; and once it has ended.
+    graph->busy = true;
+    EXPECT_EQ(provider.correct(QStringLiteral("during"), QStringLiteral("grammar")), busy);
+    graph->busy = false;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(provider.correct(QStringLiteral("after"), QStringLiteral("grammar")), std::nullopt);
+}
+
 TEST_F(AppShellTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
 {
     WordwardenApp app(parts());

@@ -16,7 +16,12 @@ struct Handed {
 TEST(CorrectionServiceProvider, HandsOverOnlyAStyleNamedExactly)
 {
     std::vector<Handed> handed;
-    CorrectionServiceProvider provider([&](QString text, WritingStyle style) { handed.push_back({text, style}); });
+    bool busy = false;
+    CorrectionServiceProvider provider([&](QString text, WritingStyle style) {
+        handed.push_back({text, style});
+        return !busy;
+    });
+    using Refusal = CorrectionServiceProvider::Refusal;
 
     for (const QString raw : {"grammar", "formal", "informal", "collaborative", "concise"})
         EXPECT_EQ(provider.correct(QStringLiteral("Text"), raw), std::nullopt) << raw.toStdString();
@@ -25,12 +30,20 @@ TEST(CorrectionServiceProvider, HandsOverOnlyAStyleNamedExactly)
     EXPECT_EQ(handed[1].text, "Text");
 
     for (const QString raw : {"Formal", "formal ", "", "default"})
-        EXPECT_EQ(provider.correct(QStringLiteral("Text"), raw), QStringLiteral("Unknown writing style")) << raw.toStdString();
+        EXPECT_EQ(provider.correct(QStringLiteral("Text"), raw),
+                  (Refusal{Refusal::Reason::unknownWritingStyle, QStringLiteral("Unknown writing style")}))
+            << raw.toStdString();
     EXPECT_EQ(handed.size(), 5u) << "a refused request hands nothing over";
 
     EXPECT_EQ(provider.correct(std::nullopt, QStringLiteral("concise")), std::nullopt);
     ASSERT_EQ(handed.size(), 6u);
     EXPECT_EQ(handed.back().text, QString()) << "no text hands over the empty text";
+
+    // A request the flow turns away is handed over (the flow says it is busy) and answered so.
+    busy = true;
+    EXPECT_EQ(provider.correct(QStringLiteral("Text"), QStringLiteral("formal")),
+              (Refusal{Refusal::Reason::busy, QStringLiteral("A correction is already running")}));
+    EXPECT_EQ(handed.size(), 7u);
 }
 
 } // namespace

@@ -128,7 +128,14 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
         object[it.key().toStdString()] = std::move(*json);
     }
     const std::string text = object.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
-    return device.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    // A file the next start would refuse as damaged is never written.
+    if (static_cast<qint64>(text.size()) > maxOwnFileBytes)
+        return false;
+    if (device.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        return false;
+    // The bytes reach the file here, where a full disk is seen: QSaveFile would commit the file empty
+    // when its buffer cannot be written at the commit.
+    return !file || file->flush();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/storage/Storage.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -17,6 +18,8 @@
 namespace ww {
 
 namespace {
+
+Q_LOGGING_CATEGORY(settingsLog, "wordwarden.settings")
 
 namespace key {
 const QString model = QStringLiteral("model");
@@ -134,13 +137,26 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
 
 SettingsStore::~SettingsStore() = default;
 
-// Stores the value, writes it under its key at once and then announces it.
+// Stores the value, writes it under its key at once and then announces it. A write the file refuses
+// (a full disk, a file the next start would refuse as too large) leaves the file as it was, and the
+// value is not left pending for the next write either: it holds for this session only.
 template <typename T, typename Signal>
 void SettingsStore::assign(T &field, const T &value, const QString &key, Signal changed)
 {
     field = value;
+    const std::optional<QVariant> before = defaults_->contains(key) ? std::optional(defaults_->value(key)) : std::nullopt;
     defaults_->setValue(key, storedForm(field));
     defaults_->sync();
+    if (defaults_->status() != QSettings::NoError) {
+        if (!writeFailureLogged_)
+            qCWarning(settingsLog) << "the settings file could not be written and stays as it was; the setting" << key
+                                   << "holds until the program ends";
+        writeFailureLogged_ = true;
+        if (before)
+            defaults_->setValue(key, *before);
+        else
+            defaults_->remove(key);
+    }
     emit(this->*changed)(field);
 }
 

@@ -164,6 +164,7 @@ private:
     std::optional<UnreadableSettingsFile> unreadableFile_;
     std::unique_ptr<QTemporaryDir> sessionFolder_;
     std::unique_ptr<QSettings> defaults_;
+    bool writeFailureLogged_ = false;
     QString model_;
     WritingStyle style_;
     bool autoPaste_;

@@ -4,6 +4,7 @@
 #include "platform/linux/atspi/AtspiTextField.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 
 #include <atspi/atspi.h>
 #include <unistd.h>
@@ -114,6 +115,13 @@ bool liesWithin(AtspiAccessible *inner, AtspiAccessible *outer)
             return true;
     }
     return false;
+}
+
+// Whether a window of this program has the keyboard now, by the X server's word. This program never
+// tells accessibility that its field lost the focus with its window, so that word decides.
+bool ownWindowHasFocus()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::focusWindow();
 }
 
 } // namespace
@@ -245,10 +253,11 @@ std::optional<bool> FocusTracker::focusIsInTerminal(std::int32_t pid)
 std::optional<FocusTracker::Focused> FocusTracker::stillFocused() const
 {
     // Qt announces the focus an element gains but not the one it loses with its window: the element
-    // is asked whether it still has it (this process is never asked, it would wait on itself).
+    // is asked whether it still has it. This process is never asked (it would wait on itself): its
+    // focus counts only while one of its windows has the keyboard.
     for (const auto &[busName, focus] : focusedByRecency()) {
         const std::optional<std::int32_t> pid = pidOf(busName, focus.element.get());
-        if (pid && (*pid == ownPid_ || hasFocus(focus.element.get())))
+        if (pid && (*pid == ownPid_ ? ownWindowHasFocus() : hasFocus(focus.element.get())))
             return Focused{*pid, focus.element};
     }
     return std::nullopt;

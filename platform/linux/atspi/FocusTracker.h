@@ -41,7 +41,8 @@ public:
     // Whether the focused element of the process `pid`, or an element around it, is a terminal;
     // nothing when no focused element of it is known.
     std::optional<bool> focusIsInTerminal(std::int32_t pid);
-    // The process whose object gained focus last and still has it, by the element's own word.
+    // The process whose object gained focus last and still has it, by the element's own word; for
+    // this program, while one of its windows has the keyboard.
     std::optional<std::int32_t> focusedApplicationPID() const;
     // The application in front by accessibility, named by its accessible name: the one of
     // focusedApplicationPID(), else, when no focus event told (an application that had the focus

@@ -15,9 +15,11 @@ ServicesBus::ServicesBus(CorrectionServiceProvider &provider) : QObject(&provide
 
 void ServicesBus::Correct(const QString &text, const QString &userData)
 {
-    const std::optional<QString> error = provider_.correct(text, userData);
-    if (error && calledFromDBus())
-        sendErrorReply(unknownStyleError, *error);
+    const std::optional<CorrectionServiceProvider::Refusal> refusal = provider_.correct(text, userData);
+    if (refusal && calledFromDBus()) {
+        sendErrorReply(refusal->reason == CorrectionServiceProvider::Refusal::Reason::busy ? busyError : unknownStyleError,
+                       refusal->message);
+    }
 }
 
 namespace {

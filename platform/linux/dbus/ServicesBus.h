@@ -13,8 +13,8 @@ namespace ww {
 
 // The program's object on the session bus, /org/wordwarden/Wordwarden under the name
 // org.wordwarden.Wordwarden: the Services provider as Correct(s text, s userData) of the interface
-// org.wordwarden.Wordwarden.Services (a style the provider does not know comes back as an error
-// reply), and the desktop's way of opening the running program again, org.freedesktop.Application.
+// org.wordwarden.Wordwarden.Services (a style the provider does not know, or a request turned away
+// because a correction runs, comes back as an error reply), and the desktop's way of opening the running program again, org.freedesktop.Application.
 class ServicesBus final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.wordwarden.Wordwarden.Services")
@@ -22,6 +22,7 @@ public:
     static inline const QString serviceName = QStringLiteral("org.wordwarden.Wordwarden");
     static inline const QString objectPath = QStringLiteral("/org/wordwarden/Wordwarden");
     static inline const QString unknownStyleError = QStringLiteral("org.wordwarden.Wordwarden.Error.UnknownWritingStyle");
+    static inline const QString busyError = QStringLiteral("org.wordwarden.Wordwarden.Error.Busy");
 
     // Lives as long as `provider`, its parent.
     explicit ServicesBus(CorrectionServiceProvider &provider);

@@ -3,13 +3,18 @@
 #include <QAbstractNativeEventFilter>
 #include <QHash>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace ww::x11 {
 
 // Sees, on Qt's own X connection, every request another client makes for the contents of the
 // clipboard this program owns, and counts them by the requesting client's process. A request for
-// the list of formats alone is not counted: a paste asks for the text itself.
+// the list of formats alone is not counted: a paste asks for the text itself. A client's process is
+// looked up once (by the client its window belongs to, without asking the server), and a client that
+// asks more than maxRequestsPerSecond times in a second is refused the rest at once, without Qt's
+// work, so that a flood of requests cannot keep the program from its other events.
 class ClipboardRequestWatch final : public QAbstractNativeEventFilter {
 public:
     ClipboardRequestWatch();
@@ -19,7 +24,14 @@ public:
 
     // Requests for the contents by windows of process `pid` since the last reset.
     int requestsBy(qint32 pid) const { return requests_.value(pid); }
-    void reset() { requests_.clear(); }
+    void reset()
+    {
+        requests_.clear();
+        processOfClient_.clear();
+    }
+
+    // Far more than a paste, or a clipboard manager reading every format, asks.
+    static constexpr int maxRequestsPerSecond = 200;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -27,7 +39,14 @@ private:
     std::uint32_t clipboard_ = 0;
     std::uint32_t targets_ = 0;
     std::uint32_t timestamp_ = 0;
+    std::uint32_t clientMask_ = 0;
     QHash<qint32, int> requests_;
+    QHash<std::uint32_t, std::optional<qint32>> processOfClient_;
+    struct Rate {
+        std::chrono::steady_clock::time_point since;
+        int requests = 0;
+    };
+    QHash<std::uint32_t, Rate> rates_;
 };
 
 } // namespace ww::x11

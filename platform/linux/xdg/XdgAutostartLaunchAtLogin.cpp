@@ -88,7 +88,8 @@ void XdgAutostartLaunchAtLogin::registerItem()
         throw LaunchAtLoginError();
     QSaveFile file(path);
     const QByteArray text = entryText(QCoreApplication::applicationFilePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // Unbuffered: a buffered write that a full disk refuses at the commit is still committed, empty.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() || !file.commit())
         throw LaunchAtLoginError();
 }
 

@@ -316,11 +316,19 @@ TEST_F(CorrectorTest, BadAnswersEndInTheirMessageOrAsTheCleanerLeavesThem)
     };
     const char *empty = "The model returned an empty correction.";
     const char *lost = "The model could not preserve protected code. No correction was applied.";
+    const char *tooLong = "The model returned a response far longer than the text. No correction was applied.";
+    // "word" may come back as up to 4 x 4 + 1000 units, wrapper and white space included.
+    const QString longestTaken = QStringLiteral("Word ").repeated(202) + QStringLiteral("Words.");
+    ASSERT_EQ(longestTaken.size(), Corrector::maxAnswerLength(4));
     const Case cases[] = {
         {"empty", QStringLiteral("fine"), QString(), empty, {}, 1},
         {"only white space", QStringLiteral("fine"), QString::fromUtf8(" \n\t\u2028 "), empty, {}, 1},
-        {"a megabyte", QStringLiteral("word"), QStringLiteral("\n") + megabyte + QStringLiteral("\n"), nullptr, megabyte, 1},
-        {"a megabyte of markers", QStringLiteral("use `x`"), m0().repeated(1'000'000 / m0().size()), lost, {}, 2},
+        {"a megabyte", QStringLiteral("word"), QStringLiteral("\n") + megabyte + QStringLiteral("\n"), tooLong, {}, 1},
+        {"a megabyte of markers", QStringLiteral("use `x`"), m0().repeated(1'000'000 / m0().size()), tooLong, {}, 1},
+        {"the longest answer taken", QStringLiteral("word"), longestTaken, nullptr, longestTaken, 1},
+        {"one unit longer", QStringLiteral("word"), longestTaken + QLatin1Char(' '), tooLong, {}, 1},
+        {"four times the longest text", megabyte.left(Corrector::maxTextLength), megabyte.left(400'000), nullptr,
+         megabyte.left(399'999), 1},
         {"markers of a text without code", QStringLiteral("use x"), m0() + CodeProtection::marker(7), lost, {}, 2},
         {"only a fence", QStringLiteral("fine"), QStringLiteral("```"), lost, {}, 2},
         {"only an empty fenced block", QStringLiteral("fine"), QStringLiteral("```\n```"), lost, {}, 2},

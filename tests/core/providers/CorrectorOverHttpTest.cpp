@@ -39,11 +39,11 @@ QByteArray replyOf(Provider kind, const QString &text)
 
 class CorrectorOverHttp : public ww::test::NetworkFixture {
 protected:
-    Corrector correctorFor(Provider kind) const
+    Corrector correctorFor(Provider kind, const QString &key = QStringLiteral("sk-e2e-0123")) const
     {
         const ProviderEndpoints endpoints{server.url("/v1"), server.url("/v1"), server.url("/api/v1"),
                                           server.url("/v1/messages"), RequestOptions{}};
-        return Corrector(makeProvider(kind, QStringLiteral("sk-e2e-0123"), sharedNetworkSession(), endpoints),
+        return Corrector(makeProvider(kind, key, sharedNetworkSession(), endpoints),
                          PromptStrategy::defaultStrategy());
     }
 
@@ -110,6 +110,43 @@ TEST_F(CorrectorOverHttp, ASecond503FailsWithItsOwnMessageAndA429IsNotResent)
         }
         EXPECT_EQ(server.requests().size() - before, sent);
     }
+}
+
+TEST_F(CorrectorOverHttp, AnAnswerHoldingTheKeyIsRefusedInEveryForm)
+{
+    const QString key = QStringLiteral("sk-proj-Q7vLm2XpR9tKc4WbN8zHf3JdY6sA1eGu");
+    const QString fullwidth = [&key] {
+        QString text;
+        for (const QChar c : key)
+            text += QChar(c.unicode() + 0xFEE0);
+        return text;
+    }();
+    const QString answers[] = {
+        QStringLiteral("This is right. ") + key,
+        QStringLiteral("This is right. ") + key.chopped(4),
+        QStringLiteral("This is right. ") + QString::fromLatin1(key.toUtf8().toBase64()),
+        QStringLiteral("This is right. ") + QString::fromLatin1(key.toUtf8().toHex()),
+        QStringLiteral("This is right. ") + fullwidth,
+    };
+    const ModelInfo model = *Models::model(u"gpt-5.4-mini");
+    for (const QString &answer : answers) {
+        SCOPED_TRACE(answer.toStdString());
+        server.enqueue(ScriptedReply::json(200, replyOf(model.provider, answer)));
+        try {
+            runToCompletion(correctorFor(model.provider, key).correct(input, model));
+            ADD_FAILURE() << "must fail";
+        } catch (const CorrectionError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("The model's answer contained your API key. No correction was applied."));
+            EXPECT_EQ(error.retryKind(), RetryKind::invalidRequest);
+        }
+    }
+    // A piece shorter than the run, as a masked key shows it, is an answer like any other.
+    server.enqueue(ScriptedReply::json(200, replyOf(model.provider, QStringLiteral("Use sk-proj-...eGu here."))));
+    EXPECT_EQ(runToCompletion(correctorFor(model.provider, key).correct(
+                  CorrectionInput{QStringLiteral("Use sk-proj-...eGu hre."), WritingStyle::grammar, std::nullopt, std::nullopt},
+                  model))
+                  .text,
+              QStringLiteral("Use sk-proj-...eGu here."));
 }
 
 TEST_F(CorrectorOverHttp, CancellingTheCorrectionAbortsItsRequest)

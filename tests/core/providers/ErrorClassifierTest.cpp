@@ -1,5 +1,6 @@
 #include "core/providers/ErrorClassifier.h"
 #include "core/providers/HttpExchange.h"
+#include "core/providers/KeyRedaction.h"
 
 #include <QMetaEnum>
 
@@ -273,6 +274,69 @@ TEST(ErrorClassifier, StatusFailureRedactsAKeyDisguisedByOtherCharactersOrEncodi
     // Only the key's span is masked; the text around it stays as it came, references included.
     EXPECT_EQ(redactKey(QStringLiteral("a&amp;b %41 sk-abc%31%323def&#8203;."), key),
               QStringLiteral("a&amp;b %41 [redacted]&#8203;."));
+}
+
+TEST(ErrorClassifier, StatusFailureRedactsALongKeyInOtherEncodingsAndCutShort)
+{
+    const QString key = QStringLiteral("sk-proj-Q7vLm2XpR9tKc4WbN8zHf3JdY6sA1eGu+/x");
+    const QByteArray bytes = key.toUtf8();
+    const auto latin = [](const QByteArray &ascii) { return QString::fromLatin1(ascii); };
+    const auto jsonEscaped = [&key] {
+        QString text;
+        for (const QChar c : key)
+            text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        return text;
+    };
+    const auto fullwidth = [&key] {
+        QString text;
+        for (const QChar c : key)
+            text += QChar(c.unicode() + 0xFEE0);
+        return text;
+    };
+    struct Case {
+        const char *name;
+        QString disguised;
+    };
+    const Case cases[] = {
+        {"base64", latin(bytes.toBase64())},
+        {"base64url without padding", latin(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))},
+        // Inside a longer encoded text, at each of the three byte offsets.
+        {"base64 of a header with the key", latin(("Authorization: Bearer " + bytes).toBase64())},
+        {"base64 one byte in", latin(("x" + bytes + "y").toBase64())},
+        {"base64 two bytes in", latin(("xy" + bytes + "z").toBase64())},
+        {"hexadecimal", latin(bytes.toHex())},
+        {"hexadecimal in capitals", latin(bytes.toHex().toUpper())},
+        {"JSON escapes", jsonEscaped()},
+        {"fullwidth look-alikes", fullwidth()},
+        {"the key less its last characters", key.chopped(5)},
+        {"the key less its first characters", key.sliced(10)},
+        {"twenty characters of it", key.sliced(3, minKeyRun)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json body = {{"error", {{"message", ("Key " + c.disguised + " is wrong").toStdString()}}}};
+        const QString shown = statusFailure(401, QByteArray::fromStdString(body.dump()), key).message();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Request failed (HTTP 401): Key "))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(" is wrong"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("[redacted]"))) << shown.toStdString();
+        EXPECT_FALSE(containsKey(shown, key)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(key.sliced(10, 8))) << shown.toStdString();
+    }
+    // Fewer than twenty of its characters in order are no key: a masked key stays as it came.
+    for (const QString &other : {key.first(minKeyRun - 1), QStringLiteral("sk-proj-...eGu+/x"), key.sliced(10, minKeyRun - 1)})
+        EXPECT_EQ(redactKey(QStringLiteral("Key ") + other + QStringLiteral("."), key), QStringLiteral("Key ") + other + QStringLiteral("."));
+    // A piece and the rest of the text around it.
+    EXPECT_EQ(redactKey(QStringLiteral("a ") + key.chopped(3) + QStringLiteral(" b"), key), QStringLiteral("a [redacted] b"));
+}
+
+TEST(ErrorClassifier, AnErrorBodyIsCutBeforeItIsDecoded)
+{
+    // A message that fits is shown; one whose body runs past the cut is not parsed at all.
+    for (const auto &[padding, shown] : {std::pair{qsizetype(100), true}, std::pair{maxErrorBodyBytes, false}}) {
+        const std::string body = "{\"error\":{\"message\":\"Invalid key\"},\"padding\":\"" + std::string(padding, 'x') + "\"}";
+        EXPECT_EQ(statusFailure(401, QByteArray::fromStdString(body), QString()).message(),
+                  shown ? QStringLiteral("Request failed (HTTP 401): Invalid key") : QStringLiteral("Request failed (HTTP 401)."));
+    }
 }
 
 TEST(ErrorClassifier, StatusFailureShowsTheMessageAsOneShortLine)

@@ -66,25 +66,33 @@ TEST(LanguageDetector, CountsAroundAnUnpairedSurrogate)
     EXPECT_EQ(LanguageDetector::detect(QString(QChar(0xDC00))), DetectedLanguage::unknown);
 }
 
-// The process locale is read once, so the Turkish case runs in a child with LC_ALL=tr_TR.UTF-8.
-TEST(LanguageDetector, LowercasesWithTheProcessLocale)
+// The process locale is read once, so the Turkish case runs in a child with LC_ALL and LANG set to
+// tr_TR.UTF-8 (Qt takes the locale from them and its own ICU data; no system locale is needed).
+TEST(LanguageDetector, LowercasesTheSameUnderEveryLocale)
 {
-    if (QLocale::system().name() == QLatin1String("tr_TR")) {
-        // A capital I becomes a dotless ı: no English "is", but a Turkish accent letter.
-        EXPECT_EQ(LanguageDetector::detect(QStringLiteral("IS")), DetectedLanguage::tr);
-        return;
-    }
+    const bool turkishChild = qEnvironmentVariable("WORDWARDEN_TURKISH_CHILD") == u"1";
+    if (turkishChild)
+        ASSERT_EQ(QLocale::system().name(), QLatin1String("tr_TR")) << "the child runs under the Turkish locale";
+    // Under a Turkish locale the I of "IS" would become a dotless ı: no English "is", a Turkish letter.
     EXPECT_EQ(LanguageDetector::detect(QStringLiteral("IS")), DetectedLanguage::en);
+    EXPECT_EQ(LanguageDetector::detect(QStringLiteral("THIS IS IT, AND IT IS FINE")), DetectedLanguage::en);
+    EXPECT_EQ(LanguageDetector::detect(QStringLiteral("This is the list of things to fix")), DetectedLanguage::en);
+    if (turkishChild)
+        return;
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("tr_TR.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("tr_TR.UTF-8"));
+    environment.insert(QStringLiteral("WORDWARDEN_TURKISH_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=LanguageDetector.LowercasesWithTheProcessLocale")});
+                {QStringLiteral("--gtest_filter=LanguageDetector.LowercasesTheSameUnderEveryLocale")});
     ASSERT_TRUE(child.waitForFinished(60'000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    const QByteArray output = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << "the child ran the case";
 }
 
 TEST(LanguageDetector, AnswersTheSameOnManyThreadsAtOnce)

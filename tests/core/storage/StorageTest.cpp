@@ -3,6 +3,7 @@
 #include "core/storage/PresetStore.h"
 #include "core/storage/RegularFile.h"
 #include "core/storage/UsageStore.h"
+#include "tests/support/fixtures/FileSizeLimit.h"
 #include "tests/support/fixtures/Fifo.h"
 #include "tests/support/fixtures/PermissionBits.h"
 #include "tests/support/fixtures/StoreFolder.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +213,69 @@ TEST_F(StorageFolder, AFolderThatRefusesWritesKeepsTheEarlierBlob)
     EXPECT_TRUE(removeFailed);
     EXPECT_EQ(storage->read(QStringLiteral("a.json")), QByteArray("old"));
     EXPECT_EQ(QDir(directory).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"a.json"});
+}
+
+TEST_F(StorageFolder, AWriteThatCannotFinishLeavesTheOldFileWhole)
+{
+    // Each operation writes a file larger than the one before; the limit lets the old one stand
+    // and cuts the new one short, as a full disk does.
+    UsageStore usage(storage);
+    PresetStore presets(storage);
+    const UsageEntry entry{1740819907250, Provider::openai, QStringLiteral("gpt-5.4-mini"), 10, 2, 900, true,
+                           std::nullopt, WritingStyle::grammar, DetectedLanguage::en, 1, 1};
+    const Preset preset{QUuid::createUuid(), QStringLiteral("Letters"), WritingStyle::formal, QStringLiteral("Keep it short."),
+                        LanguagePreference::en, 1740819907250, 1740819907250};
+    struct Case {
+        const char *name;
+        QString blob;
+        std::function<void()> operation;
+    };
+    const Case cases[] = {
+        {"a usage entry", QStringLiteral("usage-history.json"), [&] { usage.record(entry); }},
+        {"a preset", QStringLiteral("presets.json"),
+         [&] {
+             Preset another = preset;
+             another.id = QUuid::createUuid();
+             presets.save(another);
+         }},
+        {"a blob", QStringLiteral("blob.json"),
+         [&] { storage->write(fileBytes(QStringLiteral("blob.json")) + QByteArray(500, ' '), QStringLiteral("blob.json")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 20; ++i)
+            c.operation();
+        const QByteArray before = fileBytes(c.blob);
+        ASSERT_FALSE(before.isEmpty());
+        {
+            const ww::testing::FileSizeLimit limit(static_cast<rlim_t>(before.size() + 8));
+            EXPECT_THROW(c.operation(), StorageError);
+        }
+        EXPECT_EQ(fileBytes(c.blob), before) << "the old file stays whole";
+        EXPECT_FALSE(QDir(directory).entryList(QDir::Files | QDir::Hidden).join(u' ').contains(u'.' + c.blob + u'.'))
+            << "no new file is left beside it";
+        for (const QString &file : QDir(directory).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(file.endsWith(QStringLiteral(".json"))) << file.toStdString();
+        EXPECT_NO_THROW(c.operation()) << "with room again, the next write works";
+        EXPECT_GT(fileBytes(c.blob).size(), before.size());
+    }
+}
+
+TEST_F(StorageFolder, ABlobLargerThanAReadWouldTakeIsNotWritten)
+{
+    storage->write("[]", QStringLiteral("presets.json"));
+    EXPECT_THROW(storage->write(QByteArray(maxOwnFileBytes + 1, ' '), QStringLiteral("presets.json")), StorageError);
+    EXPECT_EQ(fileBytes(QStringLiteral("presets.json")), QByteArray("[]"));
+
+    PresetStore presets(storage);
+    const Preset huge{QUuid::createUuid(), QStringLiteral("Huge"), WritingStyle::formal, QString(maxOwnFileBytes, u'a'),
+                      LanguagePreference::en, 1740819907250, 1740819907250};
+    EXPECT_THROW(presets.save(huge), StorageError);
+    EXPECT_TRUE(presets.load().empty()) << "the file is still the one that loads";
+
+    const QByteArray atTheBound(maxOwnFileBytes, ' ');
+    storage->write(atTheBound, QStringLiteral("blob.json"));
+    EXPECT_EQ(storage->read(QStringLiteral("blob.json")), atTheBound);
 }
 
 TEST(FileStorage, DefaultDirectoryIsTheDataFolderPlusWordwarden)

@@ -194,8 +194,8 @@ TEST_F(ProgramFlow, UnknownStylesAreRefusedOnTheBusAndABlankTextAsksForASelectio
     EXPECT_EQ(target.state("line").text, shown);
 }
 
-// A request while the model is still answering is handed over and then turned away by the flow; the
-// running correction goes on and shows its own result.
+// A request while the model is still answering is handed over and then turned away by the flow, and
+// its caller is answered so; the running correction goes on and shows its own result.
 TEST_F(ProgramFlow, AServicesRequestDuringACorrectionIsTurnedAway)
 {
     server.enqueue("/v1/chat/completions",
@@ -203,7 +203,10 @@ TEST_F(ProgramFlow, AServicesRequestDuringACorrectionIsTurnedAway)
 
     expectEmptyReply(callServices(QStringLiteral("teh"), QStringLiteral("grammar")));
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(deadlineMs)));
-    expectEmptyReply(callServices(QStringLiteral("other text"), QStringLiteral("concise")));
+    const QDBusMessage turnedAway = callServices(QStringLiteral("other text"), QStringLiteral("concise"));
+    EXPECT_EQ(turnedAway.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(turnedAway.errorName(), ServicesBus::busyError);
+    EXPECT_EQ(turnedAway.errorMessage(), "A correction is already running");
     ASSERT_TRUE(indicatorShows(QStringLiteral("failed")));
     ASSERT_TRUE(indicatorShows(QStringLiteral("done")));
     EXPECT_EQ(target.state("line").text, "fix the text");
@@ -251,8 +254,9 @@ protected:
         ASSERT_TRUE(indicatorShows(QStringLiteral("working")));
         QElapsedTimer answered;
         answered.start();
-        expectEmptyReply(callServices(QStringLiteral("other text"), QStringLiteral("concise")));
+        const QDBusMessage turnedAway = callServices(QStringLiteral("other text"), QStringLiteral("concise"));
         EXPECT_LT(answered.elapsed(), 2'000) << "the program did not answer while the key was read";
+        EXPECT_EQ(turnedAway.errorName(), ServicesBus::busyError);
         ASSERT_TRUE(indicatorShows(QStringLiteral("failed none ") + english().alreadyWorking));
 
         ASSERT_TRUE(indicatorShows(QStringLiteral("failed openSettings ") + english().keychainUnreadable));

@@ -22,6 +22,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -153,6 +155,34 @@ TEST(ClipboardRoad, WithAccessibilityOffTheFieldIsCopiedAndPastedAndTheClipboard
 
     EXPECT_EQ(s.write(*app, read, "the"), ReplaceOutcome::applied);
     EXPECT_TRUE(target.waitForText("line", corrected, deadlineMs)) << target.state("line").text.toStdString();
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+}
+
+// The program's own field had the focus last, as the editor window's has once it was open; the program
+// never hears that it lost it. A target that is not on the accessibility bus, in front now, is still
+// copied from and pasted into, and the user's clipboard put back.
+TEST(ClipboardRoad, TheProgramsOwnEarlierFocusIsNoFocusOnceAnotherWindowIsInFront)
+{
+    Services s;
+    ThreeFormatClipboard user;
+    QWidget window;
+    auto *field = new QLineEdit(QStringLiteral("own text"), &window);
+    window.show();
+    ASSERT_TRUE(activateWindowOf(s.ownPid));
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.tracker.focusedApplicationPID() == s.ownPid; }, deadlineMs))
+        << "the tracker sees the program's own field focused";
+
+    TextTarget target(Toolkit::gtk, {QStringLiteral("NO_AT_BRIDGE=1")});
+    const std::optional<TargetApp> app = s.showInFront(target, "entry", false);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::focusWindow(); }, deadlineMs));
+    EXPECT_NE(s.tracker.focusedApplicationPID(), s.ownPid) << "the program's window lost the keyboard";
+
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    EXPECT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+    EXPECT_EQ(s.write(*app, read, "the"), ReplaceOutcome::applied);
+    EXPECT_TRUE(target.waitForText("entry", corrected, deadlineMs)) << target.state("entry").text.toStdString();
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
 }
 

@@ -43,7 +43,7 @@ TEST_F(CorrectSelectionCommandTest, TheRunningCopyRunsTheCorrection)
 {
     int corrections = 0;
     int reopened = 0;
-    CorrectionServiceProvider provider([](QString, WritingStyle) {});
+    CorrectionServiceProvider provider([](QString, WritingStyle) { return true; });
     ASSERT_EQ(ServicesBus::registerProvider(provider, [&reopened] { ++reopened; }, [&corrections] { ++corrections; }, bus),
               ServicesRegistration::registered);
 

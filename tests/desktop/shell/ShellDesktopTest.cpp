@@ -123,7 +123,8 @@ public:
     }
 
     // Waits until the program printed `line`.
-    bool waitForLine(const QString &line, int timeoutMs = 10000)
+    // Generous: under a load of 30 the Debug build with its sanitizers takes about 20 s to launch.
+    bool waitForLine(const QString &line, int timeoutMs = 40000)
     {
         return QTest::qWaitFor(
             [&] {
@@ -154,7 +155,7 @@ void quitFromTheMenu(Program &program, const QString &item, const std::vector<Me
 }
 
 // The X window of process `pid` that is shown with exactly the title `title`, once there is one.
-QString shownWindow(qint64 pid, const QString &title, int timeoutMs = 10000)
+QString shownWindow(qint64 pid, const QString &title, int timeoutMs = 40000)
 {
     QString found;
     (void)QTest::qWaitFor(

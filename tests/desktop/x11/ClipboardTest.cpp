@@ -8,6 +8,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,43 @@ TEST(ClipboardTest, WriteLeavesOnlyThePlainTextForTheUser)
         }
         EXPECT_EQ(clipboard.readString(), text);
     }
+}
+
+// A client that asks for the clipboard this program owns thousands of times at once has its first
+// requests answered and the rest refused at once, and the program's event loop goes on meanwhile:
+// looking up each request's process on the server, and Qt answering each, once held it for tens of
+// seconds.
+TEST(ClipboardTest, AFloodOfRequestsIsRefusedPastItsBoundWhileTheProgramGoesOn)
+{
+    X11Clipboard clipboard;
+    clipboard.write(QStringLiteral("The corrected text."));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }, 5000));
+
+    QElapsedTimer sinceTick;
+    qint64 longestGapMs = 0;
+    QTimer ticks;
+    ticks.setInterval(20);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, sinceTick.restart()); });
+    sinceTick.start();
+    ticks.start();
+    constexpr int requests = 20'000;
+    QElapsedTimer took;
+    took.start();
+    TargetProcess flood(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("flood"), QString::number(requests)});
+    const std::optional<QString> counts = flood.waitForLine(QStringLiteral("answered "), 120'000);
+    ticks.stop();
+    ASSERT_TRUE(counts) << "the flood was not answered within two minutes";
+    const QStringList numbers = counts->split(u' ');
+    ASSERT_EQ(numbers.size(), 3);
+    const int answered = numbers[0].toInt();
+    const int refused = numbers[2].toInt();
+    std::printf("%d requests: %d answered, %d refused in %lld ms; the longest pause of the event loop %lld ms\n",
+                requests, answered, refused, static_cast<long long>(took.elapsed()), static_cast<long long>(longestGapMs));
+    EXPECT_EQ(answered + refused, requests) << "every request has its answer";
+    EXPECT_GT(answered, 0);
+    EXPECT_GT(refused, requests / 2) << "most of the flood is refused";
+    EXPECT_LT(longestGapMs, 1000) << "the program went on with its other events";
+    EXPECT_EQ(clipboard.readString(), QStringLiteral("The corrected text.")) << "the clipboard is still the program's";
 }
 
 TEST(ClipboardTest, EmptySnapshotClearsTheClipboard)

@@ -1,6 +1,7 @@
 #include "app/services/settings/SettingsStore.h"
 #include "core/storage/RegularFile.h"
 
+#include "tests/support/fixtures/FileSizeLimit.h"
 #include "tests/support/fixtures/Fifo.h"
 #include "tests/support/fixtures/PermissionBits.h"
 
@@ -401,6 +402,52 @@ TEST_F(SettingsStoreTest, AssignmentKeepsEveryOtherKeyOfTheFile)
     for (const auto &[key, value] : others.items())
         EXPECT_EQ(written[key].dump(), value.dump()) << key;
     EXPECT_EQ(written.size(), others.size());
+}
+
+TEST_F(SettingsStoreTest, AWriteTheFileCannotTakeLeavesItAsItWas)
+{
+    const QString rules = QStringLiteral("Keep every sentence short and friendly. ").repeated(8);
+    // A file the program reads whose next write would pass the bound of what it reads back.
+    const Json nearTheBound = {{"autoPaste", true}, {"x", std::string(maxOwnFileBytes - 200, 'a')}};
+    const Json small = {{"autoPaste", true}, {"model", "gpt-5.4"}};
+    struct Case {
+        const char *name;
+        Json file;
+        QString customRules;
+        std::optional<rlim_t> fileSizeLimit; // a full disk
+    };
+    const Case cases[] = {
+        {"a file near the bound", nearTheBound, rules, std::nullopt},
+        {"a value past the bound", small, QString(maxOwnFileBytes, u'r'), std::nullopt},
+        {"a full disk", small, rules, rlim_t(small.dump(2).size() + 8)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QByteArray::fromStdString(c.file.dump(2)));
+        const QByteArray before = fileBytes();
+        const auto store = open();
+        QSignalSpy announced(store.get(), &SettingsStore::customRulesChanged);
+        {
+            std::optional<ww::testing::FileSizeLimit> limit;
+            if (c.fileSizeLimit)
+                limit.emplace(*c.fileSizeLimit);
+            store->setCustomRules(c.customRules);
+        }
+        EXPECT_EQ(fileBytes(), before) << "the file stays as it was";
+        EXPECT_EQ(store->customRules(), c.customRules) << "the value holds for this session";
+        EXPECT_EQ(announced.count(), 1);
+
+        // The refused value is not left for the next write to carry into the file.
+        store->setAutoPaste(false);
+        if (c.file == small) {
+            EXPECT_EQ(fileJson()["autoPaste"], false);
+            EXPECT_FALSE(fileJson().contains("customRules"));
+        }
+        const auto next = open();
+        EXPECT_FALSE(next->unreadableFile()) << "the next start reads the file";
+        EXPECT_EQ(next->customRules(), QString());
+        QFile::remove(path());
+    }
 }
 
 } // namespace

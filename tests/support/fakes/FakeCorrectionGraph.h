@@ -25,6 +25,7 @@ public:
             onRequest(requests.back());
         co_return;
     }
+    bool isBusy() const override { return busy; }
     void applyLanguage(const Localizer &localizer) override { languages.push_back(localizer.resolvedLanguage()); }
     void startRegistrationMonitor() override
     {
@@ -36,6 +37,7 @@ public:
     std::vector<Request> requests;
     std::vector<QString> languages;
     int monitorStarts = 0;
+    bool busy = false;
     std::function<void(const Request &)> onRequest;
     std::function<void()> onMonitorStart;
 };

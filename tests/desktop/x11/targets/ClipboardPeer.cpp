@@ -3,10 +3,14 @@
 //   own-slowly TEXT MS: offers the text, answering each request only after MS milliseconds (a busy
 //     application), or never for "never"; prints "owned"
 //   dump: prints "format:<type> <size> <sha1>" for every format on the clipboard, then "end"
+//   flood N: asks the clipboard's owner for its text N times at once, without waiting between the
+//     requests, then prints "answered A refused R" once every request has had its answer, or after
+//     a minute with what came
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QThread>
@@ -15,6 +19,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -38,10 +44,58 @@ private:
     int delayMs_;
 };
 
+// Sends `count` requests for the clipboard's text on a connection of its own and counts the answers.
+int flood(int count)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 2;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      screen->root_visual, 0, nullptr);
+    const auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t clipboard = atom("CLIPBOARD");
+    const xcb_atom_t text = atom("UTF8_STRING");
+    const xcb_atom_t property = atom("WORDWARDEN_FLOOD");
+    for (int i = 0; i < count; ++i)
+        xcb_convert_selection(c, window, clipboard, text, property, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    int answered = 0;
+    int refused = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (answered + refused < count && waited.elapsed() < 60'000) {
+        xcb_generic_event_t *event = xcb_poll_for_event(c);
+        if (!event) {
+            if (xcb_connection_has_error(c))
+                break;
+            QThread::msleep(5);
+            continue;
+        }
+        if ((event->response_type & ~0x80) == XCB_SELECTION_NOTIFY) {
+            const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
+            ++(notify->property == XCB_NONE ? refused : answered);
+        }
+        std::free(event);
+    }
+    std::printf("answered %d refused %d\n", answered, refused);
+    std::fflush(stdout);
+    xcb_disconnect(c);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "flood") == 0)
+        return flood(std::atoi(argv[2]));
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     QClipboard *clipboard = QApplication::clipboard();
