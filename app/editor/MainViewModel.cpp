@@ -144,14 +144,19 @@ double MainViewModel::estimatedCost() const
 void MainViewModel::reload()
 {
     setStyle(deps_.settings->style());
-    readEnabledProviders(QPointer(this), ++keyRead_, deps_.job->services().keys, lifetime_.token());
+    readEnabledProviders(QPointer(this), ++keyRead_, deps_.job->services().keys,
+                         deps_.settings->onDeviceEnabled() ? deps_.job->services().onDevice : nullptr, lifetime_.token());
 }
 
 QCoro::Task<> MainViewModel::readEnabledProviders(QPointer<MainViewModel> self, std::uint64_t read,
-                                                  std::shared_ptr<APIKeyReading> keys, CancellationToken lifetime)
+                                                  std::shared_ptr<APIKeyReading> keys,
+                                                  std::shared_ptr<OnDeviceAvailability> onDevice, CancellationToken lifetime)
 {
     // A read the editor's going cancelled ends as unreadable, and `self` is gone by then.
-    std::optional<Models::EnabledProviders> enabled = co_await providersWithKeys(std::move(keys), std::move(lifetime));
+    std::optional<Models::EnabledProviders> enabled = co_await providersWithKeys(std::move(keys), lifetime);
+    // Only while switched on is the model on this computer's server asked whether it serves.
+    if (onDevice && !lifetime.isCancelled())
+        co_await onDevice->refresh();
     if (self && self->keyRead_ == read)
         self->showModels(std::move(enabled));
 }

@@ -131,8 +131,10 @@ private:
     void setPresets(std::vector<Preset> presets);
     void setSelectedPresetId(std::optional<QUuid> id);
 
+    // `onDevice` is asked anew when given.
     static QCoro::Task<> readEnabledProviders(QPointer<MainViewModel> self, std::uint64_t read,
-                                              std::shared_ptr<APIKeyReading> keys, CancellationToken lifetime);
+                                              std::shared_ptr<APIKeyReading> keys,
+                                              std::shared_ptr<OnDeviceAvailability> onDevice, CancellationToken lifetime);
     void showModels(std::optional<Models::EnabledProviders> withKeys);
     void chooseFallbackModel(const std::exception_ptr &error, const ModelInfo &failed);
     static QCoro::Task<> resetCopiedLater(QPointer<MainViewModel> self, CancellationToken cancel);

@@ -40,7 +40,7 @@ QCoro::Task<> MainViewModel::correct()
         setError(strings_.emptyInput);
         co_return;
     }
-    const std::optional<ModelInfo> model = Models::model(modelId_);
+    std::optional<ModelInfo> model = Models::model(modelId_);
     if (!model)
         co_return;
 
@@ -71,6 +71,7 @@ QCoro::Task<> MainViewModel::correct()
         co_return;
     }
 
+    model = access.served(*model);
     setIsLoading(true);
     setError(std::nullopt);
     setReview(std::nullopt);

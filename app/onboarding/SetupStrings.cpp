@@ -1,5 +1,6 @@
 #include "app/onboarding/SetupStrings.h"
 
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/services/settings/ProviderDisplayName.h"
 #include "app/services/settings/ProviderKeyURL.h"
 
@@ -32,6 +33,9 @@ SetupStrings::SetupStrings(const Localizer &localizer)
     , trySample(localizer.text(QStringLiteral("setup.trySample")))
     , trySampleName(localizer.text(QStringLiteral("setup.trySampleName")))
     , keyRejected(localizer.text(QStringLiteral("settings.keyRejected")))
+    , localModel(localizer.text(QStringLiteral("setup.localModel")))
+    , useLocalModel(localizer.text(QStringLiteral("setup.useLocalModel")))
+    , localModelOn(localizer.text(QStringLiteral("setup.localModelOn")))
     , localizer_(localizer)
 {
 }
@@ -39,6 +43,11 @@ SetupStrings::SetupStrings(const Localizer &localizer)
 QString SetupStrings::tryDetail(const QString &shortcut, bool wayland) const
 {
     return localizer_.format(wayland ? QStringLiteral("setup.tryDetailWayland") : QStringLiteral("setup.tryDetail"), {shortcut});
+}
+
+QString SetupStrings::localModelUnavailable(OnDeviceUnavailableReason reason, const QString &address) const
+{
+    return onDeviceUnavailableText(localizer_, reason, address);
 }
 
 QString SetupStrings::providerName(Provider provider)

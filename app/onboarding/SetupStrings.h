@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/localization/Localizer.h"
+#include "app/services/ondevice/OnDeviceStatus.h"
 #include "core/correction/Enumerations.h"
 
 #include <QString>
@@ -36,12 +37,18 @@ struct SetupStrings {
     QString trySample;
     QString trySampleName;
     QString keyRejected;
+    QString localModel; // the model on this computer needs no key
+    QString useLocalModel;
+    QString localModelOn;
 
     explicit SetupStrings(const Localizer &localizer);
 
     // How a correction is made, with the shortcut's display text: pressing it, or in a Wayland
     // session the desktop's way of binding it.
     QString tryDetail(const QString &shortcut, bool wayland) const;
+
+    // Why the model on this computer cannot be switched on, naming its server's address.
+    QString localModelUnavailable(OnDeviceUnavailableReason reason, const QString &address) const;
 
     static QString providerName(Provider provider);
     static QUrl providerKeyURL(Provider provider);

@@ -3,6 +3,7 @@
 #include "app/services/correction/job/ModelForKeys.h"
 
 #include "app/services/keys/KeyTester.h"
+#include "core/correction/Models.h"
 #include "app/onboarding/SetupLaunch.h"
 #include "core/text/TextWhitespace.h"
 
@@ -16,6 +17,7 @@ SetupViewModel::SetupViewModel(SetupStrings strings, Dependencies dependencies, 
     : QObject(parent), strings_(std::move(strings)), dependencies_(std::move(dependencies))
 {
     accessibilityGranted_ = dependencies_.accessibility->isTrusted();
+    localModelOn_ = dependencies_.onDeviceSwitch && dependencies_.onDeviceSwitch->onDeviceEnabled();
 }
 
 SetupViewModel::~SetupViewModel()
@@ -163,6 +165,30 @@ void SetupViewModel::finish()
     stopPolling();
     if (dependencies_.onClose)
         dependencies_.onClose();
+}
+
+QCoro::Task<void> SetupViewModel::useLocalModel()
+{
+    if (!offersLocalModel())
+        co_return;
+    const QPointer<SetupViewModel> self(this);
+    const std::shared_ptr<OnDeviceAvailability> onDevice = dependencies_.onDevice;
+    const OnDeviceStatus status = co_await onDevice->refresh();
+    if (!self)
+        co_return;
+    if (const std::optional<OnDeviceUnavailableReason> reason = status.unavailableReason()) {
+        localModelProblem_ = strings_.localModelUnavailable(*reason, dependencies_.localModel->localModelAddress());
+        emit localModelChanged();
+        co_return;
+    }
+    dependencies_.onDeviceSwitch->setOnDeviceEnabled(true);
+    dependencies_.settings->setModel(Models::onDeviceModel().id);
+    localModelOn_ = true;
+    localModelProblem_.reset();
+    emit localModelChanged();
+    checkCompletion();
+    if (dependencies_.onKeysChanged)
+        dependencies_.onKeysChanged();
 }
 
 void SetupViewModel::setAccessibilityGranted(bool granted)

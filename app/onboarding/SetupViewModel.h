@@ -41,6 +41,10 @@ public:
         // The display text of the stored correction shortcut; none when none is stored.
         std::function<std::optional<QString>()> currentShortcut = [] { return std::optional<QString>(); };
         DesktopSession session;
+        // The switch of the model on this computer and its server's address; without them setup
+        // offers no such model.
+        OnDeviceSetting *onDeviceSwitch = nullptr;
+        const LocalModelSetting *localModel = nullptr;
     };
 
     SetupViewModel(SetupStrings strings, Dependencies dependencies, QObject *parent = nullptr);
@@ -54,8 +58,13 @@ public:
     const std::optional<QString> &saveError() const { return saveError_; }
     const SetupStrings &strings() const { return strings_; }
     bool isPolling() const { return isPolling_; }
+    // Switched on here or before: the model on this computer stands in for a key.
+    bool localModelOn() const { return localModelOn_; }
+    // Why the model on this computer could not be switched on, after the last try.
+    const std::optional<QString> &localModelProblem() const { return localModelProblem_; }
+    bool offersLocalModel() const { return dependencies_.onDeviceSwitch && dependencies_.localModel; }
     // Both steps done: the footer reads "done" instead of "skip".
-    bool isComplete() const { return accessibilityGranted_ && keyPresent_; }
+    bool isComplete() const { return accessibilityGranted_ && (keyPresent_ || localModelOn_); }
     // The last step: how a correction is made in this session, with the shortcut as stored now.
     QString tryDetail() const;
 
@@ -78,6 +87,9 @@ public:
     void submitKeyDraft();
     // The footer button: setup is dismissed for good and the window hides.
     void finish();
+    // Asks the local model server; when it serves a model, switches the model on and makes it the
+    // default model, else says why not.
+    QCoro::Task<void> useLocalModel();
 
 signals:
     void accessibilityGrantedChanged(bool granted);
@@ -87,6 +99,7 @@ signals:
     void keyStatusChanged();
     void saveErrorChanged();
     void stringsChanged();
+    void localModelChanged();
 
 private:
     static QCoro::Task<> readKeyPresence(QPointer<SetupViewModel> self, std::uint64_t read,
@@ -98,6 +111,8 @@ private:
 
     bool accessibilityGranted_ = false;
     bool keyPresent_ = false;
+    bool localModelOn_ = false;
+    std::optional<QString> localModelProblem_;
     Provider provider_ = Provider::openai;
     QString keyDraft_;
     std::optional<KeyTestStatus> keyStatus_;

@@ -131,7 +131,7 @@ void ProvidersViewModel::reload()
     statuses_.clearAll();
     emit statusChanged();
     setJustSaved(false);
-    setOnDeviceStatus(onDevice_->status());
+    checkOnDevice();
     setReading(true);
     readStoredKeys(QPointer(this), ++readGeneration_, keys_);
 }
@@ -262,6 +262,39 @@ QCoro::Task<> ProvidersViewModel::finishTest(QPointer<ProvidersViewModel> self, 
     const KeyTestStatus answer = co_await KeyTester::test(ticket.provider, std::move(key), std::move(context));
     if (self && self->statuses_.finish(ticket, answer))
         emit self->statusChanged();
+}
+
+void ProvidersViewModel::setLocalModelAddress(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed == settings_.localModelAddress())
+        return;
+    settings_.setLocalModelAddress(trimmed);
+    checkOnDevice();
+}
+
+void ProvidersViewModel::setLocalModel(const QString &model)
+{
+    if (model == localModel())
+        return;
+    settings_.setLocalModel(model);
+    emit localModelsChanged();
+}
+
+void ProvidersViewModel::checkOnDevice()
+{
+    readOnDevice(QPointer(this), ++onDeviceCheck_, onDevice_);
+}
+
+QCoro::Task<> ProvidersViewModel::readOnDevice(QPointer<ProvidersViewModel> self, std::uint64_t check,
+                                               std::shared_ptr<OnDeviceAvailability> onDevice)
+{
+    const OnDeviceStatus status = co_await onDevice->refresh();
+    if (!self || self->onDeviceCheck_ != check)
+        co_return;
+    emit self->localModelsChanged();
+    self->setOnDeviceStatus(status);
+    self->refreshModels();
 }
 
 } // namespace ww

@@ -53,6 +53,10 @@ public:
     const std::vector<ModelInfo> &availableModels() const { return availableModels_; }
     const OnDeviceStatus &onDeviceStatus() const { return onDeviceStatus_; }
     bool onDeviceEnabled() const { return onDeviceEnabled_; }
+    // The local model server's address, its models as it last listed them, and the one chosen.
+    QString localModelAddress() const { return settings_.localModelAddress(); }
+    QStringList localModels() const { return onDevice_->models(); }
+    QString localModel() const { return onDevice_->modelName(); }
     const SettingsStrings &strings() const { return strings_; }
     const APIKeys &stored() const { return stored_; }
     // The stored keys are being read (after reload()), or saved keys written.
@@ -64,6 +68,11 @@ public:
     void setDraft(Provider provider, const QString &text);
     void setOnDeviceStatus(OnDeviceStatus status);
     void setOnDeviceEnabled(bool enabled);
+    // Stores the address (trimmed) and asks the server there.
+    void setLocalModelAddress(const QString &address);
+    void setLocalModel(const QString &model);
+    // Asks the local model server anew; its answer becomes onDeviceStatus() and the model list.
+    void checkOnDevice();
     void setStrings(SettingsStrings strings);
 
     // Clears the statuses and reads the stored keys; the drafts follow when they arrive.
@@ -87,6 +96,7 @@ signals:
     void availableModelsChanged();
     void onDeviceStatusChanged();
     void onDeviceEnabledChanged(bool enabled);
+    void localModelsChanged();
     void stringsChanged();
     void busyChanged();
 
@@ -94,6 +104,8 @@ private:
     static QCoro::Task<> readStoredKeys(QPointer<ProvidersViewModel> self, std::uint64_t read,
                                         std::shared_ptr<KeyStoring> keys);
     void showStoredKeys(std::optional<APIKeys> loaded);
+    static QCoro::Task<> readOnDevice(QPointer<ProvidersViewModel> self, std::uint64_t check,
+                                      std::shared_ptr<OnDeviceAvailability> onDevice);
     void cleanDrafts();
     void setReading(bool reading);
     void setSaving(bool saving);
@@ -123,6 +135,7 @@ private:
     bool saving_ = false;
     bool reloadAfterSave_ = false;
     std::uint64_t readGeneration_ = 0; // a later reload() drops an earlier read's answer
+    std::uint64_t onDeviceCheck_ = 0; // a later check drops an earlier one's answer
 };
 
 } // namespace ww

@@ -1,5 +1,7 @@
 #include "app/settings/SettingsStrings.h"
 
+#include "app/services/ondevice/OnDeviceReasonText.h"
+
 #include "app/services/settings/ProviderDisplayName.h"
 #include "app/services/settings/ProviderKeyURL.h"
 
@@ -49,6 +51,8 @@ SettingsStrings::SettingsStrings(const Localizer &l)
       onDeviceTitle(text(l, "settings.onDevice.title")),
       onDeviceToggle(text(l, "settings.onDevice.toggle")),
       onDeviceHint(text(l, "settings.onDevice.hint")),
+      onDeviceAddress(text(l, "settings.onDevice.address")),
+      onDeviceModel(text(l, "settings.onDevice.model")),
       defaultModel(text(l, "settings.defaultModel")),
       defaultStyle(text(l, "settings.defaultStyle")),
       noModels(text(l, "settings.noModels")),
@@ -138,19 +142,14 @@ QUrl SettingsStrings::providerKeyURL(Provider provider) const
     return ww::providerKeyURL(provider);
 }
 
-QString SettingsStrings::onDeviceUnavailable(OnDeviceUnavailableReason reason) const
+QString SettingsStrings::onDeviceUnavailable(OnDeviceUnavailableReason reason, const QString &address) const
 {
-    switch (reason) {
-    case OnDeviceUnavailableReason::deviceNotEligible:
-        return localizer_.text(QStringLiteral("settings.onDevice.deviceNotEligible"));
-    case OnDeviceUnavailableReason::notEnabled:
-        return localizer_.text(QStringLiteral("settings.onDevice.notEnabled"));
-    case OnDeviceUnavailableReason::modelNotReady:
-        return localizer_.text(QStringLiteral("settings.onDevice.modelNotReady"));
-    case OnDeviceUnavailableReason::unsupported:
-        return localizer_.text(QStringLiteral("settings.onDevice.unsupported"));
-    }
-    return {};
+    return onDeviceUnavailableText(localizer_, reason, address);
+}
+
+QString SettingsStrings::onDeviceNotLoopback(const QString &host) const
+{
+    return localizer_.format(QStringLiteral("settings.onDevice.notLoopback"), {host});
 }
 
 QString SettingsStrings::styleName(WritingStyle style) const

@@ -53,6 +53,8 @@ public:
     QString onDeviceTitle;
     QString onDeviceToggle;
     QString onDeviceHint;
+    QString onDeviceAddress; // label of the local model server's address field
+    QString onDeviceModel; // label of the picker of the server's models
     QString defaultModel;
     QString defaultStyle;
     QString noModels;
@@ -97,7 +99,10 @@ public:
     QString providerLabel(Provider provider) const;
     QString providerKeyHint(Provider provider) const;
     QUrl providerKeyURL(Provider provider) const;
-    QString onDeviceUnavailable(OnDeviceUnavailableReason reason) const;
+    // Names the local model server's address.
+    QString onDeviceUnavailable(OnDeviceUnavailableReason reason, const QString &address) const;
+    // Beside an address that is not on this computer: where the text goes.
+    QString onDeviceNotLoopback(const QString &host) const;
     QString styleName(WritingStyle style) const;
     QString volumePercent(int percent) const;
     QString lastDays(int days) const;

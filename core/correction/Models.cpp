@@ -67,7 +67,7 @@ const std::vector<ModelInfo> &all()
 const ModelInfo &onDeviceModel()
 {
     static const ModelInfo onDevice =
-        record(u"apple-on-device", u"Apple on-device", Provider::apple, true, u"Runs on this Mac, no API key", 2'048, std::nullopt);
+        record(u"apple-on-device", u"On this computer", Provider::apple, true, u"Runs on this computer, no API key", 2'048, std::nullopt);
     return onDevice;
 }
 

@@ -251,14 +251,14 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
     if (!code && reply->error() != QNetworkReply::NoError && !errorFromStatus)
         code = NetworkErrorCode::other;
     if (code)
-        throw networkFailure(*code);
+        throw ExchangeFailure(networkFailure(*code), std::nullopt, {}, code);
     if (!statusAttribute.isValid())
         throw unreadableResponse();
 
     if (!owner.takeAvailable())
         throw networkFailure(NetworkErrorCode::other);
     if (status < 200 || status > 299)
-        throw statusFailure(status, owner.body, apiKey);
+        throw ExchangeFailure(statusFailure(status, owner.body, apiKey), status, owner.body, std::nullopt);
     co_return HttpResponse{status, reply->rawHeaderPairs(), std::move(owner.body)};
 }
 

@@ -69,9 +69,31 @@ inline constexpr int maxRedirects = 5;
 // The most of a service's error message that is shown and stored, in UTF-16 units.
 inline constexpr qsizetype maxServiceMessageLength = 300;
 
+// A failed exchange with what its message leaves out: the HTTP status and body of an unsuccessful
+// answer, or the network failure of a request that got none. Callers that only show the failure
+// catch it as the CorrectionError it is.
+class ExchangeFailure : public CorrectionError {
+public:
+    ExchangeFailure(CorrectionError error, std::optional<int> status, QByteArray body,
+                    std::optional<NetworkErrorCode> networkError)
+        : CorrectionError(std::move(error)), status_(status), body_(std::move(body)), networkError_(networkError)
+    {
+    }
+
+    std::optional<int> status() const { return status_; }
+    const QByteArray &body() const { return body_; }
+    std::optional<NetworkErrorCode> networkError() const { return networkError_; }
+
+private:
+    std::optional<int> status_;
+    QByteArray body_;
+    std::optional<NetworkErrorCode> networkError_;
+};
+
 // Posts `request` and gives the reply when its status is 200 to 299. Every other outcome is a
 // CorrectionError: the service's message (with the key redacted) for an HTTP status, a fixed text for
-// a network failure or a redirect it did not follow (only a 307 or 308 to the same server is
+// a network failure or a redirect it did not follow (an HTTP status or a network failure as an
+// ExchangeFailure) (only a 307 or 308 to the same server is
 // followed), "Correction cancelled." when `cancel` fired or the session was destroyed first.
 // The body is read as it arrives and never held beyond maxReplyBytes. `apiKey` is used only for redaction.
 QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessManager> session, QString apiKey,

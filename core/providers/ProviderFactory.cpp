@@ -42,7 +42,7 @@ std::shared_ptr<CorrectionProvider> makeProvider(Provider kind, QString apiKey, 
         break;
     }
     return std::make_shared<UnavailableProvider>(
-        Provider::apple, QStringLiteral("The Apple on-device provider is created by the app, not by the core package."));
+        Provider::apple, QStringLiteral("The on-device provider is created by the app, not by the core package."));
 }
 
 } // namespace ww

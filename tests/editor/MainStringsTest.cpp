@@ -47,7 +47,7 @@ TEST(MainStrings, FormattedTextsUseTheirArgumentsAndNamesAreFixed)
     EXPECT_EQ(strings.emptyEdit, "\u2205");
     for (const QString &language : Localizer::supportedLanguages()) {
         const MainStrings other(Localizer(language, {}));
-        EXPECT_EQ(other.providerName(Provider::apple), "Apple on-device");
+        EXPECT_EQ(other.providerName(Provider::apple), "On this computer");
         EXPECT_EQ(other.providerName(Provider::openrouter), "OpenRouter");
         EXPECT_NE(other.styleName(WritingStyle::concise), "style.concise") << language.toStdString();
         EXPECT_NE(other.languageName(DetectedLanguage::mixed), "language.mixed") << language.toStdString();

@@ -37,7 +37,7 @@ TEST(HelpStrings, LooksUpInTheLanguageThenEnglishThenShowsTheKey)
     EXPECT_EQ(strings.globalStep2(QStringLiteral("Ctrl+Shift+]")), QStringLiteral("help.global.step2"));
     const ModelInfo free = *Models::model(u"openrouter/free");
     EXPECT_EQ(strings.modelDescription(free), QStringLiteral("model.desc.openrouter/free"));
-    EXPECT_EQ(HelpStrings::providerName(Provider::apple), QStringLiteral("Apple on-device"));
+    EXPECT_EQ(HelpStrings::providerName(Provider::apple), QStringLiteral("On this computer"));
 }
 
 // Every text of the window is written in each language's own table, with its placeholder.

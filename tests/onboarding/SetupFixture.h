@@ -16,6 +16,15 @@
 
 namespace ww::test {
 
+// The switch of the model on this computer and its server's address, in memory.
+struct MemoryLocalModel final : OnDeviceSetting, LocalModelSetting {
+    bool enabled = false;
+    bool onDeviceEnabled() const override { return enabled; }
+    void setOnDeviceEnabled(bool on) override { enabled = on; }
+    QString localModelAddress() const override { return QStringLiteral("http://127.0.0.1:11434/v1"); }
+    QString localModel() const override { return {}; }
+};
+
 // A setup model over an in-memory keyring, a trust answer and a ticker the test controls.
 struct SetupFixture {
     std::shared_ptr<FixedAccessibilityTrust> trust = std::make_shared<FixedAccessibilityTrust>(false);
@@ -28,6 +37,7 @@ struct SetupFixture {
     MemorySetupFlags flags;
     FakeMainSettings settings;
     std::shared_ptr<FakeOnDevice> onDevice = std::make_shared<FakeOnDevice>();
+    MemoryLocalModel localModel;
     int keysChanged = 0;
     int closes = 0;
     std::optional<QString> shortcut = QStringLiteral("Ctrl+Shift+]");
@@ -39,7 +49,7 @@ struct SetupFixture {
             SetupStrings(Localizer(language, {})),
             SetupViewModel::Dependencies{trust, keys, correctors, ticker, &flags, &settings, onDevice,
                                          [this] { ++keysChanged; }, [this] { ++closes; },
-                                         [this] { return shortcut; }, session});
+                                         [this] { return shortcut; }, session, &localModel, &localModel});
     }
 
     void storeKey(Provider provider, const QString &key) { runToCompletion(keys->saveKeys({{provider, key}})); }

@@ -1,6 +1,7 @@
 // The setup model: the once-a-second trust poll, saving and testing a key, completion, and Return.
 #include "core/async/RunToCompletion.h"
 #include "core/async/Spawn.h"
+#include "core/correction/Models.h"
 #include "tests/onboarding/SetupFixture.h"
 
 #include <QCoreApplication>
@@ -312,6 +313,38 @@ TEST(SetupViewModel, TheLastStepSaysHowACorrectionIsMadeInThisSession)
         EXPECT_TRUE(detail.contains(QStringLiteral("Ctrl+Shift+]"))) << language.toStdString();
         EXPECT_FALSE(detail.contains(QStringLiteral("%@"))) << language.toStdString();
     }
+}
+
+// A user whose only model is the one on this computer finishes setup without a key.
+TEST(SetupViewModel, ModelOnThisComputerStandsInForAKey)
+{
+    SetupFixture f;
+    f.trust->trusted = true;
+    auto model = f.makeModel();
+    model->refresh(false);
+    ASSERT_TRUE(model->offersLocalModel());
+    EXPECT_FALSE(model->isComplete());
+
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    runToCompletion(model->useLocalModel()); // no server answers
+    EXPECT_FALSE(model->localModelOn());
+    EXPECT_FALSE(f.localModel.enabled);
+    ASSERT_TRUE(model->localModelProblem());
+    EXPECT_TRUE(model->localModelProblem()->contains(QStringLiteral("http://127.0.0.1:11434/v1")));
+    EXPECT_FALSE(f.flags.completed);
+
+    f.onDevice->current = OnDeviceStatus::available();
+    runToCompletion(model->useLocalModel());
+    EXPECT_TRUE(model->localModelOn());
+    EXPECT_FALSE(model->localModelProblem());
+    EXPECT_TRUE(f.localModel.enabled);
+    EXPECT_EQ(f.settings.storedModel, Models::onDeviceModel().id);
+    EXPECT_TRUE(model->isComplete());
+    EXPECT_TRUE(f.flags.completed);
+    EXPECT_EQ(f.keysChanged, 1); // the editor's model list follows
+
+    f.localModel.enabled = true; // switched on before: the next setup counts it at once
+    EXPECT_TRUE(f.makeModel()->localModelOn());
 }
 
 } // namespace

@@ -364,6 +364,33 @@ TEST(ProvidersViewModel, OnDeviceSwitchStoresRefreshesAndTells)
     EXPECT_EQ(f.keysChanged, 2);
 }
 
+// The local model server is asked anew when the tab is shown and after its address changed; its
+// answer is what the section shows.
+TEST(ProvidersViewModel, ServerAddressIsStoredAndTheServerAskedAgain)
+{
+    Fixture f;
+    EXPECT_EQ(f.model.localModelAddress(), QStringLiteral("http://127.0.0.1:11434/v1")); // the default
+    f.model.reload();
+    EXPECT_EQ(f.onDevice->refreshes, 1);
+
+    int shown = 0;
+    QObject::connect(&f.model, &ProvidersViewModel::onDeviceStatusChanged, [&shown] { ++shown; });
+    f.onDevice->current = OnDeviceStatus::available();
+    f.onDevice->listed = {QStringLiteral("gemma3:4b"), QStringLiteral("qwen3:8b")};
+    f.model.setLocalModelAddress(QStringLiteral("  http://127.0.0.1:8080/v1 "));
+    EXPECT_EQ(f.settings.store->localModelAddress(), QStringLiteral("http://127.0.0.1:8080/v1"));
+    EXPECT_EQ(f.onDevice->refreshes, 2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(f.model.onDeviceStatus().isAvailable());
+    EXPECT_EQ(f.model.localModels(), f.onDevice->listed);
+
+    f.model.setLocalModelAddress(QStringLiteral("http://127.0.0.1:8080/v1")); // unchanged: not asked again
+    EXPECT_EQ(f.onDevice->refreshes, 2);
+
+    f.model.setLocalModel(QStringLiteral("qwen3:8b"));
+    EXPECT_EQ(f.settings.store->localModel(), QStringLiteral("qwen3:8b"));
+}
+
 // The model outlives nothing it awaits: a test still running when the model goes away ends quietly.
 TEST(ProvidersViewModel, TestOutlivingItsModelEndsQuietly)
 {

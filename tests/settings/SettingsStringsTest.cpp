@@ -51,7 +51,7 @@ TEST(SettingsStrings, ProviderTexts)
     for (const char *language : {"en", "de", "fr", "tr"}) {
         SCOPED_TRACE(language);
         const SettingsStrings strings = stringsIn(QString::fromLatin1(language));
-        EXPECT_EQ(strings.providerLabel(Provider::apple), QStringLiteral("Apple on-device"));
+        EXPECT_EQ(strings.providerLabel(Provider::apple), QStringLiteral("On this computer"));
         EXPECT_TRUE(strings.providerLabel(Provider::mistral).contains(QStringLiteral("Mistral")));
         EXPECT_TRUE(strings.providerKeyHint(Provider::openai).contains(QStringLiteral("OpenAI Platform")));
         EXPECT_TRUE(strings.providerKeyHint(Provider::anthropic).contains(QStringLiteral("Anthropic Console")));
@@ -108,7 +108,7 @@ TEST(SettingsStrings, EveryTextIsInAllFourTables)
         }
         for (auto reason : {OnDeviceUnavailableReason::deviceNotEligible, OnDeviceUnavailableReason::notEnabled,
                             OnDeviceUnavailableReason::modelNotReady, OnDeviceUnavailableReason::unsupported})
-            strings.onDeviceUnavailable(reason);
+            strings.onDeviceUnavailable(reason, QStringLiteral("http://127.0.0.1:1/v1"));
         for (WritingStyle style : allCases<WritingStyle>())
             strings.styleName(style);
         strings.volumePercent(5);

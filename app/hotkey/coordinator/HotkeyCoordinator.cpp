@@ -84,6 +84,11 @@ QCoro::Task<std::optional<ModelInfo>> modelFollowingKeys(std::shared_ptr<APIKeyR
     const std::optional<Models::EnabledProviders> enabled = co_await providersWithKeys(std::move(keys), cancel);
     if (!enabled || cancel.isCancelled())
         co_return std::nullopt;
+    // Whether the model on this computer can take over is its server's answer now.
+    if (settings->onDeviceEnabled())
+        co_await onDevice->refresh();
+    if (cancel.isCancelled())
+        co_return std::nullopt;
     co_return storeModelForProviders(*settings, *enabled, *onDevice);
 }
 
@@ -297,6 +302,10 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
         co_return;
     }
 
+    if (const ModelInfo served = access.served(model); served.name != model.name) {
+        model = served;
+        deps_.indicator->show(Indicator::Working{model.name, deps_.strings.styleName(style)}, look);
+    }
     CorrectionJob::Request correction{model, access.key, selected->text, style, std::nullopt};
     const CorrectionJob::Outcome ran = co_await deps_.job->run(std::move(correction), deadline, cancel);
     if (!self)

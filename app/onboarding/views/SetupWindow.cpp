@@ -43,6 +43,12 @@ QCoro::Task<void> runKeyTest(QPointer<SetupViewModel> model)
         co_await model->testKey();
 }
 
+QCoro::Task<void> switchLocalModelOn(QPointer<SetupViewModel> model)
+{
+    if (model)
+        co_await model->useLocalModel();
+}
+
 } // namespace
 
 SetupWindow::SetupWindow(SetupViewModel *model, std::function<void()> openAccessibilitySettings, QWidget *parent)
@@ -164,6 +170,23 @@ void SetupWindow::build()
     statusRow->addWidget(statusText_, 1);
     keyText->addWidget(status_);
 
+    // Where a key is asked for: the model on this computer needs none.
+    localModel_ = look::label({}, look::TextStyle::callout, true, this);
+    secondaryLabels_.push_back(localModel_);
+    useLocalModel_ = new QPushButton(this);
+    useLocalModel_->setAutoDefault(true);
+    connect(useLocalModel_, &QPushButton::clicked, this,
+            [this] { spawn([model = QPointer(model_)] { return switchLocalModelOn(model); }); });
+    localModelProblem_ = look::label({}, look::TextStyle::caption, true, this);
+    localModelProblem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keyText->addWidget(localModel_);
+    keyText->addWidget(useLocalModel_, 0, Qt::AlignLeft);
+    keyText->addWidget(localModelProblem_);
+    const bool offered = model_->offersLocalModel();
+    localModel_->setVisible(offered);
+    useLocalModel_->setVisible(offered);
+    connect(model_, &SetupViewModel::localModelChanged, this, &SetupWindow::applyState);
+
     root->addWidget(divider(this));
 
     // The last step: how a correction is made here, and a sentence to make the first one on.
@@ -201,6 +224,7 @@ void SetupWindow::applyTexts()
     keyField_->setPlaceholderText(strings.keyPlaceholder);
     keyField_->setAccessibleName(strings.keyPlaceholder);
     save_->setText(strings.saveKey);
+    useLocalModel_->setText(strings.useLocalModel);
     tryTitle_->setText(strings.tryTitle);
     trySample_->setText(strings.trySample);
     trySample_->setAccessibleName(strings.trySampleName);
@@ -224,9 +248,19 @@ void SetupWindow::applyState()
     openSettings_->setVisible(!granted);
 
     const bool present = model_->keyPresent();
-    keyIcon_->setSymbol(present ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                        present ? green : look::secondary(palette), iconSize);
+    const bool localOn = model_->localModelOn();
+    keyIcon_->setSymbol(present || localOn ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                        present || localOn ? green : look::secondary(palette), iconSize);
     keyDetail_->setText(present ? strings.keyPresent : strings.keyDetail);
+    if (model_->offersLocalModel()) {
+        localModel_->setText(localOn ? strings.localModelOn : strings.localModel);
+        useLocalModel_->setVisible(!localOn);
+        localModelProblem_->setVisible(!localOn && model_->localModelProblem());
+        localModelProblem_->setText(model_->localModelProblem().value_or(QString()));
+        look::setTextColor(localModelProblem_, red);
+    } else {
+        localModelProblem_->hide();
+    }
 
     provider_->setCurrentIndex(provider_->findData(static_cast<int>(model_->provider())));
     provider_->setAccessibleName(strings.provider);

@@ -63,6 +63,9 @@ private:
     QWidget *status_ = nullptr;
     SymbolLabel *statusIcon_ = nullptr;
     QLabel *statusText_ = nullptr;
+    QLabel *localModel_ = nullptr;
+    QPushButton *useLocalModel_ = nullptr;
+    QLabel *localModelProblem_ = nullptr;
     SymbolLabel *tryIcon_ = nullptr;
     QLabel *tryTitle_ = nullptr;
     QLabel *tryDetail_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include "app/services/localization/Localizer.h"
 #include "app/services/ondevice/FoundationModelsProvider.h"
-#include "app/services/ondevice/NoOnDeviceModelAvailability.h"
-#include "app/services/ondevice/NoOnDeviceModelSession.h"
+#include "app/services/ondevice/LocalModelSession.h"
+#include "app/services/ondevice/SystemOnDeviceAvailability.h"
 #include "core/providers/HttpExchange.h"
 #include "core/providers/ProviderFactory.h"
 
@@ -11,12 +11,14 @@ namespace ww {
 
 namespace {
 
-std::shared_ptr<CorrectionProvider> providerFor(Provider provider, const QString &apiKey, const QString &language)
+std::shared_ptr<CorrectionProvider> providerFor(Provider provider, const QString &apiKey, const QString &language,
+                                                const std::shared_ptr<SystemOnDeviceAvailability> &onDevice)
 {
     if (provider == Provider::apple) {
-        return std::make_shared<FoundationModelsProvider>(std::make_shared<NoOnDeviceModelSession>(),
-                                                          std::make_shared<NoOnDeviceModelAvailability>(),
-                                                          Localizer(language, Localizer::systemPreferredLanguages()));
+        // The model is the one the last look at the server found: the road looked just before.
+        return std::make_shared<FoundationModelsProvider>(
+            std::make_shared<LocalModelSession>(onDevice->address(), onDevice->modelName(), sharedNetworkSession()),
+            onDevice, Localizer(language, Localizer::systemPreferredLanguages()), onDevice->address());
     }
     return makeProvider(provider, apiKey, sharedNetworkSession());
 }
@@ -30,8 +32,9 @@ QCoro::Task<CorrectionOutput> run(Corrector corrector, CorrectionInput input, Mo
 
 } // namespace
 
-LiveCorrector::LiveCorrector(Provider provider, const QString &apiKey, const QString &language)
-    : corrector_(providerFor(provider, apiKey, language), PromptStrategy::defaultStrategy())
+LiveCorrector::LiveCorrector(Provider provider, const QString &apiKey, const QString &language,
+                             const std::shared_ptr<SystemOnDeviceAvailability> &onDevice)
+    : corrector_(providerFor(provider, apiKey, language, onDevice), PromptStrategy::defaultStrategy())
 {
 }
 

@@ -6,7 +6,7 @@ namespace ww {
 
 std::shared_ptr<TextCorrecting> LiveCorrectorFactory::makeCorrector(Provider provider, const QString &apiKey)
 {
-    return std::make_shared<LiveCorrector>(provider, apiKey, language_());
+    return std::make_shared<LiveCorrector>(provider, apiKey, language_(), onDevice_);
 }
 
 } // namespace ww

@@ -9,11 +9,11 @@ namespace {
 // Runs without the provider object, which the corrector may drop mid-request.
 QCoro::Task<ProviderResponse> ask(std::shared_ptr<OnDeviceSession> session,
                                   std::shared_ptr<OnDeviceAvailability> availability, Localizer localizer,
-                                  QString system, QString user, std::optional<double> temperature,
+                                  QString serverAddress, QString system, QString user, std::optional<double> temperature,
                                   CancellationToken cancel)
 {
-    auto fail = [&localizer](OnDeviceFailure::Kind kind) { return OnDeviceFailure(kind).correctionError(localizer); };
-    if (!availability->status().isAvailable())
+    auto fail = [&](OnDeviceFailure::Kind kind) { return OnDeviceFailure(kind).correctionError(localizer, serverAddress); };
+    if (!(co_await availability->refresh()).isAvailable())
         throw fail(OnDeviceFailure::Kind::unavailable);
     if (user.size() > OnDeviceFailure::maxPromptLength)
         throw fail(OnDeviceFailure::Kind::textTooLong);
@@ -24,7 +24,7 @@ QCoro::Task<ProviderResponse> ask(std::shared_ptr<OnDeviceSession> session,
     try {
         answer = co_await session->respond(std::move(system), std::move(user), temperature, std::move(cancel));
     } catch (const OnDeviceFailure &failure) {
-        throw failure.correctionError(localizer);
+        throw failure.correctionError(localizer, serverAddress);
     }
     ProviderResponse response;
     response.text = std::move(answer.text);
@@ -39,8 +39,9 @@ QCoro::Task<ProviderResponse> ask(std::shared_ptr<OnDeviceSession> session,
 
 FoundationModelsProvider::FoundationModelsProvider(std::shared_ptr<OnDeviceSession> session,
                                                    std::shared_ptr<OnDeviceAvailability> availability,
-                                                   Localizer localizer)
-    : session_(std::move(session)), availability_(std::move(availability)), localizer_(std::move(localizer))
+                                                   Localizer localizer, QString serverAddress)
+    : session_(std::move(session)), availability_(std::move(availability)), localizer_(std::move(localizer)),
+      serverAddress_(std::move(serverAddress))
 {
 }
 
@@ -48,7 +49,7 @@ QCoro::Task<ProviderResponse> FoundationModelsProvider::correct(QString system, 
                                                                 std::optional<double> temperature,
                                                                 CancellationToken cancel)
 {
-    return ask(session_, availability_, localizer_, std::move(system), std::move(user), temperature, std::move(cancel));
+    return ask(session_, availability_, localizer_, serverAddress_, std::move(system), std::move(user), temperature, std::move(cancel));
 }
 
 } // namespace ww

@@ -14,9 +14,10 @@ namespace ww {
 // except a cancellation, which passes through. The model id and the output limit play no part.
 class FoundationModelsProvider final : public CorrectionProvider {
 public:
-    // `localizer` serves the two length messages, the only ones that follow the app language.
+    // `localizer` serves the two length messages, the only ones that follow the app language;
+    // `serverAddress` is named when the model is not available.
     FoundationModelsProvider(std::shared_ptr<OnDeviceSession> session, std::shared_ptr<OnDeviceAvailability> availability,
-                             Localizer localizer);
+                             Localizer localizer, QString serverAddress);
 
     Provider kind() const override { return Provider::apple; }
 
@@ -27,6 +28,7 @@ private:
     std::shared_ptr<OnDeviceSession> session_;
     std::shared_ptr<OnDeviceAvailability> availability_;
     Localizer localizer_;
+    QString serverAddress_;
 };
 
 } // namespace ww

@@ -10,7 +10,7 @@ CorrectionError invalidRequest(QString message) { return CorrectionError(std::mo
 
 } // namespace
 
-CorrectionError OnDeviceFailure::correctionError(const Localizer &localizer) const
+CorrectionError OnDeviceFailure::correctionError(const Localizer &localizer, const QString &serverAddress) const
 {
     switch (kind_) {
     case Kind::textTooLong: {
@@ -30,7 +30,8 @@ CorrectionError OnDeviceFailure::correctionError(const Localizer &localizer) con
         return CorrectionError(QStringLiteral("The on-device model is busy. Try again in a moment."), RetryKind::capacity);
     case Kind::unavailable:
         return invalidRequest(
-            QStringLiteral("The on-device model is not available. Check Apple Intelligence in System Settings."));
+            QStringLiteral("The model on this computer is not available. Check that a local model server runs at %1.")
+                .arg(serverAddress));
     case Kind::other:
         break;
     }

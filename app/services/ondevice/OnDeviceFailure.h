@@ -31,8 +31,9 @@ public:
     Kind kind() const noexcept { return kind_; }
     const char *what() const noexcept override { return "on-device model failure"; }
 
-    // The engine's error for it. Only the two length messages follow the app language.
-    CorrectionError correctionError(const Localizer &localizer) const;
+    // The engine's error for it. Only the two length messages follow the app language; the one of an
+    // unavailable model names the server's address.
+    CorrectionError correctionError(const Localizer &localizer, const QString &serverAddress) const;
 
     friend bool operator==(const OnDeviceFailure &a, const OnDeviceFailure &b) { return a.kind_ == b.kind_; }
 

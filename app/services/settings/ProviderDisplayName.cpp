@@ -14,7 +14,7 @@ QString providerDisplayName(Provider provider)
     case Provider::openrouter:
         return QStringLiteral("OpenRouter");
     case Provider::apple:
-        return QStringLiteral("Apple on-device");
+        return QStringLiteral("On this computer");
     }
     return {};
 }

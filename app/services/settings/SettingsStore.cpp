@@ -1,6 +1,7 @@
 #include "app/services/settings/SettingsStore.h"
 
 #include "app/services/settings/JsonSettingsFormat.h"
+#include "app/services/settings/LocalModelAddress.h"
 #include "core/correction/Models.h"
 #include "core/storage/PrivateFolders.h"
 #include "core/storage/Storage.h"
@@ -35,6 +36,8 @@ const QString launchAtLogin = QStringLiteral("launchAtLogin");
 const QString setupDismissed = QStringLiteral("setupDismissed");
 const QString setupCompleted = QStringLiteral("setupCompleted");
 const QString onDeviceEnabled = QStringLiteral("onDeviceEnabled");
+const QString localModelAddress = QStringLiteral("localModelAddress");
+const QString localModel = QStringLiteral("localModel");
 } // namespace key
 
 bool isNumber(const QVariant &value)
@@ -133,6 +136,8 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
     setupDismissed_ = readLenientBool(d, key::setupDismissed);
     setupCompleted_ = readLenientBool(d, key::setupCompleted);
     onDeviceEnabled_ = readLenientBool(d, key::onDeviceEnabled);
+    localModelAddress_ = readText(d, key::localModelAddress).value_or(defaultLocalModelAddress.toString());
+    localModel_ = readText(d, key::localModel).value_or(QString());
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -229,6 +234,16 @@ void SettingsStore::setSetupCompleted(bool completed)
 void SettingsStore::setOnDeviceEnabled(bool enabled)
 {
     assign(onDeviceEnabled_, enabled, key::onDeviceEnabled, &SettingsStore::onDeviceEnabledChanged);
+}
+
+void SettingsStore::setLocalModelAddress(const QString &address)
+{
+    assign(localModelAddress_, address, key::localModelAddress, &SettingsStore::localModelAddressChanged);
+}
+
+void SettingsStore::setLocalModel(const QString &model)
+{
+    assign(localModel_, model, key::localModel, &SettingsStore::localModelChanged);
 }
 
 } // namespace ww

@@ -52,6 +52,16 @@ public:
     virtual void setOnDeviceEnabled(bool enabled) = 0;
 };
 
+// Where the model on this computer is served, and which of the server's models corrects.
+class LocalModelSetting {
+public:
+    virtual ~LocalModelSetting() = default;
+    // The server's OpenAI API base address, such as "http://127.0.0.1:11434/v1".
+    virtual QString localModelAddress() const = 0;
+    // Empty: the first model the server lists.
+    virtual QString localModel() const = 0;
+};
+
 class SetupDismissal {
 public:
     virtual ~SetupDismissal() = default;
@@ -75,6 +85,7 @@ public:
 class SettingsStore final : public QObject,
                             public MainSettings,
                             public OnDeviceSetting,
+                            public LocalModelSetting,
                             public SetupDismissal,
                             public LaunchAtLoginSettings {
     Q_OBJECT
@@ -93,6 +104,8 @@ class SettingsStore final : public QObject,
     Q_PROPERTY(bool setupDismissed READ setupDismissed WRITE setSetupDismissed NOTIFY setupDismissedChanged)
     Q_PROPERTY(bool setupCompleted READ setupCompleted WRITE setSetupCompleted NOTIFY setupCompletedChanged)
     Q_PROPERTY(bool onDeviceEnabled READ onDeviceEnabled WRITE setOnDeviceEnabled NOTIFY onDeviceEnabledChanged)
+    Q_PROPERTY(QString localModelAddress READ localModelAddress WRITE setLocalModelAddress NOTIFY localModelAddressChanged)
+    Q_PROPERTY(QString localModel READ localModel WRITE setLocalModel NOTIFY localModelChanged)
 
 public:
     // The user's settings file: $XDG_CONFIG_HOME/Wordwarden/org.wordwarden.Wordwarden.json.
@@ -123,6 +136,8 @@ public:
     bool setupDismissed() const override { return setupDismissed_; }
     bool setupCompleted() const override { return setupCompleted_; }
     bool onDeviceEnabled() const override { return onDeviceEnabled_; }
+    QString localModelAddress() const override { return localModelAddress_; }
+    QString localModel() const override { return localModel_; }
 
     // The volume in percent, for the 0…100 slider; writing clamps to 0…100.
     double soundVolumePercent() const { return soundVolume_ * 100; }
@@ -141,6 +156,8 @@ public:
     void setSetupDismissed(bool dismissed) override;
     void setSetupCompleted(bool completed) override;
     void setOnDeviceEnabled(bool enabled) override;
+    void setLocalModelAddress(const QString &address);
+    void setLocalModel(const QString &model);
 
 signals:
     void modelChanged(const QString &model);
@@ -156,6 +173,8 @@ signals:
     void setupDismissedChanged(bool dismissed);
     void setupCompletedChanged(bool completed);
     void onDeviceEnabledChanged(bool enabled);
+    void localModelAddressChanged(const QString &address);
+    void localModelChanged(const QString &model);
 
 private:
     template <typename T, typename Signal>
@@ -178,6 +197,8 @@ private:
     bool setupDismissed_;
     bool setupCompleted_;
     bool onDeviceEnabled_;
+    QString localModelAddress_;
+    QString localModel_;
 };
 
 } // namespace ww

@@ -1,11 +1,15 @@
 #include "app/settings/view/ProvidersTab.h"
 
+#include "app/services/settings/LocalModelAddress.h"
 #include "app/settings/view/FormLook.h"
 #include "app/widgets/LinkLabel.h"
+#include "app/widgets/Picker.h"
 #include "core/async/Spawn.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -35,7 +39,12 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
       model_(model),
       onDeviceToggle_(new QCheckBox),
       onDeviceHint_(formLook::caption(QString())),
-      onDeviceReason_(formLook::caption(QString()))
+      onDeviceReason_(formLook::caption(QString())),
+      addressLabel_(new QLabel),
+      addressField_(new QLineEdit),
+      notLoopback_(formLook::caption(QString(), formLook::Tone::red)),
+      modelLabel_(new QLabel),
+      modelPicker_(new Picker)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -44,6 +53,17 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
 
     QBoxLayout *onDeviceLayout = nullptr;
     onDeviceSection_ = formLook::section(QString(), &onDeviceLayout, content);
+    auto *server = new QFormLayout;
+    server->setContentsMargins(0, 0, 0, 0);
+    server->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    addressField_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    addressLabel_->setBuddy(addressField_);
+    modelLabel_->setBuddy(modelPicker_);
+    notLoopback_->setWordWrap(true);
+    server->addRow(addressLabel_, addressField_);
+    server->addRow(QString(), notLoopback_);
+    server->addRow(modelLabel_, modelPicker_);
+    onDeviceLayout->addLayout(server);
     onDeviceLayout->addWidget(onDeviceToggle_);
     onDeviceLayout->addWidget(onDeviceHint_);
     onDeviceLayout->addWidget(onDeviceReason_);
@@ -85,6 +105,12 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     connect(save_, &QPushButton::clicked, this, &ProvidersTab::saveIfChanged);
     connect(revert_, &QPushButton::clicked, &model_, &ProvidersViewModel::revert);
     connect(onDeviceToggle_, &QCheckBox::toggled, &model_, &ProvidersViewModel::setOnDeviceEnabled);
+    connect(addressField_, &QLineEdit::textEdited, this, &ProvidersTab::showAddressNote);
+    connect(addressField_, &QLineEdit::editingFinished, this,
+            [this] { model_.setLocalModelAddress(addressField_->text()); });
+    connect(modelPicker_, &QComboBox::activated, this,
+            [this](int index) { model_.setLocalModel(modelPicker_->itemText(index)); });
+    connect(&model_, &ProvidersViewModel::localModelsChanged, this, &ProvidersTab::showLocalModels);
 
     connect(&model_, &ProvidersViewModel::draftsChanged, this, &ProvidersTab::showDrafts);
     connect(&model_, &ProvidersViewModel::statusChanged, this, &ProvidersTab::showStatuses);
@@ -164,6 +190,10 @@ void ProvidersTab::applyStrings()
     onDeviceSection_->setTitle(strings.onDeviceTitle);
     onDeviceToggle_->setText(strings.onDeviceToggle);
     onDeviceHint_->setText(strings.onDeviceHint);
+    addressLabel_->setText(strings.onDeviceAddress);
+    addressField_->setAccessibleName(strings.onDeviceAddress);
+    modelLabel_->setText(strings.onDeviceModel);
+    modelPicker_->setAccessibleName(strings.onDeviceModel);
     revert_->setText(strings.revert);
     save_->setText(strings.saveKeys);
     showStatuses();
@@ -232,9 +262,35 @@ void ProvidersTab::showOnDevice()
     onDeviceHint_->setVisible(status.isAvailable());
     onDeviceReason_->setVisible(!status.isAvailable());
     if (const auto reason = status.unavailableReason())
-        onDeviceReason_->setText(model_.strings().onDeviceUnavailable(*reason));
+        onDeviceReason_->setText(model_.strings().onDeviceUnavailable(*reason, model_.localModelAddress()));
     const QSignalBlocker block(onDeviceToggle_);
     onDeviceToggle_->setChecked(model_.onDeviceEnabled());
+    showLocalModels();
+}
+
+void ProvidersTab::showLocalModels()
+{
+    if (!addressField_->hasFocus() && addressField_->text() != model_.localModelAddress())
+        addressField_->setText(model_.localModelAddress());
+    showAddressNote();
+    const QStringList models = model_.onDeviceStatus().isAvailable() ? model_.localModels() : QStringList();
+    {
+        const QSignalBlocker block(modelPicker_);
+        modelPicker_->clear();
+        modelPicker_->addItems(models);
+        modelPicker_->setCurrentIndex(static_cast<int>(models.indexOf(model_.localModel())));
+    }
+    modelLabel_->setVisible(!models.isEmpty());
+    modelPicker_->setVisible(!models.isEmpty());
+}
+
+void ProvidersTab::showAddressNote()
+{
+    const QString address = addressField_->text();
+    const bool away = !isLoopbackAddress(address);
+    notLoopback_->setVisible(away);
+    if (away)
+        notLoopback_->setText(model_.strings().onDeviceNotLoopback(localModelUrl(address).host()));
 }
 
 void ProvidersTab::changeEvent(QEvent *event)

@@ -8,6 +8,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,10 @@ public:
     QPushButton *saveButton() const { return save_; }
     QPushButton *revertButton() const { return revert_; }
     QLabel *footerMessage() const { return message_; }
+    QLineEdit *localModelAddressField() const { return addressField_; }
+    // Said beside an address that is not on this computer.
+    QLabel *notLoopbackNote() const { return notLoopback_; }
+    QComboBox *localModelPicker() const { return modelPicker_; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -54,6 +59,8 @@ private:
     void showStatuses();
     void showFooter();
     void showOnDevice();
+    void showLocalModels();
+    void showAddressNote();
     void applyStrings();
     void saveIfChanged();
 
@@ -63,6 +70,11 @@ private:
     QCheckBox *onDeviceToggle_;
     QLabel *onDeviceHint_;
     QLabel *onDeviceReason_;
+    QLabel *addressLabel_;
+    QLineEdit *addressField_;
+    QLabel *notLoopback_;
+    QLabel *modelLabel_;
+    QComboBox *modelPicker_;
     QLabel *message_;
     QPushButton *revert_;
     QPushButton *save_;

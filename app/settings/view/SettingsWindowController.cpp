@@ -36,7 +36,7 @@ QCoro::Task<> saveThenClose(QPointer<ProvidersViewModel> providers, QPointer<QWi
 } // namespace
 
 SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d, SettingsStrings strings)
-    : onDevice_(d.onDevice), usageFolder_(d.usageFolder)
+    : usageFolder_(d.usageFolder)
 {
     general_ = std::make_unique<GeneralViewModel>(d.launch, d.settings, strings);
     providers_ = std::make_unique<ProvidersViewModel>(
@@ -129,8 +129,7 @@ void SettingsWindowController::closeBeforeQuit(std::function<void()> quit)
 void SettingsWindowController::show()
 {
     if (window_->isVisible()) {
-        providers_->setOnDeviceStatus(onDevice_->status());
-        providers_->refreshModels();
+        providers_->checkOnDevice();
     } else {
         providers_->reload();
     }

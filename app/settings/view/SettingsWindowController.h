@@ -87,7 +87,6 @@ private:
 
     void watchUsageFolder();
 
-    std::shared_ptr<OnDeviceAvailability> onDevice_;
     QString usageFolder_;
     QFileSystemWatcher usageWatcher_;
     QTimer usageChanged_; // one re-read for the several changes of one atomic write

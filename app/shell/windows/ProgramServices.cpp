@@ -2,7 +2,8 @@
 
 #include "app/services/correction/LiveCorrectorFactory.h"
 #include "app/services/correction/UsageRecording.h"
-#include "app/services/ondevice/NoOnDeviceModelAvailability.h"
+#include "app/services/ondevice/SystemOnDeviceAvailability.h"
+#include "core/providers/HttpExchange.h"
 #include "core/storage/Storage.h"
 
 #include <QDateTime>
@@ -25,10 +26,14 @@ ProgramServices::ProgramServices(Setup setup)
       sound(std::make_shared<SoundService>(*setup.settings, QStringLiteral(":"), std::move(setup.soundPlayers))),
       clipboard(std::move(setup.clipboard)), dataDirectory(std::move(setup.dataDirectory))
 {
-    if (!correctors)
-        correctors = std::make_shared<LiveCorrectorFactory>([settings = setup.settings] { return settings->appLanguage(); });
-    if (!onDevice)
-        onDevice = std::make_shared<NoOnDeviceModelAvailability>();
+    if (!onDevice || !correctors) {
+        auto server = std::make_shared<SystemOnDeviceAvailability>(setup.settings, sharedNetworkSession());
+        if (!onDevice)
+            onDevice = server;
+        if (!correctors)
+            correctors = std::make_shared<LiveCorrectorFactory>(
+                [settings = setup.settings] { return settings->appLanguage(); }, server);
+    }
     job = std::make_shared<const CorrectionJob>(CorrectionJob::Services{
         .correctors = correctors,
         .keys = keys,

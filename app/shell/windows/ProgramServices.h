@@ -29,7 +29,7 @@ struct ProgramServices {
         // The folder of the usage history and the presets.
         QString dataDirectory;
         std::shared_ptr<CorrectorMaking> correctors = nullptr; // a LiveCorrectorFactory in the app language
-        std::shared_ptr<OnDeviceAvailability> onDevice = nullptr; // NoOnDeviceModelAvailability
+        std::shared_ptr<OnDeviceAvailability> onDevice = nullptr; // the local model server of the settings
         SoundService::PlayerFactory soundPlayers = &SoundService::defaultPlayerFactory;
     };
 

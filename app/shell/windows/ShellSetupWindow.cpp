@@ -22,6 +22,8 @@ ShellSetupWindow::ShellSetupWindow(AppShell &shell, const ProgramServices &servi
         .onClose = shellOperation(shell, &AppShell::hideSetupWindow),
         .currentShortcut = [self = QPointer<AppShell>(&shell)] { return self ? self->currentShortcutText() : std::nullopt; },
         .session = DesktopSession{.tray = shell.trayShown(), .wayland = shell.waylandSession()},
+        .onDeviceSwitch = &shell.settings(),
+        .localModel = &shell.settings(),
     };
     model_ = std::make_unique<SetupViewModel>(SetupStrings(shell.localizer()), std::move(deps));
     controller_ = std::make_unique<SetupWindowController>(model_.get(), desktop.openAccessibilitySettings);

@@ -264,7 +264,7 @@ TEST(ProviderFactory, AppleGivesAProviderThatAlwaysFails)
             ADD_FAILURE() << "the on-device stand-in must fail";
         } catch (const CorrectionError &error) {
             EXPECT_EQ(error.message(),
-                      QStringLiteral("The Apple on-device provider is created by the app, not by the core package."));
+                      QStringLiteral("The on-device provider is created by the app, not by the core package."));
             EXPECT_EQ(error.retryKind(), RetryKind::invalidRequest);
         }
     }

@@ -2,7 +2,9 @@
 
 #include "app/services/keys/KeychainStore.h"
 #include "app/program/DesktopCorrectionGraph.h"
+#include "app/services/ondevice/SystemOnDeviceAvailability.h"
 #include "app/shell/windows/ProgramServices.h"
+#include "core/providers/HttpExchange.h"
 #include "core/async/RunToCompletion.h"
 #include "core/json/Json.h"
 #include "platform/linux/atspi/FocusTracker.h"
@@ -78,8 +80,11 @@ struct Graph {
     std::shared_ptr<SettingsStore> settings =
         std::make_shared<SettingsStore>(files.folder.filePath(QStringLiteral("settings.json")));
     FocusTracker tracker; // the test's own view of the focused fields
+    // The model on this computer, served by the same server at the settings' address.
+    std::shared_ptr<SystemOnDeviceAvailability> onDevice =
+        std::make_shared<SystemOnDeviceAvailability>(settings, sharedNetworkSession());
     std::shared_ptr<ObservedCorrectors> correctors =
-        std::make_shared<ObservedCorrectors>(std::make_shared<ServerCorrectors>(server));
+        std::make_shared<ObservedCorrectors>(std::make_shared<ServerCorrectors>(server, onDevice));
     std::shared_ptr<RecordingHotkeyLogger> logger = std::make_shared<RecordingHotkeyLogger>();
     std::shared_ptr<SecretServiceKeychain> keychain = std::make_shared<SecretServiceKeychain>();
     KeychainStore keys{keychain};
@@ -89,7 +94,8 @@ struct Graph {
                               .keychain = keychain,
                               .clipboard = clipboard,
                               .dataDirectory = files.folder.path(),
-                              .correctors = correctors}};
+                              .correctors = correctors,
+                              .onDevice = onDevice}};
     DesktopCorrectionGraph graph{{.settings = settings,
                                   .logger = logger,
                                   .clipboard = clipboard,
@@ -101,9 +107,14 @@ struct Graph {
     HotkeyCoordinator &coordinator = graph.coordinator();
     IndicatorPanel *indicator = &graph.indicator();
 
-    Graph()
+    // `withKey`: an OpenAI key is stored; else none at all.
+    explicit Graph(bool withKey = true)
     {
-        runToCompletion(keys.saveKeys({{Provider::openai, QStringLiteral("sk-desktop")}}));
+        if (withKey)
+            runToCompletion(keys.saveKeys({{Provider::openai, QStringLiteral("sk-desktop")}}));
+        else
+            runToCompletion(keys.deleteKeys());
+        settings->setLocalModelAddress(server.url(QStringLiteral("/v1")).toString());
         settings->setIndicatorStyle(IndicatorStyle::card); // the style that offers Undo
         settings->setKeepCorrectionOnClipboard(false); // so the user's clipboard is left as it was
     }

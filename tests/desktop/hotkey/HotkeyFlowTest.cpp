@@ -2,6 +2,7 @@
 // application's field: every real service of the correction graph, a local model server, a Qt and
 // a GTK target, an xterm, the user's clipboard owned by another application.
 #include "platform/linux/x11/X11Clipboard.h"
+#include "core/correction/Models.h"
 #include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 
@@ -90,6 +91,33 @@ TEST_F(HotkeyFlowOnTheDesktop, AnApplicationWithoutAccessibilityIsCorrectedThrou
     EXPECT_EQ(logLine(g.logger->events.at(1)).text, "selection read source=clipboardFallback length=3");
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
     EXPECT_EQ(g.usageHistory().size(), 1u);
+}
+
+// No key stored at all: the model on this computer, served by a local model server, corrects the
+// field, and the history names the server's model.
+TEST_F(HotkeyFlowOnTheDesktop, TheModelOnThisComputerCorrectsWithNoKeyStored)
+{
+    Graph g(false);
+    g.settings->setOnDeviceEnabled(true);
+    for (int i = 0; i < 4; ++i) // asked before each use: the stored model follows, the road, the provider
+        g.server.enqueue("/v1/models", ScriptedReply::json(200, R"({"object":"list","data":[{"id":"gemma3:4b"}]})"));
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
+    TextTarget target(Toolkit::qt);
+    ASSERT_TRUE(g.showInFront(target, QStringLiteral("line")));
+
+    Graph::pressShortcut();
+    ASSERT_TRUE(target.waitForText(QStringLiteral("line"), corrected, deadlineMs)) << target.state("line").text.toStdString();
+    ASSERT_TRUE(g.idleWith(is<Indicator::Done>()));
+    EXPECT_EQ(g.settings->model(), Models::onDeviceModel().id); // with no key, the stored model followed
+    const QList<RecordedRequest> requests = g.server.requests();
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_EQ(requests.back().path(), "/v1/chat/completions");
+    EXPECT_FALSE(requests.back().header("Authorization"));
+    const Json history = g.usageHistory();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0]["provider"], "apple");
+    EXPECT_EQ(history[0]["model"], "gemma3:4b");
+    EXPECT_EQ(history[0]["success"], true);
 }
 
 TEST_F(HotkeyFlowOnTheDesktop, AModelErrorLeavesFieldAndClipboardAsTheyWereAndShowsTheFailure)

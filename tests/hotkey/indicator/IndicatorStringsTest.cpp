@@ -51,7 +51,7 @@ TEST(IndicatorStrings, StyleNamesAreLookedUpWhenCalledAndFallBackToTheKey)
 
 TEST(IndicatorStrings, ProviderNamesAreTheSameInEveryLanguage)
 {
-    const QStringList expected{"OpenAI", "Anthropic", "Mistral", "OpenRouter", "Apple on-device"};
+    const QStringList expected{"OpenAI", "Anthropic", "Mistral", "OpenRouter", "On this computer"};
     for (const QString &language : Localizer::supportedLanguages()) {
         const IndicatorStrings strings(Localizer(language, {}));
         QStringList names;

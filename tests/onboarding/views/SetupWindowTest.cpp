@@ -154,7 +154,7 @@ TEST(SetupWindow, TabGoesDownTheStepsAndEveryControlHasAName)
     for (const QWidget *control : tabStops(s.window()))
         names << spokenName(control);
     EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey,
-                                  t.trySampleName, t.skip}));
+                                  t.useLocalModel, t.trySampleName, t.skip}));
 }
 
 // What a screen reader reads: a window, a picker named by its label that tells its choice, and the
@@ -243,6 +243,21 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
             OpenSetup done(language, true, true);
             EXPECT_THAT(cutTexts(done.window()), ::testing::IsEmpty());
             saveScreenshot(done.window(), QStringLiteral("setup-done-") + suffix);
+
+            // No key, and the model on this computer: first with no server, then switched on.
+            OpenSetup local(language, true, false);
+            local.f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+            ASSERT_TRUE(local.button(local.model->strings().useLocalModel));
+            local.button(local.model->strings().useLocalModel)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return local.model->localModelProblem().has_value(); }));
+            EXPECT_THAT(cutTexts(local.window()), ::testing::IsEmpty());
+            saveScreenshot(local.window(), QStringLiteral("setup-local-unavailable-") + suffix);
+            local.f.onDevice->current = OnDeviceStatus::available();
+            local.button(local.model->strings().useLocalModel)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return local.model->localModelOn(); }));
+            EXPECT_TRUE(local.button(local.model->strings().done)); // no key, and setup is done
+            EXPECT_THAT(cutTexts(local.window()), ::testing::IsEmpty());
+            saveScreenshot(local.window(), QStringLiteral("setup-local-on-") + suffix);
 
             OpenSetup wayland(language, true, true, DesktopSession{.tray = true, .wayland = true});
             EXPECT_THAT(cutTexts(wayland.window()), ::testing::IsEmpty());

@@ -3,11 +3,17 @@
 #include "app/services/correction/LiveCorrector.h"
 #include "app/services/correction/LiveCorrectorFactory.h"
 #include "app/services/ondevice/FoundationModelsProvider.h"
+#include "app/services/ondevice/SystemOnDeviceAvailability.h"
+#include "core/providers/HttpExchange.h"
+#include "tests/support/fixtures/LocalHttpServer.h"
+#include "tests/support/fixtures/RefusedPort.h"
+#include "tests/support/fixtures/ServerCorrectors.h"
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
 #include "core/providers/AnthropicProvider.h"
 #include "core/providers/OpenAICompatibleProvider.h"
 #include "tests/support/fakes/ScriptedProvider.h"
+#include "tests/support/fakes/FixedLocalModelSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +84,12 @@ TEST(LiveCorrector, MayBeDroppedWhileItsCorrectionRuns)
 TEST(LiveCorrectorFactory, BuildsTheProviderOfEachKindAndReadsTheLanguageEachTime)
 {
     int languageReads = 0;
-    LiveCorrectorFactory factory([&languageReads] {
-        ++languageReads;
-        return QStringLiteral("de");
-    });
+    LiveCorrectorFactory factory(
+        [&languageReads] {
+            ++languageReads;
+            return QStringLiteral("de");
+        },
+        std::make_shared<SystemOnDeviceAvailability>(std::make_shared<FixedLocalModelSetting>(), nullptr));
     for (const Provider kind : allCases<Provider>()) {
         SCOPED_TRACE(rawValue(kind).toStdString());
         const auto made = std::dynamic_pointer_cast<LiveCorrector>(factory.makeCorrector(kind, QStringLiteral("sk-1")));
@@ -102,16 +110,45 @@ TEST(LiveCorrectorFactory, BuildsTheProviderOfEachKindAndReadsTheLanguageEachTim
     EXPECT_EQ(languageReads, 5);
 }
 
-TEST(LiveCorrectorFactory, OnDeviceCorrectorNeedsNoKeyAndReportsTheModelUnavailableHere)
+TEST(LiveCorrectorFactory, OnDeviceCorrectorCorrectsThroughTheLocalServerWithoutKey)
 {
-    LiveCorrectorFactory factory([] { return QStringLiteral("system"); });
+    test::LocalHttpServer server;
+    auto setting = std::make_shared<FixedLocalModelSetting>();
+    setting->address = server.url(QStringLiteral("/v1")).toString();
+    auto onDevice = std::make_shared<SystemOnDeviceAvailability>(setting, sharedNetworkSession());
+    LiveCorrectorFactory factory([] { return QStringLiteral("system"); }, onDevice);
+    const QByteArray models = R"({"data":[{"id":"gemma3:4b"}]})";
+    server.enqueue("/v1/models", test::ScriptedReply::json(200, models));
+    runToCompletion(onDevice->refresh(), std::chrono::seconds(15)); // as the road asks before it corrects
+    server.enqueue("/v1/models", test::ScriptedReply::json(200, models));
+    server.enqueue("/v1/chat/completions", test::ScriptedReply::json(200, test::chatReply(QStringLiteral("This is right."))));
+
+    const CorrectionOutput output = runToCompletion(
+        factory.makeCorrector(Provider::apple, QString())->correct(kInput, Models::onDeviceModel()), std::chrono::seconds(15));
+    EXPECT_EQ(output.text, QStringLiteral("This is right."));
+    EXPECT_EQ(output.inputTokens, 120);
+    const QList<test::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[2].path(), "/v1/chat/completions");
+    EXPECT_FALSE(requests[2].header("Authorization"));
+    EXPECT_TRUE(requests[2].body.contains(R"("model":"gemma3:4b")"));
+}
+
+TEST(LiveCorrectorFactory, OnDeviceCorrectorWithNoServerNamesTheAddress)
+{
+    test::RefusedPort refused;
+    auto setting = std::make_shared<FixedLocalModelSetting>();
+    setting->address = refused.url(QStringLiteral("/v1")).toString();
+    LiveCorrectorFactory factory([] { return QStringLiteral("system"); },
+                                 std::make_shared<SystemOnDeviceAvailability>(setting, sharedNetworkSession()));
     const std::shared_ptr<TextCorrecting> corrector = factory.makeCorrector(Provider::apple, QString());
     try {
-        runToCompletion(corrector->correct(kInput, Models::onDeviceModel()));
+        runToCompletion(corrector->correct(kInput, Models::onDeviceModel()), std::chrono::seconds(15));
         FAIL() << "no error";
     } catch (const CorrectionError &error) {
-        EXPECT_EQ(error, CorrectionError(QStringLiteral("The on-device model is not available. Check Apple Intelligence "
-                                                        "in System Settings."),
+        EXPECT_EQ(error, CorrectionError(QStringLiteral("The model on this computer is not available. Check that a "
+                                                        "local model server runs at %1.")
+                                             .arg(setting->address),
                                          RetryKind::invalidRequest));
     }
 }

@@ -1,8 +1,6 @@
 // The on-device provider against a scripted session: availability first, then the two length limits
 // in UTF-16 units, every failure's message and retry kind, cancellation, and the answer's counts.
 #include "app/services/ondevice/FoundationModelsProvider.h"
-#include "app/services/ondevice/NoOnDeviceModelAvailability.h"
-#include "app/services/ondevice/NoOnDeviceModelSession.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/FixedOnDeviceAvailability.h"
 #include "tests/support/fakes/ScriptedOnDeviceSession.h"
@@ -18,8 +16,9 @@ namespace {
 
 using Kind = OnDeviceFailure::Kind;
 
-const QString kNotAvailable =
-    QStringLiteral("The on-device model is not available. Check Apple Intelligence in System Settings.");
+const QString kAddress = QStringLiteral("http://127.0.0.1:11434/v1");
+const QString kNotAvailable = QStringLiteral(
+    "The model on this computer is not available. Check that a local model server runs at http://127.0.0.1:11434/v1.");
 
 struct Fixture {
     std::shared_ptr<ScriptedOnDeviceSession> session = std::make_shared<ScriptedOnDeviceSession>();
@@ -27,7 +26,7 @@ struct Fixture {
         std::make_shared<FixedOnDeviceAvailability>(OnDeviceStatus::available());
     Localizer localizer{QStringLiteral("en"), {}};
 
-    FoundationModelsProvider provider() { return FoundationModelsProvider(session, availability, localizer); }
+    FoundationModelsProvider provider() { return FoundationModelsProvider(session, availability, localizer, kAddress); }
 
     ProviderResponse ask(QString system, QString user, std::optional<double> temperature = std::nullopt,
                          CancellationToken cancel = {})
@@ -182,18 +181,6 @@ TEST(FoundationModelsProvider, AnswerCarriesTheCountsAndTheirTotalOnlyWhenBothAr
     EXPECT_EQ(f.session->requests()[0].prompt, QStringLiteral("user"));
     EXPECT_EQ(f.session->requests()[0].temperature, 0.0);
     EXPECT_FALSE(f.session->requests()[1].temperature.has_value());
-}
-
-TEST(NoOnDeviceModel, NoModelExistsOnThisPlatform)
-{
-    EXPECT_EQ(NoOnDeviceModelAvailability().status(), OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible));
-    NoOnDeviceModelSession session;
-    try {
-        runToCompletion(session.respond(QStringLiteral("s"), QStringLiteral("u"), std::nullopt, {}));
-        FAIL() << "no failure";
-    } catch (const OnDeviceFailure &failure) {
-        EXPECT_EQ(failure.kind(), Kind::unavailable);
-    }
 }
 
 } // namespace

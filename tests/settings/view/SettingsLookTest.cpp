@@ -41,6 +41,9 @@ void fill(SettingsWindowFixture &f)
 {
     runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-proj-123456")}, {Provider::anthropic, QStringLiteral("sk-ant-1")}}));
     f.settings.store->setCustomRules(QStringLiteral("Keep product names in English."));
+    f.onDevice->current = OnDeviceStatus::available();
+    f.onDevice->listed = {QStringLiteral("gemma3:4b"), QStringLiteral("qwen3:8b")};
+    f.controller->providers().setOnDeviceEnabled(true);
     f.updates.lastCheck = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
     const struct {
         double hoursAgo;
@@ -55,6 +58,7 @@ void fill(SettingsWindowFixture &f)
         {30, Provider::openai, "gpt-5.4-mini", true, 1200, 830, nullptr},
         {20, Provider::openrouter, "openrouter/free", false, 800, 0, "Rate limit reached for the free model; try again in a minute."},
         {5, Provider::openai, "gpt-5.4-mini", true, 950, 612, nullptr},
+        {3, Provider::apple, "gemma3:4b", true, 2600, 540, nullptr},
         {1, Provider::anthropic, "claude-sonnet-5-5", true, 1750, 2210, nullptr},
     };
     for (const auto &row : rows) {
@@ -100,7 +104,8 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
 {
     const QString language = QString::fromLatin1(GetParam());
     const QString folder = qEnvironmentVariable("WORDWARDEN_SCREENSHOTS");
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Fusion unless the run names another style (QT_STYLE_OVERRIDE=Adwaita), as the desktop would.
+    QApplication::setStyle(QStyleFactory::create(qEnvironmentVariable("QT_STYLE_OVERRIDE", QStringLiteral("Fusion"))));
     const QPalette light = QApplication::style()->standardPalette();
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");

@@ -125,7 +125,9 @@ TEST(ProvidersTab, UnavailableOnDeviceModelShowsOnlyTheReason)
     QCheckBox *toggle = findByText<QCheckBox>(tab, strings.onDeviceToggle);
     ASSERT_TRUE(toggle);
     EXPECT_FALSE(toggle->isVisible());
-    QLabel *reason = findByText<QLabel>(tab, strings.onDeviceUnavailable(OnDeviceUnavailableReason::deviceNotEligible));
+    QLabel *reason = findByText<QLabel>(
+        tab, strings.onDeviceUnavailable(OnDeviceUnavailableReason::deviceNotEligible,
+                                         f.controller->providers().localModelAddress()));
     ASSERT_TRUE(reason);
     EXPECT_TRUE(reason->isVisible());
 
@@ -134,6 +136,36 @@ TEST(ProvidersTab, UnavailableOnDeviceModelShowsOnlyTheReason)
     EXPECT_TRUE(toggle->isVisible());
     EXPECT_TRUE(toggle->isChecked());
     EXPECT_FALSE(reason->isVisible());
+}
+
+TEST(ProvidersTab, ServerAddressFieldSaysWhenTheTextLeavesTheComputer)
+{
+    SettingsWindowFixture f;
+    f.onDevice->current = OnDeviceStatus::available();
+    f.onDevice->listed = {QStringLiteral("gemma3:4b"), QStringLiteral("qwen3:8b")};
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    QLineEdit *address = tab.localModelAddressField();
+    EXPECT_EQ(address->text(), QStringLiteral("http://127.0.0.1:11434/v1"));
+    EXPECT_FALSE(tab.notLoopbackNote()->isVisible());
+    ASSERT_TRUE(tab.localModelPicker()->isVisible());
+    EXPECT_EQ(tab.localModelPicker()->count(), 2);
+    EXPECT_EQ(tab.localModelPicker()->currentText(), QStringLiteral("gemma3:4b"));
+
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClicks(address, QStringLiteral("http://192.168.1.20:11434/v1"));
+    EXPECT_TRUE(tab.notLoopbackNote()->isVisible()); // while typing, before it is stored
+    EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("192.168.1.20")));
+    const int asked = f.onDevice->refreshes;
+    QTest::keyClick(address, Qt::Key_Tab); // leaving the field stores it and asks the server there
+    EXPECT_EQ(f.settings.store->localModelAddress(), QStringLiteral("http://192.168.1.20:11434/v1"));
+    EXPECT_EQ(f.onDevice->refreshes, asked + 1);
+
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    f.controller->show();
+    EXPECT_FALSE(tab.localModelPicker()->isVisible());
+    EXPECT_TRUE(address->isVisible()); // the address can be mended while nothing answers
 }
 
 TEST(GeneralTab, FailedLaunchChangeShowsTheTextAndTheRealState)

@@ -4,14 +4,23 @@
 
 namespace ww::test {
 
-// Answers the status the test sets.
+// Answers the status and the models the test sets, and counts how often it was asked anew.
 class FixedOnDeviceAvailability : public OnDeviceAvailability {
 public:
     explicit FixedOnDeviceAvailability(OnDeviceStatus status) : current(status) {}
 
     OnDeviceStatus status() const override { return current; }
+    QCoro::Task<OnDeviceStatus> refresh() override
+    {
+        ++refreshes;
+        co_return current;
+    }
+    QStringList models() const override { return listed; }
+    QString modelName() const override { return listed.isEmpty() ? QString() : listed.front(); }
 
     OnDeviceStatus current;
+    QStringList listed;
+    int refreshes = 0;
 };
 
 } // namespace ww::test

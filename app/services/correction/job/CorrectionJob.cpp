@@ -17,9 +17,15 @@ QCoro::Task<ModelAccess> lookUpAccess(CorrectionJob::Services services, ModelInf
                                       std::shared_ptr<CorrectionDeadline> deadline, CancellationToken cancel)
 {
     if (model.provider == Provider::apple) {
-        if (services.settings->onDeviceEnabled() && services.onDevice->status().isAvailable())
-            co_return ModelAccess{ModelAccess::Kind::ready, {}};
-        co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}};
+        if (!services.settings->onDeviceEnabled())
+            co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}};
+        const std::shared_ptr<OnDeviceAvailability> onDevice = services.onDevice;
+        const OnDeviceStatus status = co_await onDevice->refresh();
+        if (cancel.isCancelled())
+            co_return ModelAccess{ModelAccess::Kind::cancelled, {}};
+        if (!status.isAvailable())
+            co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}};
+        co_return ModelAccess{ModelAccess::Kind::ready, {}, onDevice->modelName()};
     }
     APIKeyLookup lookup = APIKeyLookup::unreadable();
     if (deadline)
@@ -90,6 +96,15 @@ QCoro::Task<CorrectionJob::Outcome> correct(CorrectionJob::Services services, Co
 }
 
 } // namespace
+
+ModelInfo ModelAccess::served(ModelInfo chosen) const
+{
+    if (chosen.provider == Provider::apple && !servedModel.isEmpty()) {
+        chosen.id = servedModel;
+        chosen.name = servedModel;
+    }
+    return chosen;
+}
 
 UsageEntry CorrectionJob::Outcome::succeeded(std::int64_t edits) const
 {

@@ -33,6 +33,11 @@ struct ModelAccess {
     };
     Kind kind = Kind::ready;
     QString key; // when ready: the provider's key; empty for the on-device model
+    QString servedModel; // when ready for the on-device model: the server's own name of it, if known
+
+    // The model the correction goes to: for the on-device model the server's, under its own name,
+    // so that the card, the review and the history show it; any other model as chosen.
+    ModelInfo served(ModelInfo chosen) const;
 };
 
 // One correction as the shortcut and the editor window both run it: the on-device switch or the

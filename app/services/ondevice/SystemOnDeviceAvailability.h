@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/services/ondevice/OnDeviceAvailability.h"
+#include "app/services/settings/SettingsStore.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace ww {
+
+// The model on this computer: a local model server that speaks the OpenAI API at the address of the
+// settings. Its list of models (GET <address>/models, no key) tells the availability: a listed model
+// is available; no answer there is notEnabled (no server runs); an answer without a model is
+// modelNotReady; any other answer unsupported. Each refresh is bounded to `answerTime`.
+class SystemOnDeviceAvailability final : public OnDeviceAvailability {
+public:
+    static constexpr std::chrono::milliseconds answerTime{1000};
+
+    SystemOnDeviceAvailability(std::shared_ptr<const LocalModelSetting> settings, QPointer<QNetworkAccessManager> session);
+
+    // notEnabled until the first answer.
+    OnDeviceStatus status() const override;
+    QCoro::Task<OnDeviceStatus> refresh() override;
+    // The model chosen in the settings while the server lists it, else the first listed.
+    QString modelName() const override;
+
+    // The server's models as it last listed them.
+    QStringList models() const override;
+    QString address() const { return settings_->localModelAddress(); }
+
+    // The availability a reply to the model list tells: its status (absent when no server answered)
+    // and body. Gives the listed model ids through `models`.
+    static OnDeviceStatus statusOfReply(std::optional<int> httpStatus, const QByteArray &body, QStringList *models);
+
+private:
+    struct Answer {
+        OnDeviceStatus status = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+        QStringList models;
+    };
+
+    std::shared_ptr<const LocalModelSetting> settings_;
+    QPointer<QNetworkAccessManager> session_;
+    // Shared with a refresh in flight, which may outlive this object.
+    std::shared_ptr<Answer> last_ = std::make_shared<Answer>();
+};
+
+} // namespace ww

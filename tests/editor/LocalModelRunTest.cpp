@@ -1,0 +1,86 @@
+// The editor window's run on the model on this computer: a local model server and no key at all.
+#include "app/services/correction/LiveCorrectorFactory.h"
+#include "app/services/ondevice/SystemOnDeviceAvailability.h"
+#include "core/async/RunToCompletion.h"
+#include "core/correction/Models.h"
+#include "core/providers/HttpExchange.h"
+#include "tests/editor/EditorFixture.h"
+#include "tests/support/fixtures/LocalHttpServer.h"
+#include "tests/support/fixtures/NetworkFixture.h"
+#include "tests/support/fixtures/ServerCorrectors.h"
+#include "tests/support/fakes/FixedLocalModelSetting.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace ww;
+using namespace ww::test;
+
+namespace {
+
+class EditorOnLocalModel : public NetworkFixture {
+protected:
+    EditorFixture f;
+    LocalHttpServer server;
+    std::shared_ptr<FixedLocalModelSetting> setting = std::make_shared<FixedLocalModelSetting>();
+    std::shared_ptr<SystemOnDeviceAvailability> onDevice;
+    std::unique_ptr<MainViewModel> model;
+
+    EditorOnLocalModel()
+    {
+        setting->address = server.url(QStringLiteral("/v1")).toString();
+        onDevice = std::make_shared<SystemOnDeviceAvailability>(setting, sharedNetworkSession());
+        f.settings->storedOnDevice = true;
+        MainDependencies deps = f.deps();
+        deps.job = std::make_shared<const CorrectionJob>(CorrectionJob::Services{
+            .correctors = std::make_shared<LiveCorrectorFactory>([] { return QStringLiteral("en"); }, onDevice),
+            .keys = f.keys, // none stored
+            .settings = f.settings,
+            .onDevice = onDevice,
+            .usage = f.usage,
+            .now = [this] { return f.clock; },
+        });
+        model = std::make_unique<MainViewModel>(std::move(deps));
+    }
+
+    void serveModels() { server.enqueue("/v1/models", ScriptedReply::json(200, R"({"data":[{"id":"gemma3:4b"}]})")); }
+};
+
+TEST_F(EditorOnLocalModel, ListsItOnceTheServerAnswersAndCorrectsWithoutKey)
+{
+    serveModels();
+    model->reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->availableModels().empty(); }, 15000));
+    ASSERT_EQ(model->availableModels().size(), 1u);
+    EXPECT_EQ(model->availableModels()[0].id, Models::onDeviceModel().id);
+    EXPECT_EQ(model->modelId(), Models::onDeviceModel().id); // no key: it became the default
+
+    serveModels(); // asked by the run before it corrects, and by the provider
+    serveModels();
+    server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("Ths is fine."))));
+    model->setInput(QStringLiteral("Ths is fine"));
+    runToCompletion(model->correct(), 15s);
+    EXPECT_EQ(model->error(), std::nullopt);
+    ASSERT_TRUE(model->review());
+    ASSERT_TRUE(model->lastRun());
+    EXPECT_EQ(model->lastRun()->modelId, QStringLiteral("gemma3:4b")); // the review names the server's model
+    ASSERT_EQ(f.usage->entries.size(), 1u);
+    EXPECT_EQ(f.usage->entries[0].provider, Provider::apple);
+    EXPECT_EQ(f.usage->entries[0].model, QStringLiteral("gemma3:4b"));
+    EXPECT_TRUE(f.usage->entries[0].success);
+    EXPECT_FALSE(server.requests().back().header("Authorization"));
+}
+
+TEST_F(EditorOnLocalModel, ServerGoneSaysTheModelIsNotAvailable)
+{
+    server.setDefaultReply(ScriptedReply::json(200, R"({"data":[]})")); // answers, but serves no model
+    model->setModelId(Models::onDeviceModel().id);
+    model->setInput(QStringLiteral("Ths is fine"));
+    runToCompletion(model->correct(), 15s);
+    EXPECT_EQ(model->error(), model->strings().onDeviceUnavailable);
+    EXPECT_TRUE(f.usage->entries.empty()); // ended before the correction
+}
+
+} // namespace
