@@ -19,6 +19,7 @@ struct SetupStrings {
     QString keyTitle;
     QString keyDetail;
     QString keyPresent;
+    QString keyStoredUntested;
     QString provider;
     QString keyPlaceholder;
     QString getKey;
@@ -36,6 +37,10 @@ struct SetupStrings {
     QString trySample;
     QString trySampleName;
     QString keyRejected;
+    QString unsavedKeyQuestion;
+    QString unsavedKeyDetail;
+    QString discardKey;
+    QString cancel;
 
     explicit SetupStrings(const Localizer &localizer);
 

@@ -47,7 +47,11 @@ public:
     ~SetupViewModel() override;
 
     bool accessibilityGranted() const { return accessibilityGranted_; }
+    // A key is stored in the keyring.
     bool keyPresent() const { return keyPresent_; }
+    // A stored key is known to work: it was there before this window, or one saved here passed its
+    // test. Only such a key turns the step green.
+    bool keyWorks() const { return keyWorks_; }
     Provider provider() const { return provider_; }
     const QString &keyDraft() const { return keyDraft_; }
     const std::optional<KeyTestStatus> &keyStatus() const { return keyStatus_; }
@@ -55,7 +59,7 @@ public:
     const SetupStrings &strings() const { return strings_; }
     bool isPolling() const { return isPolling_; }
     // Both steps done: the footer reads "done" instead of "skip".
-    bool isComplete() const { return accessibilityGranted_ && keyPresent_; }
+    bool isComplete() const { return accessibilityGranted_ && keyWorks_; }
     // The last step: how a correction is made in this session, with the shortcut as stored now.
     QString tryDetail() const;
 
@@ -72,16 +76,26 @@ public:
     void stopPolling();
 
     QCoro::Task<void> testKey();
-    // Suspends while the key store answers; a second save meanwhile does nothing.
+    // Saves the typed key; one that has not passed its test is tested once stored.
     QCoro::Task<void> saveKey();
-    // Return in the key field: saves a typed key; a blank draft does nothing.
-    void submitKeyDraft();
+    // Saves the typed key as it is; true once it is stored. Suspends while the key store answers;
+    // a second save meanwhile does nothing (false).
+    QCoro::Task<bool> storeDraft();
+    // Return in the key field: tests a typed key and saves it once the test passed; a blank draft
+    // does nothing.
+    QCoro::Task<void> submitKeyDraft();
+
+    // What leaving the window does with a typed key: nothing to keep, keep it (it passed its test),
+    // or ask the user.
+    enum class DraftOnLeave { nothing, save, ask };
+    DraftOnLeave draftOnLeave() const;
     // The footer button: setup is dismissed for good and the window hides.
     void finish();
 
 signals:
     void accessibilityGrantedChanged(bool granted);
     void keyPresentChanged(bool present);
+    void keyWorksChanged(bool works);
     void providerChanged(ww::Provider provider);
     void keyDraftChanged(const QString &draft);
     void keyStatusChanged();
@@ -93,11 +107,13 @@ private:
                                          std::shared_ptr<KeyStoring> keys);
     void setAccessibilityGranted(bool granted);
     void setKeyPresent(bool present);
+    void setKeyWorks(bool works);
     void setKeyStatus(std::optional<KeyTestStatus> status);
     void setSaveError(std::optional<QString> error);
 
     bool accessibilityGranted_ = false;
     bool keyPresent_ = false;
+    bool keyWorks_ = false;
     Provider provider_ = Provider::openai;
     QString keyDraft_;
     std::optional<KeyTestStatus> keyStatus_;
