@@ -2,6 +2,7 @@
 
 #include "app/editor/view/Look.h"
 #include "app/symbols/Symbols.h"
+#include "app/widgets/Contrast.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -72,7 +73,9 @@ void EditRow::changeEvent(QEvent *event)
 void EditRow::updateLook()
 {
     const QPalette &p = parentWidget() ? parentWidget()->palette() : palette();
-    toggle_->setIcon(accepted_ ? symbolIcon(QStringLiteral("checkmark.circle.fill"), Look::accent(p))
+    // A control's mark: 3:1 on the row, which a dark theme's selection blue does not reach.
+    const QColor mark = contrast::readableOn(Look::accent(p), p.color(QPalette::Window), contrast::forControls);
+    toggle_->setIcon(accepted_ ? symbolIcon(QStringLiteral("checkmark.circle.fill"), mark)
                                : symbolIcon(QStringLiteral("xmark.circle"), Look::secondaryText(p)));
     // The words that go are struck through: the original while the edit is accepted, the
     // suggestion once it is rejected, when the original stays in the plain text colour.

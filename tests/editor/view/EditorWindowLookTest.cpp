@@ -182,6 +182,12 @@ TEST_P(EditorWindowStyles, FitsItsControlsAndKeepsTheReviewHeadingReadable)
         QLabel *heading = f.view()->reviewPanel()->caption();
         ASSERT_TRUE(heading->isVisible());
         EXPECT_GE(renderedContrast(f.window(), heading), contrast::forText) << "the review's heading";
+        for (EditRow *row : f.view()->reviewPanel()->findChildren<EditRow *>()) {
+            QWidget *toggle = row->toggle();
+            // Only a toggle shown whole: the list scrolls.
+            if (toggle->isVisibleTo(f.window()) && toggle->visibleRegion().boundingRect().size() == toggle->size())
+                EXPECT_GE(renderedContrast(f.window(), toggle), contrast::forControls) << "an edit's toggle";
+        }
         saveScreenshot(f.window(), QStringLiteral("editor-review-%1-%2%3")
                                        .arg(QString::fromLatin1(look.name).toLower().replace(' ', '-'), language,
                                             f.window()->devicePixelRatioF() > 1 ? QStringLiteral("@2x") : QString()));

@@ -216,6 +216,27 @@ TEST(EditorWindow, NoModelsRowStandsInForEveryPicker)
     EXPECT_NE(f.view()->openSettingsButton()->accessibleName(), f.view()->settingsButton()->accessibleName());
 }
 
+// Return and Enter press the focused button, a tool button too, rather than nothing.
+TEST(EditorWindow, ReturnPressesTheFocusedButton)
+{
+    EditorWindowFixture f;
+    f.show();
+    f.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    int helpOpened = 0;
+    f.model->onOpenHelp = [&] { ++helpOpened; };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        f.view()->helpButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.view()->helpButton(), key);
+        QTRY_COMPARE(helpOpened, key == Qt::Key_Return ? 1 : 2);
+    }
+    f.model->setInput(QStringLiteral("Some text"));
+    f.view()->clearButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.view()->clearButton(), Qt::Key_Return);
+    QTRY_VERIFY(f.model->input().isEmpty());
+    EXPECT_TRUE(f.correctors->calls().empty()) << "Return on a button never starts a correction";
+}
+
 TEST(EditorWindow, PresetPromptSavesTrimmedNamesAndStartsEmptyEachTime)
 {
     EditorWindowFixture f;
