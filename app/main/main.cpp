@@ -21,10 +21,6 @@ int main(int argc, char **argv)
     // Global shortcuts, synthetic keys and the active window need X11 (XWayland under Wayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // Qt looks at the session's accessibility switch only as it starts: switched on later (setup's
-    // button does that), the program's own windows would reach screen readers only after a restart.
-    if (qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QApplication application(argc, argv);
     if (ww::handOverToRunningCopy())
         return 0;
