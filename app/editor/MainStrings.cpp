@@ -33,6 +33,7 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     savePreset = text("savePreset");
     presetNamePrompt = text("presetNamePrompt");
     presetNameField = text("presetNameField");
+    presetNameRequired = text("presetNameRequired");
     save = localizer_.text(QStringLiteral("common.save"));
     cancel = localizer_.text(QStringLiteral("common.cancel"));
     paidModels = text("paidModels");
@@ -40,6 +41,7 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     noModels = text("noModels");
     noTrayNotice = text("noTrayNotice");
     openSettings = localizer_.text(QStringLiteral("common.openSettings"));
+    addKey = text("addKey");
     help = localizer_.text(QStringLiteral("common.help"));
     retryWithFreeModel = text("retryWithFreeModel");
     dismiss = text("dismiss");

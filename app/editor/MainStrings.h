@@ -39,6 +39,7 @@ public:
     QString savePreset;
     QString presetNamePrompt;
     QString presetNameField;
+    QString presetNameRequired;
     QString save;
     QString cancel;
     QString paidModels;
@@ -47,6 +48,7 @@ public:
     // Said once in the window when the desktop shows no tray icons.
     QString noTrayNotice;
     QString openSettings;
+    QString addKey; // opens the settings at the API keys
     QString help;
     QString retryPrompt(const QString &modelName) const;
     QString retryWithFreeModel;

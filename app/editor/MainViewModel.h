@@ -65,6 +65,7 @@ public:
 
     // Set by the application right after creation.
     std::function<void()> onOpenSettings = [] {};
+    std::function<void()> onOpenKeySettings = [] {}; // the settings, at the API keys
     std::function<void()> onOpenHelp = [] {};
 
     // Derived values.

@@ -85,6 +85,8 @@ struct HelpStrings {
     QString settingsUsage;
     QString shortcutsTitle;
     QString shortcutSubmit;
+    // The editor's key for a correction, in the words its window uses.
+    QString submitKeys;
     QString shortcutGlobal;
     QString shortcutCustomizable;
     QString shortcutSettings;

@@ -20,6 +20,7 @@ struct SetupStrings {
     QString keyTitle;
     QString keyDetail;
     QString keyPresent;
+    QString keyStoredUntested;
     QString provider;
     QString keyPlaceholder;
     QString getKey;
@@ -40,6 +41,10 @@ struct SetupStrings {
     QString localModel; // the model on this computer needs no key
     QString useLocalModel;
     QString localModelOn;
+    QString unsavedKeyQuestion;
+    QString unsavedKeyDetail;
+    QString discardKey;
+    QString cancel;
 
     explicit SetupStrings(const Localizer &localizer);
 

@@ -54,6 +54,7 @@ void SetupViewModel::refresh(std::optional<bool> keyPresent)
     setAccessibilityGranted(dependencies_.accessibility->isTrusted());
     if (keyPresent) {
         setKeyPresent(*keyPresent);
+        setKeyWorks(*keyPresent);
         checkCompletion();
     } else {
         readKeyPresence(QPointer(this), ++keyPresenceRead_, dependencies_.keys);
@@ -75,6 +76,7 @@ QCoro::Task<> SetupViewModel::readKeyPresence(QPointer<SetupViewModel> self, std
     if (!self || self->keyPresenceRead_ != read)
         co_return;
     self->setKeyPresent(present);
+    self->setKeyWorks(present);
     self->checkCompletion();
 }
 
@@ -114,13 +116,39 @@ QCoro::Task<void> SetupViewModel::testKey()
 
 QCoro::Task<void> SetupViewModel::saveKey()
 {
-    if (isSaving_)
+    const bool passed = keyStatus_ == KeyTestStatus::valid();
+    const QPointer<SetupViewModel> self(this);
+    const Provider provider = provider_;
+    const QString key = trimmedText(keyDraft_);
+    if (!co_await storeDraft() || !self)
         co_return;
+    if (passed) {
+        setKeyWorks(true);
+        checkCompletion();
+        co_return;
+    }
+    // Stored untested: the step turns green only once the provider has taken the key.
+    setKeyStatus(KeyTestStatus::testing());
+    KeyTestContext context{dependencies_.correctors, strings_.keyRequired, strings_.testFailedGeneric, strings_.keyRejected};
+    const KeyTestStatus answer = co_await KeyTester::test(provider, key, std::move(context));
+    if (!self || self->keyStatus_ != KeyTestStatus::testing())
+        co_return;
+    self->setKeyStatus(answer);
+    if (answer == KeyTestStatus::valid()) {
+        self->setKeyWorks(true);
+        self->checkCompletion();
+    }
+}
+
+QCoro::Task<bool> SetupViewModel::storeDraft()
+{
+    if (isSaving_)
+        co_return false;
     const QString key = trimmedText(keyDraft_);
     setSaveError(std::nullopt);
     if (key.isEmpty()) {
         setKeyStatus(KeyTestStatus::invalid(strings_.keyRequired));
-        co_return;
+        co_return false;
     }
     const QPointer<SetupViewModel> self(this);
     const std::shared_ptr<KeyStoring> keys = dependencies_.keys;
@@ -136,27 +164,39 @@ QCoro::Task<void> SetupViewModel::saveKey()
     } catch (const std::exception &) {
     }
     if (!self)
-        co_return;
+        co_return false;
     isSaving_ = false;
     if (!saved) {
         // The failure's own text may name the store's internals; the user sees the plain message.
         setSaveError(strings_.saveFailed);
-        co_return;
+        co_return false;
     }
     ++keyPresenceRead_;
     storeModelForProviders(*dependencies_.settings, providersWithKeys(all), *dependencies_.onDevice);
     setKeyDraft(QString());
     setKeyStatus(std::nullopt);
     setKeyPresent(true);
-    checkCompletion();
     if (dependencies_.onKeysChanged)
         dependencies_.onKeysChanged();
+    co_return true;
 }
 
-void SetupViewModel::submitKeyDraft()
+QCoro::Task<void> SetupViewModel::submitKeyDraft()
 {
-    if (!isBlank(keyDraft_))
-        saveKey();
+    if (isBlank(keyDraft_))
+        co_return;
+    const QPointer<SetupViewModel> self(this);
+    co_await testKey();
+    // Saved only when the key just tested is still the one typed.
+    if (self && self->keyStatus_ == KeyTestStatus::valid())
+        co_await self->saveKey();
+}
+
+SetupViewModel::DraftOnLeave SetupViewModel::draftOnLeave() const
+{
+    if (isBlank(keyDraft_))
+        return DraftOnLeave::nothing;
+    return keyStatus_ == KeyTestStatus::valid() ? DraftOnLeave::save : DraftOnLeave::ask;
 }
 
 void SetupViewModel::finish()
@@ -205,6 +245,14 @@ void SetupViewModel::setKeyPresent(bool present)
         return;
     keyPresent_ = present;
     emit keyPresentChanged(present);
+}
+
+void SetupViewModel::setKeyWorks(bool works)
+{
+    if (works == keyWorks_)
+        return;
+    keyWorks_ = works;
+    emit keyWorksChanged(works);
 }
 
 void SetupViewModel::setKeyStatus(std::optional<KeyTestStatus> status)

@@ -51,7 +51,11 @@ public:
     ~SetupViewModel() override;
 
     bool accessibilityGranted() const { return accessibilityGranted_; }
+    // A key is stored in the keyring.
     bool keyPresent() const { return keyPresent_; }
+    // A stored key is known to work: it was there before this window, or one saved here passed its
+    // test. Only such a key turns the step green.
+    bool keyWorks() const { return keyWorks_; }
     Provider provider() const { return provider_; }
     const QString &keyDraft() const { return keyDraft_; }
     const std::optional<KeyTestStatus> &keyStatus() const { return keyStatus_; }
@@ -64,7 +68,7 @@ public:
     const std::optional<QString> &localModelProblem() const { return localModelProblem_; }
     bool offersLocalModel() const { return dependencies_.onDeviceSwitch && dependencies_.localModel; }
     // Both steps done: the footer reads "done" instead of "skip".
-    bool isComplete() const { return accessibilityGranted_ && (keyPresent_ || localModelOn_); }
+    bool isComplete() const { return accessibilityGranted_ && (keyWorks_ || localModelOn_); }
     // The last step: how a correction is made in this session, with the shortcut as stored now.
     QString tryDetail() const;
 
@@ -81,10 +85,19 @@ public:
     void stopPolling();
 
     QCoro::Task<void> testKey();
-    // Suspends while the key store answers; a second save meanwhile does nothing.
+    // Saves the typed key; one that has not passed its test is tested once stored.
     QCoro::Task<void> saveKey();
-    // Return in the key field: saves a typed key; a blank draft does nothing.
-    void submitKeyDraft();
+    // Saves the typed key as it is; true once it is stored. Suspends while the key store answers;
+    // a second save meanwhile does nothing (false).
+    QCoro::Task<bool> storeDraft();
+    // Return in the key field: tests a typed key and saves it once the test passed; a blank draft
+    // does nothing.
+    QCoro::Task<void> submitKeyDraft();
+
+    // What leaving the window does with a typed key: nothing to keep, keep it (it passed its test),
+    // or ask the user.
+    enum class DraftOnLeave { nothing, save, ask };
+    DraftOnLeave draftOnLeave() const;
     // The footer button: setup is dismissed for good and the window hides.
     void finish();
     // Asks the local model server; when it serves a model, switches the model on and makes it the
@@ -94,6 +107,7 @@ public:
 signals:
     void accessibilityGrantedChanged(bool granted);
     void keyPresentChanged(bool present);
+    void keyWorksChanged(bool works);
     void providerChanged(ww::Provider provider);
     void keyDraftChanged(const QString &draft);
     void keyStatusChanged();
@@ -106,6 +120,7 @@ private:
                                          std::shared_ptr<KeyStoring> keys);
     void setAccessibilityGranted(bool granted);
     void setKeyPresent(bool present);
+    void setKeyWorks(bool works);
     void setKeyStatus(std::optional<KeyTestStatus> status);
     void setSaveError(std::optional<QString> error);
 
@@ -113,6 +128,7 @@ private:
     bool keyPresent_ = false;
     bool localModelOn_ = false;
     std::optional<QString> localModelProblem_;
+    bool keyWorks_ = false;
     Provider provider_ = Provider::openai;
     QString keyDraft_;
     std::optional<KeyTestStatus> keyStatus_;

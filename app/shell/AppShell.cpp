@@ -217,6 +217,8 @@ void AppShell::showMainWindow(const std::optional<CorrectionReview> &review, con
             return;
         adopt(mainWindowController_->window());
         hideWhenClosed(mainWindowController_->window());
+        // Escape stays the editor's own: it belongs to the text and the pickers there.
+        closeWithKeys(mainWindowController_->window(), {QKeySequence::Close});
     }
     if (review)
         mainWindowController_->showReview(*review, run);
@@ -224,17 +226,29 @@ void AppShell::showMainWindow(const std::optional<CorrectionReview> &review, con
     bringToFront(mainWindowController_->window());
 }
 
-void AppShell::showSettingsWindow()
+bool AppShell::makeSettingsWindow()
 {
     if (!settingsWindowController_) {
         settingsWindowController_ = parts_.builders.makeSettingsWindowController(*this);
         if (!settingsWindowController_)
-            return;
+            return false;
         adopt(settingsWindowController_->window());
         closeWithKeys(settingsWindowController_->window());
         // Not hidden by the shell: the window's own answer to closing asks about key drafts.
     }
-    settingsWindowController_->show();
+    return true;
+}
+
+void AppShell::showSettingsWindow()
+{
+    if (makeSettingsWindow())
+        settingsWindowController_->show();
+}
+
+void AppShell::showKeySettings()
+{
+    if (makeSettingsWindow())
+        settingsWindowController_->showKeys();
 }
 
 void AppShell::showHelpWindow()
@@ -303,10 +317,10 @@ void AppShell::adopt(QWidget *window)
     connect(quitting, &QShortcut::activated, this, &AppShell::quit);
 }
 
-void AppShell::closeWithKeys(QWidget *window)
+void AppShell::closeWithKeys(QWidget *window, std::initializer_list<QKeySequence::StandardKey> which)
 {
     // Through close(), so the window's own answer to closing (hide, stop polling, ask) still holds.
-    for (const QKeySequence::StandardKey keys : {QKeySequence::Cancel, QKeySequence::Close}) {
+    for (const QKeySequence::StandardKey keys : which) {
         auto *shortcut = new QShortcut(keys, window);
         connect(shortcut, &QShortcut::activated, window, &QWidget::close);
     }

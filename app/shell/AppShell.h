@@ -15,11 +15,13 @@
 #include "app/updates/AppUpdates.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -88,6 +90,7 @@ public:
                         const std::optional<CorrectionRun> &run = std::nullopt);
     void showEditorWindow(); // showMainWindow() without a review
     void showSettingsWindow();
+    void showKeySettings();
     void showHelpWindow();
     void checkForUpdates() { parts_.updates.checkForUpdates(); }
     // The menu's Quit and Ctrl+Q: key drafts not saved in the settings are asked about first.
@@ -137,14 +140,18 @@ private:
     // runs, nor when a request handed over before is still waiting on the event loop to start (it
     // starts first, and this one then finds it running).
     bool handOverServiceRequest(QString text, WritingStyle style);
+    // The settings window, made the first time; false when it cannot be made.
+    bool makeSettingsWindow();
     void scheduleSetupCheck();
     void scheduleUnreadableSettingsMessage();
     void subscribeToLanguage();
     // Gives a window of the program its place on the screen, the settings command, Ctrl+,, help on F1
     // and Quit, Ctrl+Q.
     void adopt(QWidget *window);
-    // Escape and the desktop's Close keys (Ctrl+W) close the window as its title bar's button does.
-    static void closeWithKeys(QWidget *window);
+    // Escape and the desktop's Close keys (Ctrl+W), or the keys named, close the window as its title
+    // bar's button does.
+    static void closeWithKeys(QWidget *window, std::initializer_list<QKeySequence::StandardKey> which = {
+                                                   QKeySequence::Cancel, QKeySequence::Close});
     void hideWhenClosed(QWidget *window);
 
     Parts parts_;

@@ -36,6 +36,8 @@ public:
 class SettingsWindowControlling : public ShellWindow {
 public:
     virtual void show() = 0;
+    // As show(), with the API keys in front.
+    virtual void showKeys() { show(); }
     // Asks about key drafts not saved as closing does; `quit` runs once nothing is left to ask.
     virtual void closeBeforeQuit(std::function<void()> quit) = 0;
 };

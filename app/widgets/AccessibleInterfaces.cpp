@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QLabel>
 
 #include <utility>
 
@@ -98,12 +99,29 @@ public:
     }
 };
 
+constexpr char headingProperty[] = "wwHeading";
+
+class HeadingAccessible final : public QAccessibleWidget {
+public:
+    explicit HeadingAccessible(QLabel *label) : QAccessibleWidget(label, QAccessible::Heading) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *label = static_cast<const QLabel *>(widget());
+        if (t == QAccessible::Name && label->accessibleName().isEmpty())
+            return label->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *programInterface(const QString &className, QObject *object)
 {
     if (className == u"ww::Picker")
         return new PickerAccessible(static_cast<Picker *>(object));
     if (className == u"ww::LinkLabel")
         return new LinkAccessible(static_cast<LinkLabel *>(object));
+    if (className == u"QLabel" && object->property(headingProperty).toBool())
+        return new HeadingAccessible(static_cast<QLabel *>(object));
     // A line between the parts of a window, not a frame around something.
     if (className == u"QFrame") {
         auto *frame = static_cast<QFrame *>(object);
@@ -117,6 +135,11 @@ QAccessibleInterface *programInterface(const QString &className, QObject *object
 }
 
 } // namespace
+
+void markAsHeading(QLabel *label)
+{
+    label->setProperty(headingProperty, true);
+}
 
 void installAccessibleInterfaces()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QLabel;
+
 namespace ww {
 
 // What screen readers are told of the program's own kinds of controls and windows, beyond Qt's
@@ -8,5 +10,9 @@ namespace ww {
 // a notification is a notification, rather than a filler. Call once, after the application object
 // exists and before any window is shown; later calls do nothing.
 void installAccessibleInterfaces();
+
+// A label that titles a part of a window: screen readers hear it as a heading and can go from one to
+// the next.
+void markAsHeading(QLabel *label);
 
 } // namespace ww

@@ -2,6 +2,7 @@
 #include "core/async/RunToCompletion.h"
 #include "core/async/Spawn.h"
 #include "core/correction/Models.h"
+#include "core/correction/Correction.h"
 #include "tests/onboarding/SetupFixture.h"
 
 #include <QCoreApplication>
@@ -112,29 +113,77 @@ TEST(SetupViewModel, KeyPresenceArrivesWhenTheKeyringAnswers)
     EXPECT_EQ(f.items->reads, 1);
 }
 
-TEST(SetupViewModel, SavingAKeyKeepsTheOthersAndCompletesSetup)
+namespace {
+
+void answerTest(SetupFixture &f, bool accepted)
+{
+    if (accepted)
+        ASSERT_TRUE(f.corrector->answer(CorrectionOutput{QStringLiteral("Validation test."), {}, {}}));
+    else
+        ASSERT_TRUE(f.corrector->fail(std::make_exception_ptr(CorrectionError(QStringLiteral("bad key"), RetryKind::authentication))));
+}
+
+} // namespace
+
+// Save stores a key at once, but only a key the provider has taken turns the step green and the
+// footer to Done; a key it refuses stays stored and says it has not passed.
+TEST(SetupViewModel, AnUntestedKeyIsStoredThenTestedBeforeItCountsAsWorking)
+{
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        SetupFixture f;
+        f.trust->trusted = true;
+        runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-old")}, {Provider::mistral, QStringLiteral("mk-1")}}));
+        auto model = f.makeModel();
+        model->refresh(false);
+        model->setProvider(Provider::openrouter);
+        model->setKeyDraft(QStringLiteral("  or-1\n"));
+
+        auto save = spawn([m = model.get()] { return m->saveKey(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.corrector->calls().empty(); }, 5000));
+
+        const APIKeys stored = runToCompletion(f.keys->loadKeys());
+        EXPECT_EQ(stored.at(Provider::openrouter), QStringLiteral("or-1"));
+        EXPECT_EQ(stored.at(Provider::openai), QStringLiteral("sk-old"));
+        EXPECT_EQ(stored.at(Provider::mistral), QStringLiteral("mk-1"));
+        EXPECT_EQ(stored.at(Provider::anthropic), QString());
+        EXPECT_EQ(f.correctors->requests().at(0).apiKey, QStringLiteral("or-1"));
+        EXPECT_TRUE(model->keyDraft().isEmpty());
+        EXPECT_TRUE(model->keyPresent());
+        EXPECT_EQ(model->keyStatus(), KeyTestStatus::testing());
+        EXPECT_FALSE(model->keyWorks());
+        EXPECT_FALSE(model->isComplete());
+        EXPECT_FALSE(f.flags.completed);
+        EXPECT_EQ(f.keysChanged, 1);
+
+        answerTest(f, accepted);
+        runToCompletion(save.result());
+        EXPECT_EQ(model->keyWorks(), accepted);
+        EXPECT_EQ(model->isComplete(), accepted);
+        EXPECT_EQ(f.flags.completed, accepted);
+        EXPECT_EQ(model->keyStatus(), accepted ? KeyTestStatus::valid() : KeyTestStatus::invalid(model->strings().keyRejected));
+        EXPECT_TRUE(model->keyPresent());
+    }
+}
+
+// A key that passed its test works as soon as it is saved: no second test.
+TEST(SetupViewModel, AKeyThatPassedItsTestWorksOnceSaved)
 {
     SetupFixture f;
     f.trust->trusted = true;
-    runToCompletion(f.keys->saveKeys({{Provider::openai, QStringLiteral("sk-old")}, {Provider::mistral, QStringLiteral("mk-1")}}));
     auto model = f.makeModel();
     model->refresh(false);
-    model->setProvider(Provider::openrouter);
-    model->setKeyDraft(QStringLiteral("  or-1\n"));
+    model->setKeyDraft(QStringLiteral("sk-good"));
+    auto test = spawn([m = model.get()] { return m->testKey(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.corrector->calls().empty(); }, 5000));
+    answerTest(f, true);
+    runToCompletion(test.result());
 
-    model->saveKey();
-
-    const APIKeys stored = runToCompletion(f.keys->loadKeys());
-    EXPECT_EQ(stored.at(Provider::openrouter), QStringLiteral("or-1"));
-    EXPECT_EQ(stored.at(Provider::openai), QStringLiteral("sk-old"));
-    EXPECT_EQ(stored.at(Provider::mistral), QStringLiteral("mk-1"));
-    EXPECT_EQ(stored.at(Provider::anthropic), QString());
-    EXPECT_TRUE(model->keyDraft().isEmpty());
-    EXPECT_FALSE(model->keyStatus());
-    EXPECT_TRUE(model->keyPresent());
-    EXPECT_TRUE(f.flags.completed);
+    runToCompletion(model->saveKey());
+    EXPECT_EQ(f.corrector->calls().size(), 1u);
+    EXPECT_TRUE(model->keyWorks());
     EXPECT_TRUE(model->isComplete());
-    EXPECT_EQ(f.keysChanged, 1);
+    EXPECT_TRUE(f.flags.completed);
 }
 
 TEST(SetupViewModel, BlankDraftOrAFailingKeyringDoesNotSave)
@@ -163,27 +212,67 @@ TEST(SetupViewModel, BlankDraftOrAFailingKeyringDoesNotSave)
     failed->setProvider(Provider::mistral);
     EXPECT_TRUE(failed->saveError());
     failing.items->failure.reset();
-    failed->saveKey();
+    EXPECT_TRUE(runToCompletion(failed->storeDraft()));
     EXPECT_FALSE(failed->saveError());
     EXPECT_EQ(runToCompletion(failing.keys->loadKeys()).at(Provider::mistral), QStringLiteral("sk-2"));
 }
 
-// Return pressed in the key field saves the typed key; with nothing typed it does nothing at all.
-TEST(SetupViewModel, ReturnInTheKeyFieldSavesTheKeyAndNeverDismisses)
+// Return in the key field tests the typed key and saves it only once the test passed; with nothing
+// typed it does nothing at all, and it never dismisses setup.
+TEST(SetupViewModel, ReturnInTheKeyFieldSavesOnlyAKeyThatPassesItsTest)
 {
     SetupFixture f;
     auto model = f.makeModel();
     model->setKeyDraft(QStringLiteral("   "));
-    model->submitKeyDraft();
+    runToCompletion(model->submitKeyDraft());
     EXPECT_FALSE(model->keyStatus());
     EXPECT_EQ(f.items->writes, 0);
 
+    model->setKeyDraft(QStringLiteral("sk-wrong"));
+    auto refused = spawn([m = model.get()] { return m->submitKeyDraft(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.corrector->calls().size() == 1; }, 5000));
+    answerTest(f, false);
+    runToCompletion(refused.result());
+    EXPECT_EQ(f.items->writes, 0);
+    EXPECT_FALSE(model->keyPresent());
+    EXPECT_FALSE(model->keyWorks());
+    EXPECT_EQ(model->keyStatus(), KeyTestStatus::invalid(model->strings().keyRejected));
+    EXPECT_EQ(model->keyDraft(), QStringLiteral("sk-wrong"));
+
     model->setKeyDraft(QStringLiteral("sk-typed"));
-    model->submitKeyDraft();
+    auto accepted = spawn([m = model.get()] { return m->submitKeyDraft(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.corrector->calls().size() == 2; }, 5000));
+    answerTest(f, true);
+    runToCompletion(accepted.result());
     EXPECT_EQ(runToCompletion(f.keys->loadKeys()).at(Provider::openai), QStringLiteral("sk-typed"));
+    EXPECT_EQ(f.corrector->calls().size(), 2u);
     EXPECT_TRUE(model->keyPresent());
+    EXPECT_TRUE(model->keyWorks());
     EXPECT_FALSE(f.flags.dismissed);
     EXPECT_EQ(f.closes, 0);
+}
+
+// Leaving the window: nothing typed leaves nothing behind, a key that passed is kept, any other is
+// asked about.
+TEST(SetupViewModel, LeavingWithATypedKeyKeepsOneThatPassedAndAsksAboutOthers)
+{
+    SetupFixture f;
+    auto model = f.makeModel();
+    EXPECT_EQ(model->draftOnLeave(), SetupViewModel::DraftOnLeave::nothing);
+    model->setKeyDraft(QStringLiteral(" "));
+    EXPECT_EQ(model->draftOnLeave(), SetupViewModel::DraftOnLeave::nothing);
+    model->setKeyDraft(QStringLiteral("sk-1"));
+    EXPECT_EQ(model->draftOnLeave(), SetupViewModel::DraftOnLeave::ask);
+    auto test = spawn([m = model.get()] { return m->testKey(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.corrector->calls().empty(); }, 5000));
+    EXPECT_EQ(model->draftOnLeave(), SetupViewModel::DraftOnLeave::ask);
+    answerTest(f, true);
+    runToCompletion(test.result());
+    EXPECT_EQ(model->draftOnLeave(), SetupViewModel::DraftOnLeave::save);
+
+    EXPECT_TRUE(runToCompletion(model->storeDraft()));
+    EXPECT_EQ(runToCompletion(f.keys->loadKeys()).at(Provider::openai), QStringLiteral("sk-1"));
+    EXPECT_EQ(model->draftOnLeave(), SetupViewModel::DraftOnLeave::nothing);
 }
 
 TEST(SetupViewModel, FinishingDismissesForGoodStopsPollingAndCloses)
@@ -219,7 +308,7 @@ TEST(SetupViewModel, ChangingProviderOrDraftClearsTheTestStatus)
 // A test's late answer is shown only while the status still reads "testing".
 TEST(SetupViewModel, LateTestAnswerLosesToAnEditOrASave)
 {
-    enum class Meanwhile { nothing, editDraft, changeProvider, saveBlank, saveKey, failedSave };
+    enum class Meanwhile { nothing, editDraft, changeProvider, saveBlank, failedSave };
     struct Case {
         const char *name;
         Meanwhile meanwhile;
@@ -230,7 +319,6 @@ TEST(SetupViewModel, LateTestAnswerLosesToAnEditOrASave)
         {"draft edited", Meanwhile::editDraft, false},
         {"provider changed", Meanwhile::changeProvider, false},
         {"blank save", Meanwhile::saveBlank, false},
-        {"successful save", Meanwhile::saveKey, false},
         {"failed save", Meanwhile::failedSave, true},
     };
     for (const Case &c : cases) {
@@ -251,7 +339,6 @@ TEST(SetupViewModel, LateTestAnswerLosesToAnEditOrASave)
             model->setKeyDraft(QStringLiteral("  "));
             model->saveKey();
             break;
-        case Meanwhile::saveKey: model->saveKey(); break;
         case Meanwhile::failedSave:
             f.items->failure = -25308;
             model->saveKey();

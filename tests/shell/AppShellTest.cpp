@@ -588,7 +588,7 @@ void activate(QWidget *window)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
-TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1OpensHelpAndCtrlQQuits)
+TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsCtrlWTheEditorF1OpensHelpAndCtrlQQuits)
 {
     auto shell = launched();
     shell->showSettingsWindow();
@@ -612,6 +612,9 @@ TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsF1OpensHel
     activate(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_TRUE(editor->isVisible()) << "the editor is the program's main window, not closed by Escape";
+    QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(editor->isVisible()) << "Ctrl+W closes the editor as it closes the other windows";
+    shell->showMainWindow();
 
     QWidget *help = shell->helpWindowController()->window();
     for (QWidget *window : {editor, closing[0].second, closing[2].second}) {

@@ -9,9 +9,10 @@ QMessageBox *deletePresetQuestion(const MainStrings &strings, const QString &pre
     auto *box = new QMessageBox(QMessageBox::Question, strings.deletePreset, strings.deletePresetQuestion(presetName),
                                 QMessageBox::Cancel, parent);
     box->setInformativeText(strings.deletePresetDetail);
-    QPushButton *remove = box->addButton(strings.deleteButton, QMessageBox::DestructiveRole);
+    box->addButton(strings.deleteButton, QMessageBox::DestructiveRole);
     box->button(QMessageBox::Cancel)->setText(strings.cancel);
-    box->setDefaultButton(remove);
+    // Return must never delete: the safe answer is the default.
+    box->setDefaultButton(QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,6 +2,7 @@
 
 #include "app/editor/view/Look.h"
 #include "app/symbols/Symbols.h"
+#include "app/widgets/Contrast.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@
 namespace ww {
 
 namespace {
-constexpr qreal rejectedOpacity = 0.6;
 constexpr qsizetype longEdit = 40; // characters
 }
 
@@ -30,9 +30,6 @@ EditRow::EditRow(QWidget *parent)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    QFont struck = removed_->font();
-    struck.setStrikeOut(true);
-    removed_->setFont(struck);
     Look::reserveRoomForAccents(removed_);
     QFont medium = added_->font();
     medium.setWeight(QFont::Medium);
@@ -76,11 +73,20 @@ void EditRow::changeEvent(QEvent *event)
 void EditRow::updateLook()
 {
     const QPalette &p = parentWidget() ? parentWidget()->palette() : palette();
-    const qreal opacity = accepted_ ? 1.0 : rejectedOpacity;
-    toggle_->setIcon(accepted_ ? symbolIcon(QStringLiteral("checkmark.circle.fill"), Look::accent(p))
+    // A control's mark: 3:1 on the row, which a dark theme's selection blue does not reach.
+    const QColor mark = contrast::readableOn(Look::accent(p), p.color(QPalette::Window), contrast::forControls);
+    toggle_->setIcon(accepted_ ? symbolIcon(QStringLiteral("checkmark.circle.fill"), mark)
                                : symbolIcon(QStringLiteral("xmark.circle"), Look::secondaryText(p)));
-    Look::setTextColor(removed_, Look::withAlpha(Look::red(p), opacity));
-    Look::setTextColor(added_, Look::withAlpha(Look::green(p), opacity));
+    // The words that go are struck through: the original while the edit is accepted, the
+    // suggestion once it is rejected, when the original stays in the plain text colour.
+    QFont removedFont = removed_->font();
+    removedFont.setStrikeOut(accepted_);
+    removed_->setFont(removedFont);
+    QFont addedFont = added_->font();
+    addedFont.setStrikeOut(!accepted_);
+    added_->setFont(addedFont);
+    Look::setTextColor(removed_, accepted_ ? Look::red(p) : p.color(QPalette::WindowText));
+    Look::setTextColor(added_, accepted_ ? Look::green(p) : Look::secondaryText(p));
 }
 
 } // namespace ww

@@ -7,7 +7,8 @@
 namespace ww {
 
 // One edit of the review panel: an accept/reject toggle, the removed text struck through in red
-// and the added text in green; a rejected edit is dimmed.
+// and the added text in green; a rejected edit shows the original as kept and the suggestion
+// struck through and faint.
 class EditRow final : public QWidget {
     Q_OBJECT
 public:

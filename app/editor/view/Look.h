@@ -23,6 +23,14 @@ inline QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
+// `top`, with its transparency, laid over the opaque `bottom`.
+inline QColor over(const QColor &bottom, const QColor &top)
+{
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(bottom.redF() * (1 - a) + top.redF() * a, bottom.greenF() * (1 - a) + top.greenF() * a,
+                            bottom.blueF() * (1 - a) + top.blueF() * a);
+}
+
 inline QColor secondaryText(const QPalette &palette) { return withAlpha(palette.color(QPalette::WindowText), 0.62); }
 inline QColor separator(const QPalette &palette) { return withAlpha(palette.color(QPalette::WindowText), 0.16); }
 inline QColor accent(const QPalette &palette) { return palette.color(QPalette::Highlight); }

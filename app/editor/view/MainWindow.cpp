@@ -10,6 +10,7 @@
 #include "app/editor/view/ReviewPanel.h"
 #include "app/symbols/Symbols.h"
 #include "app/widgets/Picker.h"
+#include "app/widgets/ReturnPressesButton.h"
 #include "core/async/Spawn.h"
 #include "core/review/LanguageDetector.h"
 
@@ -101,6 +102,7 @@ void selectData(QComboBox *combo, const QVariant &value)
 MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
     : QScrollArea(parent), model_(model), column_(new QWidget)
 {
+    letReturnPressFocusedButtons();
     // The page is no stop of its own, which would show nothing; it scrolls to the control Tab reaches.
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
@@ -263,7 +265,7 @@ QWidget *MainWindow::makeNoModelsRow()
     layout->addWidget(openSettings_);
     connect(openSettings_, &QPushButton::clicked, this, [this] {
         if (model_)
-            model_->onOpenSettings();
+            model_->onOpenKeySettings();
     });
     return row;
 }
@@ -369,7 +371,7 @@ void MainWindow::applyStrings()
     Look::setToolTipName(deletePreset_, s.deletePreset);
     noModels_->setText(s.noModels);
     noTrayNotice_->applyStrings(s);
-    Look::setTitle(openSettings_, s.openSettings);
+    Look::setTitle(openSettings_, s.addKey);
     editor_->setPlaceholder(s.inputPlaceholder);
     Look::setTitle(help_, s.help);
     Look::setTitle(clear_, s.clear);
@@ -532,6 +534,11 @@ int MainWindow::contentHeight() const
     return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
 }
 
+int MainWindow::neededWidth() const
+{
+    return column_->layout()->totalMinimumSize().width() + verticalScrollBar()->sizeHint().width();
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == column_ && event->type() == QEvent::LayoutRequest) || (watched == viewport() && event->type() == QEvent::Resize))
@@ -552,8 +559,10 @@ void MainWindow::scheduleHeightReport()
             // What the rest of the column takes may have changed: an error, a review, a rewrap.
             updateEditorHeight();
             const int height = contentHeight();
-            if (height != reportedHeight_) {
+            const int width = neededWidth();
+            if (height != reportedHeight_ || width != reportedWidth_) {
                 reportedHeight_ = height;
+                reportedWidth_ = width;
                 emit contentHeightChanged(height);
             }
         },

@@ -38,6 +38,9 @@ public:
     void setScreenRoom(std::optional<int> visibleHeight, std::optional<int> columnRoom);
 
     int contentHeight() const;
+    // The least width that shows every control whole: the pickers as wide as their longest entry,
+    // the buttons with their titles, in this language and style.
+    int neededWidth() const;
 
     // Says in the window that the desktop shows no tray icons, until the user dismisses it.
     void showNoTrayNotice();
@@ -128,6 +131,7 @@ private:
     std::optional<int> visibleHeight_;
     std::optional<int> columnRoom_;
     int reportedHeight_ = -1;
+    int reportedWidth_ = -1;
     bool reportQueued_ = false;
 };
 

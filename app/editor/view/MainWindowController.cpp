@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace ww {
 
 MainWindowController::MainWindowController(MainViewModel *model, QObject *parent)
@@ -84,9 +86,13 @@ void MainWindowController::fitHeight(int contentHeight, Refit refit)
     const HeightFit fit = HeightFit::compute(frame, decorations, visible, contentHeight);
 
     fittedHeight_ = fit.contentHeight;
-    window_->setMinimumSize(minimumContentWidth, fit.contentHeight);
+    // Never narrower than its controls need: a long language name or a wider style widens it.
+    const int leastWidth = std::max(minimumContentWidth, content_->neededWidth());
+    window_->setMinimumSize(leastWidth, fit.contentHeight);
     window_->setMaximumSize(QWIDGETSIZE_MAX, fit.contentHeight);
-    const QRect target = fit.frame - decorations;
+    QRect target = fit.frame - decorations;
+    if (target.width() < leastWidth)
+        target.setWidth(leastWidth);
     if (target != content)
         window_->setGeometry(target);
     // The column's room in a window on this screen; the editor gives way so that it fits.

@@ -20,10 +20,18 @@ public:
     QLineEdit *nameField() const { return name_; }
     QPushButton *saveButton() const { return buttons_->button(QDialogButtonBox::Save); }
     QPushButton *cancelButton() const { return buttons_->button(QDialogButtonBox::Cancel); }
+    // Shown after Save was pressed with a blank name, which keeps the prompt open.
+    QLabel *nameRequired() const { return nameRequired_; }
+
+    void open() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     QLabel *title_;
     QLineEdit *name_;
+    QLabel *nameRequired_;
     QDialogButtonBox *buttons_;
 };
 

@@ -4,6 +4,7 @@
 #include "app/editor/view/EditRow.h"
 #include "app/editor/view/Look.h"
 #include "app/symbols/Symbols.h"
+#include "app/widgets/Contrast.h"
 #include "core/correction/Models.h"
 
 #include <QEvent>
@@ -246,7 +247,9 @@ void ReviewPanel::updateLook()
     notice_->setFill(Look::withAlpha(Look::green(p), 0.12));
     panel_->setFill(Look::withAlpha(p.color(QPalette::Base), 0.5));
     panel_->setOutline(Look::separator(p), 1);
-    Look::setTextColor(caption_, Look::accent(p));
+    // The accent as text on the panel's own fill: a dark theme's selection blue is too dark to read.
+    const QColor fill = Look::over(p.color(QPalette::Window), Look::withAlpha(p.color(QPalette::Base), 0.5));
+    Look::setTextColor(caption_, contrast::readableOn(Look::accent(p), fill));
     Look::setTextColor(meta_, Look::secondaryText(p));
     Look::setTextColor(noticeBody_, Look::secondaryText(p));
     restore_->setIcon(symbolIcon(QStringLiteral("arrow.uturn.backward"), p.color(QPalette::ButtonText)));

@@ -27,6 +27,7 @@ public:
     explicit ReviewPanel(MainViewModel *model, QWidget *parent = nullptr);
 
     EditListModel *edits() const { return edits_; }
+    QLabel *caption() const { return caption_; }
     QLabel *title() const { return title_; }
     QLabel *meta() const { return meta_; }
     QPushButton *copyButton() const { return copy_; }

@@ -1,7 +1,9 @@
 #include "app/onboarding/views/HelpView.h"
 
 #include "app/onboarding/views/PlatformKeys.h"
-#include "app/onboarding/views/ReturnKey.h"
+#include "app/widgets/AccessibleInterfaces.h"
+#include "app/widgets/ReturnKey.h"
+#include "app/widgets/ReturnPressesButton.h"
 #include "app/onboarding/views/RoundedPanel.h"
 #include "app/onboarding/views/SymbolLabel.h"
 #include "app/widgets/LinkLabel.h"
@@ -66,6 +68,7 @@ QString modelNames(Provider provider)
 HelpView::HelpView(HelpModel *model, std::function<void()> onClose, QWidget *parent)
     : QWidget(parent), model_(model), onClose_(std::move(onClose))
 {
+    letReturnPressFocusedButtons();
     setMinimumSize(460, 420);
     auto *root = column(this, 0);
 
@@ -147,6 +150,7 @@ QWidget *HelpView::section(const QString &title, const QString &symbol, const st
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     auto *label = look::label(title, TextStyle::title3, false);
+    markAsHeading(label);
     auto *icon = new SymbolLabel;
     icon->setSymbol(symbol, palette().color(QPalette::WindowText), QFontMetrics(label->font()).height());
     heading->addWidget(icon, 0, Qt::AlignVCenter);
@@ -299,7 +303,7 @@ QWidget *HelpView::useSection()
     const DesktopSession &session = model_->session();
     std::vector<QWidget *> content{
         text(s.inAppTitle, false, TextStyle::headline),
-        numberedSteps({session.tray ? s.inAppStep1 : s.inAppStep1NoTray, s.inAppChoose, s.inAppStep2(platformKeys::submit()),
+        numberedSteps({session.tray ? s.inAppStep1 : s.inAppStep1NoTray, s.inAppChoose, s.inAppStep2(s.submitKeys),
                        s.inAppStep3, s.inAppStep4}),
         text(s.inAppNote, true), text(s.globalTitle, false, TextStyle::headline), text(s.globalIntro),
         numberedSteps({s.globalStep1, session.wayland ? s.globalStep2Wayland(shortcut) : s.globalStep2(shortcut),
@@ -363,7 +367,7 @@ QWidget *HelpView::shortcutsSection()
 {
     const HelpStrings &s = model_->strings();
     return section(s.shortcutsTitle, QStringLiteral("keyboard"),
-                   {shortcutRow(s.shortcutSubmit, platformKeys::submit()),
+                   {shortcutRow(s.shortcutSubmit, s.submitKeys),
                     shortcutRow(s.shortcutGlobal + QLatin1Char(' ') + s.shortcutCustomizable, model_->shortcut()),
                     shortcutRow(s.shortcutSettings, platformKeys::settings())});
 }

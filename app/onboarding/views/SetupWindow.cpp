@@ -1,10 +1,12 @@
 #include "app/onboarding/views/SetupWindow.h"
 
 #include "app/onboarding/views/Look.h"
-#include "app/onboarding/views/ReturnKey.h"
+#include "app/widgets/ReturnKey.h"
 #include "app/onboarding/views/SymbolLabel.h"
+#include "app/widgets/BusyButton.h"
 #include "app/widgets/LinkLabel.h"
 #include "app/widgets/Picker.h"
+#include "app/widgets/ReturnPressesButton.h"
 #include "core/async/Spawn.h"
 
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,11 +52,23 @@ QCoro::Task<void> switchLocalModelOn(QPointer<SetupViewModel> model)
         co_await model->useLocalModel();
 }
 
+QCoro::Task<void> storeThenLeave(QPointer<SetupViewModel> model, std::function<void()> leave)
+{
+    if (!model)
+        co_return;
+    // A failed save keeps the window open with its message.
+    // Awaited into a variable: a task awaited in the condition itself is never freed.
+    const bool stored = co_await model->storeDraft();
+    if (stored)
+        leave();
+}
+
 } // namespace
 
 SetupWindow::SetupWindow(SetupViewModel *model, std::function<void()> openAccessibilitySettings, QWidget *parent)
     : QWidget(parent), model_(model), openAccessibilitySettings_(std::move(openAccessibilitySettings))
 {
+    letReturnPressFocusedButtons();
     build();
     applyTexts();
     applyState();
@@ -64,6 +79,7 @@ SetupWindow::SetupWindow(SetupViewModel *model, std::function<void()> openAccess
     });
     connect(model_, &SetupViewModel::accessibilityGrantedChanged, this, &SetupWindow::applyState);
     connect(model_, &SetupViewModel::keyPresentChanged, this, &SetupWindow::applyState);
+    connect(model_, &SetupViewModel::keyWorksChanged, this, &SetupWindow::applyState);
     connect(model_, &SetupViewModel::keyStatusChanged, this, &SetupWindow::applyState);
     connect(model_, &SetupViewModel::saveErrorChanged, this, &SetupWindow::applyState);
     connect(model_, &SetupViewModel::providerChanged, this, &SetupWindow::applyState);
@@ -141,6 +157,7 @@ void SetupWindow::build()
     keyField_ = new QLineEdit(this);
     keyField_->setEchoMode(QLineEdit::Password);
     keyField_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    keyTitle_->setBuddy(keyField_);
     connect(keyField_, &QLineEdit::textEdited, model_, &SetupViewModel::setKeyDraft);
     keyText->addWidget(keyField_);
 
@@ -205,7 +222,12 @@ void SetupWindow::build()
     footer->addStretch(1);
     footer_ = new QPushButton(this);
     footer_->setDefault(true);
-    connect(footer_, &QPushButton::clicked, model_, &SetupViewModel::finish);
+    connect(footer_, &QPushButton::clicked, this, [this] {
+        leave([model = QPointer(model_)] {
+            if (model)
+                model->finish();
+        });
+    });
     footer->addWidget(footer_);
     root->addLayout(footer);
 }
@@ -222,7 +244,7 @@ void SetupWindow::applyTexts()
     keyTitle_->setText(strings.keyTitle);
     providerLabel_->setText(strings.provider);
     keyField_->setPlaceholderText(strings.keyPlaceholder);
-    keyField_->setAccessibleName(strings.keyPlaceholder);
+    keyField_->setAccessibleName(strings.keyTitle);
     save_->setText(strings.saveKey);
     useLocalModel_->setText(strings.useLocalModel);
     tryTitle_->setText(strings.tryTitle);
@@ -247,11 +269,13 @@ void SetupWindow::applyState()
     accessibilityDetail_->setVisible(!granted);
     openSettings_->setVisible(!granted);
 
-    const bool present = model_->keyPresent();
+    // Green only for a key known to work, or the model on this computer switched on; a stored key
+    // that has not passed a test says so.
+    const bool works = model_->keyWorks();
     const bool localOn = model_->localModelOn();
-    keyIcon_->setSymbol(present || localOn ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                        present || localOn ? green : look::secondary(palette), iconSize);
-    keyDetail_->setText(present ? strings.keyPresent : strings.keyDetail);
+    keyIcon_->setSymbol(works || localOn ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                        works || localOn ? green : look::secondary(palette), iconSize);
+    keyDetail_->setText(works ? strings.keyPresent : model_->keyPresent() ? strings.keyStoredUntested : strings.keyDetail);
     if (model_->offersLocalModel()) {
         localModel_->setText(localOn ? strings.localModelOn : strings.localModel);
         useLocalModel_->setVisible(!localOn);
@@ -268,7 +292,7 @@ void SetupWindow::applyState()
 
     const bool testing = model_->keyStatus() == KeyTestStatus::testing();
     test_->setText(testing ? strings.testing : strings.testKey);
-    test_->setEnabled(!testing);
+    setBusy(test_, testing);
 
     // The first case that holds: a save error, a passed test, a failed test, else nothing.
     const int captionIcon = QFontMetrics(statusText_->font()).height();
@@ -309,12 +333,48 @@ void SetupWindow::keyPressEvent(QKeyEvent *event)
     if (isPlainReturn(*event)) {
         // Return in the key field saves what was typed; anywhere else it is the footer button.
         if (focusWidget() == keyField_)
-            model_->submitKeyDraft();
+            model_->submitKeyDraft(); // starts now, with the draft as it is now
         else
             footer_->click();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void SetupWindow::leave(std::function<void()> then)
+{
+    switch (model_->draftOnLeave()) {
+    case SetupViewModel::DraftOnLeave::nothing:
+        then();
+        return;
+    case SetupViewModel::DraftOnLeave::save:
+        storeThenLeave(QPointer(model_), then);
+        return;
+    case SetupViewModel::DraftOnLeave::ask:
+        break;
+    }
+    if (question_)
+        return;
+    const SetupStrings &strings = model_->strings();
+    question_ = new QMessageBox(QMessageBox::Question, strings.windowTitle, strings.unsavedKeyQuestion,
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question_->setAttribute(Qt::WA_DeleteOnClose);
+    question_->setInformativeText(strings.unsavedKeyDetail);
+    question_->button(QMessageBox::Save)->setText(strings.saveKey);
+    question_->button(QMessageBox::Discard)->setText(strings.discardKey);
+    question_->button(QMessageBox::Cancel)->setText(strings.cancel);
+    question_->setDefaultButton(QMessageBox::Save);
+    question_->setEscapeButton(QMessageBox::Cancel);
+    question_->setWindowModality(Qt::WindowModal);
+    connect(question_, &QMessageBox::finished, this, [this, then](int answer) {
+        if (answer == QMessageBox::Save) {
+            storeThenLeave(QPointer(model_), then);
+        } else if (answer == QMessageBox::Discard) {
+            model_->setKeyDraft(QString());
+            then();
+        }
+    });
+    question_->open();
 }
 
 void SetupWindow::changeEvent(QEvent *event)

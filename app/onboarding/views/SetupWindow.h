@@ -2,6 +2,8 @@
 
 #include "app/onboarding/SetupViewModel.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +31,10 @@ public:
     SetupWindow(SetupViewModel *model, std::function<void()> openAccessibilitySettings, QWidget *parent = nullptr);
 
     SetupViewModel *model() const { return model_; }
+    // Leaving with a typed key: one that passed its test is saved first, about any other the user
+    // is asked (save, discard, or stay). `then` runs once the window may go.
+    void leave(std::function<void()> then);
+    QMessageBox *unsavedKeyQuestion() const { return question_; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -71,6 +77,7 @@ private:
     QLabel *tryDetail_ = nullptr;
     QLineEdit *trySample_ = nullptr;
     QPushButton *footer_ = nullptr;
+    QPointer<QMessageBox> question_;
     std::vector<QLabel *> secondaryLabels_;
 };
 

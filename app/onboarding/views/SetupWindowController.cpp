@@ -1,6 +1,7 @@
 #include "app/onboarding/views/SetupWindowController.h"
 
 #include <QEvent>
+#include <QPointer>
 
 namespace ww {
 
@@ -21,8 +22,12 @@ bool SetupWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window_.get() && event->type() == QEvent::Close) {
         event->ignore();
-        window_->hide();
-        model_->stopPolling();
+        window_->leave([window = QPointer<QWidget>(window_.get()), model = QPointer(model_)] {
+            if (window)
+                window->hide();
+            if (model)
+                model->stopPolling();
+        });
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "app/settings/shortcut/ShortcutRecorder.h"
 
 #include "app/settings/shortcut/CommandShortcutPanel.h"
+#include "app/symbols/Symbols.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,7 +40,6 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts &shortcuts, ShortcutName name
       button_(new QPushButton(this)), clearButton_(new QToolButton(this)), warning_(new QLabel(this))
 {
     button_->installEventFilter(this);
-    clearButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
     clearButton_->setAutoRaise(true);
     // A square as tall as the record button, with a glyph of the style's size: left to itself the
     // tool button shrinks to the fallback icon's few pixels.
@@ -182,7 +182,11 @@ bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
 
 void ShortcutRecorder::fitClearButton()
 {
-    const int glyph = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, clearButton_);
+    // Our own glyph in the button's text colour, as large as a line of text: the style's fallback
+    // is a few faint pixels.
+    const int glyph = std::max(style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, clearButton_),
+                               clearButton_->fontMetrics().height());
+    clearButton_->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), clearButton_->palette().color(QPalette::ButtonText)));
     clearButton_->setIconSize(QSize(glyph, glyph));
     const int side = std::max(button_->sizeHint().height(), glyph);
     clearButton_->setFixedSize(side, side);

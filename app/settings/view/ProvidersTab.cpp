@@ -2,6 +2,7 @@
 
 #include "app/services/settings/LocalModelAddress.h"
 #include "app/settings/view/FormLook.h"
+#include "app/widgets/BusyButton.h"
 #include "app/widgets/LinkLabel.h"
 #include "app/widgets/Picker.h"
 #include "core/async/Spawn.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -97,11 +97,6 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     page->addWidget(divider);
     page->addLayout(footer);
 
-    // Return saves, but only while there is something to save.
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &ProvidersTab::saveIfChanged);
-    }
     connect(save_, &QPushButton::clicked, this, &ProvidersTab::saveIfChanged);
     connect(revert_, &QPushButton::clicked, &model_, &ProvidersViewModel::revert);
     connect(onDeviceToggle_, &QCheckBox::toggled, &model_, &ProvidersViewModel::setOnDeviceEnabled);
@@ -161,6 +156,9 @@ void ProvidersTab::buildRow(Provider provider, QWidget *parent, QBoxLayout *colu
     layout->addLayout(hintRow);
     column->addWidget(row.section);
 
+    // Return in a key field saves, but only while there is something to save; on a button it
+    // presses that button.
+    connect(row.field, &QLineEdit::returnPressed, this, &ProvidersTab::saveIfChanged);
     connect(row.field, &QLineEdit::textEdited, this, [this, provider](const QString &text) { model_.setDraft(provider, text); });
     connect(row.test, &QPushButton::clicked, this, [this, provider] {
         // Not cancelled: an answer that arrives after the key changed is dropped by the model.
@@ -220,7 +218,7 @@ void ProvidersTab::showStatuses()
         const std::optional<KeyTestStatus> status = model_.status(provider);
         const bool testing = status && status->kind() == KeyTestStatus::Kind::testing;
         row.test->setText(testing ? strings.testing : strings.testKey);
-        row.test->setEnabled(!testing);
+        setBusy(row.test, testing);
         row.test->setAccessibleName(strings.testKey + QStringLiteral(" – ") + strings.providerLabel(provider));
         const bool shown = status && !testing;
         row.statusRow->setVisible(shown);

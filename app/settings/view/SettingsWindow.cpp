@@ -1,6 +1,7 @@
 #include "app/settings/view/SettingsWindow.h"
 
 #include "app/settings/view/FormLook.h"
+#include "app/widgets/ReturnPressesButton.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ SettingsWindow::SettingsWindow(QWidget *parent)
                           | Qt::WindowMaximizeButtonHint),
       tabs_(new QTabWidget(this))
 {
+    letReturnPressFocusedButtons();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(tabs_);

@@ -145,6 +145,12 @@ void SettingsWindowController::show()
     window_->activateWindow();
 }
 
+void SettingsWindowController::showKeys()
+{
+    window_->tabs()->setCurrentWidget(providersTab_);
+    show();
+}
+
 void SettingsWindowController::apply(SettingsStrings strings)
 {
     localization_->setStrings(strings);

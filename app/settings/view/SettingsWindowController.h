@@ -61,6 +61,8 @@ public:
     // Brings the window up with fresh data: on-screen key drafts and test results stay, a window
     // shown again after closing starts from the stored keys.
     void show();
+    // As show(), with the Providers tab in front.
+    void showKeys();
     // Before the program quits: with key drafts not saved, asks as closing the window does; `quit`
     // runs once the drafts are saved or dropped, never when the user keeps the window open.
     void closeBeforeQuit(std::function<void()> quit);

@@ -117,6 +117,8 @@ UsageTab::UsageTab(UsageViewModel &model, ProviderName providerName, QWidget *pa
     for (int days : kPeriods) {
         auto *segment = new QToolButton(summary);
         segment->setCheckable(true);
+        // One choice of three: screen readers hear radio buttons, not check boxes.
+        segment->setAutoExclusive(true);
         segment->setAutoRaise(false);
         segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

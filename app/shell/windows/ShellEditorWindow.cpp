@@ -18,6 +18,7 @@ ShellEditorWindow::ShellEditorWindow(AppShell &shell, const ProgramServices &ser
     };
     model_ = std::make_unique<MainViewModel>(std::move(deps));
     model_->onOpenSettings = shellOperation(shell, &AppShell::showSettingsWindow);
+    model_->onOpenKeySettings = shellOperation(shell, &AppShell::showKeySettings);
     model_->onOpenHelp = shellOperation(shell, &AppShell::showHelpWindow);
     controller_ = std::make_unique<MainWindowController>(model_.get());
 }

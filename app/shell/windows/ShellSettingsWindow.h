@@ -25,6 +25,7 @@ public:
     // Then the recorder's texts, which the package keeps.
     void applyLanguage(const Localizer &localizer) override;
     void show() override { controller_->show(); }
+    void showKeys() override { controller_->showKeys(); }
     void closeBeforeQuit(std::function<void()> quit) override { controller_->closeBeforeQuit(std::move(quit)); }
 
     SettingsWindowController &controller() const { return *controller_; }

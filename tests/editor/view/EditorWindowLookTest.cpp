@@ -1,6 +1,7 @@
 // The editor window in its main states, in every language at the minimum width: no text is cut
 // off, the accents of capitals included. With WORDWARDEN_SCREENSHOTS set to a folder, each state is also written there as a PNG.
 #include "tests/editor/view/EditorWindowFixture.h"
+#include "tests/support/fixtures/RenderedContrast.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include "app/editor/view/EditRow.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QMessageBox>
 #include <QTest>
@@ -145,6 +147,59 @@ INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                              return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))
                                  + (std::get<2>(info.param) ? "_dark" : "");
                          });
+
+// Under Fusion and Adwaita, light and dark, in every language, with the longest automatic language
+// entry ("Auto (Deutsch)") and a review: the window is as wide as its controls, every one of them
+// whole inside it, and the review's heading readable on its panel (WCAG AA, measured on the
+// rendered pixels).
+class EditorWindowStyles : public ::testing::TestWithParam<QString> {};
+
+TEST_P(EditorWindowStyles, FitsItsControlsAndKeepsTheReviewHeadingReadable)
+{
+    const QString language = GetParam();
+    for (const ContrastLook &look : everyLook()) {
+        SCOPED_TRACE(look.name);
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        EditorWindowFixture f(language);
+        open(f, language);
+        FakeCorrectors::Gate gate;
+        enter(f, State::review, gate);
+        f.model->setInput(QStringLiteral("Das ist ein Satz auf Deutsch, der lang genug ist, um erkannt zu werden."));
+        f.model->showReview(Review::make(QStringLiteral("Das ist ein Satz auf Deutsch, der lang genug ist, um erkannt zu werden."),
+                                         QStringLiteral("Das ist ein Satz auf Deutsch, der lang genug ist, damit er erkannt wird.")));
+        f.settle();
+
+        EXPECT_EQ(cutTexts(f.window()), std::vector<std::string>{});
+        EXPECT_GE(f.window()->width(), f.view()->neededWidth());
+        for (QWidget *control : f.window()->findChildren<QWidget *>()) {
+            if (!control->isVisibleTo(f.window()) || !(qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control)))
+                continue;
+            const QRect area(control->mapTo(f.window(), QPoint()), control->size());
+            EXPECT_LE(area.right(), f.window()->width() - 1) << control->metaObject()->className() << " "
+                                                             << control->accessibleName().toStdString() << " is cut at the right";
+        }
+        QLabel *heading = f.view()->reviewPanel()->caption();
+        ASSERT_TRUE(heading->isVisible());
+        EXPECT_GE(renderedContrast(f.window(), heading), contrast::forText) << "the review's heading";
+        for (EditRow *row : f.view()->reviewPanel()->findChildren<EditRow *>()) {
+            QWidget *toggle = row->toggle();
+            // Only a toggle shown whole: the list scrolls.
+            if (toggle->isVisibleTo(f.window()) && toggle->visibleRegion().boundingRect().size() == toggle->size())
+                EXPECT_GE(renderedContrast(f.window(), toggle), contrast::forControls) << "an edit's toggle";
+        }
+        saveScreenshot(f.window(), QStringLiteral("editor-review-%1-%2%3")
+                                       .arg(QString::fromLatin1(look.name).toLower().replace(' ', '-'), language,
+                                            f.window()->devicePixelRatioF() > 1 ? QStringLiteral("@2x") : QString()));
+        f.controller.reset();
+        f.model.reset();
+        f.settle();
+    }
+    restoreFusion();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditorWindowStyles, ::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
+                         [](const auto &info) { return info.param.toStdString(); });
 
 // The two questions of the presets, naming and deleting, in every language, light and dark: every
 // text whole, and the naming dialog wide enough for its title bar to show the whole title.

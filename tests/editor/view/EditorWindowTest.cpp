@@ -207,9 +207,34 @@ TEST(EditorWindow, NoModelsRowStandsInForEveryPicker)
     EXPECT_TRUE(f.view()->noModelsRow()->isVisible());
     EXPECT_TRUE(f.view()->editor()->isVisible());
     int opened = 0;
+    int keysOpened = 0;
     f.model->onOpenSettings = [&] { ++opened; };
+    f.model->onOpenKeySettings = [&] { ++keysOpened; };
     QTest::mouseClick(f.view()->openSettingsButton(), Qt::LeftButton);
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(keysOpened, 1) << "the button beside the missing key opens the keys";
+    EXPECT_EQ(opened, 0);
+    EXPECT_NE(f.view()->openSettingsButton()->accessibleName(), f.view()->settingsButton()->accessibleName());
+}
+
+// Return and Enter press the focused button, a tool button too, rather than nothing.
+TEST(EditorWindow, ReturnPressesTheFocusedButton)
+{
+    EditorWindowFixture f;
+    f.show();
+    f.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    int helpOpened = 0;
+    f.model->onOpenHelp = [&] { ++helpOpened; };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        f.view()->helpButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.view()->helpButton(), key);
+        QTRY_COMPARE(helpOpened, key == Qt::Key_Return ? 1 : 2);
+    }
+    f.model->setInput(QStringLiteral("Some text"));
+    f.view()->clearButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.view()->clearButton(), Qt::Key_Return);
+    QTRY_VERIFY(f.model->input().isEmpty());
+    EXPECT_TRUE(f.correctors->calls().empty()) << "Return on a button never starts a correction";
 }
 
 TEST(EditorWindow, PresetPromptSavesTrimmedNamesAndStartsEmptyEachTime)
@@ -236,8 +261,16 @@ TEST(EditorWindow, PresetPromptSavesTrimmedNamesAndStartsEmptyEachTime)
     EXPECT_EQ(f.presets->stored.size(), 1u) << "cancel saves nothing";
 
     QTest::mouseClick(f.view()->savePresetButton(), Qt::LeftButton);
+    EXPECT_FALSE(prompt->nameRequired()->isVisibleTo(prompt));
+    QTest::keyClicks(prompt->nameField(), "   ");
     QTest::mouseClick(prompt->saveButton(), Qt::LeftButton);
     EXPECT_EQ(f.presets->stored.size(), 1u) << "an empty name saves nothing";
+    EXPECT_TRUE(prompt->isVisible()) << "and the prompt stays, saying why";
+    EXPECT_TRUE(prompt->nameRequired()->isVisible());
+    EXPECT_EQ(prompt->nameRequired()->text(), f.model->strings().presetNameRequired);
+    QTest::keyClicks(prompt->nameField(), "x");
+    EXPECT_FALSE(prompt->nameRequired()->isVisible()) << "typing takes the reason away";
+    QTest::mouseClick(prompt->cancelButton(), Qt::LeftButton);
 
     // Delete asks first, naming the preset; Cancel keeps it.
     QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
@@ -254,7 +287,19 @@ TEST(EditorWindow, PresetPromptSavesTrimmedNamesAndStartsEmptyEachTime)
     question = f.view()->deletePresetQuestion();
     ASSERT_NE(question, nullptr);
     QTest::keyClick(question, Qt::Key_Return);
-    EXPECT_TRUE(f.presets->stored.empty()) << "Delete is the default answer";
+    EXPECT_EQ(f.presets->stored.size(), 1u) << "Return is Cancel: the default never deletes";
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
+    question = f.view()->deletePresetQuestion();
+    ASSERT_NE(question, nullptr);
+    QAbstractButton *remove = nullptr;
+    for (QAbstractButton *button : question->buttons())
+        if (question->buttonRole(button) == QMessageBox::DestructiveRole)
+            remove = button;
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    EXPECT_TRUE(f.presets->stored.empty());
     EXPECT_EQ(f.view()->presetPicker()->currentText(), f.model->strings().customPreset);
 }
 

@@ -50,7 +50,7 @@ TEST(HelpWindow, PageShowsTheShortcutAndThisDesktopsKeys)
     const QStringList texts = h.texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Press Ctrl+Shift+].")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Ctrl+Shift+]"))); // the key chip
-    EXPECT_TRUE(texts.contains(QStringLiteral("Ctrl+Return")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ctrl+Enter")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Ctrl+,")));
     EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("Ctrl+V")));
     EXPECT_FALSE(texts.join('\n').contains(QChar(0x2318))); // no Command sign anywhere

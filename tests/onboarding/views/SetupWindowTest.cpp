@@ -1,6 +1,7 @@
 // The setup window over its model: what it shows in each state, Return, closing, and fitting texts.
 #include "app/onboarding/views/SetupWindowController.h"
 #include "core/async/RunToCompletion.h"
+#include "core/correction/Correction.h"
 #include "tests/onboarding/SetupFixture.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
@@ -9,6 +10,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -43,22 +46,135 @@ struct OpenSetup {
     QAbstractButton *button(const QString &text) const { return buttonTitled(window(), text); }
 };
 
-TEST(SetupWindow, ReturnInTheKeyFieldSavesTheKeyInsteadOfEndingSetup)
+void answerTest(SetupFixture &f, bool accepted)
+{
+    if (accepted)
+        ASSERT_TRUE(f.corrector->answer(CorrectionOutput{QStringLiteral("Validation test."), {}, {}}));
+    else
+        ASSERT_TRUE(f.corrector->fail(std::make_exception_ptr(CorrectionError(QStringLiteral("bad key"), RetryKind::authentication))));
+}
+
+QStringList shownTexts(const QWidget *window)
+{
+    QStringList texts;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisibleTo(window))
+            texts << label->text();
+    return texts;
+}
+
+// Return in the key field tests the key and saves it once it passed, never ending setup; a refused
+// key is neither saved nor shown as stored.
+TEST(SetupWindow, ReturnInTheKeyFieldTestsThenSavesInsteadOfEndingSetup)
 {
     OpenSetup s;
+    const SetupStrings &t = s.model->strings();
     s.keyField()->setFocus();
     QTest::keyClick(s.keyField(), Qt::Key_Return); // nothing typed: nothing happens
     EXPECT_FALSE(s.f.flags.dismissed);
     EXPECT_TRUE(s.window()->isVisible());
     EXPECT_FALSE(s.model->keyStatus());
 
+    QTest::keyClicks(s.keyField(), QStringLiteral("sk-wrong"));
+    QTest::keyClick(s.keyField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.f.corrector->calls().size() == 1; }, 5000));
+    answerTest(s.f, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(s.window()).contains(t.keyRejected); }, 5000));
+    EXPECT_EQ(s.f.items->writes, 0);
+    EXPECT_TRUE(shownTexts(s.window()).contains(t.keyDetail));
+    EXPECT_FALSE(shownTexts(s.window()).contains(t.keyPresent));
+
+    s.keyField()->clear();
     QTest::keyClicks(s.keyField(), QStringLiteral("sk-typed"));
     EXPECT_EQ(s.model->keyDraft(), QStringLiteral("sk-typed"));
     QTest::keyClick(s.keyField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.f.corrector->calls().size() == 2; }, 5000));
+    answerTest(s.f, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.model->keyWorks(); }, 5000));
     EXPECT_EQ(runToCompletion(s.f.keys->loadKeys()).at(Provider::openai), QStringLiteral("sk-typed"));
     EXPECT_TRUE(s.keyField()->text().isEmpty());
+    EXPECT_TRUE(shownTexts(s.window()).contains(t.keyPresent));
     EXPECT_FALSE(s.f.flags.dismissed);
     EXPECT_EQ(s.f.closes, 0);
+}
+
+// A key saved untested says so until the provider took it; the footer stays Skip meanwhile.
+TEST(SetupWindow, AKeySavedUntestedIsNotShownAsWorking)
+{
+    OpenSetup s(QStringLiteral("en"), true);
+    const SetupStrings &t = s.model->strings();
+    s.model->setKeyDraft(QStringLiteral("sk-wrong"));
+    s.button(t.saveKey)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.f.corrector->calls().empty(); }, 5000));
+    EXPECT_TRUE(shownTexts(s.window()).contains(t.keyStoredUntested));
+    EXPECT_TRUE(s.button(t.skip));
+    answerTest(s.f, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(s.window()).contains(t.keyRejected); }, 5000));
+    EXPECT_TRUE(shownTexts(s.window()).contains(t.keyStoredUntested));
+    EXPECT_TRUE(s.button(t.skip));
+    EXPECT_FALSE(s.button(t.done));
+}
+
+// Escape, the title bar's button and the footer never throw a typed key away: one that passed is
+// saved, about any other the window asks; Cancel stays, Discard drops it, Save keeps it.
+TEST(SetupWindow, LeavingWithATypedKeySavesOneThatPassedAndAsksAboutOthers)
+{
+    enum class Leave { close, footer };
+    for (const Leave how : {Leave::close, Leave::footer}) {
+        SCOPED_TRACE(how == Leave::close ? "close" : "footer");
+        auto leave = [how](OpenSetup &s) {
+            if (how == Leave::close)
+                s.window()->close();
+            else
+                s.button(s.model->strings().skip)->click();
+        };
+        // Closing hides the window; the footer hands it to the model's close.
+        auto left = [how](OpenSetup &s) { return how == Leave::close ? !s.window()->isVisible() : s.f.closes == 1; };
+        {
+            OpenSetup s;
+            s.model->setKeyDraft(QStringLiteral("sk-1"));
+            leave(s);
+            QMessageBox *question = s.window()->unsavedKeyQuestion();
+            ASSERT_TRUE(question);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+            EXPECT_EQ(question->text(), s.model->strings().unsavedKeyQuestion);
+            question->button(QMessageBox::Cancel)->click();
+            QTest::qWait(0);
+            EXPECT_TRUE(s.window()->isVisible());
+            EXPECT_EQ(s.f.closes, 0);
+            EXPECT_EQ(s.model->keyDraft(), QStringLiteral("sk-1"));
+            EXPECT_FALSE(s.f.flags.dismissed);
+
+            leave(s);
+            ASSERT_TRUE(s.window()->unsavedKeyQuestion());
+            s.window()->unsavedKeyQuestion()->button(QMessageBox::Discard)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return left(s); }, 5000));
+            EXPECT_TRUE(s.model->keyDraft().isEmpty());
+            EXPECT_EQ(s.f.items->writes, 0);
+            EXPECT_EQ(s.f.flags.dismissed, how == Leave::footer);
+        }
+        {
+            OpenSetup s;
+            s.model->setKeyDraft(QStringLiteral("sk-2"));
+            leave(s);
+            ASSERT_TRUE(s.window()->unsavedKeyQuestion());
+            s.window()->unsavedKeyQuestion()->button(QMessageBox::Save)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return left(s); }, 5000));
+            EXPECT_EQ(runToCompletion(s.f.keys->loadKeys()).at(Provider::openai), QStringLiteral("sk-2"));
+        }
+        {
+            OpenSetup s;
+            s.model->setKeyDraft(QStringLiteral("sk-3"));
+            s.button(s.model->strings().testKey)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s.f.corrector->calls().empty(); }, 5000));
+            answerTest(s.f, true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.model->keyStatus() == KeyTestStatus::valid(); }, 5000));
+            leave(s);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return left(s); }, 5000));
+            EXPECT_FALSE(s.window()->unsavedKeyQuestion());
+            EXPECT_EQ(runToCompletion(s.f.keys->loadKeys()).at(Provider::openai), QStringLiteral("sk-3"));
+        }
+    }
 }
 
 TEST(SetupWindow, ReturnElsewhereIsTheFooterButtonUnderEitherTitle)
@@ -130,20 +246,24 @@ TEST(SetupWindow, FollowsTheModel)
     EXPECT_TRUE(s.button(QStringLiteral("Atla")));
 }
 
-TEST(SetupWindow, TestButtonShowsTheRunningTest)
+// Return on the focused Test button runs the test, not the footer; the focus stays on it after.
+TEST(SetupWindow, TestButtonShowsTheRunningTestAndKeepsTheFocus)
 {
     OpenSetup s;
     s.model->setKeyDraft(QStringLiteral("sk-1"));
     QAbstractButton *test = s.button(s.model->strings().testKey);
     ASSERT_TRUE(test);
-    test->click();
+    test->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(test, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.f.corrector->calls().empty(); }, 5000));
+    EXPECT_FALSE(s.f.flags.dismissed);
     EXPECT_EQ(test->text(), s.model->strings().testing);
     EXPECT_FALSE(test->isEnabled());
     ASSERT_TRUE(s.f.corrector->answer(CorrectionOutput{QStringLiteral("Validation test."), {}, {}}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return test->isEnabled(); }, 5000));
     EXPECT_EQ(test->text(), s.model->strings().testKey);
     EXPECT_EQ(s.model->keyStatus(), KeyTestStatus::valid());
+    EXPECT_EQ(QApplication::focusWidget(), test);
 }
 
 TEST(SetupWindow, TabGoesDownTheStepsAndEveryControlHasAName)
@@ -153,7 +273,7 @@ TEST(SetupWindow, TabGoesDownTheStepsAndEveryControlHasAName)
     QStringList names;
     for (const QWidget *control : tabStops(s.window()))
         names << spokenName(control);
-    EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyPlaceholder, t.testKey, t.saveKey, t.getKey,
+    EXPECT_EQ(names, (QStringList{t.openSystemSettings, t.provider, t.keyTitle, t.testKey, t.saveKey, t.getKey,
                                   t.useLocalModel, t.trySampleName, t.skip}));
 }
 
@@ -239,6 +359,23 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
             missing.model->saveKey();
             EXPECT_THAT(cutTexts(missing.window()), ::testing::IsEmpty());
             saveScreenshot(missing.window(), QStringLiteral("setup-error-") + suffix);
+
+            missing.f.items->failure.reset();
+            missing.model->saveKey(); // stored, its test running
+            EXPECT_THAT(cutTexts(missing.window()), ::testing::IsEmpty());
+            saveScreenshot(missing.window(), QStringLiteral("setup-untested-") + suffix);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !missing.f.corrector->calls().empty(); }, 5000));
+            answerTest(missing.f, true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return missing.model->keyWorks(); }, 5000));
+            missing.model->setKeyDraft(QStringLiteral("sk-2"));
+            missing.window()->close();
+            if (QMessageBox *question = missing.window()->unsavedKeyQuestion(); question && QTest::qWaitForWindowExposed(question)) {
+                EXPECT_THAT(cutTexts(question), ::testing::IsEmpty());
+                saveScreenshot(question, QStringLiteral("setup-unsaved-question-") + suffix);
+                question->button(QMessageBox::Cancel)->click();
+            } else {
+                ADD_FAILURE() << "no question about the typed key";
+            }
 
             OpenSetup done(language, true, true);
             EXPECT_THAT(cutTexts(done.window()), ::testing::IsEmpty());

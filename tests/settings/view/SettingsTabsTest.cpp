@@ -102,6 +102,29 @@ TEST(ProvidersTab, ReturnSavesOnlyWhileThereIsSomethingToSave)
     EXPECT_EQ(f.keysChanged, 1);
 }
 
+// Return on a focused Test button tests that key, never the window's Save; once the test ended the
+// focus is back on the button, not on the next control (the key page's link).
+TEST(ProvidersTab, ReturnOnTheTestButtonTestsAndTheFocusStaysThere)
+{
+    SettingsWindowFixture f;
+    showTab(f, 1);
+    f.controller->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.controller->window()));
+    ProvidersTab &tab = f.controller->providersTab();
+    const SettingsStrings &strings = f.controller->providers().strings();
+    QTest::keyClicks(tab.keyField(Provider::mistral), QStringLiteral("sk-m"));
+    QPushButton *test = tab.testButton(Provider::mistral);
+    test->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(test, Qt::Key_Return);
+    QTRY_COMPARE(test->text(), strings.testing);
+    EXPECT_EQ(f.secrets->writes, 0) << "Return on Test saves nothing";
+    EXPECT_NE(tab.footerMessage()->text(), strings.keysSaved);
+    ASSERT_EQ(f.made.size(), 1u);
+    f.made[0]->answer({QStringLiteral("ok"), 1, 1});
+    QTRY_VERIFY(tab.statusShown(Provider::mistral));
+    EXPECT_EQ(QApplication::focusWidget(), test);
+}
+
 TEST(ProvidersTab, FailedSaveLeavesTheErrorAndSaveEnabled)
 {
     SettingsWindowFixture f;

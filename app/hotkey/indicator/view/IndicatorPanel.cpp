@@ -4,6 +4,7 @@
 #include "app/hotkey/indicator/view/IndicatorLook.h"
 #include "app/hotkey/indicator/view/IndicatorView.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
@@ -35,6 +36,18 @@ std::unique_ptr<QWidget> makeWindow()
     return window;
 }
 
+// The window is never active, as it never takes the focus: drawn with the inactive colours its
+// texts and buttons would look turned off.
+void drawActive(QWidget *window)
+{
+    QPalette palette = QApplication::palette(window);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        palette.setBrush(QPalette::Inactive, r, palette.brush(QPalette::Active, r));
+    }
+    window->setPalette(palette);
+}
+
 } // namespace
 
 IndicatorPanel::IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds,
@@ -58,6 +71,7 @@ IndicatorPanel::IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds
         if (panel)
             panel->hide();
     };
+    drawActive(window_.get());
     window_->installEventFilter(this);
 }
 
@@ -68,6 +82,8 @@ bool IndicatorPanel::eventFilter(QObject *watched, QEvent *event)
         model_.hold();
     else if (watched == window_.get() && event->type() == QEvent::Leave)
         model_.release();
+    else if (watched == window_.get() && event->type() == QEvent::ApplicationPaletteChange)
+        drawActive(window_.get());
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+
+namespace ww::contrast {
+
+// WCAG 2 contrast: 4.5:1 for text, 3:1 for the parts of controls.
+constexpr double forText = 4.5;
+constexpr double forControls = 3.0;
+
+double relativeLuminance(const QColor &color);
+// From 1 (the same) to 21 (black on white); the order of the two does not matter.
+double ratio(const QColor &a, const QColor &b);
+
+// `color`, or the nearest shade of it towards white (on a dark background) or black (on a light
+// one) that reaches `least` against `background`.
+QColor readableOn(const QColor &color, const QColor &background, double least = forText);
+
+} // namespace ww::contrast
