@@ -7,7 +7,9 @@
 #include "core/html/HtmlWordEdit.h"
 #include "core/text/TextWhitespace.h"
 
+#include <QCoroThread>
 #include <QPointer>
+#include <QThread>
 
 namespace ww {
 
@@ -21,6 +23,22 @@ struct HotkeyCoordinator::Selected {
 };
 
 namespace {
+
+// A fragment's words are edited off the event loop: a hostile one may take the parser seconds.
+QCoro::Task<HtmlEditResult> editHtmlWordsAside(QByteArray html, QString before, QString after)
+{
+    auto edited = std::make_shared<HtmlEditResult>();
+    // Should the run be dropped while the edit runs, the thread is waited for (its parse is bounded).
+    const auto join = [](QThread *thread) {
+        thread->wait();
+        delete thread;
+    };
+    const std::unique_ptr<QThread, decltype(join)> worker(
+        QThread::create([edited, html, before, after] { *edited = editHtmlWords(html, before, after); }), join);
+    worker->start();
+    co_await qCoro(worker.get()).waitForFinished();
+    co_return std::move(*edited);
+}
 
 HotkeyLogEvent failureEvent(const std::exception_ptr &error, Provider provider)
 {
@@ -363,9 +381,18 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
 {
     // Probed before writing: afterwards the selection no longer covers the original.
     const std::optional<TextRange> range = selectionRange(selected);
-    Replacement replacement(result, htmlOfCorrection(selected, result));
 
     const QPointer<HotkeyCoordinator> self(this);
+    std::optional<QByteArray> html;
+    if (selected.html) {
+        const HtmlEditResult edited = co_await editHtmlWordsAside(*selected.html, selected.text, result);
+        if (!self)
+            co_return;
+        if (!edited.html)
+            deps_.logger->log(HotkeyLog::HtmlNotEdited{edited.refusal});
+        html = edited.html;
+    }
+    Replacement replacement(result, std::move(html));
     const std::shared_ptr<SelectionReplacing> paste = deps_.paste;
     std::optional<ReplaceOutcome> outcome;
     std::optional<PasteOutcome> failure;
@@ -438,16 +465,6 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
     }
     }
     deps_.job->record(entry);
-}
-
-std::optional<QByteArray> HotkeyCoordinator::htmlOfCorrection(const Selected &selected, const QString &result) const
-{
-    if (!selected.html)
-        return std::nullopt;
-    HtmlEditResult edited = editHtmlWords(*selected.html, selected.text, result);
-    if (!edited.html)
-        deps_.logger->log(HotkeyLog::HtmlNotEdited{edited.refusal});
-    return std::move(edited.html);
 }
 
 void HotkeyCoordinator::failCorrection(Provider provider, const CorrectionJob::Outcome &ran,

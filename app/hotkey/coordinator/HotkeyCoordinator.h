@@ -58,9 +58,6 @@ private:
     QCoro::Task<> writeBack(Selected selected, QString result, UsageEntry entry, std::int64_t edits,
                             IndicatorStyle look, CancellationToken cancel);
     std::optional<TextRange> selectionRange(const Selected &selected) const;
-    // The selection's HTML with the correction's words in it, where the selection came as HTML and
-    // its words could be placed there.
-    std::optional<QByteArray> htmlOfCorrection(const Selected &selected, const QString &result) const;
     void fail(const QString &message, IndicatorStyle look, std::optional<IndicatorAction> action = std::nullopt);
     // What the indicator says when the selection could not be read, and why where that is known.
     const QString &unreadableMessage(UnreadableReason reason) const;
