@@ -31,6 +31,14 @@ public:
     {
         return SelectionReadResult(Kind::selection, std::move(text), source, std::move(focus));
     }
+    // Read from the target's primary selection after its copy shortcut changed no clipboard: its
+    // keys neither copy nor paste there, so the correction waits on the clipboard.
+    static SelectionReadResult copyUnanswered(QString text, std::optional<FocusToken> focus)
+    {
+        SelectionReadResult result = selection(std::move(text), SelectionSource::clipboardFallback, std::move(focus));
+        result.keysUnanswered_ = true;
+        return result;
+    }
     static SelectionReadResult unreadable(UnreadableReason reason)
     {
         SelectionReadResult result(Kind::unreadable, {}, SelectionSource::accessibility, std::nullopt);
@@ -49,6 +57,8 @@ public:
     const std::optional<FocusToken> &focus() const { return focus_; }
     // Why nothing could be read; meaningful only for `unreadable`.
     UnreadableReason reason() const { return reason_; }
+    // Whether the target left the copy shortcut unanswered: no key pastes there either.
+    bool keysUnanswered() const { return keysUnanswered_; }
 
     friend bool operator==(const SelectionReadResult &, const SelectionReadResult &) = default;
 
@@ -68,6 +78,7 @@ private:
     SelectionSource source_;
     std::optional<FocusToken> focus_;
     UnreadableReason reason_ = UnreadableReason::cancelled;
+    bool keysUnanswered_ = false;
 };
 
 } // namespace ww
