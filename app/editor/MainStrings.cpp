@@ -19,6 +19,11 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     deletePreset = text("deletePreset");
     deletePresetDetail = text("deletePresetDetail");
     deleteButton = text("delete");
+    unkeptTextQuit = text("unkeptTextQuit");
+    unkeptTextReview = text("unkeptTextReview");
+    unkeptTextDetail = text("unkeptTextDetail");
+    showCorrection = text("showCorrection");
+    quit = localizer_.text(QStringLiteral("common.quit"));
     autoLanguageUndetected = text("autoLanguageUndetected");
     correctShortcut = text("correctShortcut");
     inputPlaceholder = text("inputPlaceholder");

@@ -27,6 +27,12 @@ public:
     QString deletePresetQuestion(const QString &presetName) const;
     QString deletePresetDetail;
     QString deleteButton;
+    // Asked before the text the user typed in the editor is lost.
+    QString unkeptTextQuit;
+    QString unkeptTextReview;
+    QString unkeptTextDetail;
+    QString showCorrection;
+    QString quit;
     QString inputPlaceholder;
     QString correct;
     QString correcting;

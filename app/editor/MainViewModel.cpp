@@ -37,6 +37,7 @@ MainViewModel::~MainViewModel()
 
 void MainViewModel::setInput(const QString &input)
 {
+    holdsUnkeptText_ = !input.trimmed().isEmpty();
     publish(input_, input, &MainViewModel::inputChanged);
 }
 

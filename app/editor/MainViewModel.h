@@ -47,6 +47,8 @@ public:
     const std::optional<ModelInfo> &fallbackModel() const { return fallbackModel_; }
     const std::optional<CorrectionRun> &lastRun() const { return lastRun_; }
     bool isCopied() const { return isCopied_; }
+    // The editor holds text the user typed that neither a copy nor a correction has kept.
+    bool holdsUnkeptText() const { return holdsUnkeptText_; }
     const QString &modelId() const { return modelId_; }
     WritingStyle style() const { return style_; }
     LanguagePreference languagePreference() const { return languagePreference_; }
@@ -160,6 +162,7 @@ private:
     CancellationSource lifetime_;
     std::uint64_t keyRead_ = 0;  // a later reload() drops an earlier read's answer
     bool readingKey_ = false;    // a correction waits for its key
+    bool holdsUnkeptText_ = false;
 };
 
 } // namespace ww

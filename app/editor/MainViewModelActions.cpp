@@ -90,6 +90,7 @@ void MainViewModel::copyAccepted()
     if (!review_)
         return;
     deps_.clipboard->write(review_->finalText());
+    holdsUnkeptText_ = false;
     setIsCopied(true);
     if (copiedTask_)
         copiedTask_->cancel();
@@ -110,6 +111,7 @@ void MainViewModel::replaceInput()
     if (!review_)
         return;
     setInput(review_->finalText());
+    holdsUnkeptText_ = false; // the correction's own text
     setReview(std::nullopt);
     setLastRun(std::nullopt);
 }
@@ -118,7 +120,9 @@ void MainViewModel::restoreOriginal()
 {
     if (!review_)
         return;
+    const bool unkept = holdsUnkeptText_; // the text was corrected, whatever its words now
     setInput(review_->original);
+    holdsUnkeptText_ = unkept;
     setReview(std::nullopt);
     setLastRun(std::nullopt);
 }
@@ -126,6 +130,7 @@ void MainViewModel::restoreOriginal()
 void MainViewModel::clear()
 {
     setInput(QString());
+    holdsUnkeptText_ = false;
     setReview(std::nullopt);
     setLastRun(std::nullopt);
     setError(std::nullopt);
@@ -135,6 +140,7 @@ void MainViewModel::clear()
 void MainViewModel::showReview(const CorrectionReview &review, std::optional<CorrectionRun> run)
 {
     setInput(review.original);
+    holdsUnkeptText_ = false; // another application's text, corrected there
     setReview(review);
     setLastRun(std::move(run));
     setError(std::nullopt);

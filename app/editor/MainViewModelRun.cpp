@@ -88,6 +88,7 @@ QCoro::Task<> MainViewModel::correct()
     if (ran.output) {
         CorrectionReview review = Review::make(request.text, ran.output->text);
         const auto edits = static_cast<std::int64_t>(review.edits.size());
+        holdsUnkeptText_ = false;
         setReview(std::move(review));
         setLastRun(CorrectionRun{model->id, ran.durationMs(), ran.output->inputTokens.value_or(0),
                                  ran.output->outputTokens.value_or(0)});

@@ -275,6 +275,8 @@ void AppShell::closeWindowsForExit()
 void AppShell::quit()
 {
     // A session's end never comes here: it ends the loop itself, saving nothing and asking nothing.
+    if (mainWindowController_ && !mainWindowController_->mayQuit())
+        return;
     if (settingsWindowController_)
         settingsWindowController_->closeBeforeQuit(parts_.terminate);
     else

@@ -93,7 +93,8 @@ public:
     void showKeySettings();
     void showHelpWindow();
     void checkForUpdates() { parts_.updates.checkForUpdates(); }
-    // The menu's Quit and Ctrl+Q: key drafts not saved in the settings are asked about first.
+    // The menu's Quit and Ctrl+Q: the editor's typed text and key drafts not saved in the settings
+    // are asked about first.
     void quit();
     void menuAboutToShow();
     void applyLanguage(const QString &language);

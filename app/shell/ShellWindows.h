@@ -25,7 +25,11 @@ public:
 // MainWindowController and its model.
 class EditorWindowControlling : public ShellWindow {
 public:
-    virtual void showReview(const CorrectionReview &review, const std::optional<CorrectionRun> &run) = 0; // MainViewModel::showReview
+    // MainViewModel::showReview, once the user let text they typed there go, when it holds some.
+    virtual void showReview(const CorrectionReview &review, const std::optional<CorrectionRun> &run) = 0;
+    // Whether quitting may lose the editor's text: asked when it holds text the user typed there
+    // that neither a copy nor a correction has kept.
+    virtual bool mayQuit() = 0;
     virtual void reload() = 0;                                    // MainViewModel::reload
     // Says in the window that the desktop shows no tray icons and how to come back to it.
     virtual void showNoTrayNotice() = 0;

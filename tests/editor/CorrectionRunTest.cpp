@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace ww;
@@ -343,4 +345,38 @@ TEST(CorrectionRun, TheOnDeviceModelRunsWithoutAKey)
     EXPECT_DOUBLE_EQ(f.model->estimatedCost(), 0);
 }
 
+// Typed text is the user's own until a copy or a correction keeps it, or the user clears it; a
+// review shown from elsewhere holds another application's text.
+TEST(CorrectionRun, TheEditorKnowsWhetherItHoldsTextOnlyTheUserHas)
+{
+    RunFixture f;
+    MainViewModel &model = *f.model;
+    EXPECT_FALSE(model.holdsUnkeptText());
+    model.setInput("  \n");
+    EXPECT_FALSE(model.holdsUnkeptText()) << "blank";
+    model.setInput("I has a apple.");
+    EXPECT_TRUE(model.holdsUnkeptText());
+
+    f.correctors->then(std::make_exception_ptr(std::runtime_error("socket closed")));
+    runToCompletion(model.correct());
+    EXPECT_TRUE(model.holdsUnkeptText()) << "a failed run keeps nothing";
+    f.correctors->thenAnswer("I have an apple.", 1, 1);
+    runToCompletion(model.correct());
+    ASSERT_TRUE(model.review());
+    EXPECT_FALSE(model.holdsUnkeptText()) << "corrected";
+    model.restoreOriginal();
+    EXPECT_FALSE(model.holdsUnkeptText()) << "still the corrected text";
+
+    model.setInput("I has a pear.");
+    model.showReview(Review::make("teh cat", "the cat"));
+    EXPECT_FALSE(model.holdsUnkeptText()) << "another application's text";
+    model.setInput("teh cats");
+    model.copyAccepted();
+    EXPECT_FALSE(model.holdsUnkeptText()) << "copied";
+    model.setInput("typed again");
+    model.clear();
+    EXPECT_FALSE(model.holdsUnkeptText()) << "cleared";
+}
+
 } // namespace
+

@@ -66,6 +66,12 @@ public:
     void showReview(const CorrectionReview &, const std::optional<CorrectionRun> &) override { note("showReview"); }
     void reload() override { note("reload"); }
     void showNoTrayNotice() override { note("showNoTrayNotice"); }
+    bool mayQuit() override
+    {
+        note("mayQuit");
+        return !keepsText;
+    }
+    bool keepsText = false; // the user keeps the typed text when asked
 };
 
 class FakeSettings final : public FakeWindow<SettingsWindowControlling> {
@@ -329,7 +335,7 @@ TEST_F(AppShellTest, EachClickReachesItsCallback)
     menuItem(item, "Ouvrir Wordwarden")->trigger();
     menuItem(item, "Quitter")->trigger();
     EXPECT_THAT(log, ElementsAre("settings.build", "settings.show", "help.build", "help.refreshShortcut", "editor.reload",
-                                 "settings.closeBeforeQuit", "terminate"));
+                                 "editor.mayQuit", "settings.closeBeforeQuit", "terminate"));
     EXPECT_EQ(updates.checkRequests, 1);
 }
 
@@ -626,13 +632,19 @@ TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsCtrlWTheEd
         EXPECT_THAT(log, ElementsAre("help.refreshShortcut"));
     }
     // Quit from any window as from the menu (without a tray menu the windows are the only place to
-    // quit from): the settings are asked about their key drafts first.
+    // quit from): the editor is asked about its typed text, the settings about their key drafts first.
     for (QWidget *window : {editor, closing[0].second, help, closing[2].second}) {
         activate(window);
         log.clear();
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-        EXPECT_THAT(log, ElementsAre("settings.closeBeforeQuit", "terminate"));
+        EXPECT_THAT(log, ElementsAre("editor.mayQuit", "settings.closeBeforeQuit", "terminate"));
     }
+    // Kept by the user, the editor's text stops the quit before anything else is asked.
+    static_cast<FakeEditor *>(shell->mainWindowController())->keepsText = true;
+    activate(editor);
+    log.clear();
+    QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_THAT(log, ElementsAre("editor.mayQuit"));
 }
 
 // Key names, standard buttons and the context menus of text fields are Qt's texts.

@@ -298,6 +298,67 @@ TEST_F(ProgramWindowsTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
     EXPECT_EQ(terminations, 2);
 }
 
+// Text the user typed in the editor and neither copied nor corrected is asked about before Quit
+// (Ctrl+Q, the menu's) or a shortcut correction's Review would take it; Cancel keeps it.
+TEST_F(ProgramWindowsTest, TheEditorsTypedTextIsAskedAboutBeforeQuitOrAReviewTakesIt)
+{
+    launch();
+    shell->showMainWindow();
+    MainViewModel &model = editor().model();
+    const MainStrings strings(shell->localizer());
+    const QString typed = QStringLiteral("My own draft, not kept anywhere.");
+    const CorrectionReview review = Review::make(QStringLiteral("Teh cat."), QStringLiteral("The cat."));
+    QWidget *window = editor().window();
+    model.setInput(typed);
+
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QString question;
+    } takings[] = {
+        {"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }, strings.unkeptTextQuit},
+        {"menu's Quit", [&] { shell->statusItemController()->onQuit(); }, strings.unkeptTextQuit},
+        {"the indicator's Review", [&] { shell->showMainWindow(review, std::nullopt); }, strings.unkeptTextReview},
+    };
+    for (const auto &taking : takings) {
+        SCOPED_TRACE(taking.name);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        std::vector<QString> asked;
+        answerNextQuestion(QMessageBox::Cancel, asked);
+        taking.act();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], taking.question);
+        EXPECT_EQ(model.input(), typed);
+        EXPECT_FALSE(model.review());
+        EXPECT_EQ(terminations, 0);
+    }
+
+    // Let go, the review takes its place; its text is another application's: Quit asks nothing.
+    std::vector<QString> asked;
+    answerNextQuestion(QMessageBox::Discard, asked);
+    shell->showMainWindow(review, std::nullopt);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(model.input(), review.original);
+    EXPECT_TRUE(model.review());
+    shell->quit();
+    EXPECT_EQ(terminations, 1);
+
+    // Typed again and cleared by the user: nothing to ask.
+    model.setInput(typed);
+    model.clear();
+    shell->quit();
+    EXPECT_EQ(terminations, 2);
+
+    // Typed again, the user lets Quit take it.
+    model.setInput(typed);
+    asked.clear();
+    answerNextQuestion(QMessageBox::Discard, asked);
+    shell->quit();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(terminations, 3);
+}
+
 TEST_F(ProgramWindowsTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)
 {
     launch();

@@ -20,6 +20,7 @@ struct HotkeyCoordinator::Selected {
     SelectionSource source = SelectionSource::accessibility;
     std::optional<FocusToken> focus;
     std::optional<QByteArray> html = std::nullopt; // the selection as HTML, where its copy brought that too
+    bool copyOnly = false; // no key pastes where it came from
 };
 
 namespace {
@@ -116,6 +117,20 @@ HotkeyCoordinator::HotkeyCoordinator(CoordinatorDependencies deps, QObject *pare
     : QObject(parent)
     , deps_(std::move(deps))
 {
+    deps_.selection->whenCopyAnsweredLate([self = QPointer<HotkeyCoordinator>(this)] {
+        if (self)
+            self->copyAnsweredLate();
+    });
+}
+
+void HotkeyCoordinator::copyAnsweredLate()
+{
+    // Only while the indicator still tells of nothing selected, for the press that asked.
+    if (!toldNothingSelected_ || isRunning_ || !deps_.indicator->state())
+        return;
+    toldNothingSelected_ = false;
+    deps_.logger->log(HotkeyLog::SelectionUnreadable{});
+    fail(deps_.strings.unreadableLate, deps_.settings->indicatorStyle());
 }
 
 QString HotkeyCoordinator::applyingOriginalWhitespace(const QString &corrected, const QString &original)
@@ -148,6 +163,7 @@ QCoro::Task<> HotkeyCoordinator::handleHotkey(CancellationToken cancel)
     }
     deps_.logger->log(HotkeyLog::HotkeyReceived{});
     isRunning_ = true;
+    toldNothingSelected_ = false;
     deps_.undo->forget();
     const QPointer<HotkeyCoordinator> self(this);
     co_await runCorrection(std::nullopt, std::move(cancel));
@@ -228,12 +244,14 @@ HotkeyCoordinator::takeText(const std::optional<ServiceRequest> &request, Target
         deps_.logger->log(HotkeyLog::SelectionRead{read.source(), read.text().size()});
         if (cancel.isCancelled())
             co_return std::nullopt;
-        co_return Selected{target, read.text(), read.source(), read.focus(), read.html()};
+        co_return Selected{target, read.text(), read.source(), read.focus(), read.html(), read.keysUnanswered()};
     }
     if (read.kind() != SelectionReadResult::Kind::unreadable) {
         deps_.logger->log(HotkeyLog::SelectionEmpty{});
-        if (!cancel.isCancelled())
+        if (!cancel.isCancelled()) {
             selectTextFirst();
+            toldNothingSelected_ = true;
+        }
         co_return std::nullopt;
     }
     deps_.logger->log(HotkeyLog::SelectionUnreadable{});
@@ -357,7 +375,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
         deps_.job->record(entry);
         co_return;
     }
-    if (!deps_.settings->autoPaste() || clipboardOnly) {
+    if (!deps_.settings->autoPaste() || clipboardOnly || selected->copyOnly) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::copied});
         deps_.clipboard->write(result);
         deps_.sound->play(SoundEvent::completed);

@@ -50,6 +50,8 @@ private:
     struct Selected;
 
     void rejectBusy();
+    // A target answered the last press's copy after its read had found nothing selected.
+    void copyAnsweredLate();
     QCoro::Task<> runCorrection(std::optional<ServiceRequest> request, CancellationToken cancel);
     QCoro::Task<std::optional<Selected>> takeText(const std::optional<ServiceRequest> &request, TargetApp target,
                                                   IndicatorStyle look, CancellationToken cancel);
@@ -65,6 +67,7 @@ private:
 
     CoordinatorDependencies deps_;
     bool isRunning_ = false;
+    bool toldNothingSelected_ = false;
     std::optional<CorrectionReview> lastReview_;
     std::optional<CorrectionRun> lastRun_;
 };

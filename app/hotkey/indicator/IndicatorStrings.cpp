@@ -23,6 +23,7 @@ IndicatorStrings::IndicatorStrings(Localizer localizer)
       unreadableKeys(localizer.text(QStringLiteral("indicator.unreadable.keys"))),
       unreadableTerminal(localizer.text(QStringLiteral("indicator.unreadable.terminal"))),
       unreadableWindow(localizer.text(QStringLiteral("indicator.unreadable.window"))),
+      unreadableLate(localizer.text(QStringLiteral("indicator.unreadable.late"))),
       timedOut(localizer.text(QStringLiteral("indicator.timedOut"))),
       alreadyWorking(localizer.text(QStringLiteral("indicator.alreadyWorking"))),
       activeAppUnavailable(localizer.text(QStringLiteral("indicator.activeAppUnavailable"))),

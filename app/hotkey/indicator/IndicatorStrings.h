@@ -35,6 +35,7 @@ public:
     QString unreadableKeys;
     QString unreadableTerminal;
     QString unreadableWindow;
+    QString unreadableLate;
     QString timedOut;
     QString alreadyWorking;
     QString activeAppUnavailable;

@@ -36,6 +36,14 @@ public:
         result.html_ = std::move(html);
         return result;
     }
+    // Read from the target's primary selection after its copy shortcut changed no clipboard: its
+    // keys neither copy nor paste there, so the correction waits on the clipboard.
+    static SelectionReadResult copyUnanswered(QString text, std::optional<FocusToken> focus)
+    {
+        SelectionReadResult result = selection(std::move(text), SelectionSource::clipboardFallback, std::move(focus));
+        result.keysUnanswered_ = true;
+        return result;
+    }
     static SelectionReadResult unreadable(UnreadableReason reason)
     {
         SelectionReadResult result(Kind::unreadable, {}, SelectionSource::accessibility, std::nullopt);
@@ -55,6 +63,8 @@ public:
     const std::optional<QByteArray> &html() const { return html_; }
     // Why nothing could be read; meaningful only for `unreadable`.
     UnreadableReason reason() const { return reason_; }
+    // Whether the target left the copy shortcut unanswered: no key pastes there either.
+    bool keysUnanswered() const { return keysUnanswered_; }
 
     friend bool operator==(const SelectionReadResult &, const SelectionReadResult &) = default;
 
@@ -75,6 +85,7 @@ private:
     std::optional<FocusToken> focus_;
     std::optional<QByteArray> html_;
     UnreadableReason reason_ = UnreadableReason::cancelled;
+    bool keysUnanswered_ = false;
 };
 
 } // namespace ww

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace ww {
@@ -20,6 +21,9 @@ public:
     virtual QCoro::Task<SelectionReadResult> read(TargetApp app, CancellationToken cancel = {}) = 0;
     // Where the selection of the app's focused field stands (UTF-16): the undo's probe before a write-back.
     virtual std::optional<TextRange> selectedRange(const TargetApp &app) const = 0;
+    // `told` runs when a target answered a copy after a read had given it up and found nothing
+    // selected (the user's clipboard is back by then).
+    virtual void whenCopyAnsweredLate(std::function<void()> told) { (void)told; }
 };
 
 } // namespace ww

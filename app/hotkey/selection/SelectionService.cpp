@@ -43,7 +43,7 @@ void restoreIfChanged(PasteboardAccess &pasteboard, const PasteboardSnapshot &sn
 // target shows as selected where it shows them, is that copy, and the user's clipboard goes back.
 QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, PasteboardSnapshot snapshot,
                                    int startCount, int waitedMs, std::optional<QString> selectedWords,
-                                   CancellationToken cancel)
+                                   std::function<void()> answeredLate, CancellationToken cancel)
 {
     PasteboardAccess &pasteboard = *parts.pasteboard;
     for (int waited = waitedMs; waited < lateCopyBoundMs; waited += lateCopyPollMs) {
@@ -57,8 +57,12 @@ QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, 
         if (pasteboard.ownerPid() != app.pid)
             co_return; // someone else's change: the clipboard is theirs now
         const std::optional<QString> copied = pasteboard.readString();
-        if (copied && !copied->isEmpty() && (!selectedWords || *copied == *selectedWords))
+        if (copied && !copied->isEmpty() && (!selectedWords || *copied == *selectedWords)) {
             pasteboard.restore(snapshot);
+            // Read from nowhere, the selection was taken for none: say the application was too slow.
+            if (!selectedWords && answeredLate)
+                answeredLate();
+        }
         co_return;
     }
 }
@@ -102,28 +106,36 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         co_return SelectionReadResult::empty();
     }
     if (app.pid != parts.ownPid) {
-        guard->task = spawn([parts, app, snapshot, startCount, timeoutMs, selectedWords](CancellationToken stop) {
-            return guardAgainstLateCopy(parts, app, snapshot, startCount, timeoutMs, selectedWords, std::move(stop));
+        guard->task = spawn([parts, app, snapshot, startCount, timeoutMs, selectedWords,
+                             told = guard->answeredLate](CancellationToken stop) {
+            return guardAgainstLateCopy(parts, app, snapshot, startCount, timeoutMs, selectedWords, told, std::move(stop));
         });
     }
+    // The shortcut changed no clipboard, yet the target shows its selection: that is what it holds.
+    if (selectedWords)
+        co_return SelectionReadResult::copyUnanswered(std::move(*selectedWords), std::nullopt);
     co_return SelectionReadResult::empty();
 }
 
-// A window no copy shortcut may reach (a terminal, a native Wayland window): a field that reads
-// with nothing selected is an empty selection, else the primary selection is the copy, where the
-// target holds it or the desktop shares it.
+// A window no copy shortcut may reach (a terminal, a native Wayland window), whose focused element
+// showed no selected text: the primary selection is the copy, where the target holds it or the
+// desktop shares it. A terminal's element can read as empty while its selection stands in its own
+// primary selection; a native window's empty field is empty, as the shared one may be another's.
 SelectionReadResult readWithoutKeys(const SelectionCollaborators &parts, const TargetApp &app,
                                     const std::optional<FocusToken> &focus, KeyReach reach)
 {
     const std::shared_ptr<AXTextField> field = parts.accessibility->focusedField(app);
     const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
-    if (selected && selected->isEmpty())
+    const bool showsNone = selected && selected->isEmpty();
+    if (showsNone && reach != KeyReach::terminal)
         return SelectionReadResult::empty();
     std::optional<QString> primary = parts.primarySelection(app);
-    if (!primary || primary->isEmpty())
-        return SelectionReadResult::unreadable(reach == KeyReach::terminal ? UnreadableReason::terminalGaveNothing
-                                                                           : UnreadableReason::windowGaveNothing);
-    return SelectionReadResult::selection(std::move(*primary), SelectionSource::clipboardFallback, focus);
+    if (primary && !primary->isEmpty())
+        return SelectionReadResult::selection(std::move(*primary), SelectionSource::clipboardFallback, focus);
+    if (showsNone)
+        return SelectionReadResult::empty();
+    return SelectionReadResult::unreadable(reach == KeyReach::terminal ? UnreadableReason::terminalGaveNothing
+                                                                       : UnreadableReason::windowGaveNothing);
 }
 
 QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, TargetApp app, CancellationToken cancel,
@@ -144,6 +156,8 @@ QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, Tar
     const SelectionReadResult copied = co_await copySelection(parts, app, cancel, guard);
     if (copied.kind() != SelectionReadResult::Kind::selection)
         co_return copied;
+    if (copied.keysUnanswered())
+        co_return SelectionReadResult::copyUnanswered(copied.text(), focus);
     co_return SelectionReadResult::selection(copied.text(), SelectionSource::clipboardFallback, focus, copied.html());
 }
 
@@ -167,6 +181,11 @@ SelectionService::SelectionService(SelectionCollaborators parts)
 {
 }
 
+void SelectionService::whenCopyAnsweredLate(std::function<void()> told)
+{
+    lateCopy_->answeredLate = std::move(told);
+}
+
 SelectionService::~SelectionService()
 {
     lateCopy_->stop();
@@ -186,12 +205,6 @@ QCoro::Task<SelectionReadResult> SelectionService::read(TargetApp app, Cancellat
 std::optional<TextRange> SelectionService::selectedRange(const TargetApp &app) const
 {
     return selectedRangeOf(*parts_.accessibility, app);
-}
-
-QCoro::Task<SelectionReadResult> SelectionService::captureViaCopy(TargetApp app, CancellationToken cancel)
-{
-    lateCopy_->stop();
-    return copySelection(parts_, std::move(app), std::move(cancel), lateCopy_);
 }
 
 } // namespace ww

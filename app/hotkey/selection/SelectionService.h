@@ -4,6 +4,7 @@
 #include "app/hotkey/selection/SelectionReading.h"
 #include "core/async/Spawn.h"
 
+#include <functional>
 #include <memory>
 
 namespace ww {
@@ -11,6 +12,7 @@ namespace ww {
 // The watch for a copy that came too late, kept until the next read or the service's end.
 struct LateCopyGuard {
     std::optional<TaskHandle<void>> task;
+    std::function<void()> answeredLate;
     void stop();
 };
 
@@ -29,10 +31,7 @@ public:
     std::optional<TargetApp> frontmostApp() const override;
     QCoro::Task<SelectionReadResult> read(TargetApp app, CancellationToken cancel = {}) override;
     std::optional<TextRange> selectedRange(const TargetApp &app) const override;
-    // The simulated copy in `app`: unreadable when `cancel` fired before it began, when the user's
-    // clipboard cannot be saved (nothing is posted then) or the key events cannot be made; `empty`
-    // when no text arrived within 600 ms, or 3 s while the target shows a selection in PRIMARY.
-    QCoro::Task<SelectionReadResult> captureViaCopy(TargetApp app, CancellationToken cancel = {});
+    void whenCopyAnsweredLate(std::function<void()> told) override;
 
 private:
     SelectionCollaborators parts_;

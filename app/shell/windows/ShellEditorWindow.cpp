@@ -25,6 +25,31 @@ ShellEditorWindow::ShellEditorWindow(AppShell &shell, const ProgramServices &ser
 
 ShellEditorWindow::~ShellEditorWindow() = default;
 
+void ShellEditorWindow::showReview(const CorrectionReview &review, const std::optional<CorrectionRun> &run)
+{
+    if (mayLoseText(UnkeptTextLoss::review))
+        model_->showReview(review, run);
+}
+
+bool ShellEditorWindow::mayQuit()
+{
+    return mayLoseText(UnkeptTextLoss::quit);
+}
+
+bool ShellEditorWindow::mayLoseText(UnkeptTextLoss loss)
+{
+    if (!model_->holdsUnkeptText())
+        return true;
+    // Over the text it is about, a hidden window's too: its text is still there.
+    QWidget *shown = window();
+    shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    const std::unique_ptr<QMessageBox> question = unkeptTextQuestion(model_->strings(), loss, shown);
+    return question->exec() == QMessageBox::Discard;
+}
+
 void ShellEditorWindow::showNoTrayNotice()
 {
     controller_->content()->showNoTrayNotice();

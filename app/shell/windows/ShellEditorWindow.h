@@ -4,6 +4,7 @@
 #include "app/shell/ShellWindows.h"
 #include "app/editor/MainViewModel.h"
 #include "app/editor/view/MainWindowController.h"
+#include "app/editor/view/UnkeptTextQuestion.h"
 #include "app/shell/windows/ProgramServices.h"
 
 #include <memory>
@@ -20,10 +21,8 @@ public:
 
     QWidget *window() const override { return controller_->window(); }
     void applyLanguage(const Localizer &localizer) override;
-    void showReview(const CorrectionReview &review, const std::optional<CorrectionRun> &run) override
-    {
-        model_->showReview(review, run);
-    }
+    void showReview(const CorrectionReview &review, const std::optional<CorrectionRun> &run) override;
+    bool mayQuit() override;
     void reload() override { model_->reload(); }
     void showNoTrayNotice() override;
 
@@ -31,6 +30,9 @@ public:
     MainWindowController &controller() const { return *controller_; }
 
 private:
+    // Whether the typed text may go: at once when there is none, else as the user answers.
+    bool mayLoseText(UnkeptTextLoss loss);
+
     std::unique_ptr<MainViewModel> model_;
     std::unique_ptr<MainWindowController> controller_; // after the model: the window goes first
 };

@@ -24,6 +24,9 @@ constexpr const char *focusEvent = "object:state-changed:focused";
 constexpr int searchElementLimit = 4000;
 constexpr qint64 searchTimeLimitMs = 3 * accessibilityCallTimeout.count();
 constexpr qint64 unansweredElementMs = libatspiTimeout.count() * 8 / 10;
+// A press asks for the focus of its target several times within moments; what a search or an
+// unanswered call taught stands that long, while no focus event arrived.
+constexpr auto learntStands = std::chrono::seconds(5);
 // Earlier focused elements kept per application, and how far up one is looked for in another.
 constexpr size_t earlierFocusKept = 4;
 constexpr int ancestorLimit = 32;
@@ -199,16 +202,49 @@ std::vector<std::pair<QString, FocusTracker::Focus>> FocusTracker::focusedByRece
     return focused;
 }
 
+bool FocusTracker::stillStands(const std::optional<Learnt> &learnt, std::int32_t pid) const
+{
+    return learnt && learnt->pid == pid && learnt->events == events_
+           && std::chrono::steady_clock::now() - learnt->at < learntStands;
+}
+
+void FocusTracker::noteUnanswered(std::int32_t pid, qint64 waitedMs)
+{
+    if (waitedMs >= unansweredElementMs)
+        unanswered_ = Learnt{pid, events_, std::chrono::steady_clock::now(), nullptr};
+}
+
+bool FocusTracker::isUnanswered(std::int32_t pid) const
+{
+    return stillStands(unanswered_, pid);
+}
+
+std::shared_ptr<AtspiAccessible> FocusTracker::searchFocusedOnce(std::int32_t pid)
+{
+    if (stillStands(lastSearch_, pid))
+        return lastSearch_->found;
+    std::shared_ptr<AtspiAccessible> found = searchFocused(pid);
+    lastSearch_ = Learnt{pid, events_, std::chrono::steady_clock::now(), found};
+    return found;
+}
+
 std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
 {
-    if (!listener_ || pid == ownPid_ || pid <= 0)
+    if (!listener_ || pid == ownPid_ || pid <= 0 || isUnanswered(pid))
         return nullptr;
     // A copy: the calls below let libatspi deliver events, which change the map.
     for (const auto &[busName, focus] : focusedByRecency()) {
-        if (pidOf(busName, focus.element.get()) == pid)
-            return std::make_shared<AtspiTextField>(focusedTextWithin(focus));
+        if (pidOf(busName, focus.element.get()) == pid) {
+            QElapsedTimer asked;
+            asked.start();
+            std::shared_ptr<AtspiAccessible> text = focusedTextWithin(focus);
+            noteUnanswered(pid, asked.elapsed());
+            if (isUnanswered(pid))
+                return nullptr;
+            return std::make_shared<AtspiTextField>(std::move(text));
+        }
     }
-    std::shared_ptr<AtspiAccessible> found = searchFocused(pid);
+    std::shared_ptr<AtspiAccessible> found = searchFocusedOnce(pid);
     if (!found)
         return nullptr;
     byApplication_[busNameOf(found.get())] = {found, true, ++events_, std::chrono::steady_clock::now(), {}};
@@ -217,7 +253,7 @@ std::shared_ptr<AXTextField> FocusTracker::focusedTextField(std::int32_t pid)
 
 std::optional<bool> FocusTracker::focusIsInTerminal(std::int32_t pid)
 {
-    if (!listener_ || pid == ownPid_ || pid <= 0)
+    if (!listener_ || pid == ownPid_ || pid <= 0 || isUnanswered(pid))
         return std::nullopt;
     std::shared_ptr<AtspiAccessible> element;
     for (const auto &[busName, focus] : focusedByRecency()) {
@@ -227,16 +263,19 @@ std::optional<bool> FocusTracker::focusIsInTerminal(std::int32_t pid)
         }
     }
     if (!element)
-        element = searchFocused(pid);
-    if (!element)
+        element = searchFocusedOnce(pid);
+    if (!element || isUnanswered(pid))
         return std::nullopt;
     // A terminal's own focus can sit on a part of it.
     constexpr int levelsAround = 4;
     for (int level = 0; element && level <= levelsAround; ++level) {
         GError *error = nullptr;
+        QElapsedTimer asked;
+        asked.start();
         const AtspiRole role = atspi_accessible_get_role(element.get(), &error);
         if (error) {
             g_clear_error(&error);
+            noteUnanswered(pid, asked.elapsed());
             return level == 0 ? std::nullopt : std::optional(false);
         }
         if (role == ATSPI_ROLE_TERMINAL)
@@ -328,7 +367,7 @@ std::shared_ptr<AtspiAccessible> FocusTracker::focusedTextWithin(const Focus &fo
     return focus.element;
 }
 
-std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) const
+std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid)
 {
     const std::shared_ptr<AtspiAccessible> desktop = adoptAccessible(atspi_get_desktop(0));
     if (!desktop)
@@ -349,8 +388,10 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
     std::vector<std::shared_ptr<AtspiAccessible>> pending{application};
     for (int examined = 0; !pending.empty() && examined < searchElementLimit; ++examined) {
         const qint64 elementStart = timer.elapsed();
-        if (elementStart > searchTimeLimitMs)
+        if (elementStart > searchTimeLimitMs) {
+            noteUnanswered(pid, unansweredElementMs);
             return around;
+        }
         std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
         pending.pop_back();
         if (element != application && hasFocus(element.get())) {
@@ -361,8 +402,10 @@ std::shared_ptr<AtspiAccessible> FocusTracker::searchFocused(std::int32_t pid) c
         }
         // Depth first, in the children's order.
         std::vector<std::shared_ptr<AtspiAccessible>> below = childrenOf(element.get());
-        if (timer.elapsed() - elementStart >= unansweredElementMs)
+        if (timer.elapsed() - elementStart >= unansweredElementMs) {
+            noteUnanswered(pid, timer.elapsed() - elementStart);
             return around;
+        }
         std::move(below.rbegin(), below.rend(), std::back_inserter(pending));
     }
     return around;

@@ -75,15 +75,32 @@ private:
     std::vector<std::pair<QString, Focus>> byRecency() const;
     TargetApp applicationOf(AtspiAccessible *element, std::int32_t pid) const;
     std::optional<std::int32_t> pidOf(const QString &busName, AtspiAccessible *element) const;
-    std::shared_ptr<AtspiAccessible> searchFocused(std::int32_t pid) const;
+    std::shared_ptr<AtspiAccessible> searchFocused(std::int32_t pid);
+    // searchFocused() once for the checks of one press: its answer stands while no focus moved.
+    std::shared_ptr<AtspiAccessible> searchFocusedOnce(std::int32_t pid);
+    // An application that let a call run into the timeout is not asked again while no focus moved.
+    void noteUnanswered(std::int32_t pid, qint64 waitedMs);
+    bool isUnanswered(std::int32_t pid) const;
     std::optional<TargetApp> searchActiveApplication() const;
     std::shared_ptr<AtspiAccessible> focusedTextWithin(const Focus &focus) const;
+
+    // What was last learnt of one application without a focus event: when, and how many events
+    // had arrived by then.
+    struct Learnt {
+        std::int32_t pid = 0;
+        quint64 events = 0;
+        std::chrono::steady_clock::time_point at;
+        std::shared_ptr<AtspiAccessible> found;
+    };
+    bool stillStands(const std::optional<Learnt> &learnt, std::int32_t pid) const;
 
     AtspiEventListener *listener_ = nullptr;
     QHash<QString, Focus> byApplication_;
     mutable QHash<QString, std::int32_t> pids_;
     quint64 events_ = 0;
     std::int32_t ownPid_ = 0;
+    std::optional<Learnt> lastSearch_;
+    std::optional<Learnt> unanswered_;
 };
 
 } // namespace ww

@@ -11,6 +11,7 @@
 #include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/desktop/keyring/KeyringDaemon.h"
 #include "tests/support/fixtures/NetworkFixture.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -44,7 +45,7 @@ protected:
         if (correctionDeadlineMs)
             arguments << QString::number(*correctionDeadlineMs);
         program = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_FLOW_PROBE), arguments);
-        ASSERT_TRUE(program->waitForLine(QStringLiteral("launched"), deadlineMs)) << "the program did not launch";
+        ASSERT_TRUE(program->waitForLine(QStringLiteral("launched"), setupWaitMs(deadlineMs))) << "the program did not launch";
         ASSERT_TRUE(activateWindowOf(target.pid()));
         ASSERT_TRUE(trackerSeesSelection(tracker, target, QStringLiteral("teh"), deadlineMs));
     }

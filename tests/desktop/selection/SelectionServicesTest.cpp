@@ -263,6 +263,27 @@ INSTANTIATE_TEST_SUITE_P(Terminals, XtermRoad,
                          ::testing::Values(TerminalCase{"Alone", false}, TerminalCase{"AfterAQtApplication", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A VTE terminal in a window no name marks as one is known by its accessible role alone (the
+// pseudo-terminal it holds counts only where accessibility tells nothing): its selection is read
+// without a key, and no paste is typed at its prompt.
+TEST(TerminalRoad, ATerminalKnownOnlyByItsAccessibleRoleGetsNoKey)
+{
+    Services s;
+    ThreeFormatClipboard user;
+    VteTerminalTarget vte(QStringLiteral("ls teh files"), user.folder.folder.path());
+    const std::optional<TargetApp> app = s.frontmostIs(vte.pid());
+    ASSERT_TRUE(app && app->pid == vte.pid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.tracker.focusIsInTerminal(app->pid) == true; }, deadlineMs));
+    EXPECT_EQ(s.parts(s.copyKeys).keyReach(*app), KeyReach::terminal);
+
+    const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+    EXPECT_EQ(read.kind(), SelectionReadResult::Kind::selection);
+    EXPECT_EQ(read.text().trimmed(), "ls teh files");
+    EXPECT_EQ(s.write(*app, read, QStringLiteral("ls the files\n")), ReplaceOutcome::notWritten);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !vte.received().isEmpty(); }, 1000)) << vte.received().toStdString();
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+}
+
 TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary)
 {
     Services s;

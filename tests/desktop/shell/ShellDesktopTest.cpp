@@ -9,6 +9,7 @@
 #include "app/ports/ServicesRegistration.h"
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
 #include "tests/support/fixtures/Fifo.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
@@ -205,7 +206,7 @@ protected:
                 }
                 return !found.isEmpty();
             },
-            10000));
+            setupWaitMs(10000)));
         return found;
     }
 

@@ -10,6 +10,7 @@
 #include "platform/linux/x11/X11Clipboard.h"
 #include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -55,7 +56,7 @@ protected:
         ASSERT_FALSE(x11::frontmostWindow()) << "a native window is active, which the X server does not know";
         program = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_FLOW_PROBE),
                                                   QStringList{server.url().toString()});
-        ASSERT_TRUE(program->waitForLine(QStringLiteral("launched"), deadlineMs)) << "the program did not launch";
+        ASSERT_TRUE(program->waitForLine(QStringLiteral("launched"), setupWaitMs(deadlineMs))) << "the program did not launch";
     }
 
     // Org.freedesktop.Application.ActivateAction("correct-selection") on the program's object.
@@ -176,7 +177,7 @@ TEST_F(WaylandFlow, GnomesOwnEditorsAreCorrectedInPlace)
         X11Clipboard clipboard;
         clipboard.write(QStringLiteral("the user's own words"));
         program = std::make_unique<TargetProcess>(QStringLiteral(WORDWARDEN_FLOW_PROBE), QStringList{server.url().toString()});
-        ASSERT_TRUE(program->waitForLine(QStringLiteral("launched"), deadlineMs)) << "the program did not launch";
+        ASSERT_TRUE(program->waitForLine(QStringLiteral("launched"), setupWaitMs(deadlineMs))) << "the program did not launch";
 
         EXPECT_EQ(askForACorrection().type(), QDBusMessage::ReplyMessage);
         ASSERT_TRUE(indicatorShows(QStringLiteral("done")));

@@ -212,5 +212,54 @@ TEST(ClipboardTest, OwnerThatAnswersLateOrNeverGivesNoSnapshotWithinTheWait)
     EXPECT_EQ(formatsSeenByAnotherApplication().count(QStringLiteral("text/plain")), 1u) << "the owner still answers, late";
 }
 
+// Each format is read on its own: one the owner refuses has nothing to put back, one it gives with
+// no bytes goes back empty, and one it never answers leaves the clipboard unborrowed.
+TEST(ClipboardTest, TheSnapshotTakesEachFormatAsItsOwnerAnswersIt)
+{
+    const QString format = QStringLiteral("application/x-wordwarden-extra");
+    const struct {
+        const char *answer;
+        bool borrowed; // a snapshot to put back
+        bool keptEmpty; // the format in it, with no bytes
+    } cases[] = {
+        {"refuse", true, false},
+        {"empty", true, true},
+        {"silent", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        X11Clipboard clipboard;
+        const int before = clipboard.changeCount();
+        TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                            {QStringLiteral("own-partly"), QStringLiteral("plain words"), format, QString::fromLatin1(c.answer)});
+        ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, 5000));
+
+        // A busy machine may keep the owner from answering within its half second: it is asked again.
+        std::optional<PasteboardSnapshot> saved = clipboard.snapshot();
+        for (int asked = 1; !saved && c.borrowed && asked < 20; ++asked)
+            saved = clipboard.snapshot();
+        ASSERT_EQ(saved.has_value(), c.borrowed);
+        if (!saved) {
+            EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard()) << "the owner keeps its clipboard";
+            continue;
+        }
+        ASSERT_EQ(saved->items.size(), 1);
+        std::map<QString, QByteArray> entries;
+        for (const PasteboardSnapshot::Entry &entry : saved->items[0])
+            entries[entry.type] = entry.data;
+        EXPECT_EQ(entries[QStringLiteral("text/plain")], "plain words");
+        EXPECT_EQ(entries.count(format), c.keptEmpty ? 1u : 0u);
+        if (c.keptEmpty) {
+            EXPECT_EQ(entries[format], QByteArray());
+        }
+
+        clipboard.writeTransient(QStringLiteral("borrowed"));
+        clipboard.restore(*saved);
+        EXPECT_EQ(clipboard.readString(), "plain words");
+        EXPECT_EQ(formatsSeenByAnotherApplication().count(format), c.keptEmpty ? 1u : 0u);
+    }
+}
+
 } // namespace
 } // namespace ww::test

@@ -315,6 +315,21 @@ GtkEntryTarget::GtkEntryTarget(const QString &text)
     EXPECT_TRUE(activateWindowOf(pid()));
 }
 
+VteTerminalTarget::VteTerminalTarget(const QString &line, const QString &folder)
+    : TargetProcess(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(WORDWARDEN_X11_TARGETS "/vte_terminal.py"), line, folder + QStringLiteral("/received")}),
+      received_(folder + QStringLiteral("/received"))
+{
+    EXPECT_TRUE(waitForLine(QStringLiteral("ready:")).has_value()) << "the VTE target did not start";
+    EXPECT_TRUE(activateWindowOf(pid()));
+}
+
+QByteArray VteTerminalTarget::received() const
+{
+    QFile file(received_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool GtkEntryTarget::waitForText(const QString &text)
 {
     for (std::optional<QString> line = waitForLine(QStringLiteral("text:")); line; line = waitForLine(QStringLiteral("text:"))) {

@@ -134,6 +134,17 @@ private:
     TargetProcess process_;
 };
 
+// A VTE terminal in a GTK window that no name marks as a terminal, showing `line`, all of it
+// selected, focused and frontmost; its program writes every byte it gets into a file of `folder`.
+class VteTerminalTarget : public TargetProcess {
+public:
+    VteTerminalTarget(const QString &line, const QString &folder);
+    QByteArray received() const;
+
+private:
+    QString received_;
+};
+
 // Waits until the window manager names a window of `pid` as active; activates it first.
 bool activateWindowOf(qint64 pid, int timeoutMs = 10'000);
 

@@ -6,6 +6,7 @@
 
 #include "app/editor/view/EditRow.h"
 #include "app/editor/view/PresetNamePrompt.h"
+#include "app/editor/view/UnkeptTextQuestion.h"
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
 
@@ -242,6 +243,40 @@ TEST_P(PresetDialogsLook, ShowEveryTextWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PresetDialogsLook,
+                         ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
+                                            ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::get<0>(info.param).toStdString() + (std::get<1>(info.param) ? "_dark" : "");
+                         });
+
+// The questions before the editor's typed text is lost, for Quit and for a shortcut correction's
+// Review: whole in every language, Cancel the default.
+class UnkeptTextQuestionsLook : public ::testing::TestWithParam<std::tuple<QString, bool>> {};
+
+TEST_P(UnkeptTextQuestionsLook, AreWholeAndKeepTheTextByDefault)
+{
+    const auto &[language, dark] = GetParam();
+    const QPalette platform = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    EditorWindowFixture f(language);
+    open(f, language);
+    f.settle();
+    for (const auto &[loss, name] : {std::pair{UnkeptTextLoss::quit, "quit"}, std::pair{UnkeptTextLoss::review, "review"}}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QMessageBox> question = unkeptTextQuestion(f.model->strings(), loss, f.window());
+        question->show();
+        f.settle();
+        EXPECT_EQ(cutTexts(question.get()), std::vector<std::string>{});
+        EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::Cancel));
+        EXPECT_EQ(question->escapeButton(), question->button(QMessageBox::Cancel));
+        saveScreenshot(question.get(),
+                       QStringLiteral("editor-unkept-%1-%2%3").arg(QString::fromLatin1(name), language, dark ? "-dark" : ""));
+    }
+    QApplication::setPalette(platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UnkeptTextQuestionsLook,
                          ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
                                             ::testing::Bool()),
                          [](const auto &info) {

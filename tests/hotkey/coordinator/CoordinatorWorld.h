@@ -10,6 +10,7 @@
 #include "tests/support/fakes/FakeTextField.h"
 #include "tests/support/fakes/ManualDeadline.h"
 #include "tests/support/fakes/RecordingHotkeyLogger.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -133,7 +134,7 @@ struct CoordinatorWorld {
         QElapsedTimer timer;
         timer.start();
         while (!done()) {
-            if (timer.elapsed() > 2000)
+            if (timer.elapsed() > setupWaitMs(2000))
                 throw std::runtime_error("the awaited moment did not come");
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }

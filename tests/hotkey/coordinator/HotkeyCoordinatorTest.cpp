@@ -71,6 +71,13 @@ std::vector<Outcome> outcomes(const IndicatorStrings &s)
      Usage::none},
     {"no selection", [](CoordinatorWorld &w) { w.selection->result = SelectionReadResult::empty(); }, nullptr,
      {received, "selection empty"}, {failedState(s.selectTextFirst)}, 0, {SoundEvent::empty}, {}, Usage::none},
+    {"a copy left unanswered, its selection read from the primary selection: the correction only copied",
+     [](CoordinatorWorld &w) {
+         w.selection->result = SelectionReadResult::copyUnanswered(QStringLiteral("  Teh cat sat.\n"), editorFocus);
+         answered(w);
+     },
+     nullptr, {received, "selection read source=clipboardFallback length=15", "paste outcome=copied"},
+     {workingState(), doneState(DoneKind::copied, duration, 1)}, 0, completed, {written}, Usage::success},
     {"unreadable selection",
      [](CoordinatorWorld &w) { w.selection->result = SelectionReadResult::unreadable(UnreadableReason::keysNotSent); },
      nullptr, {received, "selection could not be read"}, {failedState(s.unreadableKeys)}, 0, {SoundEvent::empty},
@@ -208,6 +215,42 @@ TEST(HotkeyCoordinator, EndsEveryRequestWithTheLogLineStateSoundClipboardAndUsag
         for (const RecordingIndicator::Shown &shown : w.indicator->shown)
             EXPECT_EQ(shown.style, w.settings->storedIndicatorStyle);
     }
+}
+
+// A target that answers the copy after its read found nothing: the indicator no longer blames the
+// user's selection, but only while it still tells of that press.
+TEST(HotkeyCoordinator, ACopyAnsweredLateSaysTheApplicationWasTooSlow)
+{
+    const IndicatorStrings &s = englishStrings();
+    const struct {
+        const char *label;
+        std::function<void(CoordinatorWorld &)> between;
+        std::vector<IndicatorState> states;
+    } cases[] = {
+        {"while the indicator tells of nothing selected", nullptr,
+         {failedState(s.selectTextFirst), failedState(s.unreadableLate)}},
+        {"once the indicator closed", [](CoordinatorWorld &w) { w.indicator->dismiss(); },
+         {failedState(s.selectTextFirst)}},
+    };
+    for (const auto &c : cases) {
+        CoordinatorWorld w;
+        w.selection->result = SelectionReadResult::empty();
+        runToCompletion(w.coordinator->handleHotkey());
+        if (c.between)
+            c.between(w);
+        ASSERT_TRUE(w.selection->answeredLate) << c.label;
+        w.selection->answeredLate();
+        w.selection->answeredLate(); // told once
+        EXPECT_EQ(w.states(), c.states) << c.label;
+    }
+
+    // A press whose selection was read is not one the late copy belongs to.
+    CoordinatorWorld w;
+    answered(w);
+    w.paste->answers.push_back(ReplaceOutcome::applied);
+    runToCompletion(w.coordinator->handleHotkey());
+    w.selection->answeredLate();
+    EXPECT_EQ(w.states(), (std::vector<IndicatorState>{workingState(), doneState(DoneKind::replaced, duration, 1)}));
 }
 
 } // namespace

@@ -172,6 +172,19 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
              f.primary = "ls -la";
          },
          editor, SelectionReadResult::selection("ls -la", SelectionSource::clipboardFallback, fieldToken), {}, {}},
+        {"a terminal whose element reads as empty while its own primary selection holds its line",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::terminal;
+             f.accessibility->field->selection = {4, 0};
+             f.primary = "ls -la";
+         },
+         editor, SelectionReadResult::selection("ls -la", SelectionSource::clipboardFallback, fieldToken), {}, {}},
+        {"a terminal with nothing selected anywhere is empty",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::terminal;
+             f.accessibility->field->selection = {4, 0};
+         },
+         editor, SelectionReadResult::empty(), {}, {}},
         {"a terminal that shows its selection through accessibility",
          [](SelectionFixture &f) { f.keyReach = KeyReach::terminal; }, editor,
          SelectionReadResult::selection("teh", SelectionSource::accessibility, fieldToken), {}, {}},
@@ -192,6 +205,12 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
          },
          editor, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt), copyPressed,
          QList<int>(75, 20)},
+        {"a copy shortcut the target leaves unanswered while its primary selection shows the words: read from there",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.primary = "teh";
+         },
+         editor, SelectionReadResult::copyUnanswered("teh", std::nullopt), copyPressed, QList<int>(150, 20)},
         {"the user's clipboard cannot be read: nothing is copied over it",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;
@@ -328,17 +347,25 @@ TEST(SelectionServiceTest, ACopyThatCameTooLateIsTakenBackOffTheUsersClipboard)
         int atMs;
         std::optional<QString> primary;
         PasteboardSnapshot after;
+        SelectionReadResult read;
+        bool toldLate;
     } cases[] = {
-        {"the target's late copy", editor.pid, 2000, std::nullopt, userClipboard},
-        {"another application's copy meanwhile is left alone", 300, 2000, std::nullopt, theirs},
-        {"the target's copy long after the shortcut is the user's own", editor.pid, 6000, std::nullopt, theirs},
+        {"the target's late copy", editor.pid, 2000, std::nullopt, userClipboard, SelectionReadResult::empty(), true},
+        {"another application's copy meanwhile is left alone", 300, 2000, std::nullopt, theirs,
+         SelectionReadResult::empty(), false},
+        {"the target's copy long after the shortcut is the user's own", editor.pid, 6000, std::nullopt, theirs,
+         SelectionReadResult::empty(), false},
+        {"the target's late copy of the words it shows selected, read from there already", editor.pid, 4000,
+         QStringLiteral("teh"), userClipboard, SelectionReadResult::copyUnanswered("teh", std::nullopt), false},
         {"a late copy of other words than the target shows selected is left alone", editor.pid, 4000,
-         QStringLiteral("other words"), theirs},
+         QStringLiteral("other words"), theirs, SelectionReadResult::copyUnanswered("other words", std::nullopt), false},
     };
     for (const auto &c : cases) {
         SelectionFixture f;
         f.accessibility->field = nullptr;
         f.primary = c.primary;
+        bool toldLate = false;
+        f.service.whenCopyAnsweredLate([&toldLate] { toldLate = true; });
         bool copied = false;
         f.sleeper->onSleep = [&](int now) {
             if (now >= c.atMs && !copied) {
@@ -346,12 +373,13 @@ TEST(SelectionServiceTest, ACopyThatCameTooLateIsTakenBackOffTheUsersClipboard)
                 f.pasteboard->copiedBy(c.copier, "teh");
             }
         };
-        EXPECT_EQ(f.read(editor), SelectionReadResult::empty()) << c.label;
+        EXPECT_EQ(f.read(editor), c.read) << c.label;
         QCoreApplication::processEvents(); // the watch, on a clock that does not wait
         if (!copied) // after the watch ended
             f.pasteboard->copiedBy(c.copier, "teh");
         QCoreApplication::processEvents();
         EXPECT_EQ(f.pasteboard->contents, c.after) << c.label;
+        EXPECT_EQ(toldLate, c.toldLate) << c.label;
     }
 }
 

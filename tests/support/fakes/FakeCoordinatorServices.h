@@ -21,6 +21,7 @@ public:
         return std::optional<TextRange>();
     };
     std::vector<TargetApp> reads;
+    std::function<void()> answeredLate; // what the coordinator asked to be told of a late copy
 
     std::optional<TargetApp> frontmostApp() const override { return app; }
     QCoro::Task<SelectionReadResult> read(TargetApp target, CancellationToken) override
@@ -31,6 +32,7 @@ public:
         co_return result;
     }
     std::optional<TextRange> selectedRange(const TargetApp &target) const override { return rangeOf(target); }
+    void whenCopyAnsweredLate(std::function<void()> told) override { answeredLate = std::move(told); }
 };
 
 class FixedSourceApp final : public SourceAppResolving {

@@ -2,6 +2,8 @@
 //   own TEXT HTML IMAGE_FILE: offers the text, the HTML and the PNG file's bytes, prints "owned"
 //   own-slowly TEXT MS: offers the text, answering each request only after MS milliseconds (a busy
 //     application), or never for "never"; prints "owned"
+//   own-partly TEXT FORMAT refuse|empty|silent: offers the text and FORMAT, and answers each request
+//     for FORMAT by refusing it, with no bytes, or never; prints "owned"
 //   dump: prints "format:<type> <size> <sha1>" for every format on the clipboard, then "end"
 //   flood N: asks the clipboard's owner for its text N times at once, without waiting between the
 //     requests, then prints "answered A refused R" once every request has had its answer, or after
@@ -15,12 +17,14 @@
 #include <QMimeData>
 #include <QThread>
 #include <QTimer>
+#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -89,6 +93,54 @@ int flood(int count)
     xcb_disconnect(c);
     return 0;
 }
+// Answers the requests for one format itself: refused, with no bytes, or never.
+class OneFormatAnswer final : public QAbstractNativeEventFilter {
+public:
+    OneFormatAnswer(const QByteArray &format, QByteArray answer) : answer_(std::move(answer))
+    {
+        xcb_connection_t *c = connection();
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(format.size()), format.constData()), nullptr),
+            &std::free);
+        atom_ = reply ? reply->atom : XCB_ATOM_NONE;
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (eventType != "xcb_generic_event_t" || (event->response_type & ~0x80) != XCB_SELECTION_REQUEST)
+            return false;
+        const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
+        if (request->target != atom_)
+            return false;
+        if (answer_ == "silent")
+            return true;
+        xcb_connection_t *c = connection();
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request->time;
+        notify.requestor = request->requestor;
+        notify.selection = request->selection;
+        notify.target = request->target;
+        notify.property = XCB_ATOM_NONE;
+        if (answer_ == "empty") {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, request->target, 8, 0, nullptr);
+            notify.property = request->property;
+        }
+        xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
+        xcb_flush(c);
+        return true;
+    }
+
+private:
+    static xcb_connection_t *connection()
+    {
+        return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    }
+
+    QByteArray answer_;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+};
 
 } // namespace
 
@@ -117,6 +169,17 @@ int main(int argc, char **argv)
         application.installNativeEventFilter(&slow);
         auto *data = new QMimeData;
         data->setText(arguments[2]);
+        clipboard->setMimeData(data);
+        std::printf("owned\n");
+        std::fflush(stdout);
+        return application.exec();
+    }
+    if (arguments.value(1) == "own-partly" && arguments.size() == 5) {
+        OneFormatAnswer answer(arguments[3].toUtf8(), arguments[4].toUtf8());
+        application.installNativeEventFilter(&answer);
+        auto *data = new QMimeData;
+        data->setText(arguments[2]);
+        data->setData(arguments[3], "bytes it never gives");
         clipboard->setMimeData(data);
         std::printf("owned\n");
         std::fflush(stdout);

@@ -45,6 +45,7 @@ inline std::vector<NamedState> everyState(const IndicatorStrings &s)
         {"unreadableKeys", Failed{s.unreadableKeys, std::nullopt}},
         {"unreadableTerminal", Failed{s.unreadableTerminal, std::nullopt}},
         {"unreadableWindow", Failed{s.unreadableWindow, std::nullopt}},
+        {"unreadableLate", Failed{s.unreadableLate, std::nullopt}},
         {"timedOut", Failed{s.timedOut, std::nullopt}},
         {"alreadyWorking", Failed{s.alreadyWorking, std::nullopt}},
         {"activeAppUnavailable", Failed{s.activeAppUnavailable, std::nullopt}},
