@@ -93,6 +93,7 @@ int flood(int count)
     xcb_disconnect(c);
     return 0;
 }
+
 // Answers the requests for one format itself: refused, with no bytes, or never.
 class OneFormatAnswer final : public QAbstractNativeEventFilter {
 public:
