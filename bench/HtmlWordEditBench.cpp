@@ -82,4 +82,22 @@ void BM_EditHtmlWords(benchmark::State &state)
 }
 BENCHMARK(BM_EditHtmlWords)->Unit(benchmark::kMillisecond);
 
+// What a correction usually meets: one line of a browser's rich editor with a link and a bold word,
+// three words corrected.
+void BM_EditHtmlWordsOfALine(benchmark::State &state)
+{
+    const QByteArray html = "<span" + chromiumStyle + ">Please visit </span><a href=\"https://example.org/\"" + chromiumStyle
+                            + ">teh site</a><span" + chromiumStyle + "> and </span><b" + chromiumStyle + ">realy</b><span"
+                            + chromiumStyle + "> tomorow.</span>";
+    const QString plain = QStringLiteral("Please visit teh site and realy tomorow.");
+    const QString corrected = QStringLiteral("Please visit the site and really tomorrow.");
+    for (auto _ : state) {
+        const HtmlEditResult result = editHtmlWords(html, plain, corrected);
+        if (!result.html)
+            state.SkipWithError("refused");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_EditHtmlWordsOfALine)->Unit(benchmark::kMicrosecond);
+
 } // namespace
