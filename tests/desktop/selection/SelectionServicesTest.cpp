@@ -214,7 +214,7 @@ TEST_P(PasteReadBack, APasteCountsOnlyWhereTheFieldShowsIt)
     const SelectionReadResult read = runToCompletion(s.selection.read(*app));
     ASSERT_EQ(read.text(), "teh");
 
-    EXPECT_EQ(runToCompletion(paste.replaceSelection(*app, read.text(), read.source(), read.focus(), c.correction, nullptr)),
+    EXPECT_EQ(runToCompletion(paste.replaceSelection(*app, read.text(), read.source(), read.focus(), QString(c.correction), nullptr)),
               c.outcome);
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
 }

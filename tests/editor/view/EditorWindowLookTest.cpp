@@ -186,8 +186,9 @@ TEST_P(EditorWindowStyles, FitsItsControlsAndKeepsTheReviewHeadingReadable)
         for (EditRow *row : f.view()->reviewPanel()->findChildren<EditRow *>()) {
             QWidget *toggle = row->toggle();
             // Only a toggle shown whole: the list scrolls.
-            if (toggle->isVisibleTo(f.window()) && toggle->visibleRegion().boundingRect().size() == toggle->size())
+            if (toggle->isVisibleTo(f.window()) && toggle->visibleRegion().boundingRect().size() == toggle->size()) {
                 EXPECT_GE(renderedContrast(f.window(), toggle), contrast::forControls) << "an edit's toggle";
+            }
         }
         saveScreenshot(f.window(), QStringLiteral("editor-review-%1-%2%3")
                                        .arg(QString::fromLatin1(look.name).toLower().replace(' ', '-'), language,
