@@ -41,7 +41,7 @@ LogLine describe(const InPlaceRefused &e)
 }
 LogLine describe(const HtmlNotEdited &e)
 {
-    return hotkey(LogLevel::standard, QStringLiteral("html not edited, pasting plain text reason=") + rawValue(e.reason).toString());
+    return hotkey(LogLevel::standard, QStringLiteral("html not edited: pasting plain text reason=") + rawValue(e.reason).toString());
 }
 LogLine describe(const HotkeyRegistration &e)
 {

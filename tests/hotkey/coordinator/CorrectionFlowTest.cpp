@@ -149,7 +149,7 @@ TEST(CorrectionFlow, ASelectionCopiedAsHtmlIsPastedAsItsOwnHtmlWithTheWordsCorre
          {received, read, "paste outcome=applied"}},
         {"HTML that does not hold the copied text",
          "<p>Something else entirely</p>", std::nullopt,
-         {received, read, "html not edited, pasting plain text reason=notAligned", "paste outcome=applied"}},
+         {received, read, "html not edited: pasting plain text reason=notAligned", "paste outcome=applied"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
