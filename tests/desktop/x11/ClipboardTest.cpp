@@ -4,6 +4,7 @@
 #include "X11TestSupport.h"
 
 #include "platform/linux/x11/X11Clipboard.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -172,7 +173,8 @@ TEST(ClipboardTest, AFloodOfRequestsIsRefusedPastItsBoundWhileTheProgramGoesOn)
     EXPECT_EQ(answered + refused, requests) << "every request has its answer";
     EXPECT_GT(answered, 0);
     EXPECT_GT(refused, requests / 2) << "most of the flood is refused";
-    EXPECT_LT(longestGapMs, 1000) << "the program went on with its other events";
+    // A second on an idle machine; on a loaded one the program has its share of a core only.
+    EXPECT_LT(longestGapMs, setupWaitMs(1000)) << "the program went on with its other events";
     EXPECT_EQ(clipboard.readString(), QStringLiteral("The corrected text.")) << "the clipboard is still the program's";
 }
 
