@@ -402,7 +402,9 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
 
     const QPointer<HotkeyCoordinator> self(this);
     std::optional<QByteArray> html;
-    if (selected.html) {
+    // A paste of several paragraphs' HTML makes a paragraph more in a word processor: the HTML
+    // goes with a selection within one line only.
+    if (selected.html && !QStringView(selected.text).trimmed().contains(u'\n')) {
         const HtmlEditResult edited = co_await editHtmlWordsAside(*selected.html, selected.text, result);
         if (!self)
             co_return;

@@ -139,17 +139,20 @@ TEST(CorrectionFlow, ASelectionCopiedAsHtmlIsPastedAsItsOwnHtmlWithTheWordsCorre
 {
     struct Case {
         const char *name;
+        QString text;
         QByteArray copied;
         std::optional<QByteArray> pasted;
         QStringList lines;
     };
     const QString read = QStringLiteral("selection read source=clipboardFallback length=12");
     const Case cases[] = {
-        {"the words edited in their element", "<b>Teh</b> cat <i>sat</i>.", QByteArray("<b>The</b> cat <i>sat</i>."),
-         {received, read, "paste outcome=applied"}},
-        {"HTML that does not hold the copied text",
-         "<p>Something else entirely</p>", std::nullopt,
+        {"the words edited in their element", "Teh cat sat.", "<b>Teh</b> cat <i>sat</i>.",
+         QByteArray("<b>The</b> cat <i>sat</i>."), {received, read, "paste outcome=applied"}},
+        {"HTML that does not hold the copied text", "Teh cat sat.", "<p>Something else entirely</p>", std::nullopt,
          {received, read, "html not edited: pasting plain text reason=notAligned", "paste outcome=applied"}},
+        // A word processor makes a paragraph more of a pasted run of paragraphs.
+        {"a selection over two lines goes as plain text", "Teh cat\nsat.", "<p><b>Teh</b> cat</p><p>sat.</p>", std::nullopt,
+         {received, read, "paste outcome=applied"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +160,7 @@ TEST(CorrectionFlow, ASelectionCopiedAsHtmlIsPastedAsItsOwnHtmlWithTheWordsCorre
         f.world.correctors->thenAnswer(QStringLiteral("The cat sat."));
         f.field().selectionUnreadable = true;
         f.system.accessibility->manual = true;
-        f.copies = QStringLiteral("Teh cat sat.");
+        f.copies = c.text;
         f.copiesHtml = c.copied;
         runToCompletion(f.world.coordinator->handleHotkey());
 
