@@ -56,7 +56,14 @@ bool selectionDiffers(const std::optional<QString> &current, const QString &expe
 std::optional<FocusToken> focusTokenOf(const AccessibilityClient &accessibility, const TargetApp &app)
 {
     const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
-    return field ? std::optional(FocusToken{field->identity(), field->selectedTextRange()}) : std::nullopt;
+    if (!field)
+        return std::nullopt;
+    const std::optional<TextRange> selection = field->selectedTextRange();
+    // An element that answers nothing is one its application already let go of, as a word
+    // processor does with a paragraph it rebuilt while it was typed into: no place to hold to.
+    if (!selection && !field->selectedText() && !field->value())
+        return std::nullopt;
+    return FocusToken{field->identity(), selection};
 }
 
 const QSet<QString> &chromiumAppIds()

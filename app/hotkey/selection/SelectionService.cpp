@@ -32,6 +32,18 @@ std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityC
                                           FocusToken{field->identity(), field->selectedTextRange()});
 }
 
+// The element focused now, where its selection shows `copied`: where a copy found the selection
+// when no element could be held to before it.
+std::optional<FocusToken> tokenOfFieldShowing(const AccessibilityClient &accessibility, const TargetApp &app,
+                                              const QString &copied)
+{
+    const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
+    const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
+    if (!selected || selected->isEmpty() || accessibility.selectionDiffers(selected, copied, true))
+        return std::nullopt;
+    return FocusToken{field->identity(), field->selectedTextRange()};
+}
+
 void restoreIfChanged(PasteboardAccess &pasteboard, const PasteboardSnapshot &snapshot, int startCount)
 {
     if (pasteboard.changeCount() != startCount)
@@ -150,7 +162,7 @@ QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, Tar
         co_return std::move(*read);
 
     // The element focused before the copy is where the paste must land later.
-    const std::optional<FocusToken> focus = focusTokenOf(accessibility, app);
+    std::optional<FocusToken> focus = focusTokenOf(accessibility, app);
     if (const KeyReach reach = parts.keyReach(app); reach != KeyReach::reaches)
         co_return readWithoutKeys(parts, app, focus, reach);
     const SelectionReadResult copied = co_await copySelection(parts, app, cancel, guard);
@@ -158,6 +170,8 @@ QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, Tar
         co_return copied;
     if (copied.keysUnanswered())
         co_return SelectionReadResult::copyUnanswered(copied.text(), focus);
+    if (!focus)
+        focus = tokenOfFieldShowing(accessibility, app, copied.text());
     co_return SelectionReadResult::selection(copied.text(), SelectionSource::clipboardFallback, focus, copied.html());
 }
 

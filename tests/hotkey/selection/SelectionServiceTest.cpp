@@ -256,6 +256,38 @@ TEST(SelectionServiceTest, TheTokenIsTheElementFocusedJustBeforeTheCopy)
     EXPECT_EQ(f.read(editor).focus(), FocusToken{before});
 }
 
+// A word processor rebuilds the paragraph it is typed into and may not say so: the element it
+// reported focused then answers nothing. Holding to it made every later paste say the focus moved.
+TEST(SelectionServiceTest, AnElementThatAnswersNothingIsNoTokenAndTheFieldShowingTheCopyIs)
+{
+    const ElementIdentity rebuilt{":1.9", "/org/a11y/atspi/accessible/570"};
+    struct Case {
+        const char *label;
+        QString shownAfter; // what the element focused after the copy shows selected
+        std::optional<FocusToken> expected;
+    };
+    const Case cases[] = {
+        {"after the copy the focus is on the element that shows the copied words", "teh", FocusToken{rebuilt}},
+        {"the copied words differ in their spacing only", "teh\u00a0", FocusToken{rebuilt}},
+        {"the element focused after the copy shows other words", "fix", std::nullopt},
+        {"the element focused after the copy shows nothing selected", "", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SelectionFixture f;
+        FakeTextField &field = *f.accessibility->field;
+        field.selectionUnreadable = true;
+        field.valueReadsLeft = 0;
+        f.keys->onPost = [&f, &c, rebuilt](QChar) {
+            *f.accessibility->field = FakeTextField(c.shownAfter + " text", {0, c.shownAfter.size()});
+            f.accessibility->field->id = rebuilt;
+            f.pasteboard->contents = {{{{"text/plain", "teh"}}}};
+            ++f.pasteboard->count;
+        };
+        const SelectionReadResult read = f.read(editor);
+        EXPECT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, c.expected)) << c.label;
+    }
+}
+
 // The undo finds the corrected text where the selection stood: the service says where that is, also
 // after the text itself came by a copy.
 TEST(SelectionServiceTest, TheServiceSaysWhereTheSelectionStandsInItsField)
