@@ -239,7 +239,8 @@ struct Format {
 };
 
 // The offered atoms as formats, in offered order. The names of plain text are one format, asked
-// for by the name that says its encoding best, as Qt reads it; the others keep their own name.
+// for by the name that says its encoding best, as Qt reads it (else by "text/plain" itself); the
+// others keep their own name.
 std::variant<QList<Format>, Failure> formatsOf(xcb_connection_t *c, const QByteArray &offered, const Atoms &atoms,
                                                const SnapshotBounds &bounds)
 {
@@ -259,7 +260,6 @@ std::variant<QList<Format>, Failure> formatsOf(xcb_connection_t *c, const QByteA
     for (const xcb_atom_t atom : contents)
         cookies.append(xcb_get_atom_name(c, atom));
     const xcb_atom_t textTargets[] = {atoms.utf8, XCB_ATOM_STRING, atoms.text};
-    std::optional<xcb_atom_t> plainName;
     QList<Format> formats;
     for (qsizetype i = 0; i < contents.size(); ++i) {
         const Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c, cookies[i], nullptr), &std::free);
@@ -268,8 +268,6 @@ std::variant<QList<Format>, Failure> formatsOf(xcb_connection_t *c, const QByteA
         const QString name =
             QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
         const bool isText = std::find(std::begin(textTargets), std::end(textTargets), contents[i]) != std::end(textTargets);
-        if (name == QLatin1String("text/plain"))
-            plainName = contents[i];
         if (!isText && !isClipboardContent(name))
             continue;
         Format format{isText ? QStringLiteral("text/plain") : name, contents[i]};
@@ -282,7 +280,8 @@ std::variant<QList<Format>, Failure> formatsOf(xcb_connection_t *c, const QByteA
             continue;
         const auto best = std::find_if(std::begin(textTargets), std::end(textTargets),
                                        [&](xcb_atom_t atom) { return contents.contains(atom); });
-        format.target = best != std::end(textTargets) ? *best : plainName.value_or(format.target);
+        if (best != std::end(textTargets))
+            format.target = *best;
     }
     return formats;
 }
