@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <QCoroTask>
+
 #include <optional>
 
 namespace ww {
@@ -34,8 +36,9 @@ public:
     virtual void writeTransient(const QString &text, const std::optional<QByteArray> &html) = 0;
     void writeTransient(const QString &text) { writeTransient(text, std::nullopt); }
     // Whole or nothing: nothing when any offered format could not be read (an owner that did not
-    // answer in time): such a clipboard must not be borrowed, as it could not be put back.
-    virtual std::optional<PasteboardSnapshot> snapshot() const = 0;
+    // answer in time, or offered more than a snapshot holds): such a clipboard must not be
+    // borrowed, as it could not be put back. Read without holding the event loop.
+    virtual QCoro::Task<std::optional<PasteboardSnapshot>> snapshot() const = 0;
     // Clears the clipboard, then puts back the snapshot's non-empty items.
     virtual void restore(const PasteboardSnapshot &snapshot) = 0;
     // Requests for the contents (not for the list of formats) that windows of process `pid` made

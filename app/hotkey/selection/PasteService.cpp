@@ -234,7 +234,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
         place.selection = place.field ? place.field->selectedTextRange() : std::nullopt;
     }
     if (!snapshot) {
-        std::optional<PasteboardSnapshot> taken = parts.pasteboard->snapshot();
+        std::optional<PasteboardSnapshot> taken = co_await parts.pasteboard->snapshot();
         if (!taken)
             throw PasteError::clipboardUnreadable();
         snapshot = std::make_shared<const PasteboardSnapshot>(std::move(*taken));

@@ -86,7 +86,9 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);
     PasteboardAccess &pasteboard = *parts.pasteboard;
     // A copy replaces the user's clipboard: never without the means to put it back.
-    const std::optional<PasteboardSnapshot> saved = pasteboard.snapshot();
+    const std::optional<PasteboardSnapshot> saved = co_await pasteboard.snapshot();
+    if (cancel.isCancelled())
+        co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);
     if (!saved)
         co_return SelectionReadResult::unreadable(UnreadableReason::clipboardUnreadable);
     const PasteboardSnapshot &snapshot = *saved;

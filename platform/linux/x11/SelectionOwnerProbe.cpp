@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 
 namespace ww::x11 {
 
@@ -34,50 +33,40 @@ struct Connection {
 
 } // namespace
 
-OwnerAnswer askSelectionOwner(Selection selection, const char *target, std::chrono::milliseconds timeout)
+bool selectionOwnerAnswers(Selection selection, std::chrono::milliseconds timeout)
 {
     _XDisplay *ours = display();
     if (!ours)
-        return OwnerAnswer::noOwner;
+        return true;
     const Connection probe{xcb_connect(XDisplayString(ours), nullptr)};
     if (xcb_connection_has_error(probe.handle))
-        return OwnerAnswer::noOwner;
+        return true;
     xcb_connection_t *c = probe.handle;
     const std::uint32_t selectionAtom = selection == Selection::clipboard ? internAtom(c, "CLIPBOARD") : std::uint32_t{XCB_ATOM_PRIMARY};
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selectionAtom), nullptr), &std::free);
     if (!owner || owner->owner == XCB_WINDOW_NONE)
-        return OwnerAnswer::noOwner;
+        return true;
 
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t requestor = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     const std::uint32_t property = internAtom(c, "WORDWARDEN_PROBE");
-    xcb_convert_selection(c, requestor, selectionAtom, internAtom(c, target), property, XCB_CURRENT_TIME);
+    xcb_convert_selection(c, requestor, selectionAtom, internAtom(c, "TARGETS"), property, XCB_CURRENT_TIME);
     xcb_flush(c);
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
-            std::optional<xcb_atom_t> answered;
-            if ((event->response_type & ~0x80) == XCB_SELECTION_NOTIFY)
-                answered = reinterpret_cast<const xcb_selection_notify_event_t *>(event)->property;
+            const bool answered = (event->response_type & ~0x80) == XCB_SELECTION_NOTIFY;
             std::free(event);
-            if (!answered)
-                continue;
-            if (*answered == XCB_ATOM_NONE)
-                return OwnerAnswer::refused;
-            // Only the size is looked at: an INCR reply announces bytes to come.
-            const Reply<xcb_get_property_reply_t> reply(
-                xcb_get_property_reply(c, xcb_get_property(c, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr),
-                &std::free);
-            return reply && (reply->bytes_after > 0 || xcb_get_property_value_length(reply.get()) > 0) ? OwnerAnswer::data
-                                                                                                          : OwnerAnswer::empty;
+            if (answered)
+                return true;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || xcb_connection_has_error(c))
-            return OwnerAnswer::silent;
+            return false;
         pollfd descriptor{xcb_get_file_descriptor(c), POLLIN, 0};
         ::poll(&descriptor, 1, static_cast<int>(left.count()));
     }

@@ -2,10 +2,13 @@
 
 #include "platform/linux/x11/ClipboardRequestWatch.h"
 #include "platform/linux/x11/SelectionOwnerProbe.h"
+#include "platform/linux/x11/SelectionSnapshotReader.h"
 #include "platform/linux/x11/WindowProcess.h"
+#include "platform/linux/x11/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QCoroFuture>
 #include <QMimeData>
 
 #include <chrono>
@@ -19,25 +22,20 @@ Q_LOGGING_CATEGORY(clipboardLog, "wordwarden.clipboard")
 constexpr std::chrono::milliseconds ownerTimeout{500};
 const QString htmlFormat = QStringLiteral("text/html");
 
-// Formats that describe the transfer rather than the contents, and Qt's own image alias.
-bool isContent(const QString &format)
+QCoro::Task<std::optional<PasteboardSnapshot>> given(std::optional<PasteboardSnapshot> snapshot)
 {
-    static const QStringList protocol{QStringLiteral("TARGETS"), QStringLiteral("MULTIPLE"), QStringLiteral("TIMESTAMP"),
-                                      QStringLiteral("SAVE_TARGETS"), QStringLiteral("DELETE"),
-                                      QStringLiteral("INSERT_SELECTION"), QStringLiteral("INSERT_PROPERTY"),
-                                      QStringLiteral("application/x-qt-image")};
-    return !format.isEmpty() && !protocol.contains(format);
+    co_return snapshot;
 }
 
-// The name Qt asks the owner for when it reads `format`.
-QByteArray targetOf(const QString &format)
+QCoro::Task<std::optional<PasteboardSnapshot>> awaited(QFuture<std::optional<PasteboardSnapshot>> read)
 {
-    return format == QLatin1String("text/plain") ? QByteArrayLiteral("UTF8_STRING") : format.toUtf8();
+    co_return co_await read;
 }
 
 } // namespace
 
-X11Clipboard::X11Clipboard(QClipboard::Mode mode, QObject *parent) : QObject(parent), mode_(mode)
+X11Clipboard::X11Clipboard(QClipboard::Mode mode, QObject *parent)
+    : QObject(parent), mode_(mode), reader_(std::make_unique<x11::SelectionSnapshotReader>())
 {
     if (mode_ == QClipboard::Clipboard)
         requests_ = std::make_unique<x11::ClipboardRequestWatch>();
@@ -121,39 +119,25 @@ void X11Clipboard::write(const QString &text)
     QGuiApplication::clipboard()->setMimeData(data, mode_);
 }
 
-std::optional<PasteboardSnapshot> X11Clipboard::snapshot() const
+QCoro::Task<std::optional<PasteboardSnapshot>> X11Clipboard::snapshot() const
 {
-    if (!ownerAnswers())
-        return std::nullopt;
+    const QByteArray server = x11::displayName();
+    if (server.isEmpty() || ownsIt())
+        return given(heldSnapshot());
+    return awaited(reader_->read(server, selection(), {}));
+}
+
+// What this process holds on the clipboard (or, without an X server, the platform's own clipboard).
+PasteboardSnapshot X11Clipboard::heldSnapshot() const
+{
     PasteboardSnapshot snapshot;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode_);
-    if (!data)
-        return snapshot;
-    const QStringList formats = data->formats();
-    if (formats.isEmpty())
+    if (!data || data->formats().isEmpty())
         return snapshot;
     QList<PasteboardSnapshot::Entry> entries;
-    for (const QString &format : formats) {
-        if (!isContent(format))
-            continue;
-        const QByteArray bytes = data->data(format);
-        if (!bytes.isEmpty() || ownsIt()) {
-            entries.append({format, bytes});
-            continue;
-        }
-        // Qt gives nothing both for a format the owner refused and for one it did not answer in
-        // time: only the owner's own word tells which.
-        switch (x11::askSelectionOwner(selection(), targetOf(format).constData(), ownerTimeout)) {
-        case x11::OwnerAnswer::refused:
-            continue; // it has no such data: nothing to put back
-        case x11::OwnerAnswer::empty:
-        case x11::OwnerAnswer::noOwner: // held in this process: what Qt gave is all there is
-            entries.append({format, bytes});
-            continue;
-        default:
-            qCWarning(clipboardLog) << "a clipboard format could not be read; the clipboard is not borrowed";
-            return std::nullopt;
-        }
+    for (const QString &format : data->formats()) {
+        if (x11::isClipboardContent(format))
+            entries.append({format, data->data(format)});
     }
     snapshot.items.append(entries);
     return snapshot;

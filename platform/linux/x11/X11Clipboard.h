@@ -12,13 +12,15 @@ namespace ww {
 
 namespace x11 {
 class ClipboardRequestWatch;
+class SelectionSnapshotReader;
 enum class Selection;
 } // namespace x11
 
 // The clipboard (or the primary selection) through QClipboard. The change count is raised on every
-// change Qt reports. A snapshot keeps every format the owner offers with its bytes, or is none when
-// one of them could not be read; an owner that does not answer within half a second gives no
-// snapshot and no text instead of stalling the event loop, and is asked again on the next read.
+// change Qt reports. A snapshot keeps every format another owner offers with its bytes, read off
+// the event loop within its bounds of time, formats and bytes, or is none when one of them could
+// not be read or a bound was passed. An owner that does not answer a read of its text within half
+// a second gives no text instead of stalling the event loop; each read asks it again.
 // While this program owns the clipboard it sees which processes ask for the contents. It is also
 // the clipboard a correction is left on for the user.
 class X11Clipboard final : public QObject, public PasteboardAccess, public ClipboardWriting {
@@ -33,7 +35,7 @@ public:
     std::optional<QByteArray> readHtml() const override;
     using PasteboardAccess::writeTransient;
     void writeTransient(const QString &text, const std::optional<QByteArray> &html) override;
-    std::optional<PasteboardSnapshot> snapshot() const override;
+    QCoro::Task<std::optional<PasteboardSnapshot>> snapshot() const override;
     void restore(const PasteboardSnapshot &snapshot) override;
     int contentRequestsBy(qint32 pid) const override;
     std::optional<qint32> ownerPid() const override;
@@ -42,12 +44,14 @@ public:
 
 private:
     bool ownsIt() const;
+    PasteboardSnapshot heldSnapshot() const;
     x11::Selection selection() const;
     bool ownerAnswers() const;
 
     QClipboard::Mode mode_;
     int changeCount_ = 0;
     std::unique_ptr<x11::ClipboardRequestWatch> requests_; // the clipboard only
+    std::unique_ptr<x11::SelectionSnapshotReader> reader_;
 };
 
 } // namespace ww

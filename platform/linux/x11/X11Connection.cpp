@@ -38,6 +38,12 @@ _XDisplay *display()
     return x11 ? x11->display() : nullptr;
 }
 
+QByteArray displayName()
+{
+    _XDisplay *ours = display();
+    return ours ? QByteArray(XDisplayString(ours)) : QByteArray();
+}
+
 std::uint32_t rootWindow()
 {
     xcb_connection_t *c = connection();

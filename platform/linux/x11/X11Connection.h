@@ -12,6 +12,8 @@ namespace ww::x11 {
 // The X connection of this application (Qt's), or null when it does not run on an X server.
 xcb_connection_t *connection();
 _XDisplay *display();
+// The X server's name as this application reached it, empty without one.
+QByteArray displayName();
 std::uint32_t rootWindow();
 
 // The atom of `name`, 0 without a connection.

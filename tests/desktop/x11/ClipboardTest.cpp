@@ -3,6 +3,7 @@
 // late or never giving no snapshot within the wait instead of stalling.
 #include "X11TestSupport.h"
 
+#include "core/async/RunToCompletion.h"
 #include "platform/linux/x11/X11Clipboard.h"
 #include "tests/support/fixtures/SetupWait.h"
 
@@ -44,7 +45,7 @@ TEST(ClipboardTest, SnapshotOfTextHtmlAndImageIsRestoredByteForByte)
     ASSERT_EQ(original.count(QStringLiteral("image/png")), 1u);
     EXPECT_EQ(original.at(QStringLiteral("image/png")), fingerprint(png));
 
-    const std::optional<PasteboardSnapshot> saved = clipboard.snapshot();
+    const std::optional<PasteboardSnapshot> saved = runToCompletion(clipboard.snapshot());
     ASSERT_TRUE(saved);
     const PasteboardSnapshot &snapshot = *saved;
     ASSERT_EQ(snapshot.items.size(), 1);
@@ -94,13 +95,13 @@ TEST(ClipboardTest, AnOwnerBusyOnceIsAskedAgainAndReadWhole)
     ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, 5000));
 
     ASSERT_EQ(::kill(static_cast<pid_t>(owner.pid()), SIGSTOP), 0);
-    EXPECT_EQ(clipboard.snapshot(), std::nullopt) << "a busy owner gives no snapshot";
+    EXPECT_EQ(runToCompletion(clipboard.snapshot()), std::nullopt) << "a busy owner gives no snapshot";
     ASSERT_EQ(::kill(static_cast<pid_t>(owner.pid()), SIGCONT), 0);
 
     // A resumed owner first works through what it was asked while stopped; on a busy machine that
     // can outlast one read's wait, so reads are repeated until it has caught up.
     std::optional<PasteboardSnapshot> saved;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (saved = clipboard.snapshot()).has_value(); }, 10'000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (saved = runToCompletion(clipboard.snapshot())).has_value(); }, 10'000))
         << "the owner answers again";
     std::map<QString, QByteArray> entries;
     for (const PasteboardSnapshot::Entry &entry : saved->items.value(0))
@@ -150,19 +151,13 @@ TEST(ClipboardTest, AFloodOfRequestsIsRefusedPastItsBoundWhileTheProgramGoesOn)
     clipboard.write(QStringLiteral("The corrected text."));
     ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }, 5000));
 
-    QElapsedTimer sinceTick;
-    qint64 longestGapMs = 0;
-    QTimer ticks;
-    ticks.setInterval(20);
-    QObject::connect(&ticks, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, sinceTick.restart()); });
-    sinceTick.start();
-    ticks.start();
+    const EventLoopPauses pauses;
     constexpr int requests = 20'000;
     QElapsedTimer took;
     took.start();
     TargetProcess flood(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("flood"), QString::number(requests)});
     const std::optional<QString> counts = flood.waitForLine(QStringLiteral("answered "), 120'000);
-    ticks.stop();
+    const qint64 longestGapMs = pauses.longestMs();
     ASSERT_TRUE(counts) << "the flood was not answered within two minutes";
     const QStringList numbers = counts->split(u' ');
     ASSERT_EQ(numbers.size(), 3);
@@ -184,7 +179,7 @@ TEST(ClipboardTest, EmptySnapshotClearsTheClipboard)
     clipboard.writeTransient(QStringLiteral("borrowed"));
     clipboard.restore(PasteboardSnapshot{});
     EXPECT_EQ(clipboard.readString(), std::nullopt);
-    EXPECT_EQ(clipboard.snapshot(), PasteboardSnapshot{}) << "an empty clipboard is read, and empty";
+    EXPECT_EQ(runToCompletion(clipboard.snapshot()), PasteboardSnapshot{}) << "an empty clipboard is read, and empty";
 }
 
 // An owner that answers later than the half second waited for it, or never, gives no snapshot (not
@@ -195,7 +190,7 @@ TEST(ClipboardTest, OwnerThatAnswersLateOrNeverGivesNoSnapshotWithinTheWait)
     const auto noSnapshotQuickly = [](X11Clipboard &clipboard) {
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(clipboard.snapshot(), std::nullopt);
+        EXPECT_EQ(runToCompletion(clipboard.snapshot()), std::nullopt);
         EXPECT_EQ(clipboard.readString(), std::nullopt);
         EXPECT_LT(timer.elapsed(), 1500) << "half a second for the owner to answer, once";
         EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
@@ -238,9 +233,9 @@ TEST(ClipboardTest, TheSnapshotTakesEachFormatAsItsOwnerAnswersIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, 5000));
 
         // A busy machine may keep the owner from answering within its half second: it is asked again.
-        std::optional<PasteboardSnapshot> saved = clipboard.snapshot();
+        std::optional<PasteboardSnapshot> saved = runToCompletion(clipboard.snapshot());
         for (int asked = 1; !saved && c.borrowed && asked < 20; ++asked)
-            saved = clipboard.snapshot();
+            saved = runToCompletion(clipboard.snapshot());
         ASSERT_EQ(saved.has_value(), c.borrowed);
         if (!saved) {
             EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard()) << "the owner keeps its clipboard";
@@ -261,6 +256,77 @@ TEST(ClipboardTest, TheSnapshotTakesEachFormatAsItsOwnerAnswersIt)
         EXPECT_EQ(clipboard.readString(), "plain words");
         EXPECT_EQ(formatsSeenByAnotherApplication().count(format), c.keptEmpty ? 1u : 0u);
     }
+}
+
+// Owners that answer each format late, offer thousands of formats, hand more bytes than a snapshot
+// holds (announced or not) or never answer: no snapshot within about a second, while the event loop
+// goes on and the memory the program takes stays bounded.
+TEST(ClipboardTest, HostileOwnersGiveNoSnapshotWithoutStallingTheProgram)
+{
+    const struct {
+        const char *owner;
+        QStringList arguments;
+    } cases[] = {
+        {"answers each of 16 formats after 300 ms", {"own-slowly", "words", "300", "12"}},
+        {"offers 2,000 formats", {"own-many", "2000"}},
+        {"hands 200 MiB announced as 1 MiB", {"own-stream", "200", "1"}},
+        {"announces 200 MiB", {"own-stream", "200", "200"}},
+        {"never answers", {"own-slowly", "words", "never"}},
+    };
+    constexpr qint64 mib = 1024 * 1024;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.owner);
+        X11Clipboard clipboard;
+        handleServerEventsSoFar(); // the last owner's end is no change of this one
+        const int before = clipboard.changeCount();
+        TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), c.arguments);
+        ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, setupWaitMs(5000)));
+
+        resetResidentPeak();
+        const qint64 residentBefore = residentBytes();
+        const EventLoopPauses pauses;
+        QElapsedTimer took;
+        took.start();
+        const std::optional<PasteboardSnapshot> saved = runToCompletion(clipboard.snapshot());
+        const qint64 tookMs = took.elapsed();
+        const qint64 longestPauseMs = pauses.longestMs();
+        const qint64 grewMib = (residentPeakBytes() - residentBefore) / mib;
+        std::printf("an owner that %s: no snapshot after %lld ms, the event loop's longest pause %lld ms, "
+                    "memory at most %lld MiB more\n",
+                    c.owner, static_cast<long long>(tookMs), static_cast<long long>(longestPauseMs),
+                    static_cast<long long>(grewMib));
+        EXPECT_EQ(saved, std::nullopt);
+        EXPECT_LT(tookMs, 1000 + setupWaitMs(500)) << "a second for the whole snapshot";
+        EXPECT_LT(longestPauseMs, setupWaitMs(250)) << "the program went on meanwhile";
+        EXPECT_LT(grewMib, 100) << "no more than a snapshot's bound of 64 MiB is taken";
+    }
+}
+
+// A format handed in pieces (INCR), larger than its announcement yet within the bound, is read whole
+// and byte for byte while the event loop goes on.
+TEST(ClipboardTest, AFormatInPiecesIsReadWholeOffTheEventLoop)
+{
+    X11Clipboard clipboard;
+    const int before = clipboard.changeCount();
+    TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("own-stream"), QStringLiteral("8"), QStringLiteral("1")});
+    ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, setupWaitMs(5000)));
+
+    // A busy machine may keep the owner from answering within its time: it is asked again.
+    std::optional<PasteboardSnapshot> saved;
+    qint64 longestPauseMs = 0;
+    for (int asked = 0; !saved && asked < 10; ++asked) {
+        const EventLoopPauses pauses;
+        saved = runToCompletion(clipboard.snapshot());
+        longestPauseMs = std::max(longestPauseMs, pauses.longestMs());
+    }
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->items.size(), 1);
+    ASSERT_EQ(saved->items[0].size(), 1);
+    EXPECT_EQ(saved->items[0][0].type, QStringLiteral("application/x-wordwarden-stream"));
+    EXPECT_EQ(saved->items[0][0].data, QByteArray(8 * 1024 * 1024, 'w'));
+    EXPECT_LT(longestPauseMs, setupWaitMs(250)) << "the program went on meanwhile";
 }
 
 } // namespace

@@ -33,7 +33,7 @@ struct KeyPoster {
 std::optional<QString> copyFromFrontmost(KeyPoster &keys, X11Clipboard &clipboard)
 {
     TaskSleeper sleeper;
-    const std::optional<PasteboardSnapshot> saved = clipboard.snapshot();
+    const std::optional<PasteboardSnapshot> saved = runToCompletion(clipboard.snapshot());
     if (!saved)
         return std::nullopt;
     const int before = clipboard.changeCount();

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -230,6 +231,53 @@ Formats formatsSeenByAnotherApplication()
         }
     }
     return formats;
+}
+
+EventLoopPauses::EventLoopPauses()
+{
+    ticks_.setInterval(20);
+    QObject::connect(&ticks_, &QTimer::timeout, [this] { longestMs_ = std::max(longestMs_, sinceTick_.restart()); });
+    sinceTick_.start();
+    ticks_.start();
+}
+
+qint64 EventLoopPauses::longestMs() const
+{
+    return std::max(longestMs_, sinceTick_.elapsed());
+}
+
+namespace {
+
+// A line "<field> <n> kB" of /proc/self/status, in bytes.
+qint64 statusBytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+qint64 residentBytes()
+{
+    return statusBytes("VmRSS");
+}
+
+qint64 residentPeakBytes()
+{
+    return statusBytes("VmHWM");
+}
+
+void resetResidentPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(refs.open(QIODevice::WriteOnly));
+    refs.write("5"); // the peak starts again from what is resident now
 }
 
 QByteArray noisePng()

@@ -2,11 +2,13 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -96,6 +98,24 @@ private:
 using Formats = std::map<QString, QString>;
 QString fingerprint(const QByteArray &bytes);
 Formats formatsSeenByAnotherApplication();
+
+// The longest pause of this thread's event loop while it lives: the lateness of a timer that fires
+// every 20 ms, a pause still going on included.
+class EventLoopPauses {
+public:
+    EventLoopPauses();
+    qint64 longestMs() const;
+
+private:
+    QElapsedTimer sinceTick_;
+    qint64 longestMs_ = 0;
+    QTimer ticks_;
+};
+
+// This process's resident memory in bytes now, and its peak since the last `resetResidentPeak`.
+qint64 residentBytes();
+qint64 residentPeakBytes();
+void resetResidentPeak();
 
 // A noisy picture, so that its PNG is large enough to travel in pieces.
 QByteArray noisePng();

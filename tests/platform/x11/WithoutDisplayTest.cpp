@@ -59,7 +59,7 @@ TEST(WithoutDisplayTest, ClipboardSnapshotRestoreAndTransientWrite)
     clipboard.writeTransient(QStringLiteral("borrowed"));
     EXPECT_GT(clipboard.changeCount(), start);
     EXPECT_EQ(clipboard.readString(), "borrowed");
-    const PasteboardSnapshot transient = clipboard.snapshot().value_or(PasteboardSnapshot{});
+    const PasteboardSnapshot transient = runToCompletion(clipboard.snapshot()).value_or(PasteboardSnapshot{});
     ASSERT_EQ(transient.items.size(), 1);
     QStringList types;
     for (const PasteboardSnapshot::Entry &entry : transient.items[0])
@@ -69,13 +69,13 @@ TEST(WithoutDisplayTest, ClipboardSnapshotRestoreAndTransientWrite)
 
     const PasteboardSnapshot rich{{{{"text/plain", "words"}, {"text/html", "<i>words</i>"}}}};
     clipboard.restore(rich);
-    EXPECT_EQ(clipboard.snapshot(), rich) << "both representations, in order";
+    EXPECT_EQ(runToCompletion(clipboard.snapshot()), rich) << "both representations, in order";
 
     const int beforeEmpty = clipboard.changeCount();
     clipboard.restore(PasteboardSnapshot{{{}}});
     EXPECT_GT(clipboard.changeCount(), beforeEmpty);
     EXPECT_EQ(clipboard.readString(), std::nullopt);
-    EXPECT_EQ(clipboard.snapshot(), PasteboardSnapshot{}) << "an item without data restores as an empty clipboard";
+    EXPECT_EQ(runToCompletion(clipboard.snapshot()), PasteboardSnapshot{}) << "an item without data restores as an empty clipboard";
 }
 
 } // namespace

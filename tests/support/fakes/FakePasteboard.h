@@ -60,11 +60,11 @@ public:
         silent = false;
         ++count;
     }
-    std::optional<PasteboardSnapshot> snapshot() const override
+    QCoro::Task<std::optional<PasteboardSnapshot>> snapshot() const override
     {
         if (silent)
-            return std::nullopt;
-        return contents;
+            co_return std::nullopt;
+        co_return contents;
     }
     void restore(const PasteboardSnapshot &snapshot) override
     {

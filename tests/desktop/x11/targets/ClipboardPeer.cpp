@@ -1,7 +1,10 @@
 // Another application on the clipboard, for the clipboard tests.
 //   own TEXT HTML IMAGE_FILE: offers the text, the HTML and the PNG file's bytes, prints "owned"
-//   own-slowly TEXT MS: offers the text, answering each request only after MS milliseconds (a busy
-//     application), or never for "never"; prints "owned"
+//   own-slowly TEXT MS [EXTRA]: offers the text (and EXTRA formats more), answering each request only
+//     after MS milliseconds (a busy application), or never for "never"; prints "owned"
+//   own-many N: offers a text and N formats more; prints "owned"
+//   own-stream MIB ANNOUNCED_MIB: offers one format of MIB MiB, handed in pieces (INCR) while
+//     announcing only ANNOUNCED_MIB MiB; prints "owned"
 //   own-partly TEXT FORMAT refuse|empty|silent: offers the text and FORMAT, and answers each request
 //     for FORMAT by refusing it, with no bytes, or never; prints "owned"
 //   dump: prints "format:<type> <size> <sha1>" for every format on the clipboard, then "end"
@@ -21,10 +24,12 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,25 +53,47 @@ private:
     int delayMs_;
 };
 
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return value;
+}
+
+// A window of no size that nobody sees, to own a selection or take its answers.
+xcb_window_t hiddenWindow(xcb_connection_t *c)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      screen->root_visual, 0, nullptr);
+    return window;
+}
+
+// The answer to `request`, its data in `property` (none: refused).
+xcb_selection_notify_event_t answerTo(const xcb_selection_request_event_t &request, xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    return notify;
+}
+
 // Sends `count` requests for the clipboard's text on a connection of its own and counts the answers.
 int flood(int count)
 {
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c))
         return 2;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      screen->root_visual, 0, nullptr);
-    const auto atom = [c](const char *name) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
-        std::free(reply);
-        return value;
-    };
-    const xcb_atom_t clipboard = atom("CLIPBOARD");
-    const xcb_atom_t text = atom("UTF8_STRING");
-    const xcb_atom_t property = atom("WORDWARDEN_FLOOD");
+    const xcb_window_t window = hiddenWindow(c);
+    const xcb_atom_t clipboard = internAtom(c, "CLIPBOARD");
+    const xcb_atom_t text = internAtom(c, "UTF8_STRING");
+    const xcb_atom_t property = internAtom(c, "WORDWARDEN_FLOOD");
     for (int i = 0; i < count; ++i)
         xcb_convert_selection(c, window, clipboard, text, property, XCB_CURRENT_TIME);
     xcb_flush(c);
@@ -94,6 +121,73 @@ int flood(int count)
     return 0;
 }
 
+// Owns the clipboard on a bare connection with one format of `bytes` bytes that goes in pieces of
+// 256 KiB, each once the requestor took the last; the first announcement says `announced` bytes,
+// which the protocol makes a lower bound only.
+int ownStream(qint64 bytes, quint32 announced)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 2;
+    const xcb_window_t window = hiddenWindow(c);
+    const xcb_atom_t clipboard = internAtom(c, "CLIPBOARD");
+    const xcb_atom_t targets = internAtom(c, "TARGETS");
+    const xcb_atom_t incr = internAtom(c, "INCR");
+    const xcb_atom_t format = internAtom(c, "application/x-wordwarden-stream");
+    xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
+    const bool owned = owner && owner->owner == window;
+    std::free(owner);
+    if (!owned)
+        return 2;
+    std::printf("owned\n");
+    std::fflush(stdout);
+    const std::vector<char> piece(256 * 1024, 'w');
+    struct Transfer {
+        xcb_window_t requestor = XCB_WINDOW_NONE;
+        xcb_atom_t property = XCB_ATOM_NONE;
+        qint64 sent = 0;
+    } transfer;
+    while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+        const int type = event->response_type & ~0x80;
+        if (type == XCB_SELECTION_CLEAR) {
+            std::free(event);
+            break;
+        }
+        if (type == XCB_SELECTION_REQUEST) {
+            const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
+            xcb_selection_notify_event_t notify = answerTo(*request, request->property);
+            if (request->target == targets) {
+                const xcb_atom_t offered[] = {targets, format};
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, XCB_ATOM_ATOM, 32, 2, offered);
+            } else if (request->target == format) {
+                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c, request->requestor, XCB_CW_EVENT_MASK, &mask);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, incr, 32, 1, &announced);
+                transfer = {request->requestor, request->property, 0};
+            } else {
+                notify.property = XCB_ATOM_NONE;
+            }
+            xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (change->state == XCB_PROPERTY_DELETE && change->window == transfer.requestor &&
+                change->atom == transfer.property) {
+                // The piece of no bytes ends the transfer.
+                const auto size = static_cast<std::uint32_t>(std::min<qint64>(piece.size(), bytes - transfer.sent));
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, format, 8, size, piece.data());
+                transfer.sent += size;
+                if (size == 0)
+                    transfer = {};
+            }
+        }
+        std::free(event);
+        xcb_flush(c);
+    }
+    xcb_disconnect(c);
+    return 0;
+}
+
 // Answers the requests for one format itself: refused, with no bytes, or never.
 class OneFormatAnswer final : public QAbstractNativeEventFilter {
 public:
@@ -103,7 +197,7 @@ public:
         const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(format.size()), format.constData()), nullptr),
             &std::free);
-        atom_ = reply ? reply->atom : XCB_ATOM_NONE;
+        atom_ = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
@@ -117,13 +211,7 @@ public:
         if (answer_ == "silent")
             return true;
         xcb_connection_t *c = connection();
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request->time;
-        notify.requestor = request->requestor;
-        notify.selection = request->selection;
-        notify.target = request->target;
-        notify.property = XCB_ATOM_NONE;
+        xcb_selection_notify_event_t notify = answerTo(*request, XCB_ATOM_NONE);
         if (answer_ == "empty") {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, request->target, 8, 0, nullptr);
             notify.property = request->property;
@@ -149,6 +237,8 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "flood") == 0)
         return flood(std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "own-stream") == 0)
+        return ownStream(std::atoll(argv[2]) * 1024 * 1024, static_cast<quint32>(std::atoll(argv[3]) * 1024 * 1024));
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     QClipboard *clipboard = QApplication::clipboard();
@@ -165,11 +255,23 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         return application.exec();
     }
-    if (arguments.value(1) == "own-slowly" && arguments.size() == 4) {
+    if (arguments.value(1) == "own-slowly" && (arguments.size() == 4 || arguments.size() == 5)) {
         SlowOwner slow(arguments[3] == "never" ? -1 : arguments[3].toInt());
         application.installNativeEventFilter(&slow);
         auto *data = new QMimeData;
         data->setText(arguments[2]);
+        for (int extra = 0; extra < arguments.value(4).toInt(); ++extra)
+            data->setData(QStringLiteral("application/x-wordwarden-extra-%1").arg(extra), "more");
+        clipboard->setMimeData(data);
+        std::printf("owned\n");
+        std::fflush(stdout);
+        return application.exec();
+    }
+    if (arguments.value(1) == "own-many" && arguments.size() == 3) {
+        auto *data = new QMimeData;
+        data->setText(QStringLiteral("words"));
+        for (int extra = 0; extra < arguments[2].toInt(); ++extra)
+            data->setData(QStringLiteral("application/x-wordwarden-format-%1").arg(extra), "more");
         clipboard->setMimeData(data);
         std::printf("owned\n");
         std::fflush(stdout);

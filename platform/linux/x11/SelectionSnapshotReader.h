@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/ports/PasteboardAccess.h"
+#include "platform/linux/x11/SelectionOwnerProbe.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace ww::x11 {
+
+// What one snapshot may take; past any of these bounds there is none.
+struct SnapshotBounds {
+    std::chrono::milliseconds answer{500}; // for each answer of the owner
+    std::chrono::milliseconds whole{1000};
+    int formats = 256;
+    // Twice a 4K screen's picture unpacked; the snapshot is held through a correction and its bytes
+    // are copied again to put them back.
+    qsizetype bytes = qsizetype{64} * 1024 * 1024;
+};
+
+// Whether a format names contents, not the transfer (TARGETS, MULTIPLE, …) nor Qt's image alias.
+bool isClipboardContent(const QString &format);
+
+// Reads every format the owner of a selection offers, each as the owner gave it, on a connection
+// and a thread of its own: a slow, stalled or huge owner never holds the event loop. Whole or
+// nothing: nothing when an answer did not come in time or a bound was passed.
+class SelectionSnapshotReader {
+public:
+    SelectionSnapshotReader() = default;
+    // Stops the reads still going and waits for their threads.
+    ~SelectionSnapshotReader();
+    SelectionSnapshotReader(const SelectionSnapshotReader &) = delete;
+    SelectionSnapshotReader &operator=(const SelectionSnapshotReader &) = delete;
+
+    // Reads from the X server `displayName`; the future ends with the snapshot, or none.
+    QFuture<std::optional<PasteboardSnapshot>> read(QByteArray displayName, Selection selection, SnapshotBounds bounds);
+
+private:
+    struct Read {
+        std::shared_ptr<std::atomic_bool> done;
+        std::jthread thread;
+    };
+    std::vector<Read> reads_;
+};
+
+// The read itself, on the calling thread, for at most `bounds.whole`; none once `stop` is asked.
+std::optional<PasteboardSnapshot> readSelectionSnapshot(const QByteArray &displayName, Selection selection,
+                                                       const SnapshotBounds &bounds, std::stop_token stop);
+
+} // namespace ww::x11
