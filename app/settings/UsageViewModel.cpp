@@ -69,9 +69,9 @@ int UsageViewModel::successRate() const
 
 double UsageViewModel::averageDurationSeconds() const
 {
-    if (stats_.totalRequests < 1)
+    if (stats_.successfulRequests < 1)
         return 0.0;
-    return double(stats_.totalDurationMs) / double(stats_.totalRequests) / 1000;
+    return double(stats_.successfulDurationMs) / double(stats_.successfulRequests) / 1000;
 }
 
 void UsageViewModel::reload()

@@ -59,6 +59,29 @@ TEST(UsageViewModel, EmptyHistoryGivesZeroFigures)
     EXPECT_FALSE(f.model.loadFailed());
 }
 
+// A failure's time (an instant refusal, a timeout) is no correction's time: the average leaves it out.
+TEST(UsageViewModel, TheAverageTimeCountsSuccessfulRequestsOnly)
+{
+    struct Case {
+        const char *name;
+        std::vector<UsageEntry> entries;
+        double average;
+    };
+    const Case cases[] = {
+        {"a timeout among successes", {entry(0, Provider::openai, true, 1000), entry(0, Provider::openai, false, 60000),
+                                       entry(0, Provider::openai, true, 2000)}, 1.5},
+        {"an instant refusal", {entry(0, Provider::mistral, false, 10), entry(0, Provider::mistral, true, 3000)}, 3.0},
+        {"failures only", {entry(0, Provider::mistral, false, 500)}, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.history->entries = c.entries;
+        f.model.reload();
+        EXPECT_DOUBLE_EQ(f.model.averageDurationSeconds(), c.average);
+    }
+}
+
 TEST(UsageViewModel, FiguresCountThePeriodOnlyButRecentIgnoresIt)
 {
     Fixture f;

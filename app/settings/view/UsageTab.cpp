@@ -296,7 +296,9 @@ void UsageTab::showProviders()
         layout->addLayout(first);
         auto *second = new QHBoxLayout;
         second->setSpacing(24);
-        const double average = row.usage.requests > 0 ? double(row.usage.durationMs) / double(row.usage.requests) / 1000 : 0;
+        const double average = row.usage.successfulRequests > 0
+                                   ? double(row.usage.successfulDurationMs) / double(row.usage.successfulRequests) / 1000
+                                   : 0;
         const std::pair<QString, QString> cells[] = {
             {strings.tokens, conventions::number(language, row.usage.tokens)},
             {strings.averageTime, conventions::seconds(language, average)},
