@@ -151,7 +151,8 @@ TEST(UsageViewModel, ExportWritesEveryEntryOfTheLastRead)
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes, UsageReport::csv({f.history->entries[0], f.history->entries[1]}).toUtf8());
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_FALSE(f.model.message());
+    EXPECT_EQ(f.model.message(), f.strings.exported(path)) << "the user learns where the file went";
+    EXPECT_FALSE(f.model.messageIsFailure());
 }
 
 TEST(UsageViewModel, CancelledExportChangesNothingButAnOldMessage)
@@ -161,6 +162,7 @@ TEST(UsageViewModel, CancelledExportChangesNothingButAnOldMessage)
     f.panel->answer = QStringLiteral("/nonexistent-folder/for/sure/activity.csv");
     f.model.exportCSV();
     ASSERT_EQ(f.model.message(), f.strings.exportFailed);
+    EXPECT_TRUE(f.model.messageIsFailure());
     f.panel->answer = std::nullopt;
     f.model.exportCSV();
     EXPECT_FALSE(f.model.message());

@@ -347,6 +347,7 @@ void UsageTab::showRecent()
 void UsageTab::showMessage()
 {
     message_->setText(model_.message().value_or(QString()));
+    formLook::setTone(message_, model_.messageIsFailure() ? formLook::Tone::red : formLook::Tone::secondary);
     message_->setVisible(model_.message().has_value());
 }
 
@@ -360,7 +361,8 @@ void UsageTab::showConfirmation(bool confirming)
     if (confirmation_)
         return;
     const SettingsStrings &strings = model_.strings();
-    confirmation_ = new QMessageBox(QMessageBox::Warning, strings.clearConfirmTitle, strings.clearConfirmTitle,
+    // The window title names the action: a narrow question's title bar cut the question itself.
+    confirmation_ = new QMessageBox(QMessageBox::Warning, strings.clearHistory, strings.clearConfirmTitle,
                                     QMessageBox::NoButton, window());
     confirmation_->setInformativeText(strings.clearConfirmBody);
     QPushButton *confirm = confirmation_->addButton(strings.clearConfirmAction, QMessageBox::DestructiveRole);
