@@ -2,10 +2,13 @@
 
 namespace ww {
 
-HelpModel::HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, DesktopSession session, QObject *parent)
-    : QObject(parent), strings_(std::move(strings)), currentShortcut_(std::move(currentShortcut)), session_(session)
+HelpModel::HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, DesktopSession session,
+                     CurrentShortcut undoShortcut, QObject *parent)
+    : QObject(parent), strings_(std::move(strings)), currentShortcut_(std::move(currentShortcut)), session_(session),
+      currentUndoShortcut_(std::move(undoShortcut))
 {
     shortcut_ = describedShortcut();
+    undoShortcut_ = currentUndoShortcut_ ? currentUndoShortcut_() : std::nullopt;
 }
 
 void HelpModel::setStrings(HelpStrings strings)
@@ -18,6 +21,7 @@ void HelpModel::setStrings(HelpStrings strings)
 void HelpModel::refreshShortcut()
 {
     shortcut_ = describedShortcut();
+    undoShortcut_ = currentUndoShortcut_ ? currentUndoShortcut_() : std::nullopt;
     emit shortcutChanged(shortcut_);
 }
 

@@ -19,17 +19,22 @@ public:
     // or the stored one cannot be read. The shortcut package gives it.
     using CurrentShortcut = std::function<std::optional<QString>()>;
 
-    HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, DesktopSession session = {}, QObject *parent = nullptr);
+    // `undoShortcut`: the display text of the key that undoes a correction while the card shows it;
+    // nothing where no key does.
+    HelpModel(HelpStrings strings, CurrentShortcut currentShortcut, DesktopSession session = {},
+              CurrentShortcut undoShortcut = {}, QObject *parent = nullptr);
 
     const HelpStrings &strings() const { return strings_; }
     // The help tells what holds in this session: no tray menu where no tray shows, the desktop's
     // shortcut in a Wayland session.
     const DesktopSession &session() const { return session_; }
     const QString &shortcut() const { return shortcut_; }
+    const std::optional<QString> &undoShortcut() const { return undoShortcut_; }
 
     // Publishes the new texts, then refreshes the shortcut so a missing one reads in the new language.
     void setStrings(HelpStrings strings);
-    // Reads the shortcut again; announces it every time, changed or not.
+    // Reads the shortcut (and the undo key, which gives way to it) again; announces it every time,
+    // changed or not.
     void refreshShortcut();
 
 signals:
@@ -42,7 +47,9 @@ private:
     HelpStrings strings_;
     CurrentShortcut currentShortcut_;
     DesktopSession session_;
+    CurrentShortcut currentUndoShortcut_;
     QString shortcut_;
+    std::optional<QString> undoShortcut_;
 };
 
 } // namespace ww

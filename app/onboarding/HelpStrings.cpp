@@ -83,6 +83,7 @@ HelpStrings::HelpStrings(const Localizer &localizer)
     , shortcutGlobal(localizer.text(QStringLiteral("help.shortcuts.global")))
     , shortcutCustomizable(localizer.text(QStringLiteral("help.shortcuts.customizable")))
     , shortcutSettings(localizer.text(QStringLiteral("help.shortcuts.settings")))
+    , shortcutUndo(localizer.text(QStringLiteral("help.shortcuts.undo")))
     , shortcutNotSet(localizer.text(QStringLiteral("menu.shortcutNotSet")))
     , troubleTitle(localizer.text(QStringLiteral("help.trouble.title")))
     , troubleNoReactionTitle(localizer.text(QStringLiteral("help.trouble.noReaction.title")))
@@ -106,6 +107,7 @@ QString HelpStrings::inAppStep2(const QString &keys) const { return withKeys(QSt
 QString HelpStrings::globalStep2(const QString &shortcut) const { return withKeys(QStringLiteral("help.global.step2"), shortcut); }
 QString HelpStrings::globalManual(const QString &keys) const { return withKeys(QStringLiteral("help.global.manual"), keys); }
 QString HelpStrings::customizeText(const QString &shortcut) const { return withKeys(QStringLiteral("help.customize.text"), shortcut); }
+QString HelpStrings::tipTextWithKey(const QString &keys) const { return withKeys(QStringLiteral("help.tip.textWithKey"), keys); }
 QString HelpStrings::settingsIntro(const QString &keys) const { return withKeys(QStringLiteral("help.settings.intro"), keys); }
 QString HelpStrings::settingsIntroNoTray(const QString &keys) const
 {

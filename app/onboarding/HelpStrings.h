@@ -90,6 +90,7 @@ struct HelpStrings {
     QString shortcutGlobal;
     QString shortcutCustomizable;
     QString shortcutSettings;
+    QString shortcutUndo;
     QString shortcutNotSet;
     QString troubleTitle;
     QString troubleNoReactionTitle;
@@ -109,6 +110,8 @@ struct HelpStrings {
     QString globalStep2Wayland(const QString &shortcut) const;
     QString globalManual(const QString &keys) const;
     QString customizeText(const QString &shortcut) const;
+    // The tip on undoing, naming the key that undoes while the card shows.
+    QString tipTextWithKey(const QString &keys) const;
     QString settingsIntro(const QString &keys) const;
     QString settingsIntroNoTray(const QString &keys) const;
     QString troubleOtherCopyTextNoTray(const QString &keys) const;

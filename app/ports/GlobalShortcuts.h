@@ -33,12 +33,17 @@ enum class PortalBinding {
 struct ShortcutName {
     QString name;
     std::optional<Shortcut> defaultShortcut;
+    // A Wayland session's portal asks the user to confirm each shortcut it binds: one that is held
+    // only for moments is grabbed for XWayland windows alone.
+    bool throughPortal = true;
 
     friend bool operator==(const ShortcutName &, const ShortcutName &) = default;
 };
 
-// The program's one shortcut: Ctrl+Shift+].
+// The program's shortcut: Ctrl+Shift+].
 const ShortcutName &correctSelectionShortcut();
+// Undoes the last correction while the card offers its Undo, and only then: Ctrl+Shift+Z.
+const ShortcutName &undoCorrectionShortcut();
 
 // What the program uses of the global-shortcut package: a name's stored shortcut and its display
 // text, registering it with the system, hearing its key-down events, and what the recorder control
@@ -89,5 +94,9 @@ public:
     virtual void changeThroughPortal(const ShortcutName &) {}
     [[nodiscard]] virtual std::unique_ptr<Subscription> onPortalChange(std::function<void()>) { return std::make_unique<Subscription>(); }
 };
+
+// The keys of undoCorrectionShortcut() unless none are stored or the user gave the program's own
+// shortcut the same keys: the correction's shortcut keeps its meaning.
+std::optional<Shortcut> undoKeys(const GlobalShortcuts &shortcuts);
 
 } // namespace ww

@@ -35,6 +35,9 @@ HotkeyCorrectionGraph::HotkeyCorrectionGraph(std::shared_ptr<IndicatorPanel> ind
                                              GlobalShortcuts &shortcuts, SystemEvents &events, CorrectionGraphHooks hooks)
     : hooks_(std::move(hooks)), indicator_(std::move(indicator)),
       coordinator_(std::make_unique<HotkeyCoordinator>(showingOn(indicator_, std::move(deps)))), hotkeys_(shortcuts),
+      undoKey_(shortcuts, [coordinator = QPointer<HotkeyCoordinator>(coordinator_.get())] {
+          spawn([coordinator] { return undoLastCorrection(coordinator); });
+      }),
       registrar_(shortcuts, correctSelectionShortcut())
 {
     connectIndicator();
@@ -45,7 +48,11 @@ HotkeyCorrectionGraph::HotkeyCorrectionGraph(std::shared_ptr<IndicatorPanel> ind
                                                            launchCheckDelay, [this] { reportShortcutUnavailable(); });
 }
 
-HotkeyCorrectionGraph::~HotkeyCorrectionGraph() = default;
+HotkeyCorrectionGraph::~HotkeyCorrectionGraph()
+{
+    // The panel is shared and may outlive the graph's undo key.
+    indicator_->offerUndoKey = [](bool) { return QString(); };
+}
 
 void HotkeyCorrectionGraph::connectIndicator()
 {
@@ -58,6 +65,7 @@ void HotkeyCorrectionGraph::connectIndicator()
             show(std::nullopt, std::nullopt);
     };
     indicator_->onAction = hooks_.performIndicatorAction;
+    indicator_->offerUndoKey = [this](bool offered) { return undoKey_.offer(offered); };
     // An undo is offered only while the indicator that reported the replacement still shows.
     indicator_->onDismiss = [coordinator] {
         if (coordinator)

@@ -3,6 +3,7 @@
 #include "app/hotkey/coordinator/HotkeyCoordinator.h"
 #include "app/hotkey/registration/HotkeyRegistrationMonitor.h"
 #include "app/hotkey/registration/HotkeyService.h"
+#include "app/hotkey/registration/UndoShortcut.h"
 #include "app/hotkey/indicator/view/IndicatorPanel.h"
 #include "app/shell/CorrectionGraph.h"
 
@@ -24,7 +25,8 @@ struct CorrectionGraphHooks {
 };
 
 // The hotkey correction graph: the coordinator over its complete dependencies, the indicator's four
-// buttons, the listener of the global shortcut and the registration monitor. Built once at launch;
+// buttons, the listener of the global shortcut, the key that undoes while the card offers Undo and
+// the registration monitor. Built once at launch;
 // only texts change afterwards. Main thread.
 class HotkeyCorrectionGraph final : public CorrectionGraph {
 public:
@@ -51,6 +53,7 @@ private:
     std::shared_ptr<IndicatorPanel> indicator_;
     std::unique_ptr<HotkeyCoordinator> coordinator_;
     HotkeyService hotkeys_;
+    UndoShortcut undoKey_;
     GlobalShortcutRegistrar registrar_;
     std::unique_ptr<HotkeyRegistrationMonitor> monitor_;
 };

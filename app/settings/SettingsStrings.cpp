@@ -162,6 +162,11 @@ QString SettingsStrings::volumePercent(int percent) const
     return localizer_.format(QStringLiteral("settings.volumePercent"), {percent});
 }
 
+QString SettingsStrings::exported(const QString &path) const
+{
+    return localizer_.format(QStringLiteral("settings.exported"), {path});
+}
+
 QString SettingsStrings::lastDays(int days) const
 {
     return localizer_.format(QStringLiteral("settings.lastDays"), {days});

@@ -106,6 +106,8 @@ public:
     QString styleName(WritingStyle style) const;
     QString volumePercent(int percent) const;
     QString lastDays(int days) const;
+    // "Saved to …" for the exported file's path as the system writes it.
+    QString exported(const QString &path) const;
 
     // Writes the window's numbers, money and dates (see conventions).
     const Localizer &localizer() const { return localizer_; }

@@ -1,5 +1,7 @@
 #include "app/settings/UsageViewModel.h"
 
+#include <QDir>
+
 #include <QSaveFile>
 
 #include <cmath>
@@ -36,9 +38,10 @@ void UsageViewModel::setStrings(SettingsStrings strings)
     emit stringsChanged();
 }
 
-void UsageViewModel::setMessage(std::optional<QString> message)
+void UsageViewModel::setMessage(std::optional<QString> message, bool failure)
 {
     message_ = std::move(message);
+    messageIsFailure_ = failure;
     emit messageChanged();
 }
 
@@ -69,9 +72,9 @@ int UsageViewModel::successRate() const
 
 double UsageViewModel::averageDurationSeconds() const
 {
-    if (stats_.totalRequests < 1)
+    if (stats_.successfulRequests < 1)
         return 0.0;
-    return double(stats_.totalDurationMs) / double(stats_.totalRequests) / 1000;
+    return double(stats_.successfulDurationMs) / double(stats_.successfulRequests) / 1000;
 }
 
 void UsageViewModel::reload()
@@ -109,6 +112,8 @@ void UsageViewModel::exportCSV()
         return;
     if (!writeAtomically(*destination, UsageReport::csv(entries_)))
         setMessage(strings_.exportFailed);
+    else
+        setMessage(strings_.exported(QDir::toNativeSeparators(*destination)), false);
 }
 
 bool UsageViewModel::writeAtomically(const QString &path, const QString &text)

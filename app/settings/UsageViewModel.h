@@ -44,6 +44,8 @@ public:
     bool loadFailed() const { return loadFailed_; }
     bool confirmingClear() const { return confirmingClear_; }
     const std::optional<QString> &message() const { return message_; }
+    // A failure to read, write or clear; otherwise the message tells where the export went.
+    bool messageIsFailure() const { return messageIsFailure_; }
     const SettingsStrings &strings() const { return strings_; }
 
     // Recomputes also when the value is unchanged, with a fresh date.
@@ -78,7 +80,7 @@ signals:
 
 private:
     void recompute();
-    void setMessage(std::optional<QString> message);
+    void setMessage(std::optional<QString> message, bool failure = true);
     void setLoadFailed(bool failed);
 
     int period_ = 7;
@@ -87,6 +89,7 @@ private:
     bool loadFailed_ = false;
     bool confirmingClear_ = false;
     std::optional<QString> message_;
+    bool messageIsFailure_ = true;
     SettingsStrings strings_;
     std::shared_ptr<UsageHistoryStoring> store_;
     std::shared_ptr<SaveDestinationChoosing> panel_;

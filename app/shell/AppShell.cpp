@@ -99,6 +99,13 @@ std::optional<QString> AppShell::currentShortcutText() const
     return shortcut ? std::optional(shortcuts->displayText(*shortcut)) : std::nullopt;
 }
 
+std::optional<QString> AppShell::undoShortcutText() const
+{
+    GlobalShortcuts *shortcuts = parts_.shortcuts;
+    const std::optional<Shortcut> keys = shortcuts ? undoKeys(*shortcuts) : std::nullopt;
+    return keys ? std::optional(shortcuts->displayText(*keys)) : std::nullopt;
+}
+
 OtherInstanceChecking *AppShell::otherInstances()
 {
     if (!otherInstances_)

@@ -112,6 +112,8 @@ public:
     GlobalShortcuts *globalShortcuts() const { return parts_.shortcuts; }
     // The package's display text of the shortcut stored for correctSelection; none when unset.
     std::optional<QString> currentShortcutText() const;
+    // The display text of the key that undoes a correction while the card shows; none where none does.
+    std::optional<QString> undoShortcutText() const;
     const Localizer &localizer() const { return localizer_; }
     // Whether the desktop showed the tray item at launch.
     bool trayShown() const { return trayShown_; }

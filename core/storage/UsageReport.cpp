@@ -70,8 +70,10 @@ UsageStats stats(const std::vector<UsageEntry> &entries, std::optional<int> days
         if (cutoff && !(entry.timestamp >= *cutoff))
             continue;
         stats.totalRequests += 1;
-        if (entry.success)
+        if (entry.success) {
             stats.successfulRequests += 1;
+            stats.successfulDurationMs = add(stats.successfulDurationMs, entry.durationMs);
+        }
 
         const std::int64_t in = entry.inputTokens.value_or(0);
         const std::int64_t out = entry.outputTokens.value_or(0);
@@ -85,6 +87,10 @@ UsageStats stats(const std::vector<UsageEntry> &entries, std::optional<int> days
         usage.requests += 1;
         usage.tokens = add(usage.tokens, tokens);
         usage.durationMs = add(usage.durationMs, entry.durationMs);
+        if (entry.success) {
+            usage.successfulRequests += 1;
+            usage.successfulDurationMs = add(usage.successfulDurationMs, entry.durationMs);
+        }
         usage.cost += cost;
     }
     stats.failedRequests = stats.totalRequests - stats.successfulRequests;

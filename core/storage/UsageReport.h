@@ -17,6 +17,10 @@ struct ProviderUsage {
     std::int64_t tokens = 0; // input plus output, an absent count being 0
     std::int64_t durationMs = 0;
     double cost = 0; // US dollars, from the catalog's prices
+    // The successful requests and their time: an average time is that of a correction, which a
+    // failure's (a rejected key's instant answer, a 60-second timeout) would distort.
+    std::int64_t successfulRequests = 0;
+    std::int64_t successfulDurationMs = 0;
 
     friend bool operator==(const ProviderUsage &, const ProviderUsage &) = default;
 };
@@ -26,6 +30,7 @@ struct UsageStats {
     std::int64_t successfulRequests = 0;
     std::int64_t failedRequests = 0;
     std::int64_t totalDurationMs = 0;
+    std::int64_t successfulDurationMs = 0;
     std::int64_t totalTokens = 0;
     double estimatedCost = 0;
     std::map<Provider, ProviderUsage> byProvider; // every provider, also for an empty history

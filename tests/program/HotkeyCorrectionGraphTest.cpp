@@ -6,6 +6,7 @@
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 #include "app/hotkey/indicator/TaskScheduler.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,79 @@ TEST(HotkeyCorrectionGraph, ClosingTheIndicatorEndsTheChanceToUndo)
     g.panel().onUndo();
     QCoreApplication::processEvents();
     EXPECT_EQ(g.world.paste->calls.size(), 1u) << "nothing left to undo";
+}
+
+// The card's Undo by keyboard: its key is held only while the card offers Undo, undoes as the
+// button does, and is said on the card; otherwise it is let go for the other programs.
+TEST(HotkeyCorrectionGraph, TheUndoKeyIsHeldOnlyWhileTheCardOffersUndo)
+{
+    const QString undoName = undoCorrectionShortcut().name;
+    const auto cardTexts = [](const GraphWorld &g) {
+        QStringList texts;
+        for (const QLabel *label : g.panel().window()->findChildren<QLabel *>())
+            texts << label->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+    const QString hint = englishStrings().undoKey(FakeGlobalShortcuts().displayText(*undoCorrectionShortcut().defaultShortcut));
+
+    GraphWorld g;
+    EXPECT_FALSE(g.shortcuts->isRegistered(undoCorrectionShortcut())) << "nothing to undo yet";
+    g.world.settings->storedIndicatorStyle = IndicatorStyle::card;
+    g.correctOnce();
+    EXPECT_TRUE(g.shortcuts->isRegistered(undoCorrectionShortcut()));
+    EXPECT_TRUE(cardTexts(g).contains(hint)) << cardTexts(g).toStdString();
+
+    g.world.field->text = QStringLiteral("Note:  The cat sat.\n");
+    g.world.paste->answers.push_back(ReplaceOutcome::applied);
+    g.shortcuts->press(undoName);
+    CoordinatorWorld::waitFor([&] {
+        return g.panel().state() && std::get_if<Indicator::Done>(&*g.panel().state()) &&
+               std::get<Indicator::Done>(*g.panel().state()).kind == DoneKind::restored;
+    });
+    EXPECT_EQ(g.world.paste->calls.at(1).newText, "  Teh cat sat.\n") << "the key undoes as the button does";
+    EXPECT_FALSE(g.shortcuts->isRegistered(undoCorrectionShortcut())) << "the restored card offers no Undo";
+    g.shortcuts->press(undoName);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.world.paste->calls.size(), 2u) << "a released key does nothing";
+
+}
+
+TEST(HotkeyCorrectionGraph, TheUndoKeyIsLetGoWhenTheCardClosesAndNeverHeldForThePill)
+{
+    {
+        GraphWorld g;
+        g.world.settings->storedIndicatorStyle = IndicatorStyle::card;
+        g.correctOnce();
+        ASSERT_TRUE(g.shortcuts->isRegistered(undoCorrectionShortcut()));
+        g.panel().dismiss();
+        EXPECT_FALSE(g.shortcuts->isRegistered(undoCorrectionShortcut()));
+    }
+    GraphWorld g;
+    g.world.settings->storedIndicatorStyle = IndicatorStyle::pill;
+    g.correctOnce();
+    EXPECT_FALSE(g.shortcuts->isRegistered(undoCorrectionShortcut()));
+}
+
+TEST(HotkeyCorrectionGraph, AnUndoKeyThatCannotBeHeldIsNotSaidOnTheCard)
+{
+    struct Case {
+        const char *name;
+        bool keysTaken;           // another program holds the combination
+        bool sameAsMainShortcut;  // the user gave the correction's shortcut these keys
+    };
+    for (const Case c : {Case{"taken by another program", true, false}, Case{"the correction's own keys", false, true}}) {
+        SCOPED_TRACE(c.name);
+        GraphWorld g;
+        if (c.sameAsMainShortcut)
+            g.shortcuts->setShortcut(correctSelectionShortcut(), undoCorrectionShortcut().defaultShortcut);
+        g.world.settings->storedIndicatorStyle = IndicatorStyle::card;
+        g.shortcuts->refuseRegistration = c.keysTaken;
+        g.correctOnce();
+        EXPECT_TRUE(std::get<Indicator::Done>(*g.panel().state()).canUndo) << "the button still undoes";
+        EXPECT_FALSE(g.shortcuts->isRegistered(undoCorrectionShortcut()));
+        for (const QLabel *label : g.panel().window()->findChildren<QLabel *>())
+            EXPECT_FALSE(label->text().contains(QStringLiteral("key 52"))) << label->text().toStdString();
+    }
 }
 
 TEST(HotkeyCorrectionGraph, ANewLanguageReachesThePanelAndTheCoordinator)

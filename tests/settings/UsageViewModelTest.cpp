@@ -59,6 +59,29 @@ TEST(UsageViewModel, EmptyHistoryGivesZeroFigures)
     EXPECT_FALSE(f.model.loadFailed());
 }
 
+// A failure's time (an instant refusal, a timeout) is no correction's time: the average leaves it out.
+TEST(UsageViewModel, TheAverageTimeCountsSuccessfulRequestsOnly)
+{
+    struct Case {
+        const char *name;
+        std::vector<UsageEntry> entries;
+        double average;
+    };
+    const Case cases[] = {
+        {"a timeout among successes", {entry(0, Provider::openai, true, 1000), entry(0, Provider::openai, false, 60000),
+                                       entry(0, Provider::openai, true, 2000)}, 1.5},
+        {"an instant refusal", {entry(0, Provider::mistral, false, 10), entry(0, Provider::mistral, true, 3000)}, 3.0},
+        {"failures only", {entry(0, Provider::mistral, false, 500)}, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.history->entries = c.entries;
+        f.model.reload();
+        EXPECT_DOUBLE_EQ(f.model.averageDurationSeconds(), c.average);
+    }
+}
+
 TEST(UsageViewModel, FiguresCountThePeriodOnlyButRecentIgnoresIt)
 {
     Fixture f;
@@ -128,7 +151,8 @@ TEST(UsageViewModel, ExportWritesEveryEntryOfTheLastRead)
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes, UsageReport::csv({f.history->entries[0], f.history->entries[1]}).toUtf8());
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_FALSE(f.model.message());
+    EXPECT_EQ(f.model.message(), f.strings.exported(path)) << "the user learns where the file went";
+    EXPECT_FALSE(f.model.messageIsFailure());
 }
 
 TEST(UsageViewModel, CancelledExportChangesNothingButAnOldMessage)
@@ -138,6 +162,7 @@ TEST(UsageViewModel, CancelledExportChangesNothingButAnOldMessage)
     f.panel->answer = QStringLiteral("/nonexistent-folder/for/sure/activity.csv");
     f.model.exportCSV();
     ASSERT_EQ(f.model.message(), f.strings.exportFailed);
+    EXPECT_TRUE(f.model.messageIsFailure());
     f.panel->answer = std::nullopt;
     f.model.exportCSV();
     EXPECT_FALSE(f.model.message());

@@ -1,20 +1,23 @@
 #include "app/editor/view/EditListModel.h"
 
+#include "core/review/EditContext.h"
+
 #include <algorithm>
 
 namespace ww {
 
 EditListModel::EditListModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void EditListModel::setEdits(const std::vector<ReviewEdit> &edits)
+void EditListModel::setEdits(const std::vector<ReviewEdit> &edits, const QString &original)
 {
-    const bool sameRows = edits.size() == edits_.size()
+    const bool sameRows = original == original_ && edits.size() == edits_.size()
         && std::equal(edits.begin(), edits.end(), edits_.begin(), [](const ReviewEdit &a, const ReviewEdit &b) {
                return a.id == b.id && a.original == b.original && a.corrected == b.corrected;
            });
     if (!sameRows) {
         beginResetModel();
         edits_ = edits;
+        original_ = original;
         endResetModel();
         return;
     }
@@ -55,6 +58,10 @@ QVariant EditListModel::data(const QModelIndex &index, int role) const
     case correctedRole: return added;
     case acceptedRole: return edit.accepted;
     case numberRole: return number;
+    case contextRole: {
+        const EditContext context = editContext(original_, edit);
+        return QStringList{context.before, context.after};
+    }
     case toggleNameRole:
         if (!strings_)
             return {};
@@ -72,6 +79,7 @@ QHash<int, QByteArray> EditListModel::roleNames() const
     names.insert(acceptedRole, "accepted");
     names.insert(numberRole, "number");
     names.insert(toggleNameRole, "toggleName");
+    names.insert(contextRole, "context");
     return names;
 }
 

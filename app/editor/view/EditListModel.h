@@ -21,11 +21,13 @@ public:
         acceptedRole,
         numberRole, // counted from 1
         toggleNameRole, // what a press of the row's toggle does
+        contextRole, // the original's words before and after the edit (QStringList of two)
     };
 
     explicit EditListModel(QObject *parent = nullptr);
 
-    void setEdits(const std::vector<ReviewEdit> &edits);
+    // `original`: the text the edits' offsets point into.
+    void setEdits(const std::vector<ReviewEdit> &edits, const QString &original = {});
     void setStrings(const MainStrings &strings);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -34,6 +36,7 @@ public:
 
 private:
     std::vector<ReviewEdit> edits_;
+    QString original_;
     std::optional<MainStrings> strings_;
 };
 

@@ -17,7 +17,8 @@ constexpr qsizetype longEdit = 40; // characters
 }
 
 EditRow::EditRow(QWidget *parent)
-    : QWidget(parent), toggle_(new QToolButton(this)), removed_(Look::styledLabel(Look::TextStyle::callout, this)),
+    : QWidget(parent), toggle_(new QToolButton(this)), context_(Look::styledLabel(Look::TextStyle::callout, this)),
+      removed_(Look::styledLabel(Look::TextStyle::callout, this)),
       added_(Look::styledLabel(Look::TextStyle::callout, this))
 {
     auto *row = new QHBoxLayout(this);
@@ -30,6 +31,11 @@ EditRow::EditRow(QWidget *parent)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
+    context_->setTextFormat(Qt::RichText);
+    context_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    context_->hide();
+    Look::reserveRoomForAccents(context_);
+    texts->addWidget(context_);
     Look::reserveRoomForAccents(removed_);
     QFont medium = added_->font();
     medium.setWeight(QFont::Medium);
@@ -53,6 +59,18 @@ void EditRow::setTexts(const QString &removed, const QString &added)
         label->setWordWrap(text->size() > longEdit);
         label->setText(*text);
     }
+}
+
+void EditRow::setContext(const QString &before, const QString &edited, const QString &after)
+{
+    if (before.isEmpty() && after.isEmpty()) {
+        context_->hide();
+        return;
+    }
+    context_->setWordWrap(before.size() + edited.size() + after.size() > longEdit);
+    context_->setText(before.toHtmlEscaped() + QStringLiteral("<b>") + edited.toHtmlEscaped() + QStringLiteral("</b>") +
+                      after.toHtmlEscaped());
+    context_->show();
 }
 
 void EditRow::setAccepted(bool accepted, const QString &toggleName)
@@ -85,6 +103,7 @@ void EditRow::updateLook()
     QFont addedFont = added_->font();
     addedFont.setStrikeOut(!accepted_);
     added_->setFont(addedFont);
+    Look::setTextColor(context_, Look::secondaryText(p));
     Look::setTextColor(removed_, accepted_ ? Look::red(p) : p.color(QPalette::WindowText));
     Look::setTextColor(added_, accepted_ ? Look::green(p) : Look::secondaryText(p));
 }

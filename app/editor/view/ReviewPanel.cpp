@@ -125,7 +125,7 @@ void ReviewPanel::showReview()
     setVisible(review.has_value());
     notice_->setVisible(review && !hasEdits);
     panel_->setVisible(hasEdits);
-    edits_->setEdits(review ? review->edits : std::vector<ReviewEdit>{});
+    edits_->setEdits(review ? review->edits : std::vector<ReviewEdit>{}, review ? review->original : QString());
     updateHeader();
 }
 
@@ -195,6 +195,8 @@ void ReviewPanel::rebuildRows()
         auto *row = new EditRow(listContent_);
         const QModelIndex index = edits_->index(i);
         row->setTexts(index.data(EditListModel::originalRole).toString(), index.data(EditListModel::correctedRole).toString());
+        const QStringList context = index.data(EditListModel::contextRole).toStringList();
+        row->setContext(context.value(0), index.data(EditListModel::originalRole).toString(), context.value(1));
         row->setAccepted(index.data(EditListModel::acceptedRole).toBool(), index.data(EditListModel::toggleNameRole).toString());
         const QString id = index.data(EditListModel::idRole).toString();
         connect(row, &EditRow::toggled, this, [this, id] {

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace ww {
@@ -12,7 +14,12 @@ std::optional<std::chrono::milliseconds> IndicatorModel::autoDismissDelay(const 
 {
     if (std::holds_alternative<Indicator::Working>(state))
         return std::nullopt;
-    if (std::holds_alternative<Indicator::Done>(state) && style == IndicatorStyle::pill)
+    if (const auto *failed = std::get_if<Indicator::Failed>(&state)) {
+        // A message of two sentences is not read in 4 s, least of all in a language not one's own.
+        const auto reading = 1000ms + 70ms * failed->message.size();
+        return std::clamp<std::chrono::milliseconds>(reading, 4000ms, 12000ms);
+    }
+    if (style == IndicatorStyle::pill)
         return 1500ms;
     return 4000ms;
 }

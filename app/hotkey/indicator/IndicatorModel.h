@@ -40,7 +40,8 @@ public:
     bool isHeld() const { return held_; }
     static constexpr std::chrono::milliseconds lingerAfterHold{3000};
 
-    // None for a working state; 4 s for a card result or any failure, 1.5 s for a pill result.
+    // None for a working state; 4 s for a card result, 1.5 s for a pill result; a failure as long as
+    // its message takes to read (a second and 70 ms a character), at least 4 s and at most 12 s.
     static std::optional<std::chrono::milliseconds> autoDismissDelay(const IndicatorState &state, IndicatorStyle style);
 
 private:

@@ -48,6 +48,11 @@ QString IndicatorStrings::correctionFailed(const QString &providerName, const QS
     return localizer_.format(QStringLiteral("indicator.correctionFailed"), {providerName, message});
 }
 
+QString IndicatorStrings::undoKey(const QString &keys) const
+{
+    return localizer_.format(QStringLiteral("indicator.undoKey"), {keys});
+}
+
 QString IndicatorStrings::edits(std::int64_t count) const
 {
     if (count == 1)

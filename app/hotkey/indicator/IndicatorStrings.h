@@ -50,6 +50,8 @@ public:
     // "Add your OpenAI API key …" for a provider's display name.
     QString missingKey(const QString &providerName) const;
     QString correctionFailed(const QString &providerName, const QString &message) const;
+    // "Press Ctrl+Shift+Z to undo" for the key's display text.
+    QString undoKey(const QString &keys) const;
     QString edits(std::int64_t count) const;
     QString duration(std::int64_t milliseconds) const;
     QString providerName(Provider provider) const;

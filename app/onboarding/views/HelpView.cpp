@@ -315,7 +315,8 @@ QWidget *HelpView::useSection()
         callout(QStringLiteral("hand.raised"), s.safetyTitle, s.safetyText, Tint::blue),
         callout(QStringLiteral("contextualmenu.and.cursorarrow"), s.serviceTitle, s.serviceText, Tint::green),
         callout(QStringLiteral("terminal"), s.terminalTitle, s.terminalText, Tint::blue),
-        callout(QStringLiteral("lightbulb"), s.tipTitle, s.tipText, Tint::blue),
+        callout(QStringLiteral("lightbulb"), s.tipTitle,
+                model_->undoShortcut() ? s.tipTextWithKey(*model_->undoShortcut()) : s.tipText, Tint::blue),
         callout(QStringLiteral("keyboard"), s.customizeTitle, s.customizeText(shortcut), Tint::green)};
     if (session.wayland)
         content.push_back(callout(QStringLiteral("keyboard"), s.waylandTitle, s.waylandText, Tint::blue));
@@ -366,10 +367,12 @@ QWidget *HelpView::settingsSection()
 QWidget *HelpView::shortcutsSection()
 {
     const HelpStrings &s = model_->strings();
-    return section(s.shortcutsTitle, QStringLiteral("keyboard"),
-                   {shortcutRow(s.shortcutSubmit, s.submitKeys),
-                    shortcutRow(s.shortcutGlobal + QLatin1Char(' ') + s.shortcutCustomizable, model_->shortcut()),
-                    shortcutRow(s.shortcutSettings, platformKeys::settings())});
+    std::vector<QWidget *> rows{shortcutRow(s.shortcutSubmit, s.submitKeys),
+                                shortcutRow(s.shortcutGlobal + QLatin1Char(' ') + s.shortcutCustomizable, model_->shortcut())};
+    if (model_->undoShortcut())
+        rows.push_back(shortcutRow(s.shortcutUndo, *model_->undoShortcut()));
+    rows.push_back(shortcutRow(s.shortcutSettings, platformKeys::settings()));
+    return section(s.shortcutsTitle, QStringLiteral("keyboard"), rows);
 }
 
 QWidget *HelpView::troubleshootingSection()

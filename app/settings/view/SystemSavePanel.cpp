@@ -1,7 +1,9 @@
 #include "app/settings/view/SystemSavePanel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 
 namespace ww {
 
@@ -14,6 +16,9 @@ std::optional<QString> SystemSavePanel::chooseDestination(const QString &default
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(fileTypeName_() + QStringLiteral(" (*.csv)"));
     dialog.setDefaultSuffix(QStringLiteral("csv"));
+    // The Documents folder, not wherever the program was started from.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog.setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
     dialog.selectFile(defaultName);
     dialog.setWindowModality(Qt::ApplicationModal);
     QApplication::setActiveWindow(&dialog);

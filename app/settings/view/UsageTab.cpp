@@ -296,7 +296,9 @@ void UsageTab::showProviders()
         layout->addLayout(first);
         auto *second = new QHBoxLayout;
         second->setSpacing(24);
-        const double average = row.usage.requests > 0 ? double(row.usage.durationMs) / double(row.usage.requests) / 1000 : 0;
+        const double average = row.usage.successfulRequests > 0
+                                   ? double(row.usage.successfulDurationMs) / double(row.usage.successfulRequests) / 1000
+                                   : 0;
         const std::pair<QString, QString> cells[] = {
             {strings.tokens, conventions::number(language, row.usage.tokens)},
             {strings.averageTime, conventions::seconds(language, average)},
@@ -345,6 +347,7 @@ void UsageTab::showRecent()
 void UsageTab::showMessage()
 {
     message_->setText(model_.message().value_or(QString()));
+    formLook::setTone(message_, model_.messageIsFailure() ? formLook::Tone::red : formLook::Tone::secondary);
     message_->setVisible(model_.message().has_value());
 }
 
@@ -358,7 +361,8 @@ void UsageTab::showConfirmation(bool confirming)
     if (confirmation_)
         return;
     const SettingsStrings &strings = model_.strings();
-    confirmation_ = new QMessageBox(QMessageBox::Warning, strings.clearConfirmTitle, strings.clearConfirmTitle,
+    // The window title names the action: a narrow question's title bar cut the question itself.
+    confirmation_ = new QMessageBox(QMessageBox::Warning, strings.clearHistory, strings.clearConfirmTitle,
                                     QMessageBox::NoButton, window());
     confirmation_->setInformativeText(strings.clearConfirmBody);
     QPushButton *confirm = confirmation_->addButton(strings.clearConfirmAction, QMessageBox::DestructiveRole);

@@ -24,6 +24,8 @@ QString WaylandGlobalShortcuts::description(const ShortcutName &name)
 bool WaylandGlobalShortcuts::registerShortcut(const ShortcutName &name)
 {
     grab_.registerShortcut(name);
+    if (!name.throughPortal)
+        return isRegistered(name);
     PortalShortcutSession *&session = sessions_[name.name];
     if (!session) {
         session = new PortalShortcutSession(*portal_, name.name, description(name), this);

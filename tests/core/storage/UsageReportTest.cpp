@@ -76,13 +76,14 @@ TEST(UsageReport, TotalsCountFailuresUnknownModelsAndPrices)
     expected.successfulRequests = 4;
     expected.failedRequests = 2;
     expected.totalDurationMs = 1561;
+    expected.successfulDurationMs = 1255; // the failures' 300 and 6 ms are left out
     expected.totalTokens = 2'000'000 + 2'000'000 + 500'000 + 30 + 10 + 9;
     expected.estimatedCost = 1.5 + 0.6 + 0.5;
-    expected.byProvider[Provider::openai] = ProviderUsage{1, 2'000'000, 1000, 1.5};
-    expected.byProvider[Provider::anthropic] = ProviderUsage{2, 2'500'000, 500, 0.6 + 0.5};
-    expected.byProvider[Provider::mistral] = ProviderUsage{1, 30, 50, 0};
-    expected.byProvider[Provider::apple] = ProviderUsage{1, 10, 5, 0};
-    expected.byProvider[Provider::openrouter] = ProviderUsage{1, 9, 6, 0};
+    expected.byProvider[Provider::openai] = ProviderUsage{1, 2'000'000, 1000, 1.5, 1, 1000};
+    expected.byProvider[Provider::anthropic] = ProviderUsage{2, 2'500'000, 500, 0.6 + 0.5, 1, 200};
+    expected.byProvider[Provider::mistral] = ProviderUsage{1, 30, 50, 0, 1, 50};
+    expected.byProvider[Provider::apple] = ProviderUsage{1, 10, 5, 0, 1, 5};
+    expected.byProvider[Provider::openrouter] = ProviderUsage{1, 9, 6, 0, 0, 0};
     EXPECT_EQ(stats, expected);
 }
 

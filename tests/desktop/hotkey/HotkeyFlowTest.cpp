@@ -1,6 +1,7 @@
 // The hotkey correction flow on the test desktop, from the pressed shortcut to the text in another
 // application's field: every real service of the correction graph, a local model server, a Qt and
 // a GTK target, an xterm, the user's clipboard owned by another application.
+#include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/X11Clipboard.h"
 #include "core/correction/Models.h"
 #include "tests/desktop/hotkey/FlowGraph.h"
@@ -71,6 +72,35 @@ INSTANTIATE_TEST_SUITE_P(Toolkits, HotkeyFlow,
                          [](const auto &info) { return std::string(info.param.name); });
 
 class HotkeyFlowOnTheDesktop : public NetworkFixture {};
+
+// The card's Undo by keyboard: its key, grabbed while the card offers Undo, puts the original back
+// while the user's window and field keep the focus, so the next keys go on into the field.
+TEST_F(HotkeyFlowOnTheDesktop, TheUndoKeyPutsTheOriginalBackAndTheFieldKeepsTheFocus)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
+    TextTarget target(Toolkit::qt);
+    ASSERT_TRUE(g.showInFront(target, QStringLiteral("line")));
+    Graph::pressShortcut();
+    ASSERT_TRUE(g.idleWith(is<Indicator::Done>()));
+    ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
+    ASSERT_TRUE(g.shortcuts.isRegistered(undoCorrectionShortcut()));
+
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+z")});
+    ASSERT_TRUE(target.waitForText(QStringLiteral("line"), shown, deadlineMs)) << target.state(QStringLiteral("line")).text.toStdString();
+    ASSERT_TRUE(g.idleWith([](const IndicatorState &s) {
+        return std::holds_alternative<Indicator::Done>(s) && std::get<Indicator::Done>(s).kind == DoneKind::restored;
+    }));
+    EXPECT_FALSE(g.shortcuts.isRegistered(undoCorrectionShortcut())) << "let go once nothing is left to undo";
+    const std::optional<x11::WindowOwner> front = x11::frontmostWindow();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->pid, target.pid()) << "the user's window stays in front";
+
+    // The field has the keys: typing goes on where the user was.
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("exclam")});
+    EXPECT_TRUE(target.waitForText(QStringLiteral("line"), shown + QLatin1Char('!'), deadlineMs))
+        << target.state(QStringLiteral("line")).text.toStdString();
+}
 
 // A GTK application without its accessibility bridge hides its fields: the selection is copied and
 // the correction pasted, and the user's clipboard is put back.

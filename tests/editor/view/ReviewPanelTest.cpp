@@ -9,6 +9,8 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 using namespace ww;
@@ -108,6 +110,26 @@ TEST(ReviewPanel, MetaLineOfAReviewFromTheShortcutNamesItsRun)
               "English \u00B7 Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007");
     f.model->showReview(review);
     EXPECT_EQ(f.view()->reviewPanel()->meta()->text(), "English") << "a run not known: the language alone";
+}
+
+// Each row shows the words around its edit, so that "has" is found in a long text; a review of a
+// text that holds only the edit shows no such line.
+TEST(ReviewPanel, EachRowShowsTheWordsAroundItsEdit)
+{
+    EditorWindowFixture f;
+    f.show();
+    f.model->showReview(Review::make("Yesterday we all went to teh big old store.\nThanks", "Yesterday we all went to the big old store.\nThanks"));
+    f.settle();
+    ReviewPanel *panel = f.view()->reviewPanel();
+    ASSERT_EQ(panel->rows().size(), 1u);
+    QLabel *context = panel->rows()[0]->contextLabel();
+    EXPECT_TRUE(context->isVisible());
+    EXPECT_EQ(context->text(), "…all went to <b>teh</b> big old store.");
+
+    f.model->showReview(Review::make("teh", "the"));
+    f.settle();
+    ASSERT_EQ(panel->rows().size(), 1u);
+    EXPECT_FALSE(panel->rows()[0]->contextLabel()->isVisible());
 }
 
 TEST(ReviewPanel, EmptySidesShowTheEmptyMarkAndTheListStopsAt260)

@@ -36,8 +36,13 @@ TEST_F(IndicatorModelTest, AResultClosesItselfAfterTheDelayOfItsStyle)
     const Case cases[] = {
         {replaced, IndicatorStyle::pill, 1500ms},
         {replaced, IndicatorStyle::card, 4000ms},
-        {failed, IndicatorStyle::pill, 4000ms},
+        {failed, IndicatorStyle::pill, 4000ms}, // a short message: the least
         {failed, IndicatorStyle::card, 4000ms},
+        // Two sentences (77 characters) stay long enough to read: 1 s + 77 × 70 ms.
+        {Indicator::Failed{QStringLiteral("The focus moved, so nothing was replaced. The correction is on the clipboard."),
+                           std::nullopt},
+         IndicatorStyle::pill, 6390ms},
+        {Indicator::Failed{QString(400, QLatin1Char('x')), IndicatorAction::openSettings}, IndicatorStyle::card, 12000ms},
     };
     for (const Case &c : cases) {
         dismissals = 0;

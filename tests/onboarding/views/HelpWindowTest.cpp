@@ -19,11 +19,13 @@ namespace {
 
 struct OpenHelp {
     std::optional<QString> stored = QStringLiteral("Ctrl+Shift+]");
+    std::optional<QString> undoKey = QStringLiteral("Ctrl+Shift+Z");
     std::unique_ptr<HelpModel> model;
     std::unique_ptr<HelpWindowController> controller;
 
     explicit OpenHelp(const QString &language = QStringLiteral("en"), DesktopSession session = {})
-        : model(std::make_unique<HelpModel>(HelpStrings(Localizer(language, {})), [this] { return stored; }, session)),
+        : model(std::make_unique<HelpModel>(HelpStrings(Localizer(language, {})), [this] { return stored; }, session,
+                                            [this] { return undoKey; })),
           controller(std::make_unique<HelpWindowController>(model.get()))
     {
         window()->show();
@@ -59,6 +61,24 @@ TEST(HelpWindow, PageShowsTheShortcutAndThisDesktopsKeys)
     EXPECT_EQ(texts.filter(QStringLiteral("openrouter.ai/keys")).size(), 1);
     EXPECT_TRUE(texts.filter(QStringLiteral("openrouter.ai/keys")).first().contains(h.model->strings().getFreeKey));
     EXPECT_TRUE(texts.contains(QStringLiteral("Ministral 3B, Ministral 8B, Mistral Small 4")));
+}
+
+// The card's Undo by keyboard is told in the tip and listed with the shortcuts; where no key undoes
+// (the user gave the correction's shortcut its keys) the help says nothing of one.
+TEST(HelpWindow, TellsTheKeyThatUndoesWhileTheCardShows)
+{
+    OpenHelp h;
+    const HelpStrings &s = h.model->strings();
+    EXPECT_TRUE(h.texts().contains(s.tipTextWithKey(QStringLiteral("Ctrl+Shift+Z"))));
+    EXPECT_TRUE(h.texts().contains(s.shortcutUndo));
+    EXPECT_TRUE(h.texts().contains(QStringLiteral("Ctrl+Shift+Z"))); // its key chip
+
+    h.undoKey.reset();
+    h.model->refreshShortcut();
+    h.model->setStrings(HelpStrings(Localizer(QStringLiteral("en"), {})));
+    EXPECT_TRUE(h.texts().contains(s.tipText));
+    EXPECT_FALSE(h.texts().contains(s.shortcutUndo));
+    EXPECT_FALSE(h.texts().join('\n').contains(QStringLiteral("Ctrl+Shift+Z")));
 }
 
 TEST(HelpWindow, ActivationReadsTheShortcutAgain)

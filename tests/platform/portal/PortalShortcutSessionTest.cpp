@@ -198,6 +198,18 @@ TEST_F(WaylandGlobalShortcutsTest, ThePortalsActivationReachesTheListenersAsAKey
     EXPECT_EQ(presses, 2) << "the command's press reaches the same listener";
 }
 
+// The undo key is held for moments only: the portal, which would ask the user each time, is never
+// asked for it; the grab alone serves XWayland windows.
+TEST_F(WaylandGlobalShortcutsTest, TheUndoKeyIsNeverBoundThroughThePortal)
+{
+    const auto listening = shortcuts.onKeyDown(undoCorrectionShortcut(), [] {});
+    EXPECT_TRUE(portal->calls.isEmpty()) << portal->calls.join(' ').toStdString();
+    EXPECT_EQ(shortcuts.portalBinding(undoCorrectionShortcut()), PortalBinding::none);
+    EXPECT_FALSE(shortcuts.isRegistered(undoCorrectionShortcut())) << "no X server here: nothing grabbed";
+    shortcuts.unregisterShortcut(undoCorrectionShortcut());
+    EXPECT_TRUE(portal->calls.isEmpty());
+}
+
 TEST_F(WaylandGlobalShortcutsTest, ADeclinedOrClosedBindingIsNotRegistered)
 {
     shortcuts.registerShortcut(correctSelectionShortcut());

@@ -55,7 +55,8 @@ QHBoxLayout *buttonRow()
 
 } // namespace
 
-CardView::CardView(const IndicatorState &state, const IndicatorStrings &strings, const IndicatorActions &actions, QWidget *parent)
+CardView::CardView(const IndicatorState &state, const IndicatorStrings &strings, const IndicatorActions &actions,
+                   const QString &undoKey, QWidget *parent)
     : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -72,10 +73,14 @@ CardView::CardView(const IndicatorState &state, const IndicatorStrings &strings,
         if (done->kind != DoneKind::restored)
             column->addWidget(secondaryLabel(strings.duration(done->durationMs) + separator + strings.edits(done->edits), this));
         const bool canReview = done->kind == DoneKind::replaced || done->kind == DoneKind::copied;
+        const QString undoHint = done->canUndo && !undoKey.isEmpty() ? strings.undoKey(undoKey) : QString();
+        if (!undoHint.isEmpty())
+            column->addWidget(secondaryLabel(undoHint, this));
         if (done->canUndo || canReview) {
             QHBoxLayout *buttons = buttonRow();
             if (done->canUndo) {
                 QPushButton *undo = smallButton(strings.undo, this);
+                undo->setAccessibleDescription(undoHint);
                 connect(undo, &QPushButton::clicked, this, [run = actions.undo] { run(); });
                 buttons->addWidget(undo);
             }

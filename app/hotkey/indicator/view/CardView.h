@@ -14,7 +14,9 @@ class CardView final : public QWidget {
     Q_OBJECT
 
 public:
-    CardView(const IndicatorState &state, const IndicatorStrings &strings, const IndicatorActions &actions, QWidget *parent = nullptr);
+    // `undoKey`: the key that undoes as the Undo button does, said beside it; nothing when none does.
+    CardView(const IndicatorState &state, const IndicatorStrings &strings, const IndicatorActions &actions,
+             const QString &undoKey = {}, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

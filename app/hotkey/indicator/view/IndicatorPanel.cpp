@@ -181,7 +181,9 @@ void IndicatorPanel::show(const IndicatorState &state, IndicatorStyle style)
         view_->hide();
         view_->deleteLater();
     }
-    view_ = new IndicatorView(state, style, strings_, actions, window_.get());
+    const auto *done = std::get_if<Indicator::Done>(&state);
+    const QString undoKey = offerUndoKey(style == IndicatorStyle::card && done && done->canUndo);
+    view_ = new IndicatorView(state, style, strings_, actions, undoKey, window_.get());
     announce(state);
     window_->layout()->addWidget(view_);
     view_->show(); // a child added to a shown window would appear only later
@@ -220,6 +222,7 @@ void IndicatorPanel::hide()
     fade_.stop();
     fade_.setStartValue(window_->windowOpacity());
     fade_.start();
+    offerUndoKey(false);
     onDismiss();
 }
 

@@ -45,6 +45,9 @@ public:
     std::function<void(IndicatorAction)> onAction = [](IndicatorAction) {};
     // Called when the indicator closes, at the start of its fade.
     std::function<void()> onDismiss = [] {};
+    // Called at every show and when the indicator closes, with whether the card now offers Undo;
+    // gives the key that undoes meanwhile, as menus write it, or nothing.
+    std::function<QString(bool offersUndo)> offerUndoKey = [](bool) { return QString(); };
     // Whether a compositor draws the window's transparency; asked at every show, since one may start
     // or stop while the program runs.
     std::function<bool()> desktopComposites = [] { return true; };

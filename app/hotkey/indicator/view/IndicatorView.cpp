@@ -8,11 +8,11 @@
 namespace ww {
 
 IndicatorView::IndicatorView(const IndicatorState &state, IndicatorStyle style, const IndicatorStrings &strings,
-                             const IndicatorActions &actions, QWidget *parent)
+                             const IndicatorActions &actions, const QString &undoKey, QWidget *parent)
     : QWidget(parent)
 {
     if (style == IndicatorStyle::card)
-        body_ = new CardView(state, strings, actions, this);
+        body_ = new CardView(state, strings, actions, undoKey, this);
     else
         body_ = new PillView(state, strings, actions, this);
     auto *layout = new QVBoxLayout(this);

@@ -14,8 +14,9 @@ class IndicatorView final : public QWidget {
     Q_OBJECT
 
 public:
+    // `undoKey`: the key that undoes while the card shows, or nothing.
     IndicatorView(const IndicatorState &state, IndicatorStyle style, const IndicatorStrings &strings,
-                  const IndicatorActions &actions, QWidget *parent = nullptr);
+                  const IndicatorActions &actions, const QString &undoKey = {}, QWidget *parent = nullptr);
 
     QWidget *body() const { return body_; }
 

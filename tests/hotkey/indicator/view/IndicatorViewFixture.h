@@ -15,6 +15,7 @@ namespace ww::test {
 struct NamedState {
     std::string name;
     IndicatorState state;
+    QString undoKey = {}; // the key said on the card beside Undo
 };
 
 // Every state the flow shows, worded in one language, with the actions the producers attach.
@@ -25,7 +26,7 @@ inline std::vector<NamedState> everyState(const IndicatorStrings &s)
     const QString longError = QStringLiteral("The server answered with status 529: the service is overloaded, please try again in a moment.");
     return {
         {"working", Working{QStringLiteral("Claude Sonnet 4.5"), s.styleName(WritingStyle::collaborative)}},
-        {"replaced", Done{DoneKind::replaced, 1530, 3, true}},
+        {"replaced", Done{DoneKind::replaced, 1530, 3, true}, QStringLiteral("Ctrl+Shift+Z")},
         {"replaced-one", Done{DoneKind::replaced, 870, 1, false}},
         {"copied", Done{DoneKind::copied, 2210, 12, false}},
         {"unchanged", Done{DoneKind::unchanged, 900, 0, false}},

@@ -23,9 +23,9 @@ using namespace ww::test;
 namespace {
 
 std::unique_ptr<IndicatorView> laidOut(const IndicatorState &state, IndicatorStyle style, const IndicatorStrings &strings,
-                                       const IndicatorActions &actions = {})
+                                       const IndicatorActions &actions = {}, const QString &undoKey = {})
 {
-    auto view = std::make_unique<IndicatorView>(state, style, strings, actions);
+    auto view = std::make_unique<IndicatorView>(state, style, strings, actions, undoKey);
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->show(); // layouts place their widgets once shown
     return view;
@@ -57,7 +57,7 @@ TEST(IndicatorView, NoTextIsCutInAnyLanguageStateOrStyle)
         const IndicatorStrings strings(Localizer(language, {}));
         for (const NamedState &named : everyState(strings)) {
             for (IndicatorStyle style : {IndicatorStyle::pill, IndicatorStyle::card}) {
-                const auto view = laidOut(named.state, style, strings);
+                const auto view = laidOut(named.state, style, strings, {}, named.undoKey);
                 EXPECT_THAT(cutTexts(view.get()), ::testing::IsEmpty())
                     << language.toStdString() << " " << named.name << " " << rawValue(style).toStdString();
                 if (style == IndicatorStyle::card) {
@@ -83,24 +83,34 @@ TEST(IndicatorView, TheCardShowsTheLinesAndButtonsOfEachResult)
 {
     const IndicatorStrings &s = english();
     const QString numbers = s.duration(900) + QStringLiteral(" \u00B7 ") + s.edits(0);
+    const QString key = QStringLiteral("Ctrl+Shift+Z");
     struct Case {
         const char *what;
         Indicator::Done done;
         QStringList labels;
         QStringList buttons;
+        QString undoKey = {};
     };
     const Case cases[] = {
         {"unchanged", {DoneKind::unchanged, 900, 0, false}, {s.unchanged, numbers}, {}},
         {"copied", {DoneKind::copied, 900, 0, false}, {s.copied, numbers}, {s.review}},
         {"replaced with undo", {DoneKind::replaced, 900, 0, true}, {s.replaced, numbers}, {s.undo, s.review}},
-        {"replaced without undo", {DoneKind::replaced, 900, 0, false}, {s.replaced, numbers}, {s.review}},
+        {"replaced with undo and its key", {DoneKind::replaced, 900, 0, true}, {s.replaced, numbers, s.undoKey(key)},
+         {s.undo, s.review}, key},
+        // A key the program holds for nothing to undo is never said.
+        {"replaced without undo", {DoneKind::replaced, 900, 0, false}, {s.replaced, numbers}, {s.review}, key},
         {"restored", {DoneKind::restored, 0, 0, false}, {s.restored}, {}},
     };
     for (const Case &c : cases) {
-        const auto view = laidOut(c.done, IndicatorStyle::card, s);
+        const auto view = laidOut(c.done, IndicatorStyle::card, s, {}, c.undoKey);
         EXPECT_EQ(labelTexts(view.get()), c.labels) << c.what;
         EXPECT_EQ(buttonTitles(view.get()), c.buttons) << c.what;
         EXPECT_EQ(symbols(view.get()), QStringList{QStringLiteral("checkmark.circle.fill")}) << c.what;
+        if (c.done.canUndo) {
+            // A screen reader hears the key with the button.
+            EXPECT_EQ(view->findChildren<QPushButton *>().at(0)->accessibleDescription(), c.undoKey.isEmpty() ? QString() : s.undoKey(key))
+                << c.what;
+        }
     }
 }
 
@@ -191,7 +201,7 @@ TEST(IndicatorView, RendersEveryStateForLooking)
                 for (int ratio : {1, 2}) {
                     std::vector<QImage> pictures;
                     for (const NamedState &named : everyState(strings)) {
-                        const auto view = laidOut(named.state, style, strings);
+                        const auto view = laidOut(named.state, style, strings, {}, named.undoKey);
                         QImage image((view->size() + QSize(2 * pad, 2 * pad)) * ratio, QImage::Format_ARGB32_Premultiplied);
                         image.setDevicePixelRatio(ratio);
                         image.fill(backdrop);
