@@ -50,6 +50,7 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
         SelectionCollaborators parts{frontmost, accessibility, program.clipboard, std::make_shared<XTestKeyEventPoster>(keys),
                                      std::make_shared<TaskSleeper>(), ownPid_};
         parts.keyReach = keyReach;
+        parts.loans = program.loans;
         parts.primarySelection = &x11::targetPrimarySelection;
         // A native Wayland window's selection reaches the X server through the desktop's bridge.
         if (wayland)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
+#include "app/hotkey/pasteboard/ClipboardLoans.h"
 #include "app/program/HotkeyCorrectionGraph.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/wayland/WaylandActivationTracker.h"
@@ -25,6 +26,8 @@ struct ProgramAdapters {
     GlobalShortcuts &shortcuts;
     std::shared_ptr<const CorrectionJob> job;
     std::shared_ptr<SoundPlaying> sound;
+    // The user's clipboard as the copy and the paste borrow it, put back at the program's end.
+    std::shared_ptr<ClipboardLoans> loans;
 };
 
 // The hotkey correction graph on this desktop, built at launch: the desktop pieces only the graph

@@ -21,6 +21,8 @@
 #include "platform/linux/secret/SecretServiceKeychain.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QIcon>
 #include <QPointer>
 #include <malloc.h>
@@ -120,6 +122,7 @@ CorrectionGraphHooks shellHooks(AppShell &shell)
 Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorMaking> correctors)
     : settings_(std::make_shared<SettingsStore>(SettingsStore::standardFilePath())),
       logger_(std::make_shared<JournalHotkeyLogger>()), clipboard_(std::make_shared<X11Clipboard>()),
+      loans_(ClipboardLoans::make()),
       shortcuts_(desktopGlobalShortcuts(settings_->defaults())),
       services_(ProgramServices::Setup{.settings = settings_,
                                        .keychain = std::make_shared<SecretServiceKeychain>(),
@@ -134,8 +137,26 @@ Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorM
                               .updates = *updates_,
                               .builders = *this,
                               .trayAvailable = std::move(trayAvailable),
-                              .waylandSession = currentDisplaySession() == DisplaySession::wayland})
+                              .waylandSession = currentDisplaySession() == DisplaySession::wayland}),
+      terminationSignals_(std::make_unique<TerminationSignals>(shellOperation(shell(), &AppShell::terminate)))
 {
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &shell(), [this] { endCorrection(); });
+}
+
+void Program::endCorrection()
+{
+    loans_->endProgram();
+    // The roads' waits look at the end every 20 ms; a second is ample even on a loaded machine.
+    QEventLoop roads;
+    QTimer::singleShot(1000, &roads, &QEventLoop::quit);
+    bool drained = false;
+    loans_->whenDrained([&] {
+        drained = true;
+        roads.quit();
+    });
+    if (!drained)
+        roads.exec();
+    loans_->whenDrained(nullptr);
 }
 
 Program::~Program() = default;
@@ -150,6 +171,7 @@ std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppShell
         .shortcuts = *shortcuts_,
         .job = services_.job,
         .sound = standIns.sound ? std::move(standIns.sound) : services_.sound,
+        .loans = loans_,
     };
     return std::make_unique<DesktopCorrectionGraph>(adapters, shell.localizer(), shellHooks(shell),
                                                     std::move(standIns.deadline));

@@ -5,6 +5,7 @@
 #include "app/shell/windows/ProgramServices.h"
 #include "app/shell/windows/WindowServices.h"
 #include "platform/linux/journal/JournalHotkeyLogger.h"
+#include "platform/linux/session/TerminationSignals.h"
 
 #include <QSystemTrayIcon>
 
@@ -40,6 +41,10 @@ public:
     int run() { return app_.run(); }
     // Queues the launch sequence for the loop's first turn.
     void scheduleLaunch() { app_.scheduleLaunch(); }
+    // Once the loop has ended (Quit, a termination signal, the session's end): every clipboard a
+    // correction borrowed is put back now, the waits that borrow it stop, and the loop gets up to a
+    // second to let those roads finish. Runs on QCoreApplication::aboutToQuit.
+    void endCorrection();
 
     std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) override;
     ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
@@ -59,11 +64,13 @@ private:
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<JournalHotkeyLogger> logger_;
     std::shared_ptr<X11Clipboard> clipboard_;
+    std::shared_ptr<ClipboardLoans> loans_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
     ProgramServices services_;
     std::unique_ptr<AppUpdates> updates_;
     WindowServices windows_;
-    WordwardenApp app_; // last: its shell uses every member above
+    WordwardenApp app_; // its shell uses every member above
+    std::unique_ptr<TerminationSignals> terminationSignals_; // after the shell it ends
 };
 
 // Names the program on the desktop: its name, version, desktop-file id and icon.

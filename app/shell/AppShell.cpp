@@ -21,6 +21,28 @@ QCoro::Task<> runServiceRequest(std::weak_ptr<CorrectionGraph> graph, QString te
     co_await coordinator->handleService(std::move(text), style);
 }
 
+// Qt's Quit event (the session manager's end of the session, QCoreApplication::quit()) ends the
+// program as a signal does: no window's question may hold a logout.
+class QuitEvents final : public QObject {
+public:
+    explicit QuitEvents(std::function<void()> terminate) : terminate_(std::move(terminate))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        terminate_();
+        return true;
+    }
+
+private:
+    std::function<void()> terminate_;
+};
+
 // Shows a window of this accessory program in front of the other applications.
 void bringToFront(QWidget *window)
 {
@@ -42,6 +64,7 @@ void AppShell::launch()
 {
     // An accessory program: no window at start, and closing windows never ends it.
     QApplication::setQuitOnLastWindowClosed(quitsOnLastWindowClosed());
+    quitEvents_ = std::make_unique<QuitEvents>(shellOperation(*this, &AppShell::terminate));
     // No process activity to begin: Linux neither throttles nor ends a program waiting at rest.
 
     // The interface language, the menu's texts and the stored shortcut's text.

@@ -96,6 +96,8 @@ public:
     // The menu's Quit and Ctrl+Q: the editor's typed text and key drafts not saved in the settings
     // are asked about first.
     void quit();
+    // Ends the loop and asks nothing: a termination signal, the session's end, Qt's Quit event.
+    void terminate() { parts_.terminate(); }
     void menuAboutToShow();
     void applyLanguage(const QString &language);
     void reloadEditorModels();
@@ -174,6 +176,7 @@ private:
     std::unique_ptr<CorrectionServiceProvider> serviceProvider_;
     std::optional<ServicesRegistration> servicesRegistration_;
     int waitingServiceRequests_ = 0;
+    std::unique_ptr<QObject> quitEvents_;
 };
 
 // One of the shell's operations, doing nothing once the shell is gone.

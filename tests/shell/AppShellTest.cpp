@@ -647,6 +647,28 @@ TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsCtrlWTheEd
     EXPECT_THAT(log, ElementsAre("editor.mayQuit"));
 }
 
+// Qt's Quit event, as the session manager sends it at the session's end, ends the program with the
+// editor's text kept and the settings window open: nothing is asked, and the event goes no further.
+TEST_F(AppShellTest, QtsQuitEventEndsTheProgramWithoutAskingAnyWindow)
+{
+    auto shell = launched();
+    shell->showEditorWindow();
+    shell->showSettingsWindow();
+    static_cast<FakeEditor *>(shell->mainWindowController())->keepsText = true;
+    log.clear();
+
+    QEvent quit(QEvent::Quit);
+    EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &quit));
+    EXPECT_THAT(log, ElementsAre("terminate"));
+    EXPECT_TRUE(shell->mainWindowController()->window()->isVisible()) << "no window was closed on the way";
+
+    shell.reset();
+    log.clear();
+    QEvent later(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &later);
+    EXPECT_TRUE(log.empty()) << "a shell that is gone ends nothing";
+}
+
 // Key names, standard buttons and the context menus of text fields are Qt's texts.
 TEST_F(AppShellTest, QtsOwnTextsFollowTheAppLanguage)
 {

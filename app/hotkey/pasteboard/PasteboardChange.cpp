@@ -5,12 +5,12 @@
 namespace ww {
 
 QCoro::Task<bool> waitForPasteboardChange(const PasteboardAccess &pasteboard, int from, int timeout, int interval,
-                                          Sleeper &sleeper)
+                                          Sleeper &sleeper, CancellationToken stop)
 {
     if (pasteboard.changeCount() != from)
         co_return true;
     interval = std::max(interval, 1);
-    for (int waited = 0; waited < timeout; waited += interval) {
+    for (int waited = 0; waited < timeout && !stop.isCancelled(); waited += interval) {
         co_await sleeper.sleep(interval);
         if (pasteboard.changeCount() != from)
             co_return true;

@@ -117,7 +117,7 @@ QCoro::Task<std::optional<bool>> readBack(SelectionCollaborators parts, TargetAp
 QCoro::Task<bool> waitUntilTaken(SelectionCollaborators parts, qint32 pid)
 {
     std::optional<int> takenAt;
-    for (int waited = 0; waited < pasteTakeBoundMs; waited += pastePollMs) {
+    for (int waited = 0; waited < pasteTakeBoundMs && !parts.loans->programEnding(); waited += pastePollMs) {
         co_await parts.sleeper->sleep(pastePollMs);
         if (!takenAt && parts.pasteboard->contentRequestsBy(pid) > 0)
             takenAt = waited + pastePollMs;
@@ -170,6 +170,7 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, R
 {
     PasteboardAccess &pasteboard = *parts.pasteboard;
     const bool ownWindow = app.pid == parts.ownPid;
+    ClipboardLoan loan = parts.loans->open(parts.pasteboard, saved);
     pasteboard.writeTransient(newText.text, newText.html);
     bool posted = false;
     bool taken = false;
@@ -182,10 +183,13 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, R
             taken = co_await waitUntilTaken(parts, app.pid);
         }
     } catch (...) {
-        pasteboard.restore(*saved);
+        loan.repay();
         throw;
     }
-    pasteboard.restore(*saved);
+    loan.repay();
+    // Ended while the target had the keys: whatever it took, the program says nothing more.
+    if (parts.loans->programEnding())
+        throw OperationCancelled();
     if (!posted) {
         // The poster also refuses when another window took the focus while it waited for the
         // user's keys to come up: say so rather than blame the key events.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/hotkey/accessibility/Accessibility.h"
+#include "app/hotkey/pasteboard/ClipboardLoans.h"
 #include "app/ports/KeyEventPoster.h"
 #include "app/ports/KeyReach.h"
 #include "app/ports/PasteboardAccess.h"
@@ -25,6 +26,8 @@ struct SelectionCollaborators {
     std::shared_ptr<KeyEventPoster> keyPoster;
     std::shared_ptr<Sleeper> sleeper;
     qint32 ownPid = 0;
+    // Every road that borrows the clipboard opens its loan here: the program's end puts it back.
+    std::shared_ptr<ClipboardLoans> loans = ClipboardLoans::make();
     // The one answer to whether the simulated copy and paste may reach the target's window in
     // front, asked by every road before a key is sent.
     std::function<KeyReach(const TargetApp &)> keyReach = [](const TargetApp &) { return KeyReach::reaches; };

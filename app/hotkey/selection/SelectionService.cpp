@@ -44,25 +44,19 @@ std::optional<FocusToken> tokenOfFieldShowing(const AccessibilityClient &accessi
     return FocusToken{field->identity(), field->selectedTextRange()};
 }
 
-void restoreIfChanged(PasteboardAccess &pasteboard, const PasteboardSnapshot &snapshot, int startCount)
-{
-    if (pasteboard.changeCount() != startCount)
-        pasteboard.restore(snapshot);
-}
-
 // After a copy that came too late to be read, the target's copy still replaces the user's
 // clipboard: a change of owner to the target's windows within the bound, holding the words the
 // target shows as selected where it shows them, is that copy, and the user's clipboard goes back.
-QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, PasteboardSnapshot snapshot,
+QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, std::shared_ptr<ClipboardLoan> loan,
                                    int startCount, int waitedMs, std::optional<QString> selectedWords,
                                    std::function<void()> answeredLate, CancellationToken cancel)
 {
     PasteboardAccess &pasteboard = *parts.pasteboard;
     for (int waited = waitedMs; waited < lateCopyBoundMs; waited += lateCopyPollMs) {
-        if (cancel.isCancelled())
+        if (cancel.isCancelled() || loan->programEnding())
             co_return;
         co_await parts.sleeper->sleep(lateCopyPollMs);
-        if (cancel.isCancelled())
+        if (cancel.isCancelled() || loan->programEnding())
             co_return;
         if (pasteboard.changeCount() == startCount)
             continue;
@@ -70,7 +64,7 @@ QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, 
             co_return; // someone else's change: the clipboard is theirs now
         const std::optional<QString> copied = pasteboard.readString();
         if (copied && !copied->isEmpty() && (!selectedWords || *copied == *selectedWords)) {
-            pasteboard.restore(snapshot);
+            loan->repay();
             // Read from nowhere, the selection was taken for none: say the application was too slow.
             if (!selectedWords && answeredLate)
                 answeredLate();
@@ -93,6 +87,8 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         co_return SelectionReadResult::unreadable(UnreadableReason::clipboardUnreadable);
     const PasteboardSnapshot &snapshot = *saved;
     const int startCount = pasteboard.changeCount();
+    const auto loan = std::make_shared<ClipboardLoan>(
+        parts.loans->open(parts.pasteboard, std::make_shared<const PasteboardSnapshot>(snapshot)));
     // What the target shows as selected, where it does: a reason to wait for a slow copy.
     std::optional<QString> selectedWords;
     if (app.pid != parts.ownPid)
@@ -100,17 +96,22 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
     if (selectedWords && selectedWords->isEmpty())
         selectedWords.reset();
 
-    // From here on the user's clipboard is borrowed: every path puts it back, and nothing cuts
-    // the wait short.
+    // From here on the user's clipboard is borrowed: every path puts it back, and only the
+    // program's end cuts the wait short.
     if (!co_await parts.keyPoster->postCommand(u'c', keyCodeOfC)) {
-        restoreIfChanged(pasteboard, snapshot, startCount);
+        loan->repay();
         co_return SelectionReadResult::unreadable(UnreadableReason::keysNotSent);
     }
     const int timeoutMs = selectedWords ? slowCopyTimeoutMs : copyTimeoutMs;
-    if (co_await waitForPasteboardChange(pasteboard, startCount, timeoutMs, copyPollMs, *parts.sleeper)) {
+    const bool copied = co_await waitForPasteboardChange(pasteboard, startCount, timeoutMs, copyPollMs, *parts.sleeper,
+                                                         parts.loans->endToken());
+    // Put back already at the program's end: the clipboard holds the user's words, not the copy.
+    if (loan->programEnding())
+        co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);
+    if (copied) {
         std::optional<QString> text = pasteboard.readString();
         std::optional<QByteArray> html = text && !text->isEmpty() ? pasteboard.readHtml() : std::nullopt;
-        restoreIfChanged(pasteboard, snapshot, startCount);
+        loan->repay();
         // Kept only where its words can be edited: a fragment too large is pasted as plain text.
         if (html && (html->isEmpty() || html->size() > maxHtmlBytes))
             html.reset();
@@ -120,9 +121,9 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         co_return SelectionReadResult::empty();
     }
     if (app.pid != parts.ownPid) {
-        guard->task = spawn([parts, app, snapshot, startCount, timeoutMs, selectedWords,
+        guard->task = spawn([parts, app, loan, startCount, timeoutMs, selectedWords,
                              told = guard->answeredLate](CancellationToken stop) {
-            return guardAgainstLateCopy(parts, app, snapshot, startCount, timeoutMs, selectedWords, told, std::move(stop));
+            return guardAgainstLateCopy(parts, app, loan, startCount, timeoutMs, selectedWords, told, std::move(stop));
         });
     }
     // The shortcut changed no clipboard, yet the target shows its selection: that is what it holds.

@@ -397,6 +397,39 @@ TEST(PasteServiceTest, AGivenSnapshotIsWhatIsPutBack)
     EXPECT_EQ(f.pasteboard->contents, earlier);
 }
 
+// The program ends while the correction is on the clipboard for a target that has not taken it:
+// the user's clipboard is back at once and the write ends as cancelled within a poll, the field
+// untouched; a target that took the text by then keeps what it pasted.
+TEST(PasteServiceTest, TheProgramsEndDuringThePasteWaitPutsTheUsersClipboardBack)
+{
+    const struct {
+        const char *label;
+        int takesAfterMs;
+        QString fieldText;
+    } cases[] = {
+        {"a target that never asks", -1, untouched},
+        {"a target that took the text just before", 300, corrected},
+    };
+    for (const auto &c : cases) {
+        PasteFixture f;
+        f.accessibility->manual = true;
+        f.takesAfterMs = c.takesAfterMs;
+        std::optional<PasteboardSnapshot> atTheEnd;
+        f.sleeper->onSleep = [&](int now) {
+            if (now == 400) {
+                f.loans->endProgram();
+                atTheEnd = f.pasteboard->contents;
+            }
+        };
+        EXPECT_EQ(f.replace(correction), "cancelled") << c.label;
+        EXPECT_EQ(atTheEnd, std::optional(userClipboard)) << c.label;
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
+        EXPECT_EQ(f.accessibility->field->text, c.fieldText) << c.label;
+        EXPECT_LE(f.slept(), 400) << c.label;
+        EXPECT_EQ(f.loans->heldCount(), 0) << c.label;
+    }
+}
+
 TEST(PasteServiceTest, ChecksOnTheirOwn)
 {
     PasteFixture f;

@@ -415,6 +415,50 @@ TEST(SelectionServiceTest, ACopyThatCameTooLateIsTakenBackOffTheUsersClipboard)
     }
 }
 
+// The program ends while the user's clipboard is borrowed for the copy: it is back at once, before
+// the loop lets the road finish, and the road ends within a poll instead of waiting out its bound.
+TEST(SelectionServiceTest, TheProgramsEndPutsTheUsersClipboardBackDuringTheCopy)
+{
+    const struct {
+        const char *label;
+        int endsAtMs;
+        std::optional<int> copiedAtMs; // the target's copy, by then
+        std::optional<QString> primary;
+        SelectionReadResult read;
+        int mostSleptMs;
+    } cases[] = {
+        {"in the copy wait, nothing copied yet", 200, std::nullopt, std::nullopt,
+         SelectionReadResult::unreadable(UnreadableReason::cancelled), 200},
+        {"in the longer wait for a target that shows its selection", 1000, std::nullopt, QStringLiteral("teh"),
+         SelectionReadResult::unreadable(UnreadableReason::cancelled), 1000},
+        {"just as the target's copy came: what is read then is the user's, not the copy", 200, 200, std::nullopt,
+         SelectionReadResult::unreadable(UnreadableReason::cancelled), 200},
+        {"in the watch for a late copy, the copy come already", 1500, 1500, std::nullopt, SelectionReadResult::empty(),
+         1500},
+    };
+    for (const auto &c : cases) {
+        SelectionFixture f;
+        f.accessibility->field = nullptr;
+        f.primary = c.primary;
+        std::optional<PasteboardSnapshot> atTheEnd;
+        f.sleeper->onSleep = [&](int now) {
+            if (c.copiedAtMs && now == *c.copiedAtMs)
+                f.pasteboard->copiedBy(editor.pid, "teh");
+            if (now == c.endsAtMs) {
+                f.loans->endProgram();
+                atTheEnd = f.pasteboard->contents;
+            }
+        };
+        EXPECT_EQ(f.read(editor), c.read) << c.label;
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents(); // the late-copy watch, on a clock that does not wait
+        EXPECT_EQ(atTheEnd, std::optional(userClipboard)) << c.label << ": put back as the program ended";
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
+        EXPECT_LE(f.sleeper->now, c.mostSleptMs) << c.label;
+        EXPECT_EQ(f.loans->heldCount(), 0) << c.label << ": the road let its loan go";
+    }
+}
+
 TEST(SelectionServiceTest, FrontmostAppComesFromTheProvider)
 {
     SelectionFixture f;

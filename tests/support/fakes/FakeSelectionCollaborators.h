@@ -24,6 +24,7 @@ struct FakeSelectionCollaborators {
     std::shared_ptr<FakePasteboard> pasteboard = std::make_shared<FakePasteboard>();
     std::shared_ptr<FakeKeyPoster> keys = std::make_shared<FakeKeyPoster>();
     std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>();
+    std::shared_ptr<ClipboardLoans> loans = ClipboardLoans::make();
     KeyReach keyReach = KeyReach::reaches;
     std::optional<QString> primary; // the target's primary selection, or the one the desktop shares
     mutable int primaryReads = 0;
@@ -31,6 +32,7 @@ struct FakeSelectionCollaborators {
     SelectionCollaborators parts(qint32 ownPid) const
     {
         SelectionCollaborators parts{frontmost, accessibility, pasteboard, keys, sleeper, ownPid};
+        parts.loans = loans;
         parts.keyReach = [this](const TargetApp &) { return keyReach; };
         parts.primarySelection = [this](const TargetApp &) {
             ++primaryReads;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/ports/PasteboardAccess.h"
+#include "core/async/Cancellation.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace ww {
+
+class ClipboardLoans;
+
+// One road's borrowing of the user's clipboard: the snapshot that puts it back and the change count
+// it was taken at. Settled once the road put the clipboard back, or the loans did at the program's
+// end; dropped unsettled, it is settled without a restore. Move only.
+class ClipboardLoan {
+public:
+    ClipboardLoan() = default;
+    ClipboardLoan(ClipboardLoan &&other) noexcept;
+    ClipboardLoan &operator=(ClipboardLoan &&other) noexcept;
+    ClipboardLoan(const ClipboardLoan &) = delete;
+    ClipboardLoan &operator=(const ClipboardLoan &) = delete;
+    ~ClipboardLoan();
+
+    // Puts the snapshot back where the clipboard changed since the loan opened, unless that was
+    // done already; then settled.
+    void repay();
+    // Whether the program is ending: the road's waits stop and it puts nothing more on the clipboard.
+    bool programEnding() const;
+
+private:
+    friend class ClipboardLoans;
+    ClipboardLoan(std::weak_ptr<ClipboardLoans> loans, int id) : loans_(std::move(loans)), id_(id) {}
+    void release();
+
+    std::weak_ptr<ClipboardLoans> loans_;
+    int id_ = 0;
+};
+
+// Every loan of the user's clipboard open now, so that the program's end puts each one back before
+// the process lets the clipboard go. Main thread.
+class ClipboardLoans final : public std::enable_shared_from_this<ClipboardLoans> {
+public:
+    static std::shared_ptr<ClipboardLoans> make();
+
+    ClipboardLoan open(std::shared_ptr<PasteboardAccess> pasteboard, std::shared_ptr<const PasteboardSnapshot> snapshot);
+    // The loans not yet put back, and the roads that still hold a loan, put back or not.
+    int openCount() const;
+    int heldCount() const;
+
+    // The program ends: every open loan is put back now, synchronously, and each road's wait is
+    // told to stop. Later loans are put back as they open.
+    void endProgram();
+    bool programEnding() const { return ending_.isCancelled(); }
+    CancellationToken endToken() const { return ending_.token(); }
+    // Runs `drained` once no road holds a loan any more (at once when none does).
+    void whenDrained(std::function<void()> drained);
+
+private:
+    friend class ClipboardLoan;
+    ClipboardLoans() = default;
+
+    struct Entry {
+        std::shared_ptr<PasteboardAccess> pasteboard;
+        std::shared_ptr<const PasteboardSnapshot> snapshot;
+        int startCount = 0;
+        bool open = true;
+    };
+    void repay(int id);
+    void release(int id);
+    static void putBack(Entry &entry);
+
+    std::map<int, Entry> entries_;
+    int nextId_ = 1;
+    CancellationSource ending_;
+    std::function<void()> drained_;
+};
+
+} // namespace ww
