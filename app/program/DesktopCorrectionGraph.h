@@ -27,7 +27,7 @@ struct ProgramAdapters {
     std::shared_ptr<const CorrectionJob> job;
     std::shared_ptr<SoundPlaying> sound;
     // The user's clipboard as the copy and the paste borrow it, put back at the program's end.
-    std::shared_ptr<ClipboardLoans> loans;
+    std::shared_ptr<ClipboardLoans> loans = ClipboardLoans::make();
 };
 
 // The hotkey correction graph on this desktop, built at launch: the desktop pieces only the graph

@@ -50,7 +50,7 @@ public:
     int heldCount() const;
 
     // The program ends: every open loan is put back now, synchronously, and each road's wait is
-    // told to stop. Later loans are put back as they open.
+    // told to stop; no road borrows the clipboard after.
     void endProgram();
     bool programEnding() const { return ending_.isCancelled(); }
     CancellationToken endToken() const { return ending_.token(); }

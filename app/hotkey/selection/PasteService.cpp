@@ -170,6 +170,9 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, R
 {
     PasteboardAccess &pasteboard = *parts.pasteboard;
     const bool ownWindow = app.pid == parts.ownPid;
+    // Once the program ends nothing borrows the clipboard: the target would paste what is put back.
+    if (parts.loans->programEnding())
+        throw OperationCancelled();
     ClipboardLoan loan = parts.loans->open(parts.pasteboard, saved);
     pasteboard.writeTransient(newText.text, newText.html);
     bool posted = false;

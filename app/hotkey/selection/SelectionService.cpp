@@ -76,12 +76,12 @@ QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, 
 QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, TargetApp app, CancellationToken cancel,
                                                std::shared_ptr<LateCopyGuard> guard)
 {
-    if (cancel.isCancelled())
+    if (cancel.isCancelled() || parts.loans->programEnding())
         co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);
     PasteboardAccess &pasteboard = *parts.pasteboard;
     // A copy replaces the user's clipboard: never without the means to put it back.
     const std::optional<PasteboardSnapshot> saved = co_await pasteboard.snapshot();
-    if (cancel.isCancelled())
+    if (cancel.isCancelled() || parts.loans->programEnding())
         co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);
     if (!saved)
         co_return SelectionReadResult::unreadable(UnreadableReason::clipboardUnreadable);

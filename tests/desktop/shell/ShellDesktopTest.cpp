@@ -10,6 +10,7 @@
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
 #include "tests/support/fixtures/Fifo.h"
 #include "tests/support/fixtures/SetupWait.h"
+#include "tests/support/fixtures/TrayMenu.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
@@ -31,52 +32,6 @@ using testing::ElementsAre;
 
 namespace {
 
-struct GdbusRun {
-    int exitCode;
-    QString output;
-};
-
-GdbusRun gdbus(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("gdbus"), QStringList{"call", "--session"} + arguments);
-    process.waitForFinished(10000);
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
-}
-
-// One entry of the tray menu as the desktop reads it over the bus.
-struct MenuEntry {
-    int id;
-    QString label; // "—" for a separator
-    bool visible;
-    bool enabled;
-};
-
-std::vector<MenuEntry> trayMenu(const QString &item)
-{
-    const GdbusRun path = gdbus({"-d", item, "-o", "/StatusNotifierItem", "-m", "org.freedesktop.DBus.Properties.Get",
-                            "org.kde.StatusNotifierItem", "Menu"});
-    const QRegularExpressionMatch menuPath = QRegularExpression("objectpath '([^']+)'").match(path.output);
-    if (!menuPath.hasMatch()) {
-        ADD_FAILURE() << "no menu: " << path.output.toStdString();
-        return {};
-    }
-    const GdbusRun layout = gdbus({"-d", item, "-o", menuPath.captured(1), "-m", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "[]"});
-    std::vector<MenuEntry> entries;
-    static const QRegularExpression child(QStringLiteral("<\\((\\d+), \\{([^}]*)\\}, (?:@av )?\\[\\]\\)>"));
-    for (const QRegularExpressionMatch &match : child.globalMatch(layout.output)) {
-        const QString properties = match.captured(2);
-        const QRegularExpressionMatch label = QRegularExpression("'label': <'([^']*)'>").match(properties);
-        entries.push_back({match.captured(1).toInt(),
-                           properties.contains("'type': <'separator'>") ? QStringLiteral("—") : label.captured(1),
-                           !properties.contains("'visible': <false>"), !properties.contains("'enabled': <false>")});
-    }
-    if (entries.empty())
-        ADD_FAILURE() << "no menu entries in: " << layout.output.left(400).toStdString();
-    return entries;
-}
-
 std::vector<std::string> visibleLabels(const std::vector<MenuEntry> &entries)
 {
     std::vector<std::string> labels;
@@ -85,23 +40,6 @@ std::vector<std::string> visibleLabels(const std::vector<MenuEntry> &entries)
             labels.push_back(entry.label.toStdString());
     }
     return labels;
-}
-
-int entryId(const std::vector<MenuEntry> &entries, const QString &label)
-{
-    for (const MenuEntry &entry : entries) {
-        if (entry.label == label)
-            return entry.id;
-    }
-    ADD_FAILURE() << "no entry " << label.toStdString();
-    return -1;
-}
-
-// The tray menu's entry `label` clicked, as the panel reports a click.
-GdbusRun clickEntry(const QString &item, const std::vector<MenuEntry> &menu, const QString &label)
-{
-    return gdbus({"-d", item, "-o", "/MenuBar", "-m", "com.canonical.dbusmenu.Event", "--",
-                  QString::number(entryId(menu, label)), "clicked", "<0>", "0"});
 }
 
 // A copy of the program, with its output read line by line.
@@ -193,22 +131,7 @@ QString correct(const QString &text, const QString &style)
 class ShellDesktopTest : public testing::Test {
 protected:
     // The bus name of the tray item of the copy with that process id, once it registered.
-    QString trayItem(qint64 pid)
-    {
-        QString found;
-        // An empty name tells the caller that no item came.
-        static_cast<void>(QTest::qWaitFor(
-            [&] {
-                for (const QString &item : watcher.registeredItems()) {
-                    const QDBusReply<uint> owner = QDBusConnection::sessionBus().interface()->servicePid(item);
-                    if (owner.isValid() && owner.value() == pid)
-                        found = item;
-                }
-                return !found.isEmpty();
-            },
-            setupWaitMs(10000)));
-        return found;
-    }
+    QString trayItem(qint64 pid) { return trayItemOf(watcher, pid); }
 
     FakeStatusNotifierWatcher watcher;
 };

@@ -356,8 +356,8 @@ bool Xterm::selectFirstLine()
         10'000);
 }
 
-GtkEntryTarget::GtkEntryTarget(const QString &text)
-    : TargetProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORDWARDEN_X11_TARGETS "/gtk_entry.py"), text})
+GtkEntryTarget::GtkEntryTarget(const QString &text, const QString &swallowed)
+    : TargetProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORDWARDEN_X11_TARGETS "/gtk_entry.py"), text, swallowed})
 {
     EXPECT_TRUE(waitForLine(QStringLiteral("ready:")).has_value()) << "the GTK target did not start";
     EXPECT_TRUE(activateWindowOf(pid()));

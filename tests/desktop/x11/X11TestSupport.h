@@ -168,10 +168,11 @@ private:
 // Waits until the window manager names a window of `pid` as active; activates it first.
 bool activateWindowOf(qint64 pid, int timeoutMs = 10'000);
 
-// The GTK 3 target: one text field holding `text`, all of it selected, focused and frontmost.
+// The GTK 3 target: one text field holding `text`, all of it selected, focused and frontmost; with
+// `swallowed` "copy" or "paste" it never answers that shortcut and prints "ignored:<swallowed>".
 class GtkEntryTarget : public TargetProcess {
 public:
-    explicit GtkEntryTarget(const QString &text);
+    explicit GtkEntryTarget(const QString &text, const QString &swallowed = {});
     // Waits until the field reports `text` after a change.
     bool waitForText(const QString &text);
 };

@@ -430,6 +430,19 @@ TEST(PasteServiceTest, TheProgramsEndDuringThePasteWaitPutsTheUsersClipboardBack
     }
 }
 
+// A paste that would start once the program is ending sends no key: the target would take what the
+// end puts back, the user's clipboard, for the correction.
+TEST(PasteServiceTest, NoPasteIsSentOnceTheProgramIsEnding)
+{
+    PasteFixture f;
+    f.accessibility->manual = true;
+    f.loans->endProgram();
+    EXPECT_EQ(f.replace(correction), "cancelled");
+    EXPECT_TRUE(f.pasted.isNull()) << "a paste was sent";
+    EXPECT_EQ(f.pasteboard->contents, userClipboard);
+    EXPECT_EQ(f.pasteboard->count, 0) << "the clipboard was written";
+}
+
 TEST(PasteServiceTest, ChecksOnTheirOwn)
 {
     PasteFixture f;

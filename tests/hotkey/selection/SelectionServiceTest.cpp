@@ -459,6 +459,19 @@ TEST(SelectionServiceTest, TheProgramsEndPutsTheUsersClipboardBackDuringTheCopy)
     }
 }
 
+// A read that starts once the program is ending sends no copy: the clipboard it would borrow could
+// no longer be put back.
+TEST(SelectionServiceTest, NoCopyIsSentOnceTheProgramIsEnding)
+{
+    SelectionFixture f;
+    f.accessibility->field = nullptr;
+    f.copiesText("teh");
+    f.loans->endProgram();
+    EXPECT_EQ(f.read(editor), SelectionReadResult::unreadable(UnreadableReason::cancelled));
+    EXPECT_TRUE(f.keys->posts.isEmpty());
+    EXPECT_EQ(f.pasteboard->contents, userClipboard);
+}
+
 TEST(SelectionServiceTest, FrontmostAppComesFromTheProvider)
 {
     SelectionFixture f;

@@ -11,6 +11,9 @@
 //   flood N: asks the clipboard's owner for its text N times at once, without waiting between the
 //     requests, then prints "answered A refused R" once every request has had its answer, or after
 //     a minute with what came
+//   manage: stands in for the desktop's clipboard manager: owns CLIPBOARD_MANAGER and prints
+//     "managing"; when the clipboard's owner asks it to keep the clipboard as it leaves (SAVE_TARGETS),
+//     reads every format, owns the clipboard with them and prints "saved N" (N formats)
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +28,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +73,16 @@ xcb_window_t hiddenWindow(xcb_connection_t *c)
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       screen->root_visual, 0, nullptr);
     return window;
+}
+
+// Makes `window` the owner of `selection`; false when another client has it still.
+bool takeSelection(xcb_connection_t *c, xcb_window_t window, xcb_atom_t selection)
+{
+    xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = owner && owner->owner == window;
+    std::free(owner);
+    return owned;
 }
 
 // The answer to `request`, its data in `property` (none: refused).
@@ -134,11 +148,7 @@ int ownStream(qint64 bytes, quint32 announced)
     const xcb_atom_t targets = internAtom(c, "TARGETS");
     const xcb_atom_t incr = internAtom(c, "INCR");
     const xcb_atom_t format = internAtom(c, "application/x-wordwarden-stream");
-    xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
-    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
-    const bool owned = owner && owner->owner == window;
-    std::free(owner);
-    if (!owned)
+    if (!takeSelection(c, window, clipboard))
         return 2;
     std::printf("owned\n");
     std::fflush(stdout);
@@ -182,6 +192,122 @@ int ownStream(qint64 bytes, quint32 announced)
             }
         }
         std::free(event);
+        xcb_flush(c);
+    }
+    xcb_disconnect(c);
+    return 0;
+}
+
+// One format of the clipboard as a manager keeps it: the bytes and how the owner typed them.
+struct KeptFormat {
+    xcb_atom_t target = XCB_ATOM_NONE;
+    xcb_atom_t type = XCB_ATOM_NONE;
+    std::uint8_t format = 8;
+    std::vector<char> data;
+};
+
+// Asks the clipboard's owner for `target` into `property` of `window` and reads the answer; none when
+// refused, not answered within 3 s, or handed in pieces (which no test's small clipboard needs).
+std::optional<KeptFormat> convertClipboard(xcb_connection_t *c, xcb_window_t window, xcb_atom_t clipboard,
+                                           xcb_atom_t target, xcb_atom_t property, xcb_atom_t incr)
+{
+    xcb_delete_property(c, window, property);
+    xcb_convert_selection(c, window, clipboard, target, property, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    QElapsedTimer waited;
+    waited.start();
+    bool answered = false;
+    while (!answered && waited.elapsed() < 3000) {
+        xcb_generic_event_t *event = xcb_poll_for_event(c);
+        if (!event) {
+            if (xcb_connection_has_error(c))
+                return std::nullopt;
+            QThread::msleep(2);
+            continue;
+        }
+        if ((event->response_type & ~0x80) == XCB_SELECTION_NOTIFY) {
+            const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
+            if (notify->requestor == window && notify->target == target) {
+                answered = true;
+                if (notify->property == XCB_ATOM_NONE) {
+                    std::free(event);
+                    return std::nullopt;
+                }
+            }
+        }
+        std::free(event); // nothing else is asked of this client while it reads
+    }
+    if (!answered)
+        return std::nullopt;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 28), nullptr),
+        &std::free);
+    if (!reply || reply->type == incr || reply->type == XCB_ATOM_NONE)
+        return std::nullopt;
+    const auto *bytes = static_cast<const char *>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get());
+    return KeptFormat{target, reply->type, reply->format, std::vector<char>(bytes, bytes + length)};
+}
+
+// The clipboard manager's side of the protocol by which an owner that leaves hands its clipboard on.
+int manage()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 2;
+    const xcb_window_t window = hiddenWindow(c);
+    const xcb_atom_t clipboard = internAtom(c, "CLIPBOARD");
+    const xcb_atom_t manager = internAtom(c, "CLIPBOARD_MANAGER");
+    const xcb_atom_t saveTargets = internAtom(c, "SAVE_TARGETS");
+    const xcb_atom_t targets = internAtom(c, "TARGETS");
+    const xcb_atom_t unsaved[] = {targets, saveTargets, internAtom(c, "MULTIPLE"), internAtom(c, "TIMESTAMP"),
+                                  internAtom(c, "DELETE")};
+    const xcb_atom_t incr = internAtom(c, "INCR");
+    const xcb_atom_t property = internAtom(c, "WORDWARDEN_KEPT");
+    if (!takeSelection(c, window, manager))
+        return 2;
+    std::printf("managing\n");
+    std::fflush(stdout);
+    std::vector<KeptFormat> kept;
+    while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+        if ((event->response_type & ~0x80) != XCB_SELECTION_REQUEST) {
+            std::free(event);
+            continue;
+        }
+        const auto request = *reinterpret_cast<const xcb_selection_request_event_t *>(event);
+        std::free(event);
+        xcb_selection_notify_event_t notify = answerTo(request, XCB_ATOM_NONE);
+        if (request.selection == manager && request.target == saveTargets) {
+            kept.clear();
+            if (const std::optional<KeptFormat> offered = convertClipboard(c, window, clipboard, targets, property, incr)) {
+                const auto *atoms = reinterpret_cast<const xcb_atom_t *>(offered->data.data());
+                for (std::size_t i = 0; i < offered->data.size() / sizeof(xcb_atom_t); ++i) {
+                    if (std::find(std::begin(unsaved), std::end(unsaved), atoms[i]) != std::end(unsaved))
+                        continue;
+                    if (std::optional<KeptFormat> format = convertClipboard(c, window, clipboard, atoms[i], property, incr))
+                        kept.push_back(std::move(*format));
+                }
+            }
+            xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
+            notify.property = request.property;
+            std::printf("saved %d\n", static_cast<int>(kept.size()));
+            std::fflush(stdout);
+        } else if (request.selection == clipboard && request.target == targets) {
+            std::vector<xcb_atom_t> offered{targets};
+            for (const KeptFormat &format : kept)
+                offered.push_back(format.target);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32,
+                                static_cast<std::uint32_t>(offered.size()), offered.data());
+            notify.property = request.property;
+        } else if (request.selection == clipboard) {
+            const auto format = std::find_if(kept.begin(), kept.end(), [&](const KeptFormat &f) { return f.target == request.target; });
+            if (format != kept.end()) {
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, format->type, format->format,
+                                    static_cast<std::uint32_t>(format->data.size() / (format->format / 8)), format->data.data());
+                notify.property = request.property;
+            }
+        }
+        xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
         xcb_flush(c);
     }
     xcb_disconnect(c);
@@ -237,6 +363,8 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "flood") == 0)
         return flood(std::atoi(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "manage") == 0)
+        return manage();
     if (argc == 4 && std::strcmp(argv[1], "own-stream") == 0)
         return ownStream(std::atoll(argv[2]) * 1024 * 1024, static_cast<quint32>(std::atoll(argv[3]) * 1024 * 1024));
     QApplication application(argc, argv);
