@@ -1,6 +1,7 @@
 #include "app/hotkey/pasteboard/ClipboardLoans.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ww {
 
