@@ -3,6 +3,7 @@
 #include "app/main/StartCommand.h"
 #include "app/program/Program.h"
 #include "app/widgets/AccessibleInterfaces.h"
+#include "app/widgets/ReadablePlaceholders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
         return 0;
     ww::identifyProgram();
     ww::installAccessibleInterfaces();
+    ww::keepPlaceholdersReadable();
     ww::keepHeapCompact();
     ww::Program program;
     return program.run();
