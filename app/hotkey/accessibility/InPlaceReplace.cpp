@@ -318,7 +318,8 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
         // is left to the paste.
         if (!takeBack(words->texts, made))
             return AXReplaceResult::notRestored;
-        const bool selected = patiently(field, [&] { return field.setSelectedTextRange(*range); })
+        // A refused selection is no silence: it is asked once, right after the field answered.
+        const bool selected = field.setSelectedTextRange(*range)
                               && patiently(field, [&] { return field.selectedText(); }) == selection;
         if (result != StepResult::altered && selected)
             return AXReplaceResult::unsupported;
