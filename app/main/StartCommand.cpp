@@ -21,10 +21,13 @@ int correctSelectionInRunningCopy()
         return 0;
     // The user's languages, not the program's setting: this process reads no settings.
     const Localizer localizer(QStringLiteral("system"), Localizer::systemPreferredLanguages());
-    const QString message = localizer.text(handOver == HandOver::notRunning ? QStringLiteral("command.notRunning")
-                                                                             : QStringLiteral("command.noAnswer"));
-    std::fprintf(stderr, "wordwarden: %s\n", message.toLocal8Bit().constData());
-    return 1;
+    const QString key = handOver == HandOver::busy         ? QStringLiteral("command.busy")
+                        : handOver == HandOver::notRunning ? QStringLiteral("command.notRunning")
+                                                           : QStringLiteral("command.noAnswer");
+    std::fprintf(stderr, "wordwarden: %s\n", localizer.text(key).toLocal8Bit().constData());
+    // A key bound to the command, pressed while a correction runs, is no failure: the running copy's
+    // indicator already tells the user, and a desktop may show a dialog for a failed command.
+    return handOver == HandOver::busy ? 0 : 1;
 }
 
 bool handOverToRunningCopy()

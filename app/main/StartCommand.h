@@ -13,7 +13,8 @@ enum class StartCommand {
 StartCommand startCommand(const QStringList &arguments);
 
 // --correct-selection: hands the correction to the running copy and answers the process's exit
-// status; without a running copy it says so on stderr and fails. Needs a QCoreApplication.
+// status; without a running copy it says so on stderr and fails. A running copy busy correcting
+// says so on stderr and succeeds. Needs a QCoreApplication.
 int correctSelectionInRunningCopy();
 
 // A start of the program while a copy of it runs in this session, as desktop applications do it:

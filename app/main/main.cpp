@@ -3,6 +3,7 @@
 #include "app/main/StartCommand.h"
 #include "app/program/Program.h"
 #include "app/widgets/AccessibleInterfaces.h"
+#include "app/widgets/ReadablePlaceholders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,11 +22,15 @@ int main(int argc, char **argv)
     // Global shortcuts, synthetic keys and the active window need X11 (XWayland under Wayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Qt asks whether accessibility is on once, at start, and never again: turned on later (setup's
+    // button does), it would leave this program's windows off the bus until a restart.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QApplication application(argc, argv);
     if (ww::handOverToRunningCopy())
         return 0;
     ww::identifyProgram();
     ww::installAccessibleInterfaces();
+    ww::keepPlaceholdersReadable();
     ww::keepHeapCompact();
     ww::Program program;
     return program.run();

@@ -81,6 +81,10 @@ public:
     virtual bool setSelectedTextRange(TextRange range) = 0;
     // The objects whose characters stand in `range` of the text, in the order of their places.
     virtual std::vector<EmbeddedObject> embeddedObjects(TextRange range) const = 0;
+    // Lets the next calls reach an application again after one went unanswered (as a stopped
+    // process leaves them), for a write that must learn what its edits did. False when asking
+    // again cannot help.
+    virtual bool askAgain() { return false; }
 };
 
 } // namespace ww

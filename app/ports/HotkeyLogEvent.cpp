@@ -32,7 +32,8 @@ LogLine describe(const CorrectionTimedOut &e)
 }
 LogLine describe(const PasteOutcomeEvent &e)
 {
-    const bool bad = e.outcome == PasteOutcome::unverified || e.outcome == PasteOutcome::focusChanged || e.outcome == PasteOutcome::failed;
+    const bool bad = e.outcome == PasteOutcome::unverified || e.outcome == PasteOutcome::focusChanged
+                     || e.outcome == PasteOutcome::failed || e.outcome == PasteOutcome::notRestored;
     return hotkey(bad ? LogLevel::error : LogLevel::standard, QStringLiteral("paste outcome=") + rawValue(e.outcome));
 }
 LogLine describe(const InPlaceRefused &e)

@@ -14,7 +14,7 @@
 namespace ww {
 
 // How a write-back ended; the log writes the case name.
-enum class PasteOutcome { applied, unchanged, unverified, focusChanged, failed, cancelled, copied };
+enum class PasteOutcome { applied, unchanged, unverified, focusChanged, failed, cancelled, copied, notRestored };
 
 // Which check kept a correction from being written in place; the log writes the case name.
 enum class InPlaceRefusal {
@@ -36,8 +36,8 @@ enum class HotkeyRegistrationStatus { registered, reenabled, notSet, failed };
 
 template <>
 struct RawValues<PasteOutcome> {
-    static constexpr std::array<std::u16string_view, 7> values{u"applied", u"unchanged", u"unverified", u"focusChanged",
-                                                               u"failed",  u"cancelled", u"copied"};
+    static constexpr std::array<std::u16string_view, 8> values{u"applied",   u"unchanged", u"unverified", u"focusChanged",
+                                                               u"failed",    u"cancelled", u"copied",     u"notRestored"};
 };
 template <>
 struct RawValues<InPlaceRefusal> {

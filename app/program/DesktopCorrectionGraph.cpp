@@ -10,6 +10,7 @@
 #include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/wayland/WaylandFrontmostProvider.h"
 #include "platform/linux/x11/Compositor.h"
+#include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/TargetKeyReach.h"
 #include "platform/linux/x11/PrimarySelection.h"
 #include "platform/linux/x11/X11FrontmostProvider.h"
@@ -38,7 +39,7 @@ DesktopCorrectionGraph::DesktopCorrectionGraph(const ProgramAdapters &program, c
     }
     auto accessibility = std::make_shared<SystemAccessibility>(
         [this](const TargetApp &app) { return focus_.focusedTextField(app.pid); },
-        [this] { return focus_.focusedApplicationPID(); }, &isElectronApp,
+        [this] { return x11::focusInFront(focus_.focusedApplicationPID()); }, &isElectronApp,
         [logger = program.logger](InPlaceRefusal reason) {
             if (logger)
                 logger->log(HotkeyLog::InPlaceRefused{reason});

@@ -41,8 +41,12 @@ HotkeyCorrectionGraph::HotkeyCorrectionGraph(std::shared_ptr<IndicatorPanel> ind
       registrar_(shortcuts, correctSelectionShortcut())
 {
     connectIndicator();
-    hotkeys_.start(correctSelectionShortcut(), [coordinator = QPointer<HotkeyCoordinator>(coordinator_.get())] {
-        spawn([coordinator](CancellationToken cancel) { return correctSelection(coordinator, std::move(cancel)); });
+    hotkeys_.start(correctSelectionShortcut(), [coordinator = QPointer<HotkeyCoordinator>(coordinator_.get()), waiting = waitingPresses_] {
+        ++*waiting;
+        spawn([coordinator, waiting](CancellationToken cancel) {
+            --*waiting;
+            return correctSelection(coordinator, std::move(cancel));
+        });
     });
     monitor_ = std::make_unique<HotkeyRegistrationMonitor>(registrar_, *coordinator_->deps().logger, events,
                                                            launchCheckDelay, [this] { reportShortcutUnavailable(); });

@@ -37,7 +37,8 @@ public:
     ~HotkeyCorrectionGraph() override;
 
     QCoro::Task<> handleService(QString text, WritingStyle style) override;
-    bool isBusy() const override { return coordinator_->isRunning(); }
+    // Busy from the press on: the press's correction waits on the event loop to start.
+    bool isBusy() const override { return coordinator_->isRunning() || *waitingPresses_ > 0; }
     void applyLanguage(const Localizer &localizer) override;
     void startRegistrationMonitor() override;
 
@@ -50,6 +51,8 @@ private:
     void reportShortcutUnavailable();
 
     CorrectionGraphHooks hooks_;
+    // Shared with the presses' tasks, which may start after the graph is gone.
+    std::shared_ptr<int> waitingPresses_ = std::make_shared<int>(0);
     std::shared_ptr<IndicatorPanel> indicator_;
     std::unique_ptr<HotkeyCoordinator> coordinator_;
     HotkeyService hotkeys_;

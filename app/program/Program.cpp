@@ -183,7 +183,7 @@ std::unique_ptr<CorrectionGraph> Program::buildCorrectionGraph(AppShell &shell)
 }
 
 ServicesRegistration Program::registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                               std::function<void()> correctSelection)
+                                               std::function<bool()> correctSelection)
 {
     return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
 }

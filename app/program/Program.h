@@ -48,7 +48,7 @@ public:
 
     std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) override;
     ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                          std::function<void()> correctSelection) override;
+                                          std::function<bool()> correctSelection) override;
     std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) override;
     std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) override;
     std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) override;

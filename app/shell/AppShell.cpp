@@ -160,25 +160,43 @@ void AppShell::buildCorrectionServices()
         if (self)
             self->reopen();
     };
-    // The command runs the correction exactly as the shortcut does: as a press of it.
-    const auto correctSelection = [self = QPointer<AppShell>(this)] {
-        if (self && self->parts_.shortcuts)
-            self->parts_.shortcuts->press(correctSelectionShortcut());
-    };
+    const auto correctSelection = [self = QPointer<AppShell>(this)] { return self && self->pressForCommand(); };
     servicesRegistration_ = parts_.builders.registerServices(*serviceProvider_, reopen, correctSelection);
     graph_->startRegistrationMonitor();
 }
 
 bool AppShell::handOverServiceRequest(QString text, WritingStyle style)
 {
-    const bool runs = graph_ && !graph_->isBusy() && waitingServiceRequests_ == 0;
+    const bool runs = nextRequestRuns();
     // Handed over either way: the flow itself tells the user it is busy.
     std::weak_ptr<CorrectionGraph> coordinator = graph_;
     spawn([coordinator, text = std::move(text), style] { return runServiceRequest(coordinator, text, style); });
-    // Queued after the request's start, so it counts until the request has started.
-    ++waitingServiceRequests_;
-    QMetaObject::invokeMethod(this, [this] { --waitingServiceRequests_; }, Qt::QueuedConnection);
+    waitForStart();
     return runs;
+}
+
+bool AppShell::pressForCommand()
+{
+    if (!parts_.shortcuts)
+        return false;
+    const bool runs = nextRequestRuns();
+    // The command runs the correction exactly as the shortcut does: as a press of it, which tells
+    // the user itself when it is busy.
+    parts_.shortcuts->press(correctSelectionShortcut());
+    waitForStart();
+    return runs;
+}
+
+bool AppShell::nextRequestRuns() const
+{
+    return graph_ && !graph_->isBusy() && waitingRequests_ == 0;
+}
+
+void AppShell::waitForStart()
+{
+    // Queued after the request's start, so it counts until the request has started.
+    ++waitingRequests_;
+    QMetaObject::invokeMethod(this, [this] { --waitingRequests_; }, Qt::QueuedConnection);
 }
 
 void AppShell::subscribeToLanguage()

@@ -42,10 +42,11 @@ public:
         // At launch: the hotkey correction graph (the indicator, the coordinator, the shortcut's
         // listener and the registration monitor), then the Services provider's registration on the
         // bus, which also takes what the desktop's opening the running program again does and what
-        // the program's command --correct-selection does: a press of the global shortcut.
+        // the program's command --correct-selection does: a press of the global shortcut, answering
+        // whether its correction will run.
         virtual std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) = 0;
         virtual ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                                      std::function<void()> correctSelection) = 0;
+                                                      std::function<bool()> correctSelection) = 0;
         // On first read: the monitor of the program's other running copies.
         virtual std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) = 0;
         // On first use: the windows.
@@ -145,6 +146,11 @@ private:
     // runs, nor when a request handed over before is still waiting on the event loop to start (it
     // starts first, and this one then finds it running).
     bool handOverServiceRequest(QString text, WritingStyle style);
+    // The command's press of the shortcut, answered the same way.
+    bool pressForCommand();
+    bool nextRequestRuns() const;
+    // Counts a request just handed over until the event loop has started it.
+    void waitForStart();
     // The settings window, made the first time; false when it cannot be made.
     bool makeSettingsWindow();
     void scheduleSetupCheck();
@@ -175,7 +181,7 @@ private:
     std::unique_ptr<OtherInstanceChecking> otherInstances_;
     std::unique_ptr<CorrectionServiceProvider> serviceProvider_;
     std::optional<ServicesRegistration> servicesRegistration_;
-    int waitingServiceRequests_ = 0;
+    int waitingRequests_ = 0;
     std::unique_ptr<QObject> quitEvents_;
 };
 

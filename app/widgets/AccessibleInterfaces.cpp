@@ -139,6 +139,9 @@ QAccessibleInterface *programInterface(const QString &className, QObject *object
 void markAsHeading(QLabel *label)
 {
     label->setProperty(headingProperty, true);
+    // Its interface is made as the label is, before it is marked: made again, it is a heading's.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(label); made && made->role() != QAccessible::Heading)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void installAccessibleInterfaces()

@@ -47,4 +47,18 @@ QColor readableOn(const QColor &color, const QColor &background, double least)
     return end;
 }
 
+QColor dimmedOn(const QColor &color, const QColor &background, double least)
+{
+    if (ratio(color, background) < least)
+        return readableOn(color, background, least);
+    QColor dimmed = color;
+    for (int step = 1; step <= 20; ++step) {
+        const QColor shade = mixed(color, background, step / 40.0);
+        if (ratio(shade, background) < least)
+            break;
+        dimmed = shade;
+    }
+    return dimmed;
+}
+
 } // namespace ww::contrast

@@ -16,4 +16,8 @@ double ratio(const QColor &a, const QColor &b);
 // one) that reaches `least` against `background`.
 QColor readableOn(const QColor &color, const QColor &background, double least = forText);
 
+// `color` taken towards `background` as far as it still reaches `least` against it, at most halfway:
+// a hint that reads as dimmer than the text beside it, yet is readable.
+QColor dimmedOn(const QColor &color, const QColor &background, double least = forText);
+
 } // namespace ww::contrast

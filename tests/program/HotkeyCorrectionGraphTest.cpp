@@ -70,6 +70,27 @@ TEST(HotkeyCorrectionGraph, TheShortcutStartsACorrectionThatTheIndicatorPanelSho
     EXPECT_TRUE(g.world.indicator->shown.empty()) << "the graph's panel stands in for the given indicator";
 }
 
+// A press's correction starts on the event loop's next turn: until then the graph is busy already,
+// so that a request in between is turned away rather than told it will run.
+TEST(HotkeyCorrectionGraph, APressIsBusyFromItsKeyDownOn)
+{
+    GraphWorld g;
+    EXPECT_FALSE(g.graph->isBusy());
+    g.world.correctors->thenAnswer(QStringLiteral("The cat sat."));
+    g.world.paste->answers.push_back(ReplaceOutcome::applied);
+    g.shortcuts->press(correctSelectionShortcut().name);
+    EXPECT_FALSE(g.coordinator().isRunning()) << "the correction has not started yet";
+    EXPECT_TRUE(g.graph->isBusy());
+    CoordinatorWorld::waitFor([&] { return !g.coordinator().isRunning() && g.panel().state() &&
+                                           std::holds_alternative<Indicator::Done>(*g.panel().state()); });
+    EXPECT_FALSE(g.graph->isBusy()) << "once it has ended";
+
+    // A press whose task starts after the graph is gone.
+    g.shortcuts->press(correctSelectionShortcut().name);
+    g.graph.reset();
+    QCoreApplication::processEvents();
+}
+
 TEST(HotkeyCorrectionGraph, TheIndicatorsButtonsReachTheCoordinatorAndTheShell)
 {
     GraphWorld g;

@@ -117,7 +117,7 @@ public:
         return graph;
     }
     ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()> reopen,
-                                          std::function<void()> correctSelection) override
+                                          std::function<bool()> correctSelection) override
     {
         log_.push_back("services.register");
         this->reopen = std::move(reopen);
@@ -162,7 +162,7 @@ public:
     // What the bus registration was told to do when the desktop opens the running program again,
     // and when the program's command asks the running copy for a correction.
     std::function<void()> reopen;
-    std::function<void()> correctSelection;
+    std::function<bool()> correctSelection;
 
 private:
     Log &log_;
@@ -232,7 +232,7 @@ protected:
     LoggingBuilders builders{log, othersRunning};
     FakeCorrectionGraph *const &graph = builders.graph;
     std::function<void()> &reopen = builders.reopen;
-    std::function<void()> &correctSelection = builders.correctSelection;
+    std::function<bool()> &correctSelection = builders.correctSelection;
 };
 
 TEST_F(AppShellTest, ConstructionShowsRegistersAndStartsNothing)
@@ -415,13 +415,42 @@ TEST_F(AppShellTest, TheCorrectSelectionCommandIsAPressOfTheShortcut)
     int presses = 0;
     const auto listening = shortcuts->onKeyDown(correctSelectionShortcut(), [&presses] { ++presses; });
     ASSERT_TRUE(correctSelection) << "the bus registration is told what the command does";
-    correctSelection();
+    EXPECT_TRUE(correctSelection());
     EXPECT_EQ(presses, 1) << "the command reaches the shortcut's listener as one key-down";
     EXPECT_TRUE(log.empty()) << "and opens no window";
 
     shell.reset();
-    correctSelection();
-    EXPECT_EQ(presses, 1) << "a request after the shell went away does nothing";
+    EXPECT_FALSE(correctSelection()) << "a request after the shell went away does nothing";
+    EXPECT_EQ(presses, 1);
+}
+
+// The command's press and the Services requests answer alike whether their correction will run: the
+// first of many at once does, the others find it waiting to start or running. Each is still pressed
+// or handed over, for the flow to tell the user it is busy.
+TEST_F(AppShellTest, ACommandThatWillBeTurnedAwayIsAnsweredAsBusy)
+{
+    using Refusal = CorrectionServiceProvider::Refusal;
+    const std::optional<Refusal> busy = Refusal{Refusal::Reason::busy, CorrectionServiceProvider::busyMessage};
+    auto shell = launched();
+    CorrectionServiceProvider &provider = *shell->serviceProvider();
+    int presses = 0;
+    const auto listening = shortcuts->onKeyDown(correctSelectionShortcut(), [&presses] { ++presses; });
+
+    EXPECT_TRUE(correctSelection());
+    EXPECT_FALSE(correctSelection()) << "the first press has not started yet";
+    EXPECT_EQ(provider.correct(QStringLiteral("text"), QStringLiteral("grammar")), busy);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(provider.correct(QStringLiteral("text"), QStringLiteral("grammar")), std::nullopt);
+    EXPECT_FALSE(correctSelection()) << "the request has not started yet";
+    QCoreApplication::processEvents();
+
+    graph->busy = true;
+    EXPECT_FALSE(correctSelection()) << "a correction runs";
+    graph->busy = false;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(correctSelection()) << "once it has ended";
+    EXPECT_EQ(presses, 5) << "each call is a press";
 }
 
 TEST_F(AppShellTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)

@@ -53,7 +53,7 @@ public:
     WindowsOnly(ProgramServices services, WindowServices desktop) : services_(std::move(services)), desktop_(std::move(desktop)) {}
 
     std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &) override { return nullptr; }
-    ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()>, std::function<void()>) override
+    ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()>, std::function<bool()>) override
     {
         return ServicesRegistration::busUnavailable;
     }

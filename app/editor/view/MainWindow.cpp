@@ -176,7 +176,7 @@ QWidget *MainWindow::makeHeader()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     auto *icon = new QLabel(row);
-    icon->setPixmap(QIcon(QStringLiteral(":/symbols/wordwarden.svg")).pixmap(QSize(32, 32), devicePixelRatioF()));
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/org.wordwarden.Wordwarden.svg")).pixmap(QSize(32, 32), devicePixelRatioF()));
     icon->setFixedSize(32, 32);
     layout->addWidget(icon);
     appName_ = Look::styledLabel(Look::TextStyle::title2, row);

@@ -22,6 +22,7 @@ enum class AXReplaceResult {
     applied,
     unchanged, // the selection already equals the new text
     unverified, // written, but the field does not read as expected
+    notRestored, // an edit went wrong and the field could not be brought back to its text before
     unsupported, // not written: the caller pastes instead
 };
 

@@ -2,7 +2,9 @@
 
 #include "core/review/Review.h"
 
+#include <QDeadlineTimer>
 #include <QTextBoundaryFinder>
+#include <QThread>
 
 #include <vector>
 
@@ -102,9 +104,11 @@ qsizetype firstGraphemeLength(const QString &text)
     return next > 0 ? next : text.size();
 }
 
-// The steps that turn `removed` at `at` of a text into `added`: only the characters between what
-// both share at their start and at their end change. The new characters go in behind the first old
-// ones that stay (or the first old one), inside the run they belong to, so they take its style.
+// The steps that turn `removed` at `at` of a text into `added`. Characters only added or only
+// taken away, between what both share at their start and at their end, are one edit. Words replaced
+// are written whole: the new ones go in behind the first old character, inside its run so they take
+// its style, and the old ones go after. Each state the field passes through, and so each step of the
+// application's own undo, then shows whole words, new or old, never letters of both in one word.
 std::vector<Step> stepsFor(qsizetype text, qsizetype at, const QString &removed, const QString &added)
 {
     const qsizetype shorter = std::min(removed.size(), added.size());
@@ -126,13 +130,18 @@ std::vector<Step> stepsFor(qsizetype text, qsizetype at, const QString &removed,
         return {{text, from, coming, {}}};
     if (coming.isEmpty())
         return {{text, from, {}, gone}};
-    const qsizetype kept = head > 0 ? 0 : firstGraphemeLength(gone);
-    std::vector<Step> steps{{text, from + kept, coming, {}}};
-    if (kept < gone.size())
-        steps.push_back({text, from + kept + coming.size(), {}, gone.sliced(kept)});
-    if (kept > 0)
-        steps.push_back({text, from, {}, gone.first(kept)});
-    return steps;
+    const QString gap = QStringLiteral(" ");
+    const qsizetype first = firstGraphemeLength(removed);
+    const QString firstOld = removed.first(first);
+    if (added.startsWith(firstOld) && atGraphemeBoundary(added, first)) {
+        // "teh": "t|he t|eh" reads "the teh", then " teh" goes.
+        return {{text, at + first, added.sliced(first) + gap + firstOld, {}},
+                {text, at + added.size(), {}, gap + removed}};
+    }
+    // "cat" for "dog": "d|og cat d|og" reads "dog cat dog", then "dog " goes, then " dog".
+    return {{text, at + first, removed.sliced(first) + gap + added + gap + firstOld, {}},
+            {text, at, {}, removed + gap},
+            {text, at + added.size(), {}, gap + removed}};
 }
 
 // The stretch a change of the words over start..<end lies in: the field's own text before a link's.
@@ -172,6 +181,29 @@ enum class StepResult {
     unknown, // the text cannot be read: the edit may stand there
 };
 
+// A busy or stopped application lets calls run into their timeout while the edits sent to it still
+// land, in order, once it runs: a read that went unanswered is asked again, for a while, before the
+// write judges what its edits did.
+constexpr qint64 answerBoundMs = 4000;
+constexpr unsigned long askAgainPauseMs = 40;
+
+template <typename Ask>
+auto patiently(AXTextField &field, Ask &&ask)
+{
+    auto answer = ask();
+    const QDeadlineTimer deadline(answerBoundMs);
+    while (!answer && !deadline.hasExpired() && field.askAgain()) {
+        QThread::msleep(askAgainPauseMs);
+        answer = ask();
+    }
+    return answer;
+}
+
+std::optional<QString> readBack(AXTextField &field)
+{
+    return patiently(field, [&] { return field.value(); });
+}
+
 StepResult run(EditedText &text, const Step &step)
 {
     const QString wanted = step.appliedTo(text.now);
@@ -179,7 +211,7 @@ StepResult run(EditedText &text, const Step &step)
         text.field->deleteText({step.at, step.deleted.size()});
     else
         text.field->insertText(step.at, step.inserted);
-    const std::optional<QString> after = text.field->value();
+    const std::optional<QString> after = readBack(*text.field);
     if (!after)
         return StepResult::unknown;
     if (*after == text.now)
@@ -190,7 +222,7 @@ StepResult run(EditedText &text, const Step &step)
         && after->startsWith(QStringView(text.now).first(step.at)) && after->endsWith(QStringView(text.now).sliced(step.at)))
         text.field->deleteText({step.at, after->size() - text.now.size()});
     if (!done)
-        text.now = text.field->value().value_or(*after); // what the steps taken back meet
+        text.now = readBack(*text.field).value_or(*after); // what the steps taken back meet
     else
         text.now = *after;
     return done ? StepResult::done : StepResult::altered;
@@ -200,30 +232,37 @@ StepResult run(EditedText &text, const Step &step)
 // back as text, the object would become a bare U+FFFC. True when the text then reads as it was.
 bool restoreWhole(EditedText &text)
 {
-    const std::optional<QString> now = text.field->value();
-    if (now == text.before)
+    if (readBack(*text.field) == text.before)
         return true;
     if (holdsEmbeddedObject(text.before))
         return false;
     text.field->setValue(text.before);
-    return text.field->value() == text.before;
+    return readBack(*text.field) == text.before;
 }
 
-// A step made, and how its text read right after it.
+// A step made, or one whose effect could not be read, and how its text read before and after it.
 struct MadeStep {
     Step step;
+    QString before;
     QString after;
 };
 
 // Takes back the steps made, the last first, each only while its text reads as that step left it:
-// an edit taken back in a text that moved on would land beside the characters it meant. Then puts
-// back whole whatever still differs. True when every text reads as it did.
+// an edit taken back in a text that moved on would land beside the characters it meant. A step whose
+// effect went unread and did not land is passed over. Then puts back whole whatever still differs.
+// True when every text reads as it did.
 bool takeBack(std::vector<EditedText> &texts, const std::vector<MadeStep> &made)
 {
-    bool stepwise = true;
-    for (auto m = made.rbegin(); m != made.rend() && stepwise; ++m) {
+    for (auto m = made.rbegin(); m != made.rend(); ++m) {
         EditedText &text = texts[m->step.text];
-        stepwise = text.now == m->after && run(text, m->step.inverse()) == StepResult::done;
+        const std::optional<QString> now = readBack(*text.field);
+        if (!now)
+            break;
+        text.now = *now;
+        if (*now == m->before)
+            continue;
+        if (*now != m->after || run(text, m->step.inverse()) != StepResult::done)
+            break;
     }
     bool restored = true;
     for (EditedText &text : texts)
@@ -267,24 +306,24 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
     std::vector<MadeStep> made;
     for (const Step &step : *plan) {
         EditedText &text = words->texts[step.text];
-        switch (run(text, step)) {
-        case StepResult::done:
-            made.push_back({step, text.now});
+        const QString now = text.now;
+        const StepResult result = run(text, step);
+        if (result == StepResult::done) {
+            made.push_back({step, now, text.now});
             continue;
-        case StepResult::unknown:
-            return AXReplaceResult::unverified;
-        case StepResult::noEffect: {
-            // No visible effect: with every edit taken back the caller may paste instead.
-            const bool restored = takeBack(words->texts, made);
-            if (restored && field.setSelectedTextRange(*range) && field.selectedText() == selection)
-                return AXReplaceResult::unsupported;
-            return AXReplaceResult::unverified;
         }
-        case StepResult::altered:
-            takeBack(words->texts, made);
-            field.setSelectedTextRange(*range);
-            return AXReplaceResult::unverified;
-        }
+        if (result == StepResult::unknown)
+            made.push_back({step, now, step.appliedTo(now)}); // it may land yet
+        // All or nothing: every edit made is taken back, and only a field that reads as it did
+        // is left to the paste.
+        if (!takeBack(words->texts, made))
+            return AXReplaceResult::notRestored;
+        // A refused selection is no silence: it is asked once, right after the field answered.
+        const bool selected = field.setSelectedTextRange(*range)
+                              && patiently(field, [&] { return field.selectedText(); }) == selection;
+        if (result != StepResult::altered && selected)
+            return AXReplaceResult::unsupported;
+        return AXReplaceResult::unverified;
     }
     // The user's selection stays over their text, now corrected, as a write over it would leave it.
     const EditedText &own = words->texts.front();

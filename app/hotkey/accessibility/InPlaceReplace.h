@@ -16,10 +16,14 @@ bool canonicallyEqual(const QString &a, const QString &b);
 // each embedded object's own words in place of the object's character; they must read as `expected`
 // (loosely when `normalizing`). A change inside a link is written in the link's own text; a change
 // that would touch an object otherwise is not written: `unsupported`, for the caller to paste.
-// Each changed run keeps its first characters that stay and goes in behind them before the old ones
-// go, so it takes their style, and a field that refuses an edit never loses what the user wrote.
-// Every edit is read back; when one fails, every edit made is taken back: with the field as it was,
-// the result is `unsupported`, with `refusal` saying why. Once applied, the corrected text is selected.
+// A word replaced goes in whole behind the old word's first character, so it takes its style, and
+// the old word goes after: the field, and its own undo, only ever shows whole words, and a field
+// that refuses an edit never loses what the user wrote.
+// The write is all or nothing. Every edit is read back, asking again for a while when the
+// application does not answer; when one does not read as asked, every edit made is taken back and
+// the field read until it shows its text before: then `unsupported` (with `refusal` saying why) or,
+// for a field that altered what it was given, `unverified`; `notRestored` when it cannot be brought
+// back. Once applied, the corrected text is selected.
 AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
                                const QString &expected, bool normalizing, const QString &newText,
                                InPlaceRefusal &refusal);

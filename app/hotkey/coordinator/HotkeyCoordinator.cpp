@@ -80,6 +80,8 @@ PasteOutcome pasteOutcome(ReplaceOutcome outcome)
         return PasteOutcome::unchanged;
     case ReplaceOutcome::notWritten:
         return PasteOutcome::copied;
+    case ReplaceOutcome::notRestored:
+        return PasteOutcome::notRestored;
     case ReplaceOutcome::unverified:
         break;
     }
@@ -466,6 +468,11 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         break;
     case PasteOutcome::cancelled:
         deps_.indicator->dismiss();
+        break;
+    case PasteOutcome::notRestored:
+        // The field holds neither text as it should: what the user wrote waits on the clipboard.
+        deps_.clipboard->write(selected.text);
+        fail(deps_.strings.notRestored, look);
         break;
     default: {
         // The user's clipboard could not be saved, or is back after a paste the target never

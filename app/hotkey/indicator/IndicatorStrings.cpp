@@ -16,6 +16,7 @@ IndicatorStrings::IndicatorStrings(Localizer localizer)
       onDeviceUnavailable(localizer.text(QStringLiteral("indicator.onDeviceUnavailable"))),
       focusChanged(localizer.text(QStringLiteral("indicator.focusChanged"))),
       notConfirmed(localizer.text(QStringLiteral("indicator.notConfirmed"))),
+      notRestored(localizer.text(QStringLiteral("indicator.notRestored"))),
       pasteFailed(localizer.text(QStringLiteral("indicator.pasteFailed"))),
       clipboardUnreadable(localizer.text(QStringLiteral("indicator.clipboardUnreadable"))),
       pasteNotTaken(localizer.text(QStringLiteral("indicator.pasteNotTaken"))),

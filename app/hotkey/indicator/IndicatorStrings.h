@@ -27,6 +27,7 @@ public:
     QString onDeviceUnavailable;
     QString focusChanged;
     QString notConfirmed;
+    QString notRestored;
     QString pasteFailed;
     QString clipboardUnreadable;
     QString pasteNotTaken;

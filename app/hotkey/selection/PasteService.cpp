@@ -156,6 +156,8 @@ std::optional<ReplaceOutcome> replaceInPlace(const SelectionCollaborators &parts
         return ReplaceOutcome::unchanged;
     case AXReplaceResult::unverified:
         return ReplaceOutcome::unverified;
+    case AXReplaceResult::notRestored:
+        return ReplaceOutcome::notRestored;
     case AXReplaceResult::unsupported:
         break;
     }

@@ -20,6 +20,7 @@ enum class ReplaceOutcome {
     applied, // set in place and confirmed, or pasted: the target took the text and, where it can be read, shows it
     unchanged, // the selection already equalled the text
     unverified, // set in place, but the change could not be confirmed
+    notRestored, // the write in place went wrong and the field could not be brought back to the original
     notWritten, // not written: no paste may reach the window, or the field does not show the paste; the caller keeps it on the clipboard
 };
 

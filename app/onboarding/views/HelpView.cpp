@@ -164,6 +164,9 @@ QWidget *HelpView::section(const QString &title, const QString &symbol, const st
 QWidget *HelpView::text(const QString &text, bool secondary, TextStyle style)
 {
     QLabel *label = look::label(text, style, false);
+    // A screen reader goes from title to title.
+    if (style == TextStyle::headline)
+        markAsHeading(label);
     if (secondary)
         look::setTextColor(label, look::secondary(palette()));
     return label;
@@ -230,7 +233,7 @@ QWidget *HelpView::modelList(const QString &title, const std::vector<ModelInfo> 
 {
     auto *list = new QWidget;
     auto *layout = column(list, 4);
-    layout->addWidget(look::label(title, TextStyle::headline, false));
+    layout->addWidget(text(title, false, TextStyle::headline));
     for (const ModelInfo &model : models) {
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
@@ -287,7 +290,7 @@ QWidget *HelpView::apiKeySection()
     const HelpStrings &s = model_->strings();
     auto *providers = new QWidget;
     auto *list = column(providers, 6);
-    list->addWidget(look::label(s.providersHeading, TextStyle::headline, false));
+    list->addWidget(text(s.providersHeading, false, TextStyle::headline));
     for (const Provider provider : apiKeyProviders())
         list->addWidget(providerRow(provider));
     return section(s.apiKeyTitle, QStringLiteral("key"),

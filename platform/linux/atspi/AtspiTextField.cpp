@@ -551,4 +551,11 @@ std::vector<EmbeddedObject> AtspiTextField::embeddedObjects(TextRange range) con
     return objects;
 }
 
+bool AtspiTextField::askAgain()
+{
+    calls_->unresponsive = false;
+    lastRead_.reset(); // read before the application caught up
+    return true;
+}
+
 } // namespace ww

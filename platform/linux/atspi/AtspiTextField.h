@@ -34,6 +34,7 @@ public:
     EditStatus setValue(const QString &text) override;
     bool setSelectedTextRange(TextRange range) override;
     std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override;
+    bool askAgain() override;
 
     struct Calls;
 

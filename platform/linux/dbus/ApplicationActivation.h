@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -20,20 +22,30 @@ class ApplicationActivation final : public QDBusAbstractAdaptor {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
     static inline const QString correctSelectionAction = QStringLiteral("correct-selection");
+    static inline const QString unknownActionError = QStringLiteral("org.wordwarden.Wordwarden.Error.UnknownAction");
+    static inline const QString unknownActionMessage = QStringLiteral("Unknown action");
 
-    // Lives as long as `object`, its parent.
-    ApplicationActivation(QObject *object, std::function<void()> reopen, std::function<void()> correctSelection);
+    // Lives as long as `object`, its parent, exported on `bus`. `correctSelection` answers whether
+    // the correction will run: false when one runs already (or one taken before is still to start).
+    ApplicationActivation(QObject *object, QDBusConnection bus, std::function<void()> reopen,
+                          std::function<bool()> correctSelection);
 
 public slots:
     void Activate(const QVariantMap &platformData);
     // The program opens no files: opening it with some is opening it again.
     void Open(const QStringList &uris, const QVariantMap &platformData);
-    // Other names are not actions of the program and do nothing.
-    void ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &platformData);
+    // A call that did nothing is answered with an error: the busy error when the correction will not
+    // run, the unknown-action error for any other name.
+    // QtDBus gives an adaptor's slot no call context of its own: the call comes as the last argument.
+    void ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &platformData,
+                        const QDBusMessage &message);
 
 private:
+    void refuse(const QDBusMessage &message, const QString &error, const QString &text);
+
+    QDBusConnection bus_;
     std::function<void()> reopen_;
-    std::function<void()> correctSelection_;
+    std::function<bool()> correctSelection_;
 };
 
 } // namespace ww

@@ -44,6 +44,8 @@ HandOver callRunningCopy(QDBusConnection &bus, const QString &method, const QVar
         const QDBusMessage reply = bus.call(call, QDBus::Block, static_cast<int>(std::max<qint64>(timeoutMs - clock.elapsed(), 1)));
         if (reply.type() == QDBusMessage::ReplyMessage)
             return HandOver::delivered;
+        if (reply.errorName() == ServicesBus::busyError)
+            return HandOver::busy;
         if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
             || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
             return HandOver::notRunning;

@@ -9,6 +9,7 @@ namespace ww {
 enum class HandOver {
     delivered,  // the running copy took it
     notRunning, // no copy holds the program's bus name
+    busy,       // the running copy is correcting already and did not take the action
     failed,     // a copy runs but did not answer, or there is no session bus
 };
 

@@ -29,7 +29,7 @@ namespace {
 struct EarlyActivation {
     std::unique_ptr<QObject> object;
     bool reopen = false;
-    int correctSelection = 0;
+    bool correctSelection = false;
 };
 
 EarlyActivation &earlyActivation()
@@ -65,15 +65,16 @@ ServicesRegistration ServicesBus::claimName(QDBusConnection bus)
     EarlyActivation &early = earlyActivation();
     if (!early.object) {
         early.object = std::make_unique<QObject>();
-        new ApplicationActivation(early.object.get(), [] { earlyActivation().reopen = true; },
-                                  [] { ++earlyActivation().correctSelection; });
+        // Of the corrections asked for meanwhile only the first would run: the others are busy.
+        new ApplicationActivation(early.object.get(), bus, [] { earlyActivation().reopen = true; },
+                                  [] { return !std::exchange(earlyActivation().correctSelection, true); });
         bus.registerObject(objectPath, early.object.get(), QDBusConnection::ExportAdaptors);
     }
     return requestName(bus);
 }
 
 ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                                   std::function<void()> correctSelection, QDBusConnection bus)
+                                                   std::function<bool()> correctSelection, QDBusConnection bus)
 {
     if (!bus.isConnected() || !bus.interface())
         return ServicesRegistration::busUnavailable;
@@ -82,13 +83,13 @@ ServicesRegistration ServicesBus::registerProvider(CorrectionServiceProvider &pr
         bus.unregisterObject(objectPath);
         early.object.reset();
         // After the launch that builds the object, as the requests would have come.
-        for (; early.correctSelection > 0; --early.correctSelection)
-            QMetaObject::invokeMethod(&provider, correctSelection, Qt::QueuedConnection);
+        if (std::exchange(early.correctSelection, false))
+            QMetaObject::invokeMethod(&provider, [correctSelection] { (void)correctSelection(); }, Qt::QueuedConnection);
         if (std::exchange(early.reopen, false))
             QMetaObject::invokeMethod(&provider, reopen, Qt::QueuedConnection);
     }
     auto *object = new ServicesBus(provider);
-    new ApplicationActivation(object, std::move(reopen), std::move(correctSelection));
+    new ApplicationActivation(object, bus, std::move(reopen), std::move(correctSelection));
     if (!bus.registerObject(objectPath, object, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
         delete object;
         return ServicesRegistration::busUnavailable;

@@ -29,16 +29,17 @@ public:
 
     // Asks for the program's name, at the start of the process: of two starts at once only one gets
     // it, and the other hands over to it. When a copy holds it, this one waits in line for it. Until
-    // registerProvider, opening the program again and the command's correction are kept and done
-    // once the provider is registered. No message this connection receives, however large, stops it
-    // from reading.
+    // registerProvider, opening the program again and the command's first correction are kept and
+    // done once the provider is registered; a further correction meanwhile is answered busy. No
+    // message this connection receives, however large, stops it from reading.
     static ServicesRegistration claimName(QDBusConnection bus = QDBusConnection::sessionBus());
 
     // Exports the object and asks for the name (claimed already or not); `reopen` is what opening the program again does,
-    // `correctSelection` what the program's command --correct-selection does. When another copy of
+    // `correctSelection` what the program's command --correct-selection does, answering whether the
+    // correction will run (the command's call is answered busy when not). When another copy of
     // the program holds the name, this one waits in line and takes it over once that copy ends.
     static ServicesRegistration registerProvider(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                                 std::function<void()> correctSelection,
+                                                 std::function<bool()> correctSelection,
                                                  QDBusConnection bus = QDBusConnection::sessionBus());
 
 public slots:

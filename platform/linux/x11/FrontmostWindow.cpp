@@ -64,4 +64,17 @@ QList<std::uint32_t> clientWindows()
     return windows;
 }
 
+std::optional<qint32> focusInFront(std::optional<qint32> focusedPid)
+{
+    if (!focusedPid)
+        return std::nullopt;
+    if (const std::optional<WindowOwner> front = frontmostWindow(); front && front->pid == focusedPid)
+        return focusedPid;
+    for (const std::uint32_t window : clientWindows()) {
+        if (describeWindow(window).pid == focusedPid)
+            return std::nullopt;
+    }
+    return focusedPid;
+}
+
 } // namespace ww::x11

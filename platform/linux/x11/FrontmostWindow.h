@@ -26,4 +26,10 @@ std::optional<WindowOwner> frontmostWindow();
 // The managed windows from bottom to top (_NET_CLIENT_LIST_STACKING).
 QList<std::uint32_t> clientWindows();
 
+// `focusedPid`, the process accessibility says has the focus, unless this X server shows windows of
+// that process and none of them is the active one: a toolkit tells that its field lost the focus only
+// a while after its window went behind, or never. A process with no window here (a native Wayland
+// window) keeps its focus.
+std::optional<qint32> focusInFront(std::optional<qint32> focusedPid);
+
 } // namespace ww::x11

@@ -16,9 +16,17 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <utility>
 
 #include <stdexcept>
 
@@ -296,6 +304,211 @@ TEST_F(AtspiFieldTest, OffsetsPastTheEndOrInsideAnEmojiAreRefused)
         EXPECT_EQ(target.state(c.field).text, singleLine) << c.field;
     }
 }
+
+const QString typos = QStringLiteral("I will recieve teh package tomorrow.");
+const QString fixedTypos = QStringLiteral("I will receive the package tomorrow.");
+
+// Whether every word of `text` is a whole word of the text before or of the text after.
+bool showsWholeWords(const QString &text, const QString &before, const QString &after)
+{
+    static const QRegularExpression nonWord(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList known = before.split(nonWord, Qt::SkipEmptyParts) + after.split(nonWord, Qt::SkipEmptyParts);
+    const QStringList words = text.split(nonWord, Qt::SkipEmptyParts);
+    return std::all_of(words.begin(), words.end(), [&](const QString &word) { return known.contains(word); });
+}
+
+// Stops and resumes a target application from threads of its own, as a busy machine does; every
+// stop is undone by the end.
+class Stopper {
+public:
+    struct Turns {
+        int runningMs;
+        int stoppedMs;
+    };
+
+    explicit Stopper(std::int32_t pid) : pid_(pid) {}
+    ~Stopper() { finish(); }
+
+    // Stopped now, running again once a call has given up waiting for it.
+    void stopAWhile()
+    {
+        ::kill(pid_, SIGSTOP);
+        threads_.emplace_back([pid = pid_] {
+            std::this_thread::sleep_for(libatspiTimeout + std::chrono::milliseconds(300));
+            ::kill(pid, SIGCONT);
+        });
+    }
+    // From now on, stopped and running by turns.
+    void runInTurns(Turns turns)
+    {
+        threads_.emplace_back([this, turns] {
+            while (!finished_) {
+                ::kill(pid_, SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(turns.stoppedMs));
+                ::kill(pid_, SIGCONT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(turns.runningMs));
+            }
+        });
+    }
+    void finish()
+    {
+        finished_ = true;
+        for (std::thread &thread : threads_)
+            thread.join();
+        threads_.clear();
+        ::kill(pid_, SIGCONT);
+    }
+
+private:
+    std::int32_t pid_;
+    std::atomic<bool> finished_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// A target field that does something to its application right before each edit.
+class StoppingField final : public AXTextField {
+public:
+    StoppingField(std::shared_ptr<AXTextField> field, std::function<void()> beforeEdit)
+        : field_(std::move(field)), beforeEdit_(std::move(beforeEdit))
+    {
+    }
+
+    int edits = 0;
+
+    ElementIdentity identity() const override { return field_->identity(); }
+    std::optional<QString> selectedText() const override { return field_->selectedText(); }
+    std::optional<QString> value() const override { return field_->value(); }
+    std::optional<TextRange> selectedTextRange() const override { return field_->selectedTextRange(); }
+    std::optional<QRectF> bounds(TextRange range) const override { return field_->bounds(range); }
+    WebContentState webContentState() const override { return field_->webContentState(); }
+    std::optional<bool> isSelectedTextSettable() const override { return field_->isSelectedTextSettable(); }
+    EditStatus deleteText(TextRange range) override
+    {
+        edited();
+        return field_->deleteText(range);
+    }
+    EditStatus insertText(qsizetype location, const QString &text) override
+    {
+        edited();
+        return field_->insertText(location, text);
+    }
+    EditStatus setValue(const QString &text) override
+    {
+        edited();
+        return field_->setValue(text);
+    }
+    bool setSelectedTextRange(TextRange range) override { return field_->setSelectedTextRange(range); }
+    std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override { return field_->embeddedObjects(range); }
+    bool askAgain() override { return field_->askAgain(); }
+
+private:
+    void edited()
+    {
+        ++edits;
+        beforeEdit_();
+    }
+
+    std::shared_ptr<AXTextField> field_;
+    std::function<void()> beforeEdit_;
+};
+
+// The write in place into the focused field of a target, each edit preceded by `beforeEdit`.
+struct StoppedWrite {
+    AXReplaceResult result;
+    int edits;
+};
+StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std::function<void()> beforeEdit)
+{
+    std::shared_ptr<StoppingField> field;
+    SystemAccessibility accessibility(
+        [&](const TargetApp &app) {
+            field = std::make_shared<StoppingField>(tracker.focusedTextField(app.pid), beforeEdit);
+            return field;
+        },
+        [&] { return tracker.focusedApplicationPID(); }, &isElectronApp);
+    const AXReplaceResult result = accessibility.replaceSelectedText({QString(), target.pid()}, typos,
+                                                                     SelectionSource::accessibility, std::nullopt, fixedTypos);
+    return {result, field ? field->edits : 0};
+}
+
+// A write whose every edit went unanswered is read again once the application runs: it is written
+// whole, never left half-way.
+TEST_F(AtspiFieldTest, ATargetStoppedBeforeEachEditIsWrittenWholeOnceItRunsAgain)
+{
+    for (const NamedField &c : {NamedField{Toolkit::qt, "text"}, NamedField{Toolkit::gtk, "view"}}) {
+        TextTarget target(c.toolkit);
+        ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.field;
+        Stopper stopper(target.pid());
+        const StoppedWrite write = writeWithStops(tracker, target, [&] { stopper.stopAWhile(); });
+        stopper.finish();
+        EXPECT_EQ(write.result, AXReplaceResult::applied) << c.field;
+        EXPECT_GE(write.edits, 4) << c.field; // two words, each in and out
+        EXPECT_EQ(target.state(c.field).text, fixedTypos) << c.field;
+    }
+}
+
+// A target that runs in short turns from the first edit on: the field ends as it was or corrected,
+// or, when it could not be brought back, the write says so; no word is ever left half-written.
+TEST_F(AtspiFieldTest, ATargetRunningInTurnsIsWrittenAllOrNothing)
+{
+    for (const NamedField &c : {NamedField{Toolkit::qt, "text"}, NamedField{Toolkit::gtk, "view"}}) {
+        for (const Stopper::Turns turns : {Stopper::Turns{60, 600}, Stopper::Turns{15, 700}}) {
+            const std::string label = std::string(c.field) + " running " + std::to_string(turns.runningMs) + " ms";
+            TextTarget target(c.toolkit);
+            ASSERT_TRUE(focus(target, c.field, typos, typos)) << label;
+            Stopper stopper(target.pid());
+            bool started = false;
+            const StoppedWrite write = writeWithStops(tracker, target, [&] {
+                if (!std::exchange(started, true))
+                    stopper.runInTurns(turns);
+            });
+            stopper.finish();
+            const QString after = target.state(c.field).text;
+            ASSERT_GT(write.edits, 0) << label;
+            if (write.result == AXReplaceResult::applied)
+                EXPECT_EQ(after, fixedTypos) << label;
+            else if (write.result == AXReplaceResult::notRestored)
+                EXPECT_TRUE(showsWholeWords(after, typos, fixedTypos)) << label << ": " << after.toStdString();
+            else
+                EXPECT_EQ(after, typos) << label << ", result " << static_cast<int>(write.result);
+        }
+    }
+}
+
+struct UndoCase {
+    const char *name;
+    Toolkit toolkit;
+    const char *field;
+};
+void PrintTo(const UndoCase &c, std::ostream *out) { *out << c.name; }
+
+class ToolkitUndo : public AtspiFieldTest, public ::testing::WithParamInterface<UndoCase> {};
+
+// The application's own undo, step by step after a write in place, shows whole words, old or new,
+// and comes back to the text as the user wrote it.
+TEST_P(ToolkitUndo, StepsBackThroughWholeWordsToTheOriginal)
+{
+    const UndoCase &c = GetParam();
+    TextTarget target(c.toolkit);
+    ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.name;
+    ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, typos, SelectionSource::accessibility,
+                                                std::nullopt, fixedTypos),
+              AXReplaceResult::applied);
+    ASSERT_EQ(target.state(c.field).text, fixedTypos);
+    QStringList steps;
+    constexpr int mostSteps = 12; // far more than two words written take
+    while (steps.size() < mostSteps && target.undo(c.field)) {
+        steps << target.state(c.field).text;
+        EXPECT_TRUE(showsWholeWords(steps.back(), typos, fixedTypos)) << steps.back().toStdString();
+    }
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.back(), typos) << steps.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, ToolkitUndo,
+                         ::testing::Values(UndoCase{"QTextEdit", Toolkit::qt, "text"},
+                                           UndoCase{"GtkSourceView", Toolkit::gtk, "source"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 bool setAccessibilityEnabled(bool enabled)
 {

@@ -86,6 +86,11 @@ bool TextTarget::remove(const QString &field)
     return send({{"op", "remove"}, {"field", field}}).value("ok").toBool();
 }
 
+bool TextTarget::undo(const QString &field)
+{
+    return send({{"op", "undo"}, {"field", field}}).value("ok").toBool();
+}
+
 void TextTarget::stop()
 {
     if (process_.state() == QProcess::Running && ::kill(pid(), SIGSTOP) == 0)

@@ -42,6 +42,8 @@ public:
     // Waits until the field's own text is `text`.
     bool waitForText(const QString &field, const QString &text, int timeoutMs);
     bool remove(const QString &field);
+    // One step of the field's own undo, as its application's Ctrl+Z; false when none is left.
+    bool undo(const QString &field);
 
     void stop(); // SIGSTOP: the target stops answering
     void resume();

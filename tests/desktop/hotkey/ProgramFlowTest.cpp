@@ -15,7 +15,11 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -220,6 +224,81 @@ TEST_F(ProgramFlow, AServicesRequestDuringACorrectionIsTurnedAway)
     const Json history = usageHistory(1);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0]["style"], "grammar");
+}
+
+// Many presses of the command at once, from a desktop's launcher or a script, with pings in between:
+// each call is answered, the first as a correction that runs and those it turns away as busy, never
+// a success for a call that did nothing; the program goes on answering pings throughout.
+TEST_F(ProgramFlow, AFloodOfActionCallsIsAnsweredCallByCallAndPingsStillAnswer)
+{
+    // The model never answers: the first correction runs through the whole flood.
+    server.setDefaultReply(ScriptedReply::neverAnswering());
+    QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("flood"));
+    ASSERT_TRUE(caller.isConnected());
+    constexpr int actionCount = 300;
+    constexpr int pingEvery = 30; // ten pings
+    const auto methodCall = [](const QString &interface, const QString &method) {
+        return QDBusMessage::createMethodCall(ServicesBus::serviceName, ServicesBus::objectPath, interface, method);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> actions;
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> pings;
+    std::vector<qint64> pingMs;
+    for (int i = 0; i < actionCount; ++i) {
+        if (i % pingEvery == 0) {
+            const qint64 sent = clock.elapsed();
+            const std::size_t index = pingMs.size();
+            pingMs.push_back(-1);
+            pings.push_back(std::make_unique<QDBusPendingCallWatcher>(
+                caller.asyncCall(methodCall(QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")), 60000)));
+            QObject::connect(pings.back().get(), &QDBusPendingCallWatcher::finished, pings.back().get(),
+                             [&pingMs, &clock, index, sent] { pingMs[index] = clock.elapsed() - sent; });
+        }
+        QDBusMessage action = methodCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+        action << QStringLiteral("correct-selection") << QVariantList() << QVariantMap();
+        actions.push_back(std::make_unique<QDBusPendingCallWatcher>(caller.asyncCall(action, 60000)));
+    }
+    const auto allFinished = [](const std::vector<std::unique_ptr<QDBusPendingCallWatcher>> &calls) {
+        return std::all_of(calls.begin(), calls.end(), [](const auto &call) { return call->isFinished(); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return allFinished(actions) && allFinished(pings); }, setupWaitMs(60000)));
+
+    int ran = 0;
+    int turnedAway = 0;
+    for (const auto &call : actions) {
+        const QDBusMessage reply = call->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            ++ran;
+        else if (reply.errorName() == ServicesBus::busyError)
+            ++turnedAway;
+        else
+            ADD_FAILURE() << "answered " << reply.errorName().toStdString() << ": " << reply.errorMessage().toStdString();
+    }
+    EXPECT_EQ(ran + turnedAway, actionCount);
+    EXPECT_GE(ran, 1);
+    EXPECT_GE(turnedAway, 1);
+
+    // Each call was a press: the flow says which it started and which it turned away.
+    const auto count = [this](const QString &line) { return static_cast<int>(logged().count(line)); };
+    const QString started = QStringLiteral("hotkey received");
+    const QString ignored = QStringLiteral("hotkey ignored: a correction is already running");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count(started) + count(ignored) >= actionCount; }, setupWaitMs(deadlineMs)));
+    EXPECT_EQ(count(started), ran) << "a success for a call that started nothing, or an error for one that did";
+    EXPECT_EQ(count(ignored), turnedAway);
+
+    qint64 slowest = 0;
+    for (std::size_t i = 0; i < pings.size(); ++i) {
+        const QDBusMessage reply = pings[i]->reply();
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << "ping " << i << ": " << reply.errorName().toStdString();
+        EXPECT_GE(pingMs[i], 0) << "ping " << i << " unanswered";
+        slowest = std::max(slowest, pingMs[i]);
+    }
+    RecordProperty("slowestPingMs", static_cast<int>(slowest));
+    std::printf("flood: %d ran, %d busy; slowest of %zu pings %lld ms\n", ran, turnedAway, pings.size(),
+                static_cast<long long>(slowest));
+    EXPECT_LT(slowest, setupWaitMs(10000));
+    QDBusConnection::disconnectFromBus(QStringLiteral("flood"));
 }
 
 // Without a key at launch the program opens its setup window: a request while that window is in

@@ -46,7 +46,7 @@ struct Services {
     FocusTracker tracker;
     std::shared_ptr<SystemAccessibility> accessibility = std::make_shared<SystemAccessibility>(
         [this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
-        [this] { return tracker.focusedApplicationPID(); }, &isElectronApp);
+        [this] { return x11::focusInFront(tracker.focusedApplicationPID()); }, &isElectronApp);
     std::shared_ptr<X11FrontmostProvider> frontmost = std::make_shared<X11FrontmostProvider>();
     std::shared_ptr<X11Clipboard> clipboard = std::make_shared<X11Clipboard>();
     std::shared_ptr<TaskSleeper> sleeper = std::make_shared<TaskSleeper>();
@@ -184,6 +184,31 @@ TEST(ClipboardRoad, TheProgramsOwnEarlierFocusIsNoFocusOnceAnotherWindowIsInFron
     EXPECT_EQ(s.write(*app, read, "the"), ReplaceOutcome::applied);
     EXPECT_TRUE(target.waitForText("entry", corrected, deadlineMs)) << target.state("entry").text.toStdString();
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+}
+
+// Another application's field had the focus last and its window went behind just now; its toolkit
+// tells that the field lost the focus only a while later (Qt), or never. A target in front that is
+// not on the accessibility bus is still copied from and pasted into, and the user's clipboard put back.
+TEST(ClipboardRoad, AnotherApplicationsEarlierFocusIsNoFocusOnceAnotherWindowIsInFront)
+{
+    Services s;
+    ThreeFormatClipboard user;
+    const std::pair<TextTarget::Toolkit, const char *> earlierFields[] = {{TextTarget::Toolkit::qt, "line"},
+                                                                        {TextTarget::Toolkit::gtk, "entry"}};
+    for (const auto &[toolkit, field] : earlierFields) {
+        TextTarget earlier(toolkit);
+        ASSERT_TRUE(s.showInFront(earlier, field, true)) << field << ": the tracker sees the earlier field";
+
+        TextTarget target(TextTarget::Toolkit::gtk, {QStringLiteral("NO_AT_BRIDGE=1")});
+        const std::optional<TargetApp> app = s.showInFront(target, "entry", false);
+        ASSERT_TRUE(app);
+
+        const SelectionReadResult read = runToCompletion(s.selection.read(*app));
+        EXPECT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+        EXPECT_EQ(s.write(*app, read, "the"), ReplaceOutcome::applied);
+        EXPECT_TRUE(target.waitForText("entry", corrected, deadlineMs)) << target.state("entry").text.toStdString();
+        EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+    }
 }
 
 struct ReadBackCase {

@@ -12,7 +12,10 @@
 #include "tests/support/fixtures/SetupWait.h"
 #include "tests/support/fixtures/TrayMenu.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QGuiApplication>
@@ -121,6 +124,42 @@ void saveScreen(const QString &name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + ".png"));
 }
 
+void setAccessibility(bool enabled)
+{
+    const GdbusRun set = gdbus({"-d", "org.a11y.Bus", "-o", "/org/a11y/bus", "-m", "org.freedesktop.DBus.Properties.Set",
+                                "org.a11y.Status", "IsEnabled", enabled ? "<true>" : "<false>"});
+    ASSERT_EQ(set.exitCode, 0) << set.output.toStdString();
+}
+
+// Whether the process `pid` has an application on the accessibility bus, as a screen reader finds it.
+bool onAccessibilityBus(qint64 pid)
+{
+    const QDBusReply<QString> address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+    if (!address.isValid())
+        return false;
+    QDBusConnection bus = QDBusConnection::connectToBus(address.value(), QStringLiteral("accessibility"));
+    const QDBusMessage children = bus.call(QDBusMessage::createMethodCall(
+        "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible", "GetChildren"));
+    bool found = false;
+    if (children.type() == QDBusMessage::ReplyMessage && !children.arguments().isEmpty()) {
+        const QDBusArgument list = children.arguments().first().value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString name;
+            QDBusObjectPath path;
+            list.beginStructure();
+            list >> name >> path;
+            list.endStructure();
+            const QDBusReply<uint> owner = bus.interface()->servicePid(name);
+            found = found || (owner.isValid() && owner.value() == pid);
+        }
+        list.endArray();
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("accessibility"));
+    return found;
+}
+
 QString correct(const QString &text, const QString &style)
 {
     return gdbus({"-d", "org.wordwarden.Wordwarden", "-o", "/org/wordwarden/Wordwarden", "-m",
@@ -176,6 +215,17 @@ TEST_F(ShellDesktopTest, AtAFirstLaunchWithNoKeyStoredTheSetupWindowShows)
     Program program(QStringLiteral(WORDWARDEN_PROGRAM));
     EXPECT_FALSE(shownWindow(program.pid(), "Set Up Wordwarden").isEmpty());
     saveScreen(QStringLiteral("program-setup"));
+}
+
+// Setup's Turn On Accessibility switches it on while the program runs: a screen reader then finds the
+// program's windows without a restart.
+TEST_F(ShellDesktopTest, AccessibilityTurnedOnWhileTheProgramRunsPutsItsWindowsOnTheBus)
+{
+    setAccessibility(false);
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    ASSERT_FALSE(shownWindow(program.pid(), "Set Up Wordwarden").isEmpty());
+    setAccessibility(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onAccessibilityBus(program.pid()); }, setupWaitMs(10000)));
 }
 
 TEST_F(ShellDesktopTest, FifosInPlaceOfItsFilesStopNeitherTheProgramNorItsWindows)

@@ -7,6 +7,7 @@
 #include "app/editor/view/EditRow.h"
 #include "app/editor/view/PresetNamePrompt.h"
 #include "app/editor/view/UnkeptTextQuestion.h"
+#include "app/widgets/ReadablePlaceholders.h"
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
 
@@ -202,6 +203,35 @@ TEST_P(EditorWindowStyles, FitsItsControlsAndKeepsTheReviewHeadingReadable)
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditorWindowStyles, ::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
                          [](const auto &info) { return info.param.toStdString(); });
+
+// The empty field's placeholder reads as a hint under Fusion and Adwaita, light and dark: readable on the
+// field (WCAG AA, measured on the rendered pixels), yet dimmer than the text the user types.
+TEST(EditorWindowPlaceholder, IsReadableAndDimmerThanTypedTextInEveryLook)
+{
+    keepPlaceholdersReadable();
+    for (const ContrastLook &look : everyLook()) {
+        SCOPED_TRACE(look.name);
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        EditorWindowFixture f(QStringLiteral("en"));
+        open(f, QStringLiteral("en"));
+        QWidget *field = f.view()->editor()->editor()->viewport();
+        f.view()->editor()->editor()->clearFocus(); // no caret in the measure
+        f.settle();
+        const double placeholder = renderedContrast(f.window(), field);
+        saveScreenshot(f.window(), QStringLiteral("editor-placeholder-%1").arg(QString::fromLatin1(look.name).toLower().replace(' ', '-')));
+        f.model->setInput(QStringLiteral("Typed text"));
+        f.settle();
+        const double typed = renderedContrast(f.window(), field);
+
+        EXPECT_GE(placeholder, contrast::forText);
+        EXPECT_LT(placeholder * 1.2, typed) << "the placeholder looks like typed text";
+        f.controller.reset();
+        f.model.reset();
+        f.settle();
+    }
+    restoreFusion();
+}
 
 // The two questions of the presets, naming and deleting, in every language, light and dark: every
 // text whole, and the naming dialog wide enough for its title bar to show the whole title.

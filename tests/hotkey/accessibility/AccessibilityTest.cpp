@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -220,12 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                         f.replacesWhole = false;
                     },
                     "wrold", "world", AXReplaceResult::unsupported, ""},
-        ReplaceCase{"a delete nothing can undo leaves both texts, unconfirmed",
+        ReplaceCase{"a delete nothing can undo leaves both words whole, and says it could not restore",
                     [](FakeTextField &f) {
                         f.deletes = false;
                         f.replacesWhole = false;
                     },
-                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("Hello worrold, bye 👋")},
+                    "wrold", "world", AXReplaceResult::notRestored, QStringLiteral("Hello world wrold, bye 👋")},
         ReplaceCase{"an embedded object the field does not name is never written over",
                     [](FakeTextField &f) {
                         f.text = QStringLiteral("Hi \uFFFC wrold!");
@@ -239,19 +240,35 @@ INSTANTIATE_TEST_SUITE_P(
                         f.selection = {2, 5};
                         f.deletes = false;
                     },
-                    "wrold", "world", AXReplaceResult::unverified, QStringLiteral("\uFFFC worrold")},
+                    "wrold", "world", AXReplaceResult::notRestored, QStringLiteral("\uFFFC world wrold")},
         ReplaceCase{"an altered insert that stays is not followed by edits taken back beside their places",
                     [](FakeTextField &f) {
                         f.text = QStringLiteral("\uFFFC Teh cat sat sat.");
                         f.selection = {2, 16};
-                        f.altersInsert = [](const QString &s) { return s == QLatin1String("he") ? QStringLiteral("h") : s; };
+                        f.altersInsert = [](const QString &s) { return s == QLatin1String("he T") ? QStringLiteral("h T") : s; };
                         f.deletesLeft = 1;
                     },
-                    "Teh cat sat sat.", "The cat sat.", AXReplaceResult::unverified,
-                    QStringLiteral("\uFFFC Theh cat sat.")},
-        ReplaceCase{"the text unreadable after the insert",
-                    [](FakeTextField &f) { f.valueReadsLeft = 1; }, "wrold", "world", AXReplaceResult::unverified,
-                    QStringLiteral("Hello worrold, bye 👋")}));
+                    "Teh cat sat sat.", "The cat sat.", AXReplaceResult::notRestored,
+                    QStringLiteral("\uFFFC Th Teh cat sat.")},
+        ReplaceCase{"the text unreadable for good after the insert: written back whole, yet unconfirmed",
+                    [](FakeTextField &f) { f.valueReadsLeft = 1; }, "wrold", "world", AXReplaceResult::notRestored, ""},
+        ReplaceCase{"a field that stops answering after each edit is asked again",
+                    [](FakeTextField &f) { f.stallsAfterEdit = 3; }, "wrold", "world", AXReplaceResult::applied, corrected},
+        ReplaceCase{"a delete refused by a field that stalls: every edit is taken back, for the caller to paste",
+                    [](FakeTextField &f) {
+                        f.stallsAfterEdit = 2;
+                        f.deletes = false;
+                    },
+                    "wrold", "world", AXReplaceResult::unsupported, ""},
+        ReplaceCase{"a stalling field whose take-back is refused: the whole text goes back",
+                    [](FakeTextField &f) {
+                        f.stallsAfterEdit = 2;
+                        f.deletesLeft = 1;
+                        f.text = QStringLiteral("Hello wrold, bye teh");
+                        f.selection = {6, 14};
+                    },
+                    "wrold, bye teh", "world, bye the", AXReplaceResult::unsupported,
+                    QStringLiteral("Hello wrold, bye teh")}));
 
 // Each refusal says which check made it, and a write that went ahead says nothing.
 TEST(ReplaceSelectedText, SaysWhichCheckRefusedTheWrite)
@@ -439,8 +456,8 @@ TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBa
     ASSERT_EQ(accessibility.replaceSelectedText(app, rich.first(34), SelectionSource::accessibility, std::nullopt,
                                                 richCorrected),
               AXReplaceResult::applied);
-    // The last change first, and only the characters that change.
-    EXPECT_EQ(field->edits, (QStringList{"select 27+0", "insert 27:l", "insert 14:he", "delete 16+2", "select 0+35"}));
+    // The last change first, a letter added alone, a word replaced as a whole.
+    EXPECT_EQ(field->edits, (QStringList{"select 27+0", "insert 27:l", "insert 14:he t", "delete 16+4", "select 0+35"}));
     EXPECT_EQ((Styled{field->text, field->styles}),
               (Styled{richCorrected + QStringLiteral(" Stays."),
                       QStringLiteral("............. bbb.iiii..bbbbbb.............").remove(QLatin1Char(' '))}));
@@ -451,6 +468,41 @@ TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBa
                                                 rich.first(34)),
               AXReplaceResult::applied);
     EXPECT_EQ((Styled{field->text, field->styles}), (Styled{rich, richStyles}));
+}
+
+// Each state the field passes through is a step the application's own undo goes back through:
+// every word in it is a whole word of the text before or of the text after.
+TEST(WordLevelWriteSteps, EveryStateTheFieldPassesThroughShowsWholeWords)
+{
+    struct Case {
+        QString before;
+        QString after;
+    } cases[] = {
+        {QStringLiteral("Hello wrold!"), QStringLiteral("Hello world!")},
+        {QStringLiteral("I will recieve teh package tomorrow."), QStringLiteral("I will receive the package tomorrow.")},
+        {QStringLiteral("a dog sat"), QStringLiteral("a cat sat")}, // no first letter shared
+        {QStringLiteral("Teh cat sat sat."), QStringLiteral("The cat sat.")},
+        {QStringLiteral("realy helo"), QStringLiteral("really hello")}, // letters only added
+        {QStringLiteral("Grüße 👋🏽 wrold"), QStringLiteral("Grüsse 👋 world")},
+    };
+    const QRegularExpression nonWord(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
+    const auto wordsOf = [&](const QString &text) {
+        const QStringList words = text.split(nonWord, Qt::SkipEmptyParts);
+        return QSet<QString>(words.begin(), words.end());
+    };
+    for (const Case &c : cases) {
+        auto field = std::make_shared<FakeTextField>(c.before, TextRange{0, c.before.size()});
+        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
+                                          [](std::int32_t) { return false; });
+        ASSERT_EQ(accessibility.replaceSelectedText({"editor", 300}, c.before, SelectionSource::accessibility,
+                                                    std::nullopt, c.after),
+                  AXReplaceResult::applied)
+            << c.before.toStdString();
+        EXPECT_EQ(field->text, c.after);
+        const QSet<QString> whole = wordsOf(c.before) | wordsOf(c.after);
+        for (const QString &state : field->states)
+            EXPECT_TRUE(whole.contains(wordsOf(state))) << c.before.toStdString() << " -> " << state.toStdString();
+    }
 }
 
 // The undo of a correction written around a link expects the corrected words, which the field shows

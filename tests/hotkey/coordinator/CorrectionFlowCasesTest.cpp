@@ -55,7 +55,7 @@ struct FlowWorld {
     }
 };
 
-enum class Clipboard { users, correction };
+enum class Clipboard { users, correction, original };
 
 const QList<FakeKeyPoster::Post> noKeys{};
 const QList<FakeKeyPoster::Post> copiedAndPasted{{u'c', 54}, {u'v', 55}};
@@ -124,21 +124,21 @@ TEST(CorrectionFlow, NeverLosesOrMisplacesTheUsersText)
              f.field().deletes = false;
          },
          "The cat sat.", "Teh cat sat.", "Note: The cat sat.", "applied", {{u'v', 55}}, Clipboard::users},
-        // Only the changed letters are written: "he" goes in behind the "T" that stays, and the "eh"
-        // it replaces cannot go.
-        {"neither delete nor a new whole text: every letter of the user's stays, the correction waits on the clipboard",
+        // The word replaced goes in whole behind the "T" that stays, and the old one cannot go.
+        {"neither delete nor a new whole text: every word of the user's stays whole, their original on the clipboard",
          [](FlowWorld &f) {
              f.show("Note: Teh cat sat.", "Teh cat sat.");
              f.field().deletes = false;
              f.field().replacesWhole = false;
          },
-         "The cat sat.", "Teh cat sat.", "Note: Theeh cat sat.", "unverified", noKeys, Clipboard::correction},
+         "The cat sat.", "Teh cat sat.", "Note: The Teh cat sat.", "notRestored", noKeys, Clipboard::original},
         {"an undeletable insert next to an object is not undone by writing the object over",
          [](FlowWorld &f) {
              f.show(QStringLiteral("\uFFFC Teh cat sat."), "Teh cat sat.");
              f.field().deletes = false;
          },
-         "The cat sat.", "Teh cat sat.", QStringLiteral("\uFFFC Theeh cat sat."), "unverified", noKeys, Clipboard::correction},
+         "The cat sat.", "Teh cat sat.", QStringLiteral("\uFFFC The Teh cat sat."), "notRestored", noKeys,
+         Clipboard::original},
         {"a selection across a document's paragraphs cannot be read whole there: copied and pasted",
          [](FlowWorld &f) {
              f.show("Teh second.", "Teh second."); // the focused paragraph
@@ -174,10 +174,13 @@ TEST(CorrectionFlow, NeverLosesOrMisplacesTheUsersText)
         for (const QString &edit : f.field().edits)
             EXPECT_FALSE(holdsEmbeddedObject(edit)) << "written in place: " << edit.toStdString();
         // The services give the user's clipboard back on every road; the coordinator leaves the
-        // correction there only where it could not be written.
+        // correction there only where it could not be written, and the original where the field
+        // could not be brought back to it.
         EXPECT_EQ(f.desk.pasteboard->contents, userClipboard);
-        EXPECT_EQ(w.clipboard->written,
-                  c.clipboard == Clipboard::correction ? std::vector<QString>{c.answer} : std::vector<QString>{});
+        const std::vector<QString> written = c.clipboard == Clipboard::correction ? std::vector<QString>{c.answer}
+                                             : c.clipboard == Clipboard::original ? std::vector<QString>{c.requested}
+                                                                                  : std::vector<QString>{};
+        EXPECT_EQ(w.clipboard->written, written);
     }
 }
 

@@ -73,10 +73,11 @@ struct PasteFixture : FakeSelectionCollaborators {
         try {
             const ReplaceOutcome outcome = runToCompletion(
                 service.replaceSelection(app, original, source, focus, newText, snapshot, cancel.token()));
-            return std::string(outcome == ReplaceOutcome::applied      ? "applied"
-                               : outcome == ReplaceOutcome::unchanged  ? "unchanged"
-                               : outcome == ReplaceOutcome::notWritten ? "notWritten"
-                                                                       : "unverified");
+            return std::string(outcome == ReplaceOutcome::applied       ? "applied"
+                               : outcome == ReplaceOutcome::unchanged   ? "unchanged"
+                               : outcome == ReplaceOutcome::notWritten  ? "notWritten"
+                               : outcome == ReplaceOutcome::notRestored ? "notRestored"
+                                                                        : "unverified");
         } catch (const PasteError &error) {
             switch (error.kind()) {
             case PasteError::Kind::focusChanged:
@@ -119,6 +120,9 @@ TEST(PasteServiceTest, WritesBackInPlaceOrByPasteAndNeverIntoAnotherPlace)
          "unchanged", Path::none, corrected},
         {"set in place without confirmation", [](PasteFixture &f) { f.accessibility->inPlace = AXReplaceResult::unverified; },
          "unverified", Path::none, untouched},
+        {"a write in place that could not be taken back is never pasted over",
+         [](PasteFixture &f) { f.accessibility->inPlace = AXReplaceResult::notRestored; }, "notRestored", Path::none,
+         untouched},
         {"the field says the selection changed", [](PasteFixture &f) { f.accessibility->inPlace = AXReplaceResult::selectionChanged; },
          "focusChanged", Path::none, untouched},
         {"a field in a web page is pasted into", [](PasteFixture &f) { f.accessibility->field->web = WebContentState::web; },

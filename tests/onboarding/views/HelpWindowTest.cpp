@@ -1,8 +1,10 @@
 // The help window: its page, Return and closing, the shortcut read again on activation, fitting texts.
 #include "app/onboarding/views/HelpWindowController.h"
 #include "app/onboarding/views/PlatformKeys.h"
+#include "app/widgets/AccessibleInterfaces.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -235,3 +237,32 @@ TEST(HelpWindow, TextsFitAfterALiveLanguageChange)
 }
 
 } // namespace
+// A screen reader reads the page by its tree: the titles are headings it moves between, and every text
+// of the page is there by its words, not only the links and the button that take the focus.
+TEST(HelpWindow, TitlesAreHeadingsAndEveryTextIsOnTheAccessibilityTree)
+{
+    installAccessibleInterfaces();
+    OpenHelp h;
+    QStringList headings;
+    QStringList read;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *element) {
+        if (!element || element->state().invisible)
+            return;
+        if (element->role() == QAccessible::Heading)
+            headings << element->text(QAccessible::Name);
+        else if (element->role() == QAccessible::StaticText)
+            read << element->text(QAccessible::Name);
+        for (int i = 0; i < element->childCount(); ++i)
+            walk(element->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(h.window()));
+
+    EXPECT_THAT(headings, testing::IsSupersetOf({QStringLiteral("Get an API key"), QStringLiteral("Providers"),
+                                                 QStringLiteral("Correct text"), QStringLiteral("In any other app"),
+                                                 QStringLiteral("Keyboard shortcuts"), QStringLiteral("Troubleshooting")}));
+    for (QLabel *label : h.window()->findChildren<QLabel *>()) {
+        const bool link = QAccessible::queryAccessibleInterface(label)->role() == QAccessible::Link; // named by the walk above
+        if (!link && !label->text().isEmpty() && label->isVisibleTo(h.window()))
+            EXPECT_TRUE(headings.contains(label->text()) || read.contains(label->text())) << label->text().toStdString();
+    }
+}

@@ -13,6 +13,10 @@ std::optional<QString> FakeTextField::selectedText() const
 
 std::optional<QString> FakeTextField::value() const
 {
+    if (stalled > 0) {
+        --const_cast<FakeTextField *>(this)->stalled;
+        return std::nullopt;
+    }
     if (valueReadsLeft == 0)
         return std::nullopt;
     if (valueReadsLeft > 0)
@@ -46,7 +50,7 @@ EditStatus FakeTextField::deleteText(TextRange range)
     if (!styles.isEmpty())
         styles.remove(range.location, range.length + deleteOverrun);
     selection = {range.location, 0}; // the selection goes with an edit, as in GTK
-    return EditStatus::done;
+    return edited(EditStatus::done);
 }
 
 EditStatus FakeTextField::insertText(qsizetype location, const QString &inserted)
@@ -72,7 +76,7 @@ EditStatus FakeTextField::insertText(qsizetype location, const QString &inserted
             text.truncate(location + kept.size());
     }
     selection = {location, 0};
-    return EditStatus::done;
+    return edited(EditStatus::done);
 }
 
 EditStatus FakeTextField::setValue(const QString &whole)
@@ -84,7 +88,14 @@ EditStatus FakeTextField::setValue(const QString &whole)
     if (!styles.isEmpty())
         styles = QString(text.size(), QChar(u'.'));
     selection = {text.size(), 0};
-    return EditStatus::done;
+    return edited(EditStatus::done);
+}
+
+EditStatus FakeTextField::edited(EditStatus status)
+{
+    states << text;
+    stalled = stallsAfterEdit;
+    return stallsAfterEdit > 0 ? EditStatus::noAnswer : status;
 }
 
 bool FakeTextField::setSelectedTextRange(TextRange range)

@@ -44,6 +44,11 @@ public:
     int insertsLeft = -1; // inserts that succeed before the field refuses every other
     int deletesLeft = -1; // deletes that succeed before the field refuses every other
     std::function<QString(const QString &)> altersInsert; // what the field makes of what it is given
+    // Reads of the whole text that go unanswered after each edit, as a stopped application leaves
+    // them, the edit landing all the same; each is answered once asked again.
+    int stallsAfterEdit = 0;
+    int stalled = 0;
+    QStringList states; // the text after each edit that changed it
     // One style letter for each unit of the text when set. As in a GTK text view, an insert takes
     // the style of the run it lands inside, and none ('.') at a run's edge; a whole new text has none.
     QString styles;
@@ -60,6 +65,10 @@ public:
     EditStatus setValue(const QString &whole) override;
     bool setSelectedTextRange(TextRange range) override;
     std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override;
+    bool askAgain() override { return stallsAfterEdit > 0; }
+
+private:
+    EditStatus edited(EditStatus status);
 };
 
 struct FixedFrontmostApp : FrontmostAppProvider {

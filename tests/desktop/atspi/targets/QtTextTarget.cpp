@@ -4,6 +4,8 @@
 //                                                 first P in the text as the field keeps it
 //   {"op":"get","field":F}                               {"text":T,"start":S,"end":E}
 //   {"op":"remove","field":F}                            destroys the field
+//   {"op":"undo","field":F}                              the field's own undo, one step: {"ok":false}
+//                                                        when it has none left
 // Fields: line (QLineEdit), text (QTextEdit, plain), readonly (read-only QLineEdit), limited
 // (QLineEdit that takes no more characters than it was shown with).
 #include <QApplication>
@@ -69,6 +71,17 @@ QJsonObject answer(const QJsonObject &command)
         return show(found->second, command);
     if (op == "get")
         return get(found->second);
+    if (op == "undo") {
+        if (auto *line = qobject_cast<QLineEdit *>(found->second.data())) {
+            const bool can = line->isUndoAvailable();
+            line->undo();
+            return {{"ok", can}};
+        }
+        auto *edit = qobject_cast<QTextEdit *>(found->second.data());
+        const bool can = edit->document()->isUndoAvailable();
+        edit->undo();
+        return {{"ok", can}};
+    }
     if (op == "remove") {
         delete found->second.data();
         return {{"ok", true}};

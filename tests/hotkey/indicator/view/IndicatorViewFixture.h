@@ -39,6 +39,7 @@ inline std::vector<NamedState> everyState(const IndicatorStrings &s)
         {"onDeviceUnavailable", Failed{s.onDeviceUnavailable, settings}},
         {"focusChanged", Failed{s.focusChanged, std::nullopt}},
         {"notConfirmed", Failed{s.notConfirmed, std::nullopt}},
+        {"notRestored", Failed{s.notRestored, std::nullopt}},
         {"pasteFailed", Failed{s.pasteFailed, std::nullopt}},
         {"clipboardUnreadable", Failed{s.clipboardUnreadable, IndicatorAction::review}},
         {"pasteNotTaken", Failed{s.pasteNotTaken, IndicatorAction::review}},
