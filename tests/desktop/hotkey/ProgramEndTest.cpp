@@ -55,6 +55,8 @@ protected:
         ASSERT_TRUE(original.count(QStringLiteral("image/png"))) << "the user's clipboard holds its picture";
 
         runToCompletion(KeychainStore(std::make_shared<SecretServiceKeychain>()).saveKeys({{Provider::openai, QStringLiteral("sk-end")}}));
+        // Set up already: no key read of the launch is left running when the program ends soon after.
+        SettingsStore(SettingsStore::standardFilePath()).setSetupCompleted(true);
         server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
         // Off the accessibility bus: the field is read by a copy and written by a paste.
         qputenv("NO_AT_BRIDGE", "1");
