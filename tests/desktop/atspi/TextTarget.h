@@ -42,6 +42,10 @@ public:
     // Waits until the field's own text is `text`.
     bool waitForText(const QString &field, const QString &text, int timeoutMs);
     bool remove(const QString &field);
+    // The Qt target only: from now on it takes the clipboard again `afterMs` after each copy, with
+    // the same contents; and how many times it took the clipboard.
+    bool copyTwice(int afterMs);
+    int copies();
 
     void stop(); // SIGSTOP: the target stops answering
     void resume();
