@@ -43,6 +43,7 @@ const QString corrected = QStringLiteral("fix the text");
 
 // The two services as the application builds them, each with a key poster of its own.
 struct Services {
+    LeftoverWorkEnds leftovers; // after the services
     FocusTracker tracker;
     std::shared_ptr<SystemAccessibility> accessibility = std::make_shared<SystemAccessibility>(
         [this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
