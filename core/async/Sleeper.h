@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/Cancellation.h"
+
 #include <QCoroTask>
 
 namespace ww {
@@ -9,6 +11,8 @@ class Sleeper {
 public:
     virtual ~Sleeper() = default;
     virtual QCoro::Task<> sleep(int milliseconds) = 0;
+    // The same wait, cut short by `cancel`: for a watch that must end with its owner.
+    virtual QCoro::Task<> sleep(int milliseconds, CancellationToken cancel);
 };
 
 // Waits on the monotonic clock without blocking the event loop. The wait is never cut short: a
@@ -16,6 +20,7 @@ public:
 class TaskSleeper final : public Sleeper {
 public:
     QCoro::Task<> sleep(int milliseconds) override;
+    QCoro::Task<> sleep(int milliseconds, CancellationToken cancel) override;
 };
 
 } // namespace ww

@@ -31,6 +31,12 @@ void ClipboardLoan::repay()
         loans->repay(id_);
 }
 
+void ClipboardLoan::settle()
+{
+    if (const std::shared_ptr<ClipboardLoans> loans = loans_.lock())
+        loans->settle(id_);
+}
+
 bool ClipboardLoan::programEnding() const
 {
     const std::shared_ptr<ClipboardLoans> loans = loans_.lock();
@@ -71,17 +77,18 @@ int ClipboardLoans::heldCount() const
 
 void ClipboardLoans::putBack(Entry &entry)
 {
-    if (!entry.open)
+    if (!entry.open || entry.pasteboard->changeCount() == entry.startCount)
         return;
-    entry.open = false;
-    if (entry.pasteboard->changeCount() != entry.startCount)
-        entry.pasteboard->restore(*entry.snapshot);
+    entry.pasteboard->restore(*entry.snapshot);
+    entry.startCount = entry.pasteboard->changeCount();
 }
 
 void ClipboardLoans::endProgram()
 {
-    for (auto &[id, entry] : entries_)
+    for (auto &[id, entry] : entries_) {
         putBack(entry);
+        entry.open = false;
+    }
     ending_.cancel();
 }
 
@@ -99,6 +106,12 @@ void ClipboardLoans::repay(int id)
 {
     if (const auto found = entries_.find(id); found != entries_.end())
         putBack(found->second);
+}
+
+void ClipboardLoans::settle(int id)
+{
+    if (const auto found = entries_.find(id); found != entries_.end())
+        found->second.open = false;
 }
 
 void ClipboardLoans::release(int id)

@@ -12,8 +12,8 @@ namespace ww {
 class ClipboardLoans;
 
 // One road's borrowing of the user's clipboard: the snapshot that puts it back and the change count
-// it was taken at. Settled once the road put the clipboard back, or the loans did at the program's
-// end; dropped unsettled, it is settled without a restore. Move only.
+// the clipboard was the user's at. Held until the road drops it; the program's end puts it back
+// once more where it changed since, and settles it. Move only.
 class ClipboardLoan {
 public:
     ClipboardLoan() = default;
@@ -23,9 +23,11 @@ public:
     ClipboardLoan &operator=(const ClipboardLoan &) = delete;
     ~ClipboardLoan();
 
-    // Puts the snapshot back where the clipboard changed since the loan opened, unless that was
-    // done already; then settled.
+    // Puts the snapshot back where the clipboard changed since the loan opened or was last put
+    // back; nothing once the program's end settled it.
     void repay();
+    // Settled without a restore: another application took the clipboard, and it is theirs now.
+    void settle();
     // Whether the program is ending: the road's waits stop and it puts nothing more on the clipboard.
     bool programEnding() const;
 
@@ -45,7 +47,7 @@ public:
     static std::shared_ptr<ClipboardLoans> make();
 
     ClipboardLoan open(std::shared_ptr<PasteboardAccess> pasteboard, std::shared_ptr<const PasteboardSnapshot> snapshot);
-    // The loans not yet put back, and the roads that still hold a loan, put back or not.
+    // The loans the program's end would still put back, and the roads that still hold one.
     int openCount() const;
     int heldCount() const;
 
@@ -68,6 +70,7 @@ private:
         bool open = true;
     };
     void repay(int id);
+    void settle(int id);
     void release(int id);
     static void putBack(Entry &entry);
 

@@ -16,6 +16,13 @@ constexpr int pasteLeastWaitMs = 450;
 constexpr int pasteTakeBoundMs = 4000;
 constexpr int pasteSettleMs = 150;
 constexpr int pastePollMs = 20;
+// A busy target may still run the paste it was sent: past the take bound the correction stays on
+// the clipboard, so the paste never brings the user's old clipboard, until the target takes it or
+// its field shows the selection gone; the user's clipboard goes back by this bound at the latest.
+constexpr int pasteHoldBoundMs = 15000;
+// How often the field is looked at while the correction is held: a target that does not answer
+// stalls each look.
+constexpr int pasteHoldLookMs = 500;
 // The field shows the pasted text once the target has handled the paste.
 constexpr int readBackBoundMs = 1000;
 // The X key code of "v" on a U.S. keyboard, when no layout maps the letter.
@@ -112,19 +119,58 @@ QCoro::Task<std::optional<bool>> readBack(SelectionCollaborators parts, TargetAp
     co_return shown;
 }
 
-// Waits until windows of `pid` asked for the pasted text (a clipboard manager's request is not
-// theirs), then a little longer, never less than the least wait. False when they never asked.
-QCoro::Task<bool> waitUntilTaken(SelectionCollaborators parts, qint32 pid)
+// Whether the target, answering again, shows the selection the paste was sent to gone: another
+// element focused, or another selection in the field. No field to read tells nothing.
+bool showsSelectionGone(const SelectionCollaborators &parts, const TargetApp &app, const PastePlace &place)
 {
+    if (!place.field || !place.selection)
+        return false;
+    const std::shared_ptr<AXTextField> now = parts.accessibility->focusedField(app);
+    if (!now)
+        return false;
+    if (now->identity() != place.field->identity())
+        return true;
+    const std::optional<TextRange> range = now->selectedTextRange();
+    return range && *range != *place.selection;
+}
+
+// How the wait for the target to take the paste ended.
+enum class Take { taken, notTaken, clipboardTaken };
+
+// Waits until windows of `pid` asked for the pasted text (a clipboard manager's request is not
+// theirs), then a little longer, never less than the least wait. Past the take bound it holds the
+// text on the clipboard up to the hold bound while the target may still take it: it ends early
+// when the field shows the selection gone, when another application took the clipboard (`written`:
+// the change count after the paste's own write), or on `cancel` (OperationCancelled).
+QCoro::Task<Take> waitUntilTaken(SelectionCollaborators parts, TargetApp app, PastePlace place, int written,
+                                 CancellationToken cancel)
+{
+    PasteboardAccess &pasteboard = *parts.pasteboard;
     std::optional<int> takenAt;
-    for (int waited = 0; waited < pasteTakeBoundMs && !parts.loans->programEnding(); waited += pastePollMs) {
+    int nextLookAt = pasteTakeBoundMs;
+    for (int waited = 0; waited < pasteHoldBoundMs && !parts.loans->programEnding(); waited += pastePollMs) {
         co_await parts.sleeper->sleep(pastePollMs);
-        if (!takenAt && parts.pasteboard->contentRequestsBy(pid) > 0)
-            takenAt = waited + pastePollMs;
-        if (takenAt && waited + pastePollMs >= std::max(pasteLeastWaitMs, *takenAt + pasteSettleMs))
-            co_return true;
+        const int now = waited + pastePollMs;
+        if (!takenAt && pasteboard.contentRequestsBy(app.pid) > 0)
+            takenAt = now;
+        if (takenAt && now >= std::max(pasteLeastWaitMs, *takenAt + pasteSettleMs))
+            co_return Take::taken;
+        if (takenAt || now < pasteTakeBoundMs)
+            continue;
+        if (pasteboard.changeCount() != written) {
+            const std::optional<qint32> owner = pasteboard.ownerPid();
+            if (owner && *owner != parts.ownPid)
+                co_return Take::clipboardTaken;
+        }
+        throwIfCancelled(cancel);
+        if (now < nextLookAt)
+            continue;
+        nextLookAt = now + pasteHoldLookMs;
+        // A paste the target ran while it was looked at shows as the selection gone too.
+        if (showsSelectionGone(parts, app, place) && pasteboard.contentRequestsBy(app.pid) == 0)
+            co_return Take::notTaken;
     }
-    co_return takenAt.has_value();
+    co_return takenAt ? Take::taken : Take::notTaken;
 }
 
 void verifyFrontmostOf(const SelectionCollaborators &parts, qint32 pid, bool isOtherApp)
@@ -165,10 +211,11 @@ std::optional<ReplaceOutcome> replaceInPlace(const SelectionCollaborators &parts
 }
 
 // Pastes `newText` (with its HTML where it has one) and puts `saved` back on the clipboard whatever
-// happens once it was borrowed.
+// happens once it was borrowed, unless another application took the clipboard meanwhile.
 // `applied` only on evidence: the target asked for the text and, where the field can be read, shows it.
 QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, Replacement newText,
-                                  std::shared_ptr<const PasteboardSnapshot> saved, PastePlace place)
+                                  std::shared_ptr<const PasteboardSnapshot> saved, PastePlace place,
+                                  CancellationToken cancel)
 {
     PasteboardAccess &pasteboard = *parts.pasteboard;
     const bool ownWindow = app.pid == parts.ownPid;
@@ -177,21 +224,25 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, R
         throw OperationCancelled();
     ClipboardLoan loan = parts.loans->open(parts.pasteboard, saved);
     pasteboard.writeTransient(newText.text, newText.html);
+    const int written = pasteboard.changeCount();
     bool posted = false;
-    bool taken = false;
+    Take take = Take::notTaken;
     try {
         posted = co_await parts.keyPoster->postCommand(u'v', keyCodeOfV);
         if (posted && ownWindow) {
             co_await parts.sleeper->sleep(pasteLeastWaitMs); // this process reads its own clipboard unseen
-            taken = true;
+            take = Take::taken;
         } else if (posted) {
-            taken = co_await waitUntilTaken(parts, app.pid);
+            take = co_await waitUntilTaken(parts, app, place, written, cancel);
         }
     } catch (...) {
         loan.repay();
         throw;
     }
-    loan.repay();
+    if (take == Take::clipboardTaken)
+        loan.settle();
+    else
+        loan.repay();
     // Ended while the target had the keys: whatever it took, the program says nothing more.
     if (parts.loans->programEnding())
         throw OperationCancelled();
@@ -202,7 +253,7 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, R
             throw PasteError::focusChanged();
         throw PasteError::eventPostFailed();
     }
-    if (!taken)
+    if (take != Take::taken)
         throw PasteError::notTaken();
     if (!ownWindow && co_await readBack(parts, app, place, newText.text) == false)
         co_return ReplaceOutcome::notWritten;
@@ -253,7 +304,8 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     co_await yieldOnce();
     throwIfCancelled(cancel);
     verifyFrontmostOf(parts, app.pid, otherApp);
-    co_return co_await paste(std::move(parts), std::move(app), std::move(newText), std::move(snapshot), std::move(place));
+    co_return co_await paste(std::move(parts), std::move(app), std::move(newText), std::move(snapshot), std::move(place),
+                             std::move(cancel));
 }
 
 } // namespace

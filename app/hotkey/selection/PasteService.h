@@ -9,8 +9,11 @@ namespace ww {
 // Writes a text over the selection of another application: in place through accessibility when
 // the field allows it and the change can be confirmed, else by a paste of the text (marked
 // transient). The user's clipboard is put back once the target's own windows asked for the text;
-// a target that never asks gets nothing (`notTaken`), and a field that can be read but does not
-// show the paste ends as `notWritten`. Before each write it checks that the application, its
+// a busy target that has not asked yet keeps the text on the clipboard for a bounded while, so
+// that a paste it runs late never brings the user's old clipboard. A target that never asks, or
+// whose field shows the selection gone, gets nothing (`notTaken`), and a field that can be read
+// but does not show the paste ends as `notWritten`. Another application that takes the clipboard
+// meanwhile keeps it. Before each write it checks that the application, its
 // focused element and its selection are still the ones that were read. A window no paste may
 // reach (a native Wayland window, a terminal) ends as `notWritten` when it cannot be written in
 // place. No retry.

@@ -4,6 +4,10 @@
 #include "core/async/Spawn.h"
 #include "core/html/HtmlWordEdit.h"
 
+#include <QCoreApplication>
+
+#include <utility>
+
 namespace ww {
 
 namespace {
@@ -44,33 +48,49 @@ std::optional<FocusToken> tokenOfFieldShowing(const AccessibilityClient &accessi
     return FocusToken{field->identity(), field->selectedTextRange()};
 }
 
-// After a copy that came too late to be read, the target's copy still replaces the user's
-// clipboard: a change of owner to the target's windows within the bound, holding the words the
-// target shows as selected where it shows them, is that copy, and the user's clipboard goes back.
+// The target's copy can replace the user's clipboard after it went back: one that came too late to
+// be read, or a second one some applications make for one shortcut. Every change of owner to the
+// target's windows within the bound, holding the words it copied or shows as selected (any words
+// where it showed none), is that copy, and the user's clipboard goes back each time. Another owner
+// (a paste of this program's too), or other words from the target, end the watch.
 QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, std::shared_ptr<ClipboardLoan> loan,
-                                   int startCount, int waitedMs, std::optional<QString> selectedWords,
+                                   int startCount, int waitedMs, std::optional<QString> expectedWords,
                                    std::function<void()> answeredLate, CancellationToken cancel)
 {
     PasteboardAccess &pasteboard = *parts.pasteboard;
+    int seen = startCount;
     for (int waited = waitedMs; waited < lateCopyBoundMs; waited += lateCopyPollMs) {
         if (cancel.isCancelled() || loan->programEnding())
             co_return;
-        co_await parts.sleeper->sleep(lateCopyPollMs);
+        co_await parts.sleeper->sleep(lateCopyPollMs, cancel);
         if (cancel.isCancelled() || loan->programEnding())
             co_return;
-        if (pasteboard.changeCount() == startCount)
+        if (pasteboard.changeCount() == seen)
             continue;
+        // Someone else's change, this program's paste among them: the clipboard is theirs now, and
+        // never put back under a paste.
         if (pasteboard.ownerPid() != app.pid)
-            co_return; // someone else's change: the clipboard is theirs now
+            co_return;
         const std::optional<QString> copied = pasteboard.readString();
-        if (copied && !copied->isEmpty() && (!selectedWords || *copied == *selectedWords)) {
-            loan->repay();
-            // Read from nowhere, the selection was taken for none: say the application was too slow.
-            if (!selectedWords && answeredLate)
-                answeredLate();
-        }
-        co_return;
+        if (!copied || copied->isEmpty() || (expectedWords && *copied != *expectedWords))
+            co_return;
+        loan->repay();
+        seen = pasteboard.changeCount();
+        if (answeredLate)
+            std::exchange(answeredLate, nullptr)(); // told once
     }
+}
+
+// Watches the target's copies after the read, until the next read or the service's end.
+void watchForLateCopies(const SelectionCollaborators &parts, const TargetApp &app, std::shared_ptr<ClipboardLoan> loan,
+                        int startCount, int waitedMs, std::optional<QString> expectedWords,
+                        std::function<void()> answeredLate, LateCopyGuard &guard)
+{
+    guard.task = spawn([parts, app, loan = std::move(loan), startCount, waitedMs, expectedWords = std::move(expectedWords),
+                        answeredLate = std::move(answeredLate)](CancellationToken stop) {
+        return guardAgainstLateCopy(parts, app, loan, startCount, waitedMs, expectedWords, answeredLate,
+                                    std::move(stop));
+    });
 }
 
 QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, TargetApp app, CancellationToken cancel,
@@ -112,6 +132,8 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         std::optional<QString> text = pasteboard.readString();
         std::optional<QByteArray> html = text && !text->isEmpty() ? pasteboard.readHtml() : std::nullopt;
         loan->repay();
+        if (app.pid != parts.ownPid && text && !text->isEmpty())
+            watchForLateCopies(parts, app, loan, pasteboard.changeCount(), 0, *text, nullptr, *guard);
         // Kept only where its words can be edited: a fragment too large is pasted as plain text.
         if (html && (html->isEmpty() || html->size() > maxHtmlBytes))
             html.reset();
@@ -121,10 +143,9 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         co_return SelectionReadResult::empty();
     }
     if (app.pid != parts.ownPid) {
-        guard->task = spawn([parts, app, loan, startCount, timeoutMs, selectedWords,
-                             told = guard->answeredLate](CancellationToken stop) {
-            return guardAgainstLateCopy(parts, app, loan, startCount, timeoutMs, selectedWords, told, std::move(stop));
-        });
+        // Read from nowhere, the selection was taken for none: a late copy says the application was too slow.
+        watchForLateCopies(parts, app, loan, startCount, timeoutMs, selectedWords,
+                           selectedWords ? nullptr : guard->answeredLate, *guard);
     }
     // The shortcut changed no clipboard, yet the target shows its selection: that is what it holds.
     if (selectedWords)
@@ -196,6 +217,9 @@ void LateCopyGuard::stop()
 SelectionService::SelectionService(SelectionCollaborators parts)
     : parts_(std::move(parts)), lateCopy_(std::make_shared<LateCopyGuard>())
 {
+    // Ended as the event loop ends, the watch finishes on the loop's last turns, not as a frame left at exit.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        stopOnQuit_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [guard = lateCopy_] { guard->stop(); });
 }
 
 void SelectionService::whenCopyAnsweredLate(std::function<void()> told)
@@ -205,6 +229,7 @@ void SelectionService::whenCopyAnsweredLate(std::function<void()> told)
 
 SelectionService::~SelectionService()
 {
+    QObject::disconnect(stopOnQuit_);
     lateCopy_->stop();
 }
 

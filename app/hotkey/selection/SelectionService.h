@@ -4,6 +4,8 @@
 #include "app/hotkey/selection/SelectionReading.h"
 #include "core/async/Spawn.h"
 
+#include <QMetaObject>
+
 #include <functional>
 #include <memory>
 
@@ -36,6 +38,7 @@ public:
 private:
     SelectionCollaborators parts_;
     std::shared_ptr<LateCopyGuard> lateCopy_;
+    QMetaObject::Connection stopOnQuit_;
 };
 
 } // namespace ww

@@ -91,6 +91,16 @@ bool TextTarget::undo(const QString &field)
     return send({{"op", "undo"}, {"field", field}}).value("ok").toBool();
 }
 
+bool TextTarget::copyTwice(int afterMs)
+{
+    return send({{"op", "copyTwice"}, {"afterMs", afterMs}}).value("ok").toBool();
+}
+
+int TextTarget::copies()
+{
+    return send({{"op", "copies"}}).value("copies").toInt(-1);
+}
+
 void TextTarget::stop()
 {
     if (process_.state() == QProcess::Running && ::kill(pid(), SIGSTOP) == 0)

@@ -44,6 +44,10 @@ public:
     bool remove(const QString &field);
     // One step of the field's own undo, as its application's Ctrl+Z; false when none is left.
     bool undo(const QString &field);
+    // The Qt target only: from now on it takes the clipboard again `afterMs` after each copy, with
+    // the same contents; and how many times it took the clipboard.
+    bool copyTwice(int afterMs);
+    int copies();
 
     void stop(); // SIGSTOP: the target stops answering
     void resume();

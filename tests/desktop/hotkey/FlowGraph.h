@@ -75,6 +75,7 @@ private:
 // The program's correction graph over a local model server and files in a temporary folder; the
 // shortcut starts a correction in a task of its own.
 struct Graph {
+    LeftoverWorkEnds leftovers; // after the graph
     LocalHttpServer server;
     TemporarySettings files;
     std::shared_ptr<SettingsStore> settings =

@@ -43,6 +43,7 @@ const QString corrected = QStringLiteral("fix the text");
 
 // The two services as the application builds them, each with a key poster of its own.
 struct Services {
+    LeftoverWorkEnds leftovers; // after the services
     FocusTracker tracker;
     std::shared_ptr<SystemAccessibility> accessibility = std::make_shared<SystemAccessibility>(
         [this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
@@ -88,7 +89,9 @@ struct Services {
     }
     ReplaceOutcome write(const TargetApp &app, const SelectionReadResult &read, const QString &text)
     {
-        return runToCompletion(paste.replaceSelection(app, read.text(), read.source(), read.focus(), text, nullptr));
+        // A paste nobody takes holds the correction for 15 s before it gives up.
+        return runToCompletion(paste.replaceSelection(app, read.text(), read.source(), read.focus(), text, nullptr),
+                               std::chrono::seconds(30));
     }
 };
 
@@ -326,7 +329,8 @@ TEST(ClipboardRoad, AnXtermWithoutASelectionIsNotGivenAnotherApplicationsPrimary
 }
 
 // A busy target: it takes the shortcut's keys only once it runs again, `lateMs` after they were
-// sent, well past the least waits (600 ms for a copy, 450 ms for a paste), or not before the end.
+// sent, well past the least waits (600 ms for a copy, 450 ms for a paste, 4 s before a paste is
+// only held for it), or not before the end.
 struct BusyTarget {
     TextTarget &target;
     explicit BusyTarget(TextTarget &target, int lateMs) : target(target)
@@ -339,7 +343,7 @@ struct BusyTarget {
 };
 
 // The copy and paste road into a Qt field, with accessibility off.
-class BusyTargetRoad : public ::testing::Test {
+class QtFieldByCopy : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -355,19 +359,47 @@ protected:
     std::optional<TargetApp> app;
 };
 
+// A target that takes the clipboard a second time for one copy, after the user's clipboard went
+// back: that copy is taken back off too, and the paste afterwards still finds the user's clipboard
+// to put back.
+TEST_F(QtFieldByCopy, ATargetThatTakesTheClipboardTwiceForOneCopyLeavesTheUsersClipboard)
+{
+    ASSERT_TRUE(target.copyTwice(700));
+    const SelectionReadResult read = runToCompletion(s->selection.read(*app));
+    EXPECT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.copies() >= 2; }, deadlineMs)) << "the target's second copy";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->clipboard->ownerPid() != app->pid; }, deadlineMs))
+        << "the target kept the clipboard";
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the second copy";
+
+    EXPECT_EQ(s->write(*app, read, "the"), ReplaceOutcome::applied);
+    EXPECT_TRUE(target.waitForText("line", corrected, deadlineMs)) << target.state("line").text.toStdString();
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste";
+}
+
+// The same road into a target that is busy while it is pasted into.
+class BusyTargetRoad : public QtFieldByCopy {
+protected:
+    // Pastes the correction of `read` while the target is busy for `lateMs`: it takes the correction
+    // once it runs again, and the user's clipboard is back.
+    void pastedWhileBusyFor(const SelectionReadResult &read, int lateMs)
+    {
+        {
+            const BusyTarget busy(target, lateMs);
+            EXPECT_EQ(s->write(*app, read, "the"), ReplaceOutcome::applied) << "busy for " << lateMs << " ms";
+        }
+        EXPECT_TRUE(target.waitForText("line", corrected, deadlineMs)) << target.state("line").text.toStdString();
+        EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the late paste";
+    }
+};
+
 // A target that pastes late still gets the correction, never the user's clipboard; one that never
 // takes it gets nothing, and the user's clipboard is theirs either way.
 TEST_F(BusyTargetRoad, ThePasteWaitsForTheTargetToTakeIt)
 {
     const SelectionReadResult read = runToCompletion(s->selection.read(*app));
     ASSERT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
-
-    {
-        const BusyTarget busy(target, 2000);
-        EXPECT_EQ(s->write(*app, read, "the"), ReplaceOutcome::applied);
-    }
-    EXPECT_TRUE(target.waitForText("line", corrected, deadlineMs)) << target.state("line").text.toStdString();
-    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the late paste";
+    pastedWhileBusyFor(read, 2000);
 
     ASSERT_TRUE(target.show("line", shown, "teh"));
     ASSERT_TRUE(s->frontmostIs(target.pid()));
@@ -379,6 +411,16 @@ TEST_F(BusyTargetRoad, ThePasteWaitsForTheTargetToTakeIt)
         EXPECT_EQ(error.kind(), PasteError::Kind::notTaken);
     }
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "after the paste nobody took";
+}
+
+// A target busy past the wait for the paste runs the queued paste once it runs again: the
+// correction is still on the clipboard for it, never the user's old clipboard, and the user's
+// clipboard goes back once it took it.
+TEST_F(BusyTargetRoad, APasteTheTargetTakesPastTheWaitBringsTheCorrection)
+{
+    const SelectionReadResult read = runToCompletion(s->selection.read(*app));
+    ASSERT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+    pastedWhileBusyFor(read, 6000);
 }
 
 // A target that answers the copy after the wait takes the user's clipboard for its copy: it is put

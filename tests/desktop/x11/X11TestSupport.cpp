@@ -233,6 +233,12 @@ Formats formatsSeenByAnotherApplication()
     return formats;
 }
 
+LeftoverWorkEnds::~LeftoverWorkEnds()
+{
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+}
+
 EventLoopPauses::EventLoopPauses()
 {
     ticks_.setInterval(20);

@@ -112,6 +112,16 @@ private:
     QTimer ticks_;
 };
 
+// Declared before the objects it outlives: what they left running (a watch on the clipboard after
+// a copy), cancelled as they went, ends on a few turns of the event loop once they are gone, not as
+// a frame left behind at exit.
+struct LeftoverWorkEnds {
+    LeftoverWorkEnds() = default;
+    LeftoverWorkEnds(const LeftoverWorkEnds &) = delete;
+    LeftoverWorkEnds &operator=(const LeftoverWorkEnds &) = delete;
+    ~LeftoverWorkEnds();
+};
+
 // This process's resident memory in bytes now, and its peak since the last `resetResidentPeak`.
 qint64 residentBytes();
 qint64 residentPeakBytes();

@@ -16,22 +16,24 @@ struct LoansFixture {
     void replaced() { pasteboard->writeTransient("correction"); }
 };
 
-// A loan is put back once, by its road or by the program's end, whichever comes first, and only where
-// the clipboard changed since it was taken.
-TEST(ClipboardLoansTest, EachLoanIsPutBackOnceAndOnlyWhereTheClipboardChanged)
+// A loan is put back by its road each time the clipboard changed since it was last the user's, and
+// by the program's end once more where it did; after the end, and once settled, never again.
+TEST(ClipboardLoansTest, ALoanIsPutBackOnlyWhereTheClipboardChangedSinceItWasTheUsers)
 {
     const struct {
         const char *label;
         bool changed;
         bool roadRepays;
+        bool settled; // another application took the clipboard
         bool programEnds;
         int restores;
     } cases[] = {
-        {"the road puts it back", true, true, false, 1},
-        {"the program's end puts it back, the road's later restore does nothing", true, false, true, 1},
-        {"put back by the road before the end: the end does not again", true, true, true, 1},
-        {"nothing changed: nothing to put back", false, true, true, 0},
-        {"dropped unpaid: the road's own affair", true, false, false, 0},
+        {"the road puts it back", true, true, false, false, 1},
+        {"the program's end puts it back, the road's later restore does nothing", true, false, false, true, 1},
+        {"put back by the road before the end: the end does not again", true, true, false, true, 1},
+        {"nothing changed: nothing to put back", false, true, false, true, 0},
+        {"settled: another application's clipboard stays", true, false, true, true, 0},
+        {"dropped unpaid: the road's own affair", true, false, false, false, 0},
     };
     for (const auto &c : cases) {
         LoansFixture f;
@@ -42,6 +44,8 @@ TEST(ClipboardLoansTest, EachLoanIsPutBackOnceAndOnlyWhereTheClipboardChanged)
             const int before = f.pasteboard->count;
             if (c.roadRepays)
                 loan.repay();
+            if (c.settled)
+                loan.settle();
             if (c.programEnds) {
                 f.loans->endProgram();
                 EXPECT_TRUE(loan.programEnding()) << c.label;
@@ -50,10 +54,26 @@ TEST(ClipboardLoansTest, EachLoanIsPutBackOnceAndOnlyWhereTheClipboardChanged)
             EXPECT_EQ(f.pasteboard->count - before, c.restores) << c.label;
             if (c.restores > 0)
                 EXPECT_EQ(f.pasteboard->contents, users) << c.label;
-            EXPECT_EQ(f.loans->openCount(), c.roadRepays || c.programEnds ? 0 : 1) << c.label;
+            EXPECT_EQ(f.loans->openCount(), c.programEnds || c.settled ? 0 : 1) << c.label;
         }
         EXPECT_EQ(f.loans->heldCount(), 0) << c.label;
     }
+}
+
+// A target that copies again after the road put the clipboard back: each copy goes back, and the
+// program's end puts back only the one it finds.
+TEST(ClipboardLoansTest, EveryLaterChangeIsPutBackAgain)
+{
+    LoansFixture f;
+    ClipboardLoan loan = f.borrow();
+    for (int copy = 0; copy < 2; ++copy) {
+        f.pasteboard->copiedBy(7, "teh");
+        loan.repay();
+        EXPECT_EQ(f.pasteboard->contents, users) << copy;
+    }
+    const int before = f.pasteboard->count;
+    f.loans->endProgram();
+    EXPECT_EQ(f.pasteboard->count, before) << "nothing changed since the last restore";
 }
 
 TEST(ClipboardLoansTest, TheEndPutsBackEveryOpenLoanAtOnceAndTellsWhenTheRoadsLetGo)

@@ -342,9 +342,40 @@ TEST(PasteServiceTest, TheClipboardIsPutBackOnlyAfterTheTargetTookThePaste)
         {"taken at once: the least wait", [](PasteFixture &) {}, "applied", corrected, 450, 480},
         {"taken late, well past the least wait", [](PasteFixture &f) { f.takesAfterMs = 2500; }, "applied", corrected,
          2500 + 150, 2500 + 200},
-        {"never asked for: nothing replaced, the wait bounded", [](PasteFixture &f) { f.takesAfterMs = -1; }, "notTaken",
-         untouched, 4000, 4000},
-        {"only a clipboard manager asked", [](PasteFixture &f) { f.asker = other.pid; }, "notTaken", untouched, 4000, 4000},
+        {"taken only while the correction is held past the take wait: the correction, never the user's clipboard",
+         [](PasteFixture &f) { f.takesAfterMs = 9000; }, "applied", corrected, 9000 + 150, 9000 + 200},
+        {"never asked for: nothing replaced, the hold bounded", [](PasteFixture &f) { f.takesAfterMs = -1; }, "notTaken",
+         untouched, 15000, 15000},
+        {"only a clipboard manager asked", [](PasteFixture &f) { f.asker = other.pid; }, "notTaken", untouched, 15000, 15000},
+        {"never asked for, and the field does not answer once pasted into: held to the bound",
+         [](PasteFixture &f) {
+             f.takesAfterMs = -1;
+             f.keys->onPost = [&f](QChar) {
+                 f.recordPaste();
+                 f.accessibility->field->selectionUnreadable = true;
+             };
+         },
+         "notTaken", untouched, 15000, 15000},
+        {"while held, the field shows another selection: the target answers and took nothing",
+         [](PasteFixture &f) {
+             f.takesAfterMs = -1;
+             f.sleeper->onSleep = [&f](int now) {
+                 if (now == 6000)
+                     f.accessibility->field->selection = {0, 0};
+             };
+         },
+         "notTaken", untouched, 6000, 6500},
+        {"while held, another element has the focus",
+         [](PasteFixture &f) {
+             f.takesAfterMs = -1;
+             f.sleeper->onSleep = [&f](int now) {
+                 if (now == 6000) {
+                     f.accessibility->field = std::make_shared<FakeTextField>(untouched, TextRange{4, 3});
+                     f.accessibility->field->id = {":1.9", "/other"};
+                 }
+             };
+         },
+         "notTaken", untouched, 6000, 6500},
         {"taken, but the field does not show it", [](PasteFixture &f) { f.fieldShowsPaste = false; }, "notWritten",
          untouched, 450 + 1000, 480 + 1000},
         {"a field that cannot be read back is taken at its word",
@@ -362,6 +393,44 @@ TEST(PasteServiceTest, TheClipboardIsPutBackOnlyAfterTheTargetTookThePaste)
         }
         EXPECT_GE(f.slept(), c.leastSlept) << c.label;
         EXPECT_LE(f.slept(), c.mostSlept) << c.label;
+    }
+}
+
+// While the correction is held for a busy target, the user's clipboard still goes back at once on
+// a cancel, and another application's copy meanwhile is the user's: it stays.
+TEST(PasteServiceTest, AHeldCorrectionEndsOnACancelOrAnotherApplicationsCopy)
+{
+    const PasteboardSnapshot theirs{{{{"text/plain", "copied elsewhere"}}}};
+    struct Case {
+        const char *label;
+        std::function<void(PasteFixture &)> atSixSeconds;
+        const char *outcome;
+        PasteboardSnapshot after;
+        int slept;
+    };
+    const Case cases[] = {
+        {"cancelled", [](PasteFixture &f) { f.cancel.cancel(); }, "cancelled", userClipboard, 6000},
+        {"another application copies", [](PasteFixture &f) { f.pasteboard->copiedBy(other.pid, "copied elsewhere"); },
+         "notTaken", theirs, 6000},
+        {"a change this program's own process still owns holds on",
+         [](PasteFixture &f) {
+             ++f.pasteboard->count;
+             f.pasteboard->owner = ownPid;
+         },
+         "notTaken", userClipboard, 15000},
+    };
+    for (const Case &c : cases) {
+        PasteFixture f;
+        f.accessibility->manual = true;
+        f.takesAfterMs = -1;
+        f.sleeper->onSleep = [&f, &c](int now) {
+            if (now == 6000)
+                c.atSixSeconds(f);
+        };
+        EXPECT_EQ(f.replace(correction), c.outcome) << c.label;
+        EXPECT_EQ(f.pasteboard->contents, c.after) << c.label;
+        EXPECT_EQ(f.accessibility->field->text, untouched) << c.label;
+        EXPECT_EQ(f.slept(), c.slept) << c.label;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace ww::test {
 namespace {
@@ -412,6 +413,58 @@ TEST(SelectionServiceTest, ACopyThatCameTooLateIsTakenBackOffTheUsersClipboard)
         QCoreApplication::processEvents();
         EXPECT_EQ(f.pasteboard->contents, c.after) << c.label;
         EXPECT_EQ(toldLate, c.toldLate) << c.label;
+    }
+}
+
+// Some applications take the clipboard more than once for one copy shortcut, the later times after
+// the user's clipboard went back: each of those copies within the bound is taken back off, and the
+// user's own copy (other words, another application, or long after) stays.
+TEST(SelectionServiceTest, EveryLaterCopyOfTheTargetIsTakenBackOffTheUsersClipboard)
+{
+    const PasteboardSnapshot theirs{{{{"text/plain", "teh"}}}};
+    const PasteboardSnapshot otherWords{{{{"text/plain", "other words"}}}};
+    struct Change {
+        int atMs;
+        std::function<void(SelectionFixture &)> make;
+    };
+    const auto targetCopies = [](const QString &text) {
+        return [text](SelectionFixture &f) { f.pasteboard->copiedBy(editor.pid, text); };
+    };
+    const struct {
+        const char *label;
+        std::vector<Change> changes;
+        PasteboardSnapshot after;
+    } cases[] = {
+        {"a second copy of the same words", {{300, targetCopies("teh")}}, userClipboard},
+        {"a second and a third copy", {{300, targetCopies("teh")}, {1500, targetCopies("teh")}}, userClipboard},
+        {"a copy while this program pastes: never the user's clipboard back under the paste",
+         {{200, [](SelectionFixture &f) { f.pasteboard->writeTransient("the"); }}, {300, targetCopies("teh")}}, theirs},
+        {"the target copies other words: the user's own copy", {{300, targetCopies("other words")}}, otherWords},
+        {"another application copies, then the target: the clipboard is theirs",
+         {{300, [](SelectionFixture &f) { f.pasteboard->copiedBy(300, "other words"); }}, {600, targetCopies("teh")}},
+         theirs},
+        {"the target copies long after the shortcut", {{6000, targetCopies("teh")}}, theirs},
+    };
+    for (const auto &c : cases) {
+        SelectionFixture f;
+        f.accessibility->field = nullptr;
+        f.keys->onPost = [&f](QChar) { f.pasteboard->copiedBy(editor.pid, "teh"); };
+        bool toldLate = false;
+        f.service.whenCopyAnsweredLate([&toldLate] { toldLate = true; });
+        size_t next = 0;
+        f.sleeper->onSleep = [&](int now) {
+            while (next < c.changes.size() && now >= c.changes[next].atMs)
+                c.changes[next++].make(f);
+        };
+        EXPECT_EQ(f.read(editor), SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt))
+            << c.label;
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label << ": back after the read";
+        QCoreApplication::processEvents(); // the watch, on a clock that does not wait
+        while (next < c.changes.size()) // after the watch ended
+            c.changes[next++].make(f);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.pasteboard->contents, c.after) << c.label;
+        EXPECT_FALSE(toldLate) << c.label << ": the copy was read in time";
     }
 }
 

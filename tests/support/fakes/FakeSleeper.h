@@ -11,6 +11,7 @@ namespace ww::test {
 // A sleeper on a virtual clock: every wait returns at once, adds its length to `now` and is recorded.
 class FakeSleeper final : public Sleeper {
 public:
+    using Sleeper::sleep;
     QCoro::Task<> sleep(int milliseconds) override
     {
         sleeps.append(milliseconds);

@@ -6,25 +6,61 @@
 //   {"op":"remove","field":F}                            destroys the field
 //   {"op":"undo","field":F}                              the field's own undo, one step: {"ok":false}
 //                                                        when it has none left
+//   {"op":"copyTwice","afterMs":N}                       from now on takes the clipboard again N ms
+//                                                        after each copy, with the same contents
+//   {"op":"copies"}                                      {"copies":C}: times it took the clipboard
 // Fields: line (QLineEdit), text (QTextEdit, plain), readonly (read-only QLineEdit), limited
 // (QLineEdit that takes no more characters than it was shown with).
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <unistd.h>
 
 namespace {
 
 std::map<QString, QPointer<QWidget>> fields;
+
+// Some applications own the clipboard twice for one copy, the second time a moment later.
+struct Copies {
+    int count = 0;
+    int againAfterMs = -1; // never again
+    bool again = false; // the next change is the second take
+} copies;
+
+void takeAgain(const QMimeData *copied)
+{
+    auto *data = new QMimeData;
+    for (const QString &format : copied->formats())
+        data->setData(format, copied->data(format));
+    QTimer::singleShot(copies.againAfterMs, [data] {
+        copies.again = true;
+        QApplication::clipboard()->setMimeData(data);
+    });
+}
+
+void noteChange(QClipboard::Mode mode)
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (mode != QClipboard::Clipboard || !clipboard->ownsClipboard())
+        return;
+    ++copies.count;
+    if (std::exchange(copies.again, false) || copies.againAfterMs < 0)
+        return;
+    takeAgain(clipboard->mimeData());
+}
 
 QJsonObject show(QWidget *widget, const QJsonObject &command)
 {
@@ -63,6 +99,12 @@ QJsonObject get(QWidget *widget)
 
 QJsonObject answer(const QJsonObject &command)
 {
+    if (command["op"] == "copyTwice") {
+        copies.againAfterMs = command["afterMs"].toInt();
+        return {{"ok", true}};
+    }
+    if (command["op"] == "copies")
+        return {{"copies", copies.count}};
     const auto found = fields.find(command["field"].toString());
     if (found == fields.end() || !found->second)
         return {{"error", "no such field"}};
@@ -119,6 +161,7 @@ int main(int argc, char **argv)
     add(new QLineEdit, "limited");
     window.resize(500, 400);
     window.show();
+    QObject::connect(QApplication::clipboard(), &QClipboard::changed, &noteChange);
 
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
