@@ -9,8 +9,9 @@ namespace ww {
 // Writes a text over the selection of another application: in place through accessibility when
 // the field allows it and the change can be confirmed, else by a paste of the text (marked
 // transient). The user's clipboard is put back once the target's own windows asked for the text;
-// a target that never asks gets nothing (`notTaken`), and a field that can be read but does not
-// show the paste ends as `notWritten`. Before each write it checks that the application, its
+// a target that never asks gets nothing (`notTaken`). Where the field can be read, it must show its
+// text before with the selection replaced by the paste: one that reads otherwise ends as `notWritten`,
+// one that cannot be read back (or another element focused instead) as `unverified`. Before each write it checks that the application, its
 // focused element and its selection are still the ones that were read. A window no paste may
 // reach (a native Wayland window, a terminal) ends as `notWritten` when it cannot be written in
 // place. No retry.
