@@ -51,8 +51,9 @@ QList<std::uint32_t> keyboardWindows()
         return windows;
     const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-    // 1 is PointerRoot: the keys go where the pointer is, to no one window.
-    if (focus && focus->focus != XCB_WINDOW_NONE && focus->focus != 1 && focus->focus != rootWindow())
+    // PointerRoot: the keys go where the pointer is, to no one window.
+    if (focus && focus->focus != XCB_WINDOW_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT
+        && focus->focus != rootWindow())
         windows.append(focus->focus);
     if (const std::optional<WindowOwner> active = frontmostWindow(); active && !windows.contains(active->window))
         windows.append(active->window);

@@ -1,7 +1,8 @@
 // Documents richer than a plain field, corrected through the shortcut on the test desktop: a link in
 // a real browser's rich editor, an image in a GTK text view, and a real word processor's document
 // whose paragraphs are accessible texts of their own. Each keeps the words the user sees and never
-// gets the object character that accessibility shows in place of a link or an image.
+// gets the object character that accessibility shows in place of a link or an image. A browser's
+// textarea is said to be replaced only where it shows the correction in place of the selection.
 #include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 

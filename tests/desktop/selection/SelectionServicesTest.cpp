@@ -1,7 +1,8 @@
 // Reading the selection of real applications and writing the correction back, through accessibility
 // and through the clipboard, with the user's clipboard (text, HTML and an image) put back byte for
 // byte by both roads, also when the target answers the copy or the paste late or never, and
-// nothing written once another window took the focus.
+// nothing written once another window took the focus. A window that claims another process is not
+// that process taking the paste.
 #include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
 #include "app/hotkey/selection/PasteService.h"
 #include "app/hotkey/selection/SelectionService.h"
