@@ -16,8 +16,10 @@ constexpr int pasteLeastWaitMs = 450;
 constexpr int pasteTakeBoundMs = 4000;
 constexpr int pasteSettleMs = 150;
 constexpr int pastePollMs = 20;
-// The field shows the pasted text once the target has handled the paste.
+// The field shows the pasted text once the target has handled the paste; one that cannot tell yet
+// (a busy target, a document rebuilding its paragraphs) is given longer.
 constexpr int readBackBoundMs = 1000;
+constexpr int unreadBoundMs = 3000;
 // The X key code of "v" on a U.S. keyboard, when no layout maps the letter.
 constexpr quint16 keyCodeOfV = 55;
 
@@ -203,7 +205,7 @@ std::optional<bool> showsPaste(const SelectionCollaborators &parts, const Target
 QCoro::Task<std::optional<bool>> readBack(SelectionCollaborators parts, TargetApp app, PastePlace place, QString newText)
 {
     std::optional<bool> shown = showsPaste(parts, app, place, newText);
-    for (int waited = 0; shown != true && waited < readBackBoundMs; waited += pastePollMs) {
+    for (int waited = 0; shown != true && waited < (shown ? readBackBoundMs : unreadBoundMs); waited += pastePollMs) {
         co_await parts.sleeper->sleep(pastePollMs);
         shown = showsPaste(parts, app, place, newText);
     }

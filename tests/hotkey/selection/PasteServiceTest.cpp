@@ -435,6 +435,18 @@ TEST(PasteServiceTest, APasteCountsOnlyAsTheFieldsTextWithTheSelectionReplaced)
              };
          },
          correction, "unverified"},
+        {"a busy field that answers no read for two seconds, then shows the paste",
+         [](PasteFixture &f) {
+             f.shows = [](PasteFixture &f) {
+                 f.accessibility->field->text = corrected;
+                 f.accessibility->field->valueReadsLeft = 0;
+                 f.sleeper->onSleep = [&f, takenAt = f.sleeper->now](int now) {
+                     if (now >= takenAt + 2000)
+                         f.accessibility->field->valueReadsLeft = -1;
+                 };
+             };
+         },
+         correction, "applied"},
         {"another element focused after the paste, even one showing the text",
          [](PasteFixture &f) {
              f.shows = [](PasteFixture &f) {
