@@ -1,7 +1,8 @@
 // Documents richer than a plain field, corrected through the shortcut on the test desktop: a link in
 // a real browser's rich editor, an image in a GTK text view, and a real word processor's document
 // whose paragraphs are accessible texts of their own. Each keeps the words the user sees and never
-// gets the object character that accessibility shows in place of a link or an image.
+// gets the object character that accessibility shows in place of a link or an image. A browser's
+// textarea is said to be replaced only where it shows the correction in place of the selection.
 #include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 
@@ -20,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace ww::test {
 namespace {
@@ -77,17 +81,12 @@ enum class BrowserKind { chromium, firefox };
 const char *nameOf(BrowserKind kind) { return kind == BrowserKind::chromium ? "Chromium" : "Firefox"; }
 void PrintTo(BrowserKind kind, std::ostream *out) { *out << nameOf(kind); }
 
-// A browser showing a page whose rich editor holds `line` (markup) and a second line, the first line
-// selected. The page names in its title what the editor holds after each change: its text, lines
-// joined by " / ", then each run of linked words with its address and each run of bold words.
-// Chromium shows its web content on the accessibility bus.
-class Browser {
-public:
-    Browser(const QString &folder, BrowserKind kind, const QByteArray &line)
-    {
-        QFile page(folder + QStringLiteral("/editor.html"));
-        page.open(QIODevice::WriteOnly);
-        page.write(R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
+// A page whose rich editor holds `line` (markup) and a second line, the first line selected. The page
+// names in its title what the editor holds after each change: its text, lines joined by " / ", then
+// each run of linked words with its address and each run of bold words.
+QByteArray richEditorPage(const QByteArray &line)
+{
+    return R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
 <div id="editor" contenteditable="true">)" + line + R"(<br>Second line stays.</div>
 <script>
 const editor = document.getElementById('editor');
@@ -117,7 +116,37 @@ line.setEnd(br.previousSibling, br.previousSibling.length !== undefined ? br.pre
 getSelection().removeAllRanges();
 getSelection().addRange(line);
 report();
-</script></body></html>)");
+</script></body></html>)";
+}
+
+// A page whose textarea holds "fix teh text" with "teh" selected, and a second one holding "fix the
+// text"; its title names what the first holds. `onPaste`, where given, runs in place of the paste
+// (`event` and `field` at hand).
+QByteArray textareaPage(const QByteArray &onPaste = {})
+{
+    return R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
+<textarea id="field" cols="40" rows="3">fix teh text</textarea><textarea id="other">fix the text</textarea>
+<script>
+const field = document.getElementById('field');
+const report = () => { document.title = 'holds: ' + field.value.replace(/\n/g, ' / '); };
+field.addEventListener('input', report);
+)" + (onPaste.isEmpty() ? QByteArray()
+                       : "field.addEventListener('paste', event => { event.preventDefault(); " + onPaste + " report(); });\n")
+           + R"(field.focus();
+field.setSelectionRange(4, 7);
+report();
+</script></body></html>)";
+}
+
+// A browser showing `page`, whose title says what its field holds. Chromium shows its web content on
+// the accessibility bus.
+class Browser {
+public:
+    Browser(const QString &folder, BrowserKind kind, const QByteArray &html)
+    {
+        QFile page(folder + QStringLiteral("/editor.html"));
+        page.open(QIODevice::WriteOnly);
+        page.write(html);
         page.close();
         const QString url = QUrl::fromLocalFile(page.fileName()).toString();
         if (kind == BrowserKind::chromium) {
@@ -188,7 +217,7 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
     UserClipboard user;
     QTemporaryDir folder;
     Browser browser(folder.path(), GetParam(),
-                    R"(Please visit <a href="https://example.org/">teh site</a> and <b>realy</b> tomorow.)");
+                    richEditorPage(R"(Please visit <a href="https://example.org/">teh site</a> and <b>realy</b> tomorow.)"));
     const QString before = QStringLiteral("Please visit teh site and realy tomorow. / Second line stays."
                                           " | links: https://example.org/=teh site | bold: realy");
     ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == before; },
@@ -244,6 +273,144 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
 INSTANTIATE_TEST_SUITE_P(RichDocuments, BrowserRichEditor,
                          ::testing::Values(BrowserKind::chromium, BrowserKind::firefox),
                          [](const ::testing::TestParamInfo<BrowserKind> &info) { return std::string(nameOf(info.param)); });
+
+// Runs a process and its descendants in turns, as a busy machine may: stopped 15 ms of every 715,
+// from a thread of its own, so that a call this thread makes to a stopped process still returns.
+class RunInTurns {
+public:
+    explicit RunInTurns(qint64 pid)
+        : thread_([this, pid] {
+              while (!done_) {
+                  signalTree(pid, SIGSTOP);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                  signalTree(pid, SIGCONT);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+              }
+          })
+    {
+    }
+    ~RunInTurns()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    static void signalTree(qint64 root, int signal)
+    {
+        QList<qint64> pids{root};
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (qsizetype i = 0; i < pids.size(); ++i) {
+            for (const QString &entry : entries) {
+                QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+                bool number = false;
+                const qint64 pid = entry.toLongLong(&number);
+                if (!number || !stat.open(QIODevice::ReadOnly))
+                    continue;
+                // "pid (name) state ppid ...": the name may hold spaces, never a ") ".
+                const QByteArray line = stat.readAll();
+                const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+                if (after.size() > 1 && after[1].toLongLong() == pids[i] && !pids.contains(pid))
+                    pids.append(pid);
+            }
+        }
+        for (const qint64 pid : pids)
+            ::kill(static_cast<pid_t>(pid), signal);
+    }
+
+    std::atomic<bool> done_ = false;
+    std::thread thread_;
+};
+
+// Chromium in front, its textarea showing "fix teh text" with "teh" selected, as the focus tracker sees it.
+bool showTextarea(Graph &g, const Browser &browser)
+{
+    return QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == shown; },
+                           startDeadlineMs)
+           && QTest::qWaitFor(
+               [&] {
+                   const std::shared_ptr<AXTextField> field =
+                       g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+                   return field && field->selectedText() == QStringLiteral("teh");
+               },
+               startDeadlineMs);
+}
+
+// The flow's log once it told how the paste ended.
+std::string pasteLogged(Graph &g)
+{
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !g.coordinator.isRunning() && logged(g).find("paste outcome=") != std::string::npos; },
+        writerDeadlineMs))
+        << logged(g);
+    return logged(g);
+}
+
+struct TextareaCase {
+    const char *name;
+    QByteArray onPaste;
+    const char *outcome; // as logged
+    QString holds;
+};
+
+void PrintTo(const TextareaCase &c, std::ostream *out) { *out << c.name; }
+
+class BrowserTextarea : public ::testing::TestWithParam<TextareaCase> {};
+
+// Chromium's textarea is pasted into (as a listed browser always is): the correction replaced the
+// selection only when the textarea shows its text with the selection replaced. A textarea that shows
+// it beside the original did not take it; one that gave the focus to another element cannot say.
+TEST_P(BrowserTextarea, IsSaidReplacedOnlyWhenItShowsItsTextWithTheSelectionReplaced)
+{
+    const TextareaCase &c = GetParam();
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    Browser browser(folder.path(), BrowserKind::chromium, textareaPage(c.onPaste));
+    ASSERT_TRUE(showTextarea(g, browser)) << browser.holds().toStdString();
+
+    Graph::pressShortcut();
+    const std::string log = pasteLogged(g);
+    EXPECT_TRUE(log.ends_with(std::string("paste outcome=") + c.outcome)) << log;
+    EXPECT_TRUE(browser.waitUntilItHolds(c.holds, deadlineMs)) << browser.holds().toStdString();
+    closeIndicator(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RichDocuments, BrowserTextarea,
+    ::testing::Values(
+        TextareaCase{"TakesThePaste", {}, "applied", QStringLiteral("fix the text")},
+        TextareaCase{"ShowsItBesideTheOriginal",
+                     "field.setRangeText(event.clipboardData.getData('text/plain'), field.selectionStart, field.selectionStart, 'end');",
+                     "copied", QStringLiteral("fix theteh text")},
+        TextareaCase{"GivesTheFocusToAnotherField", "document.getElementById('other').focus();", "unverified", shown}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Chromium's textarea, pasted into while the browser runs in turns: the outcome is `applied` only when
+// the textarea shows the correction in place of the selection.
+TEST(RichDocuments, ABrowserRunInTurnsIsSaidReplacedOnlyWhenItsTextareaShowsTheCorrection)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    Browser browser(folder.path(), BrowserKind::chromium, textareaPage());
+    ASSERT_TRUE(showTextarea(g, browser)) << browser.holds().toStdString();
+
+    std::optional<RunInTurns> turns(std::in_place, browser.pid());
+    Graph::pressShortcut();
+    const std::string log = pasteLogged(g);
+    turns.reset();
+    if (log.ends_with("paste outcome=applied")) {
+        EXPECT_EQ(browser.holds(), QStringLiteral("fix the text")) << log;
+        EXPECT_TRUE(g.idleWith(replaced));
+        EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
+    } else {
+        EXPECT_FALSE(g.indicator->state() && replaced(*g.indicator->state())) << log;
+    }
+    closeIndicator(g);
+}
 
 TEST(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
 {
@@ -547,6 +714,14 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("Teh first paragraph has a mistake.\\nTeh second one too."),
                       QStringLiteral("The first paragraph has a mistake.\nThe second one too."),
                       {QStringLiteral("The first paragraph has a mistake."), QStringLiteral("The second one too."),
+                       QStringLiteral("A third paragraph stays.")}},
+        // Each paragraph keeps its words outside the selection, and shows its part of the paste.
+        ParagraphCase{"FromWithinOneParagraphIntoTheNext",
+                      {QStringLiteral("ctrl+Right"), QStringLiteral("shift+Down"), QStringLiteral("shift+ctrl+Right"),
+                       QStringLiteral("shift+Left")},
+                      QStringLiteral("first paragraph has a mistake.\\nTeh second"),
+                      QStringLiteral("first paragraph has a mistake.\nThe second"),
+                      {QStringLiteral("Teh first paragraph has a mistake."), QStringLiteral("The second one too."),
                        QStringLiteral("A third paragraph stays.")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
