@@ -248,7 +248,10 @@ INSTANTIATE_TEST_SUITE_P(RichDocuments, BrowserRichEditor,
                          ::testing::Values(BrowserKind::chromium, BrowserKind::firefox),
                          [](const ::testing::TestParamInfo<BrowserKind> &info) { return std::string(nameOf(info.param)); });
 
-TEST(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
+// The documents a test process corrects through the local server, the GTK views and the word processor's.
+class RichDocuments : public NetworkFixture {};
+
+TEST_F(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("The  cat sat."))));
@@ -278,7 +281,7 @@ TEST(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
     closeIndicator(g);
 }
 
-TEST(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBack)
+TEST_F(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBack)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions",
@@ -362,6 +365,8 @@ QString preparedWriterProfile()
     if (built())
         return profile;
     QTemporaryDir building(profile + QStringLiteral(".building-XXXXXX"));
+    if (!building.isValid())
+        return QString();
     QProcess launcher;
     launchWriter(launcher, building.path(), QString());
     qint64 pid = 0;
@@ -665,7 +670,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringLiteral("A third paragraph stays.")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsItAllBack)
+TEST_F(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsItAllBack)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions",
@@ -709,7 +714,7 @@ TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsIt
 // A 4 by 4 PNG, for an image in a document.
 const char *const tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP4z8AARwzEcQCukw/x0F8jngAAAABJRU5ErkJggg==";
 
-TEST(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWordsBackAroundIt)
+TEST_F(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWordsBackAroundIt)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("The  cat sat."))));
