@@ -314,11 +314,13 @@ TEST_F(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBac
     closeIndicator(g);
 }
 
-// Starts Writer with a profile of its own; `document` empty for a new one.
-void launchWriter(QProcess &launcher, const QString &profile, const QString &document)
+// Starts Writer with a profile of its own and its temporary files in `temporary` (a stopped Writer
+// leaves them behind); `document` empty for a new one.
+void launchWriter(QProcess &launcher, const QString &profile, const QString &temporary, const QString &document)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gtk3"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
     launcher.setProcessEnvironment(environment);
     launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
@@ -365,10 +367,11 @@ QString preparedWriterProfile()
     if (built())
         return profile;
     QTemporaryDir building(profile + QStringLiteral(".building-XXXXXX"));
-    if (!building.isValid())
+    QTemporaryDir temporary;
+    if (!building.isValid() || !temporary.isValid())
         return QString();
     QProcess launcher;
-    launchWriter(launcher, building.path(), QString());
+    launchWriter(launcher, building.path(), temporary.path(), QString());
     qint64 pid = 0;
     const bool shown = QTest::qWaitFor([&] { return (pid = windowProcess(QStringLiteral("LibreOffice Writer"))) > 0; },
                                        setupWaitMs(startDeadlineMs));
@@ -409,7 +412,7 @@ public:
         const QString profile = folder + QStringLiteral("/profile");
         if (const QString prepared = preparedWriterProfile(); !prepared.isEmpty())
             runTool(QStringLiteral("cp"), {QStringLiteral("-a"), prepared, profile});
-        launchWriter(launcher_, profile, document.fileName());
+        launchWriter(launcher_, profile, folder, document.fileName());
     }
     ~WordProcessor() { stopWriter(launcher_, pid_); }
 
