@@ -90,6 +90,8 @@ struct PastePlace {
     std::optional<QString> head;
     std::optional<QString> tail;
     bool mustBeSeen = false;
+    // The field's selection just before the paste, as it said it: another one later is the user's.
+    std::optional<TextRange> selection;
 };
 
 // Where the selection stands in the field's text `before` when the field does not say: the one place
@@ -120,6 +122,7 @@ PastePlace placeOf(std::shared_ptr<AXTextField> field, const QString &original, 
     if (!before)
         return place;
     std::optional<TextRange> range = place.field->selectedTextRange();
+    place.selection = range;
     if (range && (range->location < 0 || range->length < 0 || range->end() > before->size()))
         range = std::nullopt;
     // A field that hides its selection shows the caret at one end of it.
