@@ -42,7 +42,8 @@ public:
     // Clears the clipboard, then puts back the snapshot's non-empty items.
     virtual void restore(const PasteboardSnapshot &snapshot) = 0;
     // Requests for the contents (not for the list of formats) that windows of process `pid` made
-    // since this program last wrote the clipboard: the evidence that a paste was taken.
+    // since this program last wrote the clipboard: the evidence that a paste was taken. Only the
+    // windows the keys go to count (on X, those of their client): any window may claim a process.
     virtual int contentRequestsBy(qint32 pid) const = 0;
     // The process whose window owns the clipboard, when it can be told.
     virtual std::optional<qint32> ownerPid() const = 0;

@@ -482,12 +482,14 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
                  look, IndicatorAction::review);
             break;
         }
-        // The correction is never lost: it waits on the clipboard.
+        // The correction is never lost: it waits on the clipboard, and where the field may or may not
+        // show it, Review shows it too.
         deps_.clipboard->write(result);
         const QString &message = logged == PasteOutcome::unverified     ? deps_.strings.notConfirmed
                                  : logged == PasteOutcome::focusChanged ? deps_.strings.focusChanged
                                                                         : deps_.strings.pasteFailed;
-        fail(message, look);
+        fail(message, look,
+             logged == PasteOutcome::unverified ? std::optional(IndicatorAction::review) : std::nullopt);
         break;
     }
     }

@@ -23,8 +23,10 @@ constexpr int pasteHoldBoundMs = 15000;
 // How often the field is looked at while the correction is held: a target that does not answer
 // stalls each look.
 constexpr int pasteHoldLookMs = 500;
-// The field shows the pasted text once the target has handled the paste.
+// The field shows the pasted text once the target has handled the paste; one that cannot tell yet
+// (a busy target, a document rebuilding its paragraphs) is given longer.
 constexpr int readBackBoundMs = 1000;
+constexpr int unreadBoundMs = 3000;
 // The X key code of "v" on a U.S. keyboard, when no layout maps the letter.
 constexpr quint16 keyCodeOfV = 55;
 
@@ -78,41 +80,142 @@ bool selectionMoved(const SelectionCollaborators &parts, AXTextField *field, con
     return then && now && *now != *then;
 }
 
-// Where the paste can be read back: the focused field and its selection just before the paste.
+// Where the paste can be read back: the focused field, and its text before the paste up to the
+// selection (`head`) and after it (`tail`). A selection over a document's paragraphs (each an element
+// of its own) is only partly in the field: the side it runs on into another element is not known.
+// `mustBeSeen`: the target's fields are read through accessibility, so a paste nobody can see there is
+// not confirmed.
 struct PastePlace {
     std::shared_ptr<AXTextField> field;
+    std::optional<QString> head;
+    std::optional<QString> tail;
+    bool mustBeSeen = false;
+    // The field's selection just before the paste, as it said it: another one later is the user's.
     std::optional<TextRange> selection;
 };
 
-// Whether the field shows what was pasted where the selection was. Nothing when it cannot tell:
-// no field, another element after the paste (a document's paragraphs), or nothing readable.
+// Where the selection stands in the field's text `before` when the field does not say: the one place
+// that holds `original`, or, for a selection over paragraphs, this paragraph's part of it at its start
+// (the last line) or its end (the first line).
+std::optional<TextRange> located(const QString &before, const QString &original)
+{
+    if (original.isEmpty())
+        return std::nullopt;
+    if (const qsizetype at = before.indexOf(original); at >= 0)
+        return before.indexOf(original, at + 1) < 0 ? std::optional(TextRange{at, original.size()}) : std::nullopt;
+    const qsizetype firstBreak = original.indexOf(u'\n');
+    if (firstBreak < 0)
+        return std::nullopt;
+    const QStringView lastLine = QStringView(original).sliced(original.lastIndexOf(u'\n') + 1);
+    const QStringView firstLine = QStringView(original).left(firstBreak);
+    if (!lastLine.isEmpty() && before.startsWith(lastLine))
+        return TextRange{0, lastLine.size()};
+    if (!firstLine.isEmpty() && before.endsWith(firstLine))
+        return TextRange{before.size() - firstLine.size(), firstLine.size()};
+    return std::nullopt;
+}
+
+PastePlace placeOf(std::shared_ptr<AXTextField> field, const QString &original, bool mustBeSeen)
+{
+    PastePlace place{std::move(field), std::nullopt, std::nullopt, mustBeSeen};
+    const std::optional<QString> before = place.field ? place.field->value() : std::nullopt;
+    if (!before)
+        return place;
+    std::optional<TextRange> range = place.field->selectedTextRange();
+    place.selection = range;
+    if (range && (range->location < 0 || range->length < 0 || range->end() > before->size()))
+        range = std::nullopt;
+    // A field that hides its selection shows the caret at one end of it.
+    if (range && range->length == 0 && !original.isEmpty()) {
+        if (QStringView(*before).left(range->location).endsWith(original))
+            range = TextRange{range->location - original.size(), original.size()};
+        else if (QStringView(*before).sliced(range->location).startsWith(original))
+            range->length = original.size();
+        else
+            range = std::nullopt;
+    }
+    if (!range)
+        range = located(*before, original);
+    if (!range)
+        return place;
+    const QStringView part = QStringView(*before).sliced(range->location, range->length);
+    // Objects in it (links, a page's paragraphs) may hold the line breaks themselves.
+    const bool overElements = !holdsEmbeddedObject(part) && original.count(u'\n') > part.count(u'\n');
+    if (!overElements || original.startsWith(part))
+        place.head = before->left(range->location);
+    if (!overElements || original.endsWith(part))
+        place.tail = before->sliced(range->end());
+    return place;
+}
+
+// Whether `text`, read from `field`, is `head`, then `pasted`, then `tail`; a head or tail not known
+// may be anything. A pasted link or image is one object character in the field: its words are read
+// in its place. Nothing when such an object cannot be told.
+std::optional<bool> reads(AXTextField &field, const QString &text, const std::optional<QString> &head, QStringView pasted,
+                          const std::optional<QString> &tail)
+{
+    const qsizetype from = head ? head->size() : 0;
+    const qsizetype to = text.size() - (tail ? tail->size() : 0);
+    if (to < from || (head && !text.startsWith(*head)) || (tail && !text.endsWith(*tail)))
+        return false;
+    const QStringView between = QStringView(text).sliced(from, to - from);
+    const bool objects = holdsEmbeddedObject(between);
+    std::optional<QString> shown = objects ? wordsIn(field, text, TextRange{from, to - from}) : between.toString();
+    if (!shown)
+        return std::nullopt;
+    QString expected = pasted.toString();
+    // A page's paragraphs, each an object of its own, read without the line breaks between them.
+    if (objects) {
+        shown->remove(u'\n');
+        expected.remove(u'\n');
+    }
+    if (head && tail)
+        return canonicallyEqual(*shown, expected);
+    if (head)
+        return shown->startsWith(expected);
+    return tail ? shown->endsWith(expected) : shown->contains(expected);
+}
+
+// Whether the field shows its text before the paste with the selection replaced by `newText`: false
+// when the field reads otherwise, nothing when it cannot tell (the field cannot be read, or another
+// element is focused that does not show the paste). A document holds each paragraph as an element of
+// its own: a paste of several lines ends its first line in the element it began in and starts the
+// focused element with its last.
 std::optional<bool> showsPaste(const SelectionCollaborators &parts, const TargetApp &app, const PastePlace &place,
                                const QString &newText)
 {
-    if (!place.field || !place.selection)
+    if (!place.field || (!place.head && !place.tail))
         return std::nullopt;
     const std::shared_ptr<AXTextField> now = parts.accessibility->focusedField(app);
-    if (!now || now->identity() != place.field->identity())
+    const std::optional<QString> value = now ? now->value() : std::nullopt;
+    if (!value)
         return std::nullopt;
-    const std::optional<QString> value = now->value();
-    if (!value || place.selection->location > value->size())
+    const bool sameElement = now->identity() == place.field->identity();
+    // Nothing but the same element can say the paste is not there.
+    const auto judged = [sameElement](std::optional<bool> shown) {
+        return shown == false && !sameElement ? std::nullopt : shown;
+    };
+    const bool overElements = !place.head || !place.tail;
+    const qsizetype lastBreak = newText.lastIndexOf(u'\n');
+    const std::optional<bool> whole
+        = sameElement || overElements ? reads(*now, *value, place.head, newText, place.tail) : std::nullopt;
+    if (whole == true || lastBreak < 0)
+        return judged(whole);
+    const std::optional<bool> last = reads(*now, *value, QString(), QStringView(newText).sliced(lastBreak + 1), place.tail);
+    if (last != true || !place.head || sameElement)
+        return judged(last);
+    const std::optional<QString> first = place.field->value();
+    if (!first)
         return std::nullopt;
-    // A field holds one paragraph of a document: its first line is what it must show.
-    const QStringView expected = QStringView(newText).left(newText.indexOf(u'\n') < 0 ? newText.size() : newText.indexOf(u'\n'));
-    // A pasted link or image is one object character in the field: its words are read in its place.
-    const TextRange shownFrom{place.selection->location, value->size() - place.selection->location};
-    const std::optional<QString> shown = holdsEmbeddedObject(QStringView(*value).sliced(shownFrom.location))
-                                             ? wordsIn(*now, *value, shownFrom)
-                                             : QStringView(*value).sliced(shownFrom.location).toString();
-    if (!shown)
-        return std::nullopt;
-    return shown->startsWith(expected);
+    return reads(*place.field, *first, place.head, QStringView(newText).left(newText.indexOf(u'\n')), QString());
 }
 
+// The field is read until it shows the paste, within a bound: the target may handle the paste later
+// than it asked for the text, and a busy one may not answer a read at once.
 QCoro::Task<std::optional<bool>> readBack(SelectionCollaborators parts, TargetApp app, PastePlace place, QString newText)
 {
     std::optional<bool> shown = showsPaste(parts, app, place, newText);
-    for (int waited = 0; shown == false && waited < readBackBoundMs; waited += pastePollMs) {
+    for (int waited = 0; shown != true && waited < (shown ? readBackBoundMs : unreadBoundMs); waited += pastePollMs) {
         co_await parts.sleeper->sleep(pastePollMs);
         shown = showsPaste(parts, app, place, newText);
     }
@@ -212,7 +315,8 @@ std::optional<ReplaceOutcome> replaceInPlace(const SelectionCollaborators &parts
 
 // Pastes `newText` (with its HTML where it has one) and puts `saved` back on the clipboard whatever
 // happens once it was borrowed, unless another application took the clipboard meanwhile.
-// `applied` only on evidence: the target asked for the text and, where the field can be read, shows it.
+// `applied` only on evidence: the target asked for the text and, where the field can be read, shows it;
+// a field that cannot be read back then, or a target whose fields are read but none was, is `unverified`.
 QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, Replacement newText,
                                   std::shared_ptr<const PasteboardSnapshot> saved, PastePlace place,
                                   CancellationToken cancel)
@@ -255,9 +359,14 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, R
     }
     if (take != Take::taken)
         throw PasteError::notTaken();
-    if (!ownWindow && co_await readBack(parts, app, place, newText.text) == false)
-        co_return ReplaceOutcome::notWritten;
-    co_return ReplaceOutcome::applied;
+    if (ownWindow || (!place.field && !place.mustBeSeen))
+        co_return ReplaceOutcome::applied;
+    // A field that gave nothing to compare with before the paste cannot confirm it after.
+    const std::optional<bool> shown
+        = place.head || place.tail ? co_await readBack(parts, app, place, newText.text) : std::nullopt;
+    if (!shown)
+        co_return ReplaceOutcome::unverified;
+    co_return *shown ? ReplaceOutcome::applied : ReplaceOutcome::notWritten;
 }
 
 QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp app, QString original,
@@ -288,10 +397,10 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     PastePlace place;
     if (otherApp) {
         verifyFocusOf(parts, app, focus);
-        place.field = parts.accessibility->focusedField(app);
-        if (selectionMoved(parts, place.field.get(), original, source, focus))
+        std::shared_ptr<AXTextField> field = parts.accessibility->focusedField(app);
+        if (selectionMoved(parts, field.get(), original, source, focus))
             throw PasteError::focusChanged();
-        place.selection = place.field ? place.field->selectedTextRange() : std::nullopt;
+        place = placeOf(std::move(field), original, parts.accessibility->needsManualAccessibility(app.appId, app.pid));
     }
     if (!snapshot) {
         std::optional<PasteboardSnapshot> taken = co_await parts.pasteboard->snapshot();

@@ -11,12 +11,13 @@ namespace ww {
 // transient). The user's clipboard is put back once the target's own windows asked for the text;
 // a busy target that has not asked yet keeps the text on the clipboard for a bounded while, so
 // that a paste it runs late never brings the user's old clipboard. A target that never asks, or
-// whose field shows the selection gone, gets nothing (`notTaken`), and a field that can be read
-// but does not show the paste ends as `notWritten`. Another application that takes the clipboard
-// meanwhile keeps it. Before each write it checks that the application, its
-// focused element and its selection are still the ones that were read. A window no paste may
-// reach (a native Wayland window, a terminal) ends as `notWritten` when it cannot be written in
-// place. No retry.
+// whose field shows the selection gone, gets nothing (`notTaken`). Where the field can be read, it
+// must show its text before with the selection replaced by the paste: one that reads otherwise ends
+// as `notWritten`, one that cannot be read back (or another element focused instead) as
+// `unverified`. Another application that takes the clipboard meanwhile keeps it. Before each write
+// it checks that the application, its focused element and its selection are still the ones that
+// were read. A window no paste may reach (a native Wayland window, a terminal) ends as `notWritten`
+// when it cannot be written in place. No retry.
 class PasteService final : public SelectionReplacing {
 public:
     explicit PasteService(SelectionCollaborators parts);

@@ -17,9 +17,9 @@ namespace ww {
 
 // How a write-back over the selection ended, when it did not throw.
 enum class ReplaceOutcome {
-    applied, // set in place and confirmed, or pasted: the target took the text and, where it can be read, shows it
+    applied, // set in place and confirmed, or pasted: the target took the text and, where it can be read, shows it in place of the selection
     unchanged, // the selection already equalled the text
-    unverified, // set in place, but the change could not be confirmed
+    unverified, // set in place or pasted, but the change could not be confirmed: the field could not be read back
     notRestored, // the write in place went wrong and the field could not be brought back to the original
     notWritten, // not written: no paste may reach the window, or the field does not show the paste; the caller keeps it on the clipboard
 };

@@ -67,7 +67,7 @@ bool ClipboardRequestWatch::nativeEventFilter(const QByteArray &eventType, void 
     if (known == processOfClient_.end())
         known = processOfClient_.insert(client, processOfWindow(request->requestor));
     if (*known)
-        ++requests_[**known];
+        ++requests_[client];
     return false; // Qt answers it
 }
 

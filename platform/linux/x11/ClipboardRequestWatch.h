@@ -10,7 +10,7 @@
 namespace ww::x11 {
 
 // Sees, on Qt's own X connection, every request another client makes for the contents of the
-// clipboard this program owns, and counts them by the requesting client's process. A request for
+// clipboard this program owns, and counts them by the requesting X client. A request for
 // the list of formats alone is not counted: a paste asks for the text itself. A client's process is
 // looked up once (by the client its window belongs to, without asking the server), and a client that
 // asks more than maxRequestsPerSecond times in a second is refused the rest at once, without Qt's
@@ -22,8 +22,13 @@ public:
     ClipboardRequestWatch(const ClipboardRequestWatch &) = delete;
     ClipboardRequestWatch &operator=(const ClipboardRequestWatch &) = delete;
 
-    // Requests for the contents by windows of process `pid` since the last reset.
-    int requestsBy(qint32 pid) const { return requests_.value(pid); }
+    // Requests for the contents since the last reset by the windows of X client `client` (a window
+    // id's client bits), when that client's windows are of process `pid`.
+    int requestsBy(qint32 pid, std::uint32_t client) const
+    {
+        return processOfClient_.value(client) == pid ? requests_.value(client) : 0;
+    }
+    std::uint32_t clientOf(std::uint32_t window) const { return window & clientMask_; }
     void reset()
     {
         requests_.clear();
@@ -40,7 +45,7 @@ private:
     std::uint32_t targets_ = 0;
     std::uint32_t timestamp_ = 0;
     std::uint32_t clientMask_ = 0;
-    QHash<qint32, int> requests_;
+    QHash<std::uint32_t, int> requests_; // by client
     QHash<std::uint32_t, std::optional<qint32>> processOfClient_;
     struct Rate {
         std::chrono::steady_clock::time_point since;

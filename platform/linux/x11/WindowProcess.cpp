@@ -43,6 +43,33 @@ std::optional<qint32> processOfWindow(std::uint32_t window)
     return std::nullopt;
 }
 
+QList<std::uint32_t> keyboardWindows()
+{
+    QList<std::uint32_t> windows;
+    xcb_connection_t *c = connection();
+    if (!c)
+        return windows;
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    // PointerRoot: the keys go where the pointer is, to no one window.
+    if (focus && focus->focus != XCB_WINDOW_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT
+        && focus->focus != rootWindow())
+        windows.append(focus->focus);
+    if (const std::optional<WindowOwner> active = frontmostWindow(); active && !windows.contains(active->window))
+        windows.append(active->window);
+    return windows;
+}
+
+bool isOwnWindow(std::uint32_t window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const std::uint32_t clientMask = ~setup->resource_id_mask;
+    return (window & clientMask) == (setup->resource_id_base & clientMask);
+}
+
 std::optional<qint32> clipboardOwnerProcess(bool primary)
 {
     xcb_connection_t *c = connection();

@@ -67,9 +67,20 @@ bool X11Clipboard::ownerAnswers() const
     return false;
 }
 
+// Only the X client the paste's keys went to takes it: any window may claim the target's process.
 int X11Clipboard::contentRequestsBy(qint32 pid) const
 {
-    return requests_ ? requests_->requestsBy(pid) : 0;
+    if (!requests_)
+        return 0;
+    QList<std::uint32_t> clients;
+    for (const std::uint32_t window : x11::keyboardWindows()) {
+        if (const std::uint32_t client = requests_->clientOf(window); !clients.contains(client))
+            clients.append(client);
+    }
+    int requests = 0;
+    for (const std::uint32_t client : clients)
+        requests += requests_->requestsBy(pid, client);
+    return requests;
 }
 
 std::optional<qint32> X11Clipboard::ownerPid() const

@@ -21,7 +21,7 @@ enum class Selection;
 // the event loop within its bounds of time, formats and bytes, or is none when one of them could
 // not be read or a bound was passed. An owner that does not answer a read of its text within half
 // a second gives no text instead of stalling the event loop; each read asks it again.
-// While this program owns the clipboard it sees which processes ask for the contents. It is also
+// While this program owns the clipboard it sees which X clients ask for the contents. It is also
 // the clipboard a correction is left on for the user.
 class X11Clipboard final : public QObject, public PasteboardAccess, public ClipboardWriting {
     Q_OBJECT

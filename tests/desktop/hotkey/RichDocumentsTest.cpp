@@ -1,16 +1,20 @@
 // Documents richer than a plain field, corrected through the shortcut on the test desktop: a link in
 // a real browser's rich editor, an image in a GTK text view, and a real word processor's document
 // whose paragraphs are accessible texts of their own. Each keeps the words the user sees and never
-// gets the object character that accessibility shows in place of a link or an image.
+// gets the object character that accessibility shows in place of a link or an image. A browser's
+// textarea is said to be replaced only where it shows the correction in place of the selection.
 #include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include "platform/linux/atspi/AtspiTextField.h"
 #include "platform/linux/x11/FrontmostWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace ww::test {
 namespace {
@@ -29,7 +36,7 @@ namespace {
 constexpr int startDeadlineMs = 90'000;
 // The word processor's first answers over accessibility take seconds even on a quiet machine (it
 // builds its accessible paragraphs then), many more on a loaded one.
-constexpr int writerDeadlineMs = 60'000;
+const int writerDeadlineMs = setupWaitMs(60'000);
 const QString objectCharacter = QString(QChar(0xFFFC));
 
 bool requestHolds(const LocalHttpServer &server, const QString &text)
@@ -77,17 +84,12 @@ enum class BrowserKind { chromium, firefox };
 const char *nameOf(BrowserKind kind) { return kind == BrowserKind::chromium ? "Chromium" : "Firefox"; }
 void PrintTo(BrowserKind kind, std::ostream *out) { *out << nameOf(kind); }
 
-// A browser showing a page whose rich editor holds `line` (markup) and a second line, the first line
-// selected. The page names in its title what the editor holds after each change: its text, lines
-// joined by " / ", then each run of linked words with its address and each run of bold words.
-// Chromium shows its web content on the accessibility bus.
-class Browser {
-public:
-    Browser(const QString &folder, BrowserKind kind, const QByteArray &line)
-    {
-        QFile page(folder + QStringLiteral("/editor.html"));
-        page.open(QIODevice::WriteOnly);
-        page.write(R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
+// A page whose rich editor holds `line` (markup) and a second line, the first line selected. The page
+// names in its title what the editor holds after each change: its text, lines joined by " / ", then
+// each run of linked words with its address and each run of bold words.
+QByteArray richEditorPage(const QByteArray &line)
+{
+    return R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
 <div id="editor" contenteditable="true">)" + line + R"(<br>Second line stays.</div>
 <script>
 const editor = document.getElementById('editor');
@@ -117,7 +119,37 @@ line.setEnd(br.previousSibling, br.previousSibling.length !== undefined ? br.pre
 getSelection().removeAllRanges();
 getSelection().addRange(line);
 report();
-</script></body></html>)");
+</script></body></html>)";
+}
+
+// A page whose textarea holds "fix teh text" with "teh" selected, and a second one holding "fix the
+// text"; its title names what the first holds. `onPaste`, where given, runs in place of the paste
+// (`event` and `field` at hand).
+QByteArray textareaPage(const QByteArray &onPaste = {})
+{
+    return R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
+<textarea id="field" cols="40" rows="3">fix teh text</textarea><textarea id="other">fix the text</textarea>
+<script>
+const field = document.getElementById('field');
+const report = () => { document.title = 'holds: ' + field.value.replace(/\n/g, ' / '); };
+field.addEventListener('input', report);
+)" + (onPaste.isEmpty() ? QByteArray()
+                       : "field.addEventListener('paste', event => { event.preventDefault(); " + onPaste + " report(); });\n")
+           + R"(field.focus();
+field.setSelectionRange(4, 7);
+report();
+</script></body></html>)";
+}
+
+// A browser showing `page`, whose title says what its field holds. Chromium shows its web content on
+// the accessibility bus.
+class Browser {
+public:
+    Browser(const QString &folder, BrowserKind kind, const QByteArray &html)
+    {
+        QFile page(folder + QStringLiteral("/editor.html"));
+        page.open(QIODevice::WriteOnly);
+        page.write(html);
         page.close();
         const QString url = QUrl::fromLocalFile(page.fileName()).toString();
         if (kind == BrowserKind::chromium) {
@@ -188,7 +220,7 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
     UserClipboard user;
     QTemporaryDir folder;
     Browser browser(folder.path(), GetParam(),
-                    R"(Please visit <a href="https://example.org/">teh site</a> and <b>realy</b> tomorow.)");
+                    richEditorPage(R"(Please visit <a href="https://example.org/">teh site</a> and <b>realy</b> tomorow.)"));
     const QString before = QStringLiteral("Please visit teh site and realy tomorow. / Second line stays."
                                           " | links: https://example.org/=teh site | bold: realy");
     ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == before; },
@@ -245,7 +277,148 @@ INSTANTIATE_TEST_SUITE_P(RichDocuments, BrowserRichEditor,
                          ::testing::Values(BrowserKind::chromium, BrowserKind::firefox),
                          [](const ::testing::TestParamInfo<BrowserKind> &info) { return std::string(nameOf(info.param)); });
 
-TEST(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
+// The documents a test process corrects through the local server, the GTK views and the word processor's.
+class RichDocuments : public NetworkFixture {};
+
+// Runs a process and its descendants in turns, as a busy machine may: stopped 15 ms of every 715,
+// from a thread of its own, so that a call this thread makes to a stopped process still returns.
+class RunInTurns {
+public:
+    explicit RunInTurns(qint64 pid)
+        : thread_([this, pid] {
+              while (!done_) {
+                  signalTree(pid, SIGSTOP);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                  signalTree(pid, SIGCONT);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+              }
+          })
+    {
+    }
+    ~RunInTurns()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    static void signalTree(qint64 root, int signal)
+    {
+        QList<qint64> pids{root};
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (qsizetype i = 0; i < pids.size(); ++i) {
+            for (const QString &entry : entries) {
+                QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+                bool number = false;
+                const qint64 pid = entry.toLongLong(&number);
+                if (!number || !stat.open(QIODevice::ReadOnly))
+                    continue;
+                // "pid (name) state ppid ...": the name may hold spaces, never a ") ".
+                const QByteArray line = stat.readAll();
+                const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+                if (after.size() > 1 && after[1].toLongLong() == pids[i] && !pids.contains(pid))
+                    pids.append(pid);
+            }
+        }
+        for (const qint64 pid : pids)
+            ::kill(static_cast<pid_t>(pid), signal);
+    }
+
+    std::atomic<bool> done_ = false;
+    std::thread thread_;
+};
+
+// Chromium in front, its textarea showing "fix teh text" with "teh" selected, as the focus tracker sees it.
+bool showTextarea(Graph &g, const Browser &browser)
+{
+    return QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == shown; },
+                           startDeadlineMs)
+           && QTest::qWaitFor(
+               [&] {
+                   const std::shared_ptr<AXTextField> field =
+                       g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+                   return field && field->selectedText() == QStringLiteral("teh");
+               },
+               startDeadlineMs);
+}
+
+// The flow's log once it told how the paste ended.
+std::string pasteLogged(Graph &g)
+{
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !g.coordinator.isRunning() && logged(g).find("paste outcome=") != std::string::npos; },
+        writerDeadlineMs))
+        << logged(g);
+    return logged(g);
+}
+
+struct TextareaCase {
+    const char *name;
+    QByteArray onPaste;
+    const char *outcome; // as logged
+    QString holds;
+};
+
+void PrintTo(const TextareaCase &c, std::ostream *out) { *out << c.name; }
+
+class BrowserTextarea : public ::testing::TestWithParam<TextareaCase> {};
+
+// Chromium's textarea is pasted into (as a listed browser always is): the correction replaced the
+// selection only when the textarea shows its text with the selection replaced. A textarea that shows
+// it beside the original did not take it; one that gave the focus to another element cannot say.
+TEST_P(BrowserTextarea, IsSaidReplacedOnlyWhenItShowsItsTextWithTheSelectionReplaced)
+{
+    const TextareaCase &c = GetParam();
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    Browser browser(folder.path(), BrowserKind::chromium, textareaPage(c.onPaste));
+    ASSERT_TRUE(showTextarea(g, browser)) << browser.holds().toStdString();
+
+    Graph::pressShortcut();
+    const std::string log = pasteLogged(g);
+    EXPECT_TRUE(log.ends_with(std::string("paste outcome=") + c.outcome)) << log;
+    EXPECT_TRUE(browser.waitUntilItHolds(c.holds, deadlineMs)) << browser.holds().toStdString();
+    closeIndicator(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RichDocuments, BrowserTextarea,
+    ::testing::Values(
+        TextareaCase{"TakesThePaste", {}, "applied", QStringLiteral("fix the text")},
+        TextareaCase{"ShowsItBesideTheOriginal",
+                     "field.setRangeText(event.clipboardData.getData('text/plain'), field.selectionStart, field.selectionStart, 'end');",
+                     "copied", QStringLiteral("fix theteh text")},
+        TextareaCase{"GivesTheFocusToAnotherField", "document.getElementById('other').focus();", "unverified", shown}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Chromium's textarea, pasted into while the browser runs in turns: the outcome is `applied` only when
+// the textarea shows the correction in place of the selection.
+TEST_F(RichDocuments, ABrowserRunInTurnsIsSaidReplacedOnlyWhenItsTextareaShowsTheCorrection)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the"))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    Browser browser(folder.path(), BrowserKind::chromium, textareaPage());
+    ASSERT_TRUE(showTextarea(g, browser)) << browser.holds().toStdString();
+
+    std::optional<RunInTurns> turns(std::in_place, browser.pid());
+    Graph::pressShortcut();
+    const std::string log = pasteLogged(g);
+    turns.reset();
+    if (log.ends_with("paste outcome=applied")) {
+        EXPECT_EQ(browser.holds(), QStringLiteral("fix the text")) << log;
+        EXPECT_TRUE(g.idleWith(replaced));
+        EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
+    } else {
+        EXPECT_FALSE(g.indicator->state() && replaced(*g.indicator->state())) << log;
+    }
+    closeIndicator(g);
+}
+
+TEST_F(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("The  cat sat."))));
@@ -275,7 +448,7 @@ TEST(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
     closeIndicator(g);
 }
 
-TEST(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBack)
+TEST_F(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBack)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions",
@@ -308,9 +481,80 @@ TEST(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBack)
     closeIndicator(g);
 }
 
-// LibreOffice Writer through its GTK accessibility bridge, with a profile of its own, showing a
-// document of three paragraphs, or of the paragraphs given (text:p elements, where the text style
-// "Bold" is at hand).
+// Starts Writer with a profile of its own and its temporary files in `temporary` (a stopped Writer
+// leaves them behind); `document` empty for a new one.
+void launchWriter(QProcess &launcher, const QString &profile, const QString &temporary, const QString &document)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gtk3"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    launcher.setProcessEnvironment(environment);
+    launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                          QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--writer")};
+    if (!document.isEmpty())
+        arguments << document;
+    launcher.start(QStringLiteral("soffice"), arguments);
+}
+
+// The process of the first window whose title holds `title`; 0 while there is none.
+qint64 windowProcess(const QString &title)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title, QStringLiteral("getwindowpid")});
+    return search.waitForFinished(setupWaitMs(10'000))
+               ? QString::fromUtf8(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).toLongLong()
+               : 0;
+}
+
+// Stops the Writer that `launcher` started, its window's process `pid` first: the launcher runs the
+// program in a process of its own (again, after a first start has set up the profile).
+void stopWriter(QProcess &launcher, qint64 pid)
+{
+    if (pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    if (!launcher.waitForFinished(setupWaitMs(20'000))) {
+        launcher.kill();
+        launcher.waitForFinished(5000);
+    }
+}
+
+// A profile in which Writer has started once, kept next to the test program for every test desktop:
+// a first start builds the profile and starts the program again, several times as long as a start in
+// a built one, and many seconds more on a loaded machine. The first test that needs it builds it
+// while the others wait; empty when it could not be built.
+QString preparedWriterProfile()
+{
+    const QString profile = QCoreApplication::applicationDirPath() + QStringLiteral("/writer-profile");
+    const auto built = [&] { return QFile::exists(profile + QStringLiteral("/user/registrymodifications.xcu")); };
+    QLockFile lock(profile + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // a lock whose holder is gone is stale, however old
+    if (built() || !lock.tryLock(setupWaitMs(startDeadlineMs)))
+        return built() ? profile : QString();
+    if (built())
+        return profile;
+    QTemporaryDir building(profile + QStringLiteral(".building-XXXXXX"));
+    QTemporaryDir temporary;
+    if (!building.isValid() || !temporary.isValid())
+        return QString();
+    QProcess launcher;
+    launchWriter(launcher, building.path(), temporary.path(), QString());
+    qint64 pid = 0;
+    const bool shown = QTest::qWaitFor([&] { return (pid = windowProcess(QStringLiteral("LibreOffice Writer"))) > 0; },
+                                       setupWaitMs(startDeadlineMs));
+    stopWriter(launcher, pid);
+    // The lock of the stopped program would tell every copy that the profile is in use.
+    QFile::remove(building.path() + QStringLiteral("/.lock"));
+    if (!shown || !QFile::exists(building.path() + QStringLiteral("/user/registrymodifications.xcu"))
+        || !QDir().rename(building.path(), profile))
+        return QString();
+    building.setAutoRemove(false);
+    return profile;
+}
+
+// LibreOffice Writer through its GTK accessibility bridge, with a profile of its own (a copy of the
+// prepared one), showing a document of three paragraphs, or of the paragraphs given (text:p
+// elements, where the text style "Bold" is at hand).
 class WordProcessor {
 public:
     explicit WordProcessor(const QString &folder, const QByteArray &paragraphs = R"(
@@ -332,37 +576,23 @@ public:
 </office:text></office:body></office:document>
 )");
         document.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gtk3"));
-        launcher_.setProcessEnvironment(environment);
-        launcher_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        launcher_.start(QStringLiteral("soffice"),
-                        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
-                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--writer"),
-                         document.fileName()});
+        const QString profile = folder + QStringLiteral("/profile");
+        if (const QString prepared = preparedWriterProfile(); !prepared.isEmpty())
+            runTool(QStringLiteral("cp"), {QStringLiteral("-a"), prepared, profile});
+        launchWriter(launcher_, profile, folder, document.fileName());
     }
-    // The launcher starts the program in a process of its own (again, after a first start has set
-    // up the profile): that process is stopped first.
-    ~WordProcessor()
-    {
-        if (pid_ > 0)
-            ::kill(static_cast<pid_t>(pid_), SIGTERM);
-        if (!launcher_.waitForFinished(20'000)) {
-            launcher_.kill();
-            launcher_.waitForFinished(5000);
-        }
-    }
+    ~WordProcessor() { stopWriter(launcher_, pid_); }
 
-    // The process of the document's window, once it has one.
+    // The process of the document's window, once it has one; looked for again when that process is
+    // gone, as a first start in a new profile ends it.
     qint64 pid()
     {
-        if (pid_ <= 0) {
-            QProcess search;
-            search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                                     QStringLiteral("letter.fodt"), QStringLiteral("getwindowpid")});
-            if (search.waitForFinished(10'000))
-                pid_ = QString::fromUtf8(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).toLongLong();
+        if (pid_ > 0 && ::kill(static_cast<pid_t>(pid_), 0) != 0) {
+            pid_ = 0;
+            document_.reset();
         }
+        if (pid_ <= 0)
+            pid_ = windowProcess(QStringLiteral("letter.fodt"));
         return pid_;
     }
 
@@ -377,13 +607,8 @@ public:
         AtspiText *text = element ? atspi_accessible_get_text_iface(element.get()) : nullptr;
         if (!text)
             return result;
-        const gint characters = atspi_text_get_character_count(text, &error);
-        g_clear_error(&error);
-        gchar *content = atspi_text_get_text(text, 0, characters, &error);
-        g_clear_error(&error);
-        const QString words = QString::fromUtf8(content);
-        g_free(content);
-        for (gint at = 0; at < characters && at < words.size();) {
+        const QString words = wordsOf(text);
+        for (gint at = 0; at < words.size();) {
             gint start = 0, end = 0;
             GHashTable *attributes = atspi_text_get_attribute_run(text, at, FALSE, &start, &end, &error);
             g_clear_error(&error);
@@ -402,12 +627,82 @@ public:
     // The document's paragraphs as accessibility reads them; none until it is on the bus.
     QStringList paragraphs()
     {
+        QStringList texts;
+        forEachParagraph([&](AtspiAccessible *, AtspiText *text) { texts << wordsOf(text); });
+        return texts;
+    }
+
+    // The words each paragraph has selected, as accessibility reads them; none until the document is
+    // on the bus.
+    QStringList selectedTexts()
+    {
+        QStringList selected;
+        forEachParagraph([&](AtspiAccessible *, AtspiText *text) {
+            GError *error = nullptr;
+            QString words;
+            const gint selections = atspi_text_get_n_selections(text, &error);
+            g_clear_error(&error);
+            for (gint i = 0; i < selections; ++i) {
+                AtspiRange *range = atspi_text_get_selection(text, i, &error);
+                g_clear_error(&error);
+                if (range)
+                    words += wordsOf(text, range->start_offset, range->end_offset);
+                g_free(range);
+            }
+            selected << words;
+        });
+        return selected;
+    }
+
+    // The paragraph with the keyboard focus, as accessibility reads it; -1 while none has it.
+    int focusedParagraph()
+    {
+        int focused = -1;
+        int index = 0;
+        forEachParagraph([&](AtspiAccessible *paragraph, AtspiText *) {
+            AtspiStateSet *states = atspi_accessible_get_state_set(paragraph);
+            if (states && atspi_state_set_contains(states, ATSPI_STATE_FOCUSED))
+                focused = index;
+            if (states)
+                g_object_unref(states);
+            ++index;
+        });
+        return focused;
+    }
+
+    // Presses keys in the document (xdotool's names).
+    static void press(const QStringList &keys) { runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys); }
+
+private:
+    // The text from `start` to `end`, all of it by default.
+    static QString wordsOf(AtspiText *text, gint start = 0, gint end = -1)
+    {
+        GError *error = nullptr;
+        if (end < 0)
+            end = atspi_text_get_character_count(text, &error);
+        g_clear_error(&error);
+        gchar *content = atspi_text_get_text(text, start, end, &error);
+        g_clear_error(&error);
+        const QString words = QString::fromUtf8(content);
+        g_free(content);
+        return words;
+    }
+
+    // Calls `visit` with each paragraph of the document and its text, in order. A document that no
+    // longer answers is looked for again next time: Writer can replace it while it starts.
+    void forEachParagraph(const std::function<void(AtspiAccessible *, AtspiText *)> &visit)
+    {
         if (!document_)
             document_ = findDocument();
-        QStringList texts;
+        if (!document_)
+            return;
         GError *error = nullptr;
-        const gint count = document_ ? atspi_accessible_get_child_count(document_.get(), &error) : 0;
-        g_clear_error(&error);
+        const gint count = atspi_accessible_get_child_count(document_.get(), &error);
+        if (error) {
+            g_error_free(error);
+            document_.reset();
+            return;
+        }
         for (gint i = 0; i < count; ++i) {
             const std::shared_ptr<AtspiAccessible> paragraph
                 = adoptAccessible(atspi_accessible_get_child_at_index(document_.get(), i, &error));
@@ -415,21 +710,11 @@ public:
             AtspiText *text = paragraph ? atspi_accessible_get_text_iface(paragraph.get()) : nullptr;
             if (!text)
                 continue;
-            const gint characters = atspi_text_get_character_count(text, &error);
-            g_clear_error(&error);
-            gchar *content = atspi_text_get_text(text, 0, characters, &error);
-            g_clear_error(&error);
-            texts << QString::fromUtf8(content);
-            g_free(content);
+            visit(paragraph.get(), text);
             g_object_unref(text);
         }
-        return texts;
     }
 
-    // Presses keys in the document (xdotool's names).
-    static void press(const QStringList &keys) { runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys); }
-
-private:
     std::shared_ptr<AtspiAccessible> findDocument()
     {
         if (pid() <= 0)
@@ -470,22 +755,36 @@ private:
     std::shared_ptr<AtspiAccessible> document_;
 };
 
-// Selects the document's first paragraph until the focused field reports `length` units selected:
-// keys pressed before the document has the keyboard are lost, and selecting again does no harm.
-bool selectFirstParagraph(Graph &g, WordProcessor &writer, qsizetype length)
+// Selects by pressing `keys` from the start of the document, until the document reads back
+// `selected` (each paragraph's selected words) with the focus in paragraph `focused`, and the focused
+// field the program reads is that paragraph with those words selected. Keys pressed before the
+// document has the keyboard are lost; on a loaded machine Writer takes many seconds to work through
+// them, and keys pressed again meanwhile would move the focus during the correction, so they are
+// pressed again only after the document has shown no sign of them for long.
+bool selectInDocument(Graph &g, WordProcessor &writer, const QStringList &keys, const QStringList &selected, int focused)
 {
-    QElapsedTimer sincePress;
+    const auto pid = static_cast<std::int32_t>(writer.pid());
+    if (!QTest::qWaitFor([&] { return writer.focusedParagraph() >= 0; }, setupWaitMs(deadlineMs)))
+        return false;
+    const auto documentShowsIt = [&] { return writer.focusedParagraph() == focused && writer.selectedTexts() == selected; };
+    QElapsedTimer trying;
+    trying.start();
+    while (!documentShowsIt()) {
+        if (trying.elapsed() > setupWaitMs(startDeadlineMs))
+            return false;
+        WordProcessor::press(QStringList{QStringLiteral("ctrl+Home")} + keys);
+        if (QTest::qWaitFor(documentShowsIt, setupWaitMs(10'000)))
+            break;
+    }
+    const QString paragraph = writer.paragraphs().value(focused);
     return QTest::qWaitFor(
         [&] {
-            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
-                WordProcessor::press({QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
-                sincePress.start();
-            }
-            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(pid);
             const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
-            return range && range->length == length;
+            return range && field->value() == paragraph
+                   && paragraph.mid(range->location, range->length) == selected.value(focused);
         },
-        startDeadlineMs);
+        setupWaitMs(deadlineMs));
 }
 
 const QStringList letter{QStringLiteral("Teh first paragraph has a mistake."), QStringLiteral("Teh second one too."),
@@ -494,6 +793,8 @@ const QStringList letter{QStringLiteral("Teh first paragraph has a mistake."), Q
 struct ParagraphCase {
     const char *name;
     QStringList select; // keys from the start of the document
+    QStringList selected; // what each paragraph has selected then
+    int focused; // the paragraph that has the focus then
     QString requested;
     QString answer;
     QStringList after;
@@ -511,21 +812,9 @@ TEST_P(WordProcessorDocument, IsCorrectedWhereTheUserSelected)
     UserClipboard user;
     QTemporaryDir folder;
     WordProcessor writer(folder.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == letter; }, startDeadlineMs)) << "no document";
-    ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
-    // Keys pressed before the document has the keyboard are lost: selecting again does no harm.
-    QElapsedTimer sincePress;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
-                WordProcessor::press(QStringList{QStringLiteral("ctrl+Home")} + c.select);
-                sincePress.start();
-            }
-            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(writer.pid()));
-            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
-            return range && range->length > 0;
-        },
-        startDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == letter; }, setupWaitMs(startDeadlineMs))) << "no document";
+    ASSERT_TRUE(activateWindowOf(writer.pid(), setupWaitMs(deadlineMs)));
+    ASSERT_TRUE(selectInDocument(g, writer, c.select, c.selected, c.focused)) << writer.selectedTexts().join(" / ").toStdString();
 
     Graph::pressShortcut();
     EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == c.after; }, writerDeadlineMs))
@@ -539,18 +828,28 @@ TEST_P(WordProcessorDocument, IsCorrectedWhereTheUserSelected)
 INSTANTIATE_TEST_SUITE_P(
     Selections, WordProcessorDocument,
     ::testing::Values(
-        ParagraphCase{"OneParagraph", {QStringLiteral("shift+End")}, QStringLiteral("Teh first paragraph has a mistake."),
+        ParagraphCase{"OneParagraph", {QStringLiteral("shift+End")}, {letter[0], QString(), QString()}, 0,
+                      QStringLiteral("Teh first paragraph has a mistake."),
                       QStringLiteral("The first paragraph has a mistake."),
                       {QStringLiteral("The first paragraph has a mistake."), QStringLiteral("Teh second one too."),
                        QStringLiteral("A third paragraph stays.")}},
-        ParagraphCase{"TwoParagraphs", {QStringLiteral("shift+Down"), QStringLiteral("shift+End")},
+        ParagraphCase{"TwoParagraphs", {QStringLiteral("shift+Down"), QStringLiteral("shift+End")}, {letter[0], letter[1], QString()}, 1,
                       QStringLiteral("Teh first paragraph has a mistake.\\nTeh second one too."),
                       QStringLiteral("The first paragraph has a mistake.\nThe second one too."),
                       {QStringLiteral("The first paragraph has a mistake."), QStringLiteral("The second one too."),
+                       QStringLiteral("A third paragraph stays.")}},
+        // Each paragraph keeps its words outside the selection, and shows its part of the paste.
+        ParagraphCase{"FromWithinOneParagraphIntoTheNext",
+                      {QStringLiteral("ctrl+Right"), QStringLiteral("shift+Down"), QStringLiteral("shift+ctrl+Right"),
+                       QStringLiteral("shift+Left")},
+                      {QStringLiteral("first paragraph has a mistake."), QStringLiteral("Teh second"), QString()}, 1,
+                      QStringLiteral("first paragraph has a mistake.\\nTeh second"),
+                      QStringLiteral("first paragraph has a mistake.\nThe second"),
+                      {QStringLiteral("Teh first paragraph has a mistake."), QStringLiteral("The second one too."),
                        QStringLiteral("A third paragraph stays.")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsItAllBack)
+TEST_F(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsItAllBack)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions",
@@ -561,10 +860,10 @@ TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsIt
 <text:p>Teh first paragraph is <text:span text:style-name="Bold">realy</text:span> bold.</text:p>
 <text:p>A second paragraph stays.</text:p>)");
     const QStringList before{QStringLiteral("Teh first paragraph is realy bold."), QStringLiteral("A second paragraph stays.")};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs)) << "no document";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, setupWaitMs(startDeadlineMs))) << "no document";
     ASSERT_EQ(writer.bold(0), QStringLiteral("realy"));
-    ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
-    ASSERT_TRUE(selectFirstParagraph(g, writer, before[0].size()));
+    ASSERT_TRUE(activateWindowOf(writer.pid(), setupWaitMs(deadlineMs)));
+    ASSERT_TRUE(selectInDocument(g, writer, {QStringLiteral("shift+End")}, {before[0], QString()}, 0));
 
     Graph::pressShortcut();
     const QStringList after{QStringLiteral("The first paragraph is really bold."), before[1]};
@@ -594,7 +893,7 @@ TEST(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPutsIt
 // A 4 by 4 PNG, for an image in a document.
 const char *const tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP4z8AARwzEcQCukw/x0F8jngAAAABJRU5ErkJggg==";
 
-TEST(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWordsBackAroundIt)
+TEST_F(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWordsBackAroundIt)
 {
     Graph g;
     g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("The  cat sat."))));
@@ -609,10 +908,10 @@ TEST(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWords
     // The image stands in the paragraph's accessible text as one object character.
     const QStringList before{QStringLiteral("Teh ") + objectCharacter + QStringLiteral(" cat sat."),
                              QStringLiteral("A second paragraph stays.")};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, startDeadlineMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == before; }, setupWaitMs(startDeadlineMs)))
         << writer.paragraphs().join(" / ").toStdString();
-    ASSERT_TRUE(activateWindowOf(writer.pid(), deadlineMs));
-    ASSERT_TRUE(selectFirstParagraph(g, writer, before[0].size()));
+    ASSERT_TRUE(activateWindowOf(writer.pid(), setupWaitMs(deadlineMs)));
+    ASSERT_TRUE(selectInDocument(g, writer, {QStringLiteral("shift+End")}, {before[0], QString()}, 0));
 
     Graph::pressShortcut();
     const QStringList after{QStringLiteral("The ") + objectCharacter + QStringLiteral(" cat sat."), before[1]};

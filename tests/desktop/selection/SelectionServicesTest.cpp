@@ -1,7 +1,8 @@
 // Reading the selection of real applications and writing the correction back, through accessibility
 // and through the clipboard, with the user's clipboard (text, HTML and an image) put back byte for
 // byte by both roads, also when the target answers the copy or the paste late or never, and
-// nothing written once another window took the focus.
+// nothing written once another window took the focus. A window that claims another process is not
+// that process taking the paste.
 #include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
 #include "app/hotkey/selection/PasteService.h"
 #include "app/hotkey/selection/SelectionService.h"
@@ -214,6 +215,27 @@ TEST(ClipboardRoad, AnotherApplicationsEarlierFocusIsNoFocusOnceAnotherWindowIsI
     }
 }
 
+// A window of another client that claims this program's process, in front, is not the program's own:
+// it gets no paste.
+TEST(ClipboardRoad, AWindowClaimingThisProgramsProcessIsNotItsOwn)
+{
+    Services s;
+    ThreeFormatClipboard user;
+    TargetProcess claimant(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("front-as"), QString::number(s.ownPid)});
+    ASSERT_TRUE(claimant.waitForLine(QStringLiteral("shown")));
+    ASSERT_TRUE(activateWindowOf(s.ownPid));
+    EXPECT_FALSE(s.selection.frontmostApp()) << "a window that claims the program's process is no application";
+
+    try {
+        s.write(TargetApp{QString(), s.ownPid}, SelectionReadResult::selection("teh", SelectionSource::accessibility, std::nullopt),
+                "the");
+        ADD_FAILURE() << "pasted into a window that claims the program's process";
+    } catch (const PasteError &error) {
+        EXPECT_EQ(error.kind(), PasteError::Kind::focusChanged);
+    }
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+}
+
 struct ReadBackCase {
     const char *name;
     const char *field;
@@ -421,6 +443,27 @@ TEST_F(BusyTargetRoad, APasteTheTargetTakesPastTheWaitBringsTheCorrection)
     const SelectionReadResult read = runToCompletion(s->selection.read(*app));
     ASSERT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
     pastedWhileBusyFor(read, 6000);
+}
+
+// A window of another client that claims the target's process takes the paste while the target
+// does not: that is not the target taking it.
+TEST_F(BusyTargetRoad, AWindowClaimingTheTargetsProcessIsNotTheTargetTakingThePaste)
+{
+    const SelectionReadResult read = runToCompletion(s->selection.read(*app));
+    ASSERT_EQ(read, SelectionReadResult::selection("teh", SelectionSource::clipboardFallback, std::nullopt));
+    TargetProcess claimant(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("take-as"), QString::number(app->pid)});
+    ASSERT_TRUE(claimant.waitForLine(QStringLiteral("watching")));
+
+    try {
+        const BusyTarget never(target, -1);
+        s->write(*app, read, "the");
+        ADD_FAILURE() << "a paste only another client took was reported as written";
+    } catch (const PasteError &error) {
+        EXPECT_EQ(error.kind(), PasteError::Kind::notTaken);
+    }
+    EXPECT_TRUE(claimant.linesStartingWith(QStringLiteral("took ")).contains(QStringLiteral("the")))
+        << "the claimant took the paste";
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
 }
 
 // A target that answers the copy after the wait takes the user's clipboard for its copy: it is put

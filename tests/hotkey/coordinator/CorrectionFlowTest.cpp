@@ -162,6 +162,9 @@ TEST(CorrectionFlow, ASelectionCopiedAsHtmlIsPastedAsItsOwnHtmlWithTheWordsCorre
         f.system.accessibility->manual = true;
         f.copies = c.text;
         f.copiesHtml = c.copied;
+        // The field shows what its copy gives: the paste is read back there.
+        f.field().text = c.text;
+        f.field().selection = {0, c.text.size()};
         runToCompletion(f.world.coordinator->handleHotkey());
 
         EXPECT_EQ(f.world.logLines(), c.lines);

@@ -32,6 +32,7 @@ struct PasteFixture : FakeSelectionCollaborators {
     int takesAfterMs = 0; // how long after the shortcut the target asks for the text; -1: never
     qint32 asker = editor.pid; // whose window asks
     bool fieldShowsPaste = true; // false: the field shows none of what was taken (a terminal typing ^V)
+    std::function<void(PasteFixture &)> shows; // what the target makes of the taken text, when not the usual
     std::optional<int> postedAt;
 
     PasteFixture()
@@ -58,10 +59,54 @@ struct PasteFixture : FakeSelectionCollaborators {
         if (asker != app.pid)
             return;
         taken = pasteboard->readString().value_or("<no text>");
+        if (shows)
+            return shows(*this);
         if (FakeTextField *field = accessibility->field.get(); field && fieldShowsPaste) {
             field->text.replace(field->selection.location, field->selection.length, taken);
             field->selection = {field->selection.location + taken.size(), 0};
         }
+    }
+
+    // The focus moves to a new paragraph that shows `text`.
+    void focusesNewParagraph(const QString &text)
+    {
+        auto next = std::make_shared<FakeTextField>(text, TextRange{0, 0});
+        next->id = {":1.7", "/org/a11y/atspi/accessible/8"};
+        accessibility->field = next;
+    }
+    // The paste splits the field's paragraph: it then shows `first` (nothing: as it was), and the
+    // focus moves to a new paragraph that shows `next`.
+    void splitsParagraph(const std::optional<QString> &first, const QString &next)
+    {
+        shows = [first, next](PasteFixture &f) {
+            if (first)
+                f.accessibility->field->text = *first;
+            f.focusesNewParagraph(next);
+        };
+    }
+    // The selection runs from "fix teh" into "txet here"; the field is the last paragraph, whose
+    // selected text alone reads as nothing (as a word processor's does).
+    void selectsIntoNextParagraph()
+    {
+        original = "teh\ntxet";
+        accessibility->field->text = "txet here";
+        accessibility->field->selection = {0, 4};
+        accessibility->field->selectedTextUnreadable = true;
+        focus->selection = TextRange{0, 4};
+    }
+    // The field is a page's two paragraphs, each an object whose words are not told before the paste
+    // and read as `after` once it is taken.
+    void showsParagraphs(const QStringList &after)
+    {
+        original = "Teh first.\n\nTeh second.";
+        source = SelectionSource::clipboardFallback;
+        accessibility->field->text = QString(2, QChar(0xFFFC));
+        accessibility->field->selection = {0, 2};
+        focus->selection = TextRange{0, 2};
+        shows = [after](PasteFixture &f) {
+            f.accessibility->field->objects = {{0, std::make_shared<FakeTextField>(after[0], TextRange{0, 0})},
+                                               {1, std::make_shared<FakeTextField>(after[1], TextRange{0, 0})}};
+        };
     }
 
     int slept() const { return std::accumulate(sleeper->sleeps.begin(), sleeper->sleeps.end(), 0); }
@@ -224,8 +269,9 @@ TEST(PasteServiceTest, WritesBackInPlaceOrByPasteAndNeverIntoAnotherPlace)
              f.source = SelectionSource::clipboardFallback;
              f.focus->selection = TextRange{4, 0};
              f.accessibility->field->selection = {4, 0};
+             f.shows = [](PasteFixture &f) { f.accessibility->field->text.replace(4, 3, f.taken); };
          },
-         "applied", Path::pasted, "fix theteh text"},
+         "applied", Path::pasted, corrected},
         {"the same words selected in another place",
          [](PasteFixture &f) {
              f.accessibility->manual = true;
@@ -378,8 +424,8 @@ TEST(PasteServiceTest, TheClipboardIsPutBackOnlyAfterTheTargetTookThePaste)
          "notTaken", untouched, 6000, 6500},
         {"taken, but the field does not show it", [](PasteFixture &f) { f.fieldShowsPaste = false; }, "notWritten",
          untouched, 450 + 1000, 480 + 1000},
-        {"a field that cannot be read back is taken at its word",
-         [](PasteFixture &f) { f.accessibility->field->valueReadsLeft = 0; }, "applied", corrected, 450, 480},
+        {"a field that cannot be read is not confirmed", [](PasteFixture &f) { f.accessibility->field->valueReadsLeft = 0; },
+         "unverified", corrected, 450, 480},
     };
     for (const Case &c : cases) {
         PasteFixture f;
@@ -431,6 +477,122 @@ TEST(PasteServiceTest, AHeldCorrectionEndsOnACancelOrAnotherApplicationsCopy)
         EXPECT_EQ(f.pasteboard->contents, c.after) << c.label;
         EXPECT_EQ(f.accessibility->field->text, untouched) << c.label;
         EXPECT_EQ(f.slept(), c.slept) << c.label;
+    }
+}
+
+// A paste is `applied` only where the field shows its text before with the selection replaced by the
+// correction; one that reads otherwise is `notWritten`, one that cannot tell `unverified`.
+TEST(PasteServiceTest, APasteCountsOnlyAsTheFieldsTextWithTheSelectionReplaced)
+{
+    struct Case {
+        const char *label;
+        std::function<void(PasteFixture &)> arrange;
+        QString newText;
+        const char *outcome;
+    };
+    const Case cases[] = {
+        {"pasted beside the original",
+         [](PasteFixture &f) { f.shows = [](PasteFixture &f) { f.accessibility->field->text.insert(4, f.taken); }; },
+         correction, "notWritten"},
+        {"pasted over more than the selection",
+         [](PasteFixture &f) { f.shows = [](PasteFixture &f) { f.accessibility->field->text = "fix the"; }; }, correction,
+         "notWritten"},
+        {"the correction starts where the selection did, the text after it is another's",
+         [](PasteFixture &f) { f.shows = [](PasteFixture &f) { f.accessibility->field->text = "fix the texts"; }; },
+         correction, "notWritten"},
+        {"shown, then the field can no longer be read",
+         [](PasteFixture &f) {
+             f.shows = [](PasteFixture &f) {
+                 f.accessibility->field->text = corrected;
+                 f.accessibility->field->valueReadsLeft = 0;
+             };
+         },
+         correction, "unverified"},
+        {"a busy field that answers no read for two seconds, then shows the paste",
+         [](PasteFixture &f) {
+             f.shows = [](PasteFixture &f) {
+                 f.accessibility->field->text = corrected;
+                 f.accessibility->field->valueReadsLeft = 0;
+                 f.sleeper->onSleep = [&f, takenAt = f.sleeper->now](int now) {
+                     if (now >= takenAt + 2000)
+                         f.accessibility->field->valueReadsLeft = -1;
+                 };
+             };
+         },
+         correction, "applied"},
+        {"another element focused after the paste, even one showing the text",
+         [](PasteFixture &f) {
+             f.shows = [](PasteFixture &f) {
+                 auto elsewhere = std::make_shared<FakeTextField>(corrected, TextRange{7, 0});
+                 elsewhere->id = {":1.9", "/other"};
+                 f.accessibility->field = elsewhere;
+             };
+         },
+         correction, "unverified"},
+        {"a browser whose field is not found: nothing shows the paste",
+         [](PasteFixture &f) {
+             f.focus = std::nullopt;
+             f.accessibility->field = nullptr;
+         },
+         correction, "unverified"},
+        {"a pasted link reads as its words",
+         [](PasteFixture &f) {
+             f.shows = [](PasteFixture &f) {
+                 FakeTextField &field = *f.accessibility->field;
+                 field.text = QString("fix ") + QChar(0xFFFC) + " text";
+                 field.objects = {{4, std::make_shared<FakeTextField>("the", TextRange{0, 0})}};
+             };
+         },
+         correction, "applied"},
+        {"a field that does not say where its selection is: read back where the original stands",
+         [](PasteFixture &f) {
+             f.accessibility->field->selectionUnreadable = true;
+             f.focus->selection = std::nullopt;
+         },
+         correction, "applied"},
+        {"a field that does not say where its selection is, holding the original twice: it cannot tell",
+         [](PasteFixture &f) {
+             f.accessibility->field->text = "teh teh";
+             f.accessibility->field->selectionUnreadable = true;
+             f.focus->selection = std::nullopt;
+         },
+         correction, "unverified"},
+        // A page may hold each paragraph as an object of its own, read without the breaks between them.
+        {"a page's paragraphs, each an object, show the paste",
+         [](PasteFixture &f) { f.showsParagraphs({"The first.", "The second."}); }, "The first.\n\nThe second.",
+         "applied"},
+        {"a page's paragraphs, each an object, still show the original",
+         [](PasteFixture &f) { f.showsParagraphs({"Teh first.", "Teh second."}); }, "The first.\n\nThe second.",
+         "notWritten"},
+        // A document holds each paragraph as an element of its own: the first line ends the one the
+        // paste began in, the last starts the one focused after it.
+        {"two lines into a paragraph: each paragraph shows its part",
+         [](PasteFixture &f) { f.splitsParagraph("fix the", "new text"); }, "the\nnew", "applied"},
+        {"two lines into a paragraph: the first paragraph still shows the original",
+         [](PasteFixture &f) { f.splitsParagraph(std::nullopt, "new text"); }, "the\nnew", "notWritten"},
+        {"two lines into a paragraph: the focused one lost the text after the selection",
+         [](PasteFixture &f) { f.splitsParagraph("fix the", "new"); }, "the\nnew", "unverified"},
+        {"two lines into a field that holds lines", [](PasteFixture &) {}, "the\nnew", "applied"},
+        {"a selection over two paragraphs, read in the last: the one focused after starts with the last line",
+         [](PasteFixture &f) {
+             f.selectsIntoNextParagraph();
+             f.shows = [](PasteFixture &f) { f.focusesNewParagraph("text here"); };
+         },
+         "the\ntext", "applied"},
+        {"a selection over two paragraphs, read in the last, which still holds its part",
+         [](PasteFixture &f) {
+             f.selectsIntoNextParagraph();
+             f.shows = [](PasteFixture &) {};
+         },
+         "the\ntext", "notWritten"},
+    };
+    for (const Case &c : cases) {
+        PasteFixture f;
+        f.accessibility->manual = true;
+        c.arrange(f);
+        EXPECT_EQ(f.replace(c.newText), c.outcome) << c.label;
+        EXPECT_EQ(f.pasteboard->contents, userClipboard) << c.label;
+        EXPECT_EQ(f.pasted, c.newText) << c.label;
     }
 }
 

@@ -6,7 +6,7 @@ namespace ww::test {
 
 std::optional<QString> FakeTextField::selectedText() const
 {
-    if (selectionUnreadable)
+    if (selectionUnreadable || selectedTextUnreadable)
         return std::nullopt;
     return text.mid(selection.location, selection.length);
 }

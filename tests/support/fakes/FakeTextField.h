@@ -38,6 +38,7 @@ public:
     bool selects = true;
     int valueReadsLeft = -1; // reads of the whole text that succeed before it becomes unreadable
     bool selectionUnreadable = false;
+    bool selectedTextUnreadable = false; // its range reads, its text not (a word processor's selection over paragraphs)
     QStringList edits;
     std::optional<TextRange> lastInsert; // where the last insert put its text
     std::vector<EmbeddedObject> objects; // where the text holds U+FFFC

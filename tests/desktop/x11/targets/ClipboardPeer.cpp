@@ -11,6 +11,10 @@
 //   flood N: asks the clipboard's owner for its text N times at once, without waiting between the
 //     requests, then prints "answered A refused R" once every request has had its answer, or after
 //     a minute with what came
+//   take-as PID: asks for the clipboard's text every 20 ms from a hidden window that claims process
+//     PID as its own (a clipboard manager that lies); prints "watching", then "took TEXT" for each
+//     text it got that differs from the last
+//   front-as PID: shows a window that claims process PID as its own; prints "shown"
 //   manage: stands in for the desktop's clipboard manager: owns CLIPBOARD_MANAGER and prints
 //     "managing"; when the clipboard's owner asks it to keep the clipboard as it leaves (SAVE_TARGETS),
 //     reads every format, owns the clipboard with them and prints "saved N" (N formats)
@@ -131,6 +135,82 @@ int flood(int count)
     }
     std::printf("answered %d refused %d\n", answered, refused);
     std::fflush(stdout);
+    xcb_disconnect(c);
+    return 0;
+}
+
+// A window of this client that says it is process `pid`'s, hidden or shown.
+xcb_window_t claimingWindow(xcb_connection_t *c, std::uint32_t pid, bool shown)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = shown ? xcb_generate_id(c) : hiddenWindow(c);
+    if (shown) {
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        const char name[] = "claims another process";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof name - 1, name);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, internAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    if (shown)
+        xcb_map_window(c, window);
+    xcb_flush(c);
+    return window;
+}
+
+int frontAs(std::uint32_t pid)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 2;
+    claimingWindow(c, pid, true);
+    std::printf("shown\n");
+    std::fflush(stdout);
+    while (xcb_generic_event_t *event = xcb_wait_for_event(c))
+        std::free(event);
+    xcb_disconnect(c);
+    return 0;
+}
+
+int takeAs(std::uint32_t pid)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 2;
+    const xcb_window_t window = claimingWindow(c, pid, false);
+    const xcb_atom_t clipboard = internAtom(c, "CLIPBOARD");
+    const xcb_atom_t text = internAtom(c, "UTF8_STRING");
+    const xcb_atom_t property = internAtom(c, "WORDWARDEN_TAKEN");
+    std::printf("watching\n");
+    std::fflush(stdout);
+    QByteArray last;
+    QElapsedTimer sinceAsked;
+    while (!xcb_connection_has_error(c)) {
+        if (!sinceAsked.isValid() || sinceAsked.elapsed() >= 20) {
+            xcb_convert_selection(c, window, clipboard, text, property, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            sinceAsked.start();
+        }
+        xcb_generic_event_t *event = xcb_poll_for_event(c);
+        if (!event) {
+            QThread::msleep(2);
+            continue;
+        }
+        const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
+        if ((event->response_type & ~0x80) == XCB_SELECTION_NOTIFY && notify->property != XCB_NONE) {
+            const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+                xcb_get_property_reply(c, xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr),
+                &std::free);
+            const QByteArray taken = reply ? QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                                        xcb_get_property_value_length(reply.get()))
+                                           : QByteArray();
+            if (taken != last) {
+                std::printf("took %s\n", taken.constData());
+                std::fflush(stdout);
+                last = taken;
+            }
+        }
+        std::free(event);
+    }
     xcb_disconnect(c);
     return 0;
 }
@@ -363,6 +443,10 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "flood") == 0)
         return flood(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "take-as") == 0)
+        return takeAs(static_cast<std::uint32_t>(std::atoll(argv[2])));
+    if (argc == 3 && std::strcmp(argv[1], "front-as") == 0)
+        return frontAs(static_cast<std::uint32_t>(std::atoll(argv[2])));
     if (argc == 2 && std::strcmp(argv[1], "manage") == 0)
         return manage();
     if (argc == 4 && std::strcmp(argv[1], "own-stream") == 0)
