@@ -117,7 +117,7 @@ std::optional<TextRange> located(const QString &before, const QString &original)
 
 PastePlace placeOf(std::shared_ptr<AXTextField> field, const QString &original, bool mustBeSeen)
 {
-    PastePlace place{std::move(field), std::nullopt, std::nullopt, mustBeSeen};
+    PastePlace place{std::move(field), std::nullopt, std::nullopt, mustBeSeen, std::nullopt};
     const std::optional<QString> before = place.field ? place.field->value() : std::nullopt;
     if (!before)
         return place;

@@ -2,6 +2,7 @@
 
 #include "app/services/localization/Conventions.h"
 #include "app/settings/view/FormLook.h"
+#include "app/widgets/Contrast.h"
 
 #include <QScrollArea>
 #include <QButtonGroup>
@@ -209,16 +210,27 @@ void UsageTab::changeEvent(QEvent *event)
 
 void UsageTab::markSelectedPeriod()
 {
-    // A checked tool button is only a shade darker than the others, which a dark theme all but
-    // hides: the chosen period takes the selection's colours.
-    for (QAbstractButton *segment : periods_->buttons()) {
-        QPalette colours = palette();
-        if (segment->isChecked()) {
-            colours.setColor(QPalette::Button, colours.color(QPalette::Highlight));
-            colours.setColor(QPalette::ButtonText, colours.color(QPalette::HighlightedText));
-        }
-        segment->setPalette(colours);
+    // A checked tool button is only a shade darker than the others, which a dark theme all but hides,
+    // and some styles draw it from their own colours whatever the palette says: the chosen period is
+    // filled with the selection's colour, shaded to stand 3:1 apart from the others, its name 4.5:1 on it.
+    const QColor others = palette().color(QPalette::Button);
+    // With a wide margin: a style draws its buttons some shades off their colour (Fusion's gradient).
+    constexpr double apart = contrast::forControls + 1.5;
+    QColor fill = contrast::readableOn(palette().color(QPalette::Highlight), others, apart);
+    QColor text = palette().color(QPalette::HighlightedText);
+    if (contrast::ratio(text, fill) < contrast::forText) {
+        // Darker still under a light name, unless that brings it back towards the others: then a dark name.
+        const QColor further = contrast::readableOn(fill, text);
+        if (contrast::ratio(further, others) >= apart)
+            fill = further;
+        else
+            text = contrast::readableOn(text, fill);
     }
+    const QString chosen = QStringLiteral("QToolButton:checked { background-color: %1; color: %2; border: 1px solid %1;"
+                                          " border-radius: 3px; padding: 3px 6px; }")
+                               .arg(fill.name(), text.name());
+    for (QAbstractButton *segment : periods_->buttons())
+        segment->setStyleSheet(chosen);
 }
 
 void UsageTab::applyStrings()

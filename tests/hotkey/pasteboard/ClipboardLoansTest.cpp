@@ -52,8 +52,9 @@ TEST(ClipboardLoansTest, ALoanIsPutBackOnlyWhereTheClipboardChangedSinceItWasThe
                 loan.repay();
             }
             EXPECT_EQ(f.pasteboard->count - before, c.restores) << c.label;
-            if (c.restores > 0)
+            if (c.restores > 0) {
                 EXPECT_EQ(f.pasteboard->contents, users) << c.label;
+            }
             EXPECT_EQ(f.loans->openCount(), c.programEnds || c.settled ? 0 : 1) << c.label;
         }
         EXPECT_EQ(f.loans->heldCount(), 0) << c.label;

@@ -262,7 +262,8 @@ TEST(HelpWindow, TitlesAreHeadingsAndEveryTextIsOnTheAccessibilityTree)
                                                  QStringLiteral("Keyboard shortcuts"), QStringLiteral("Troubleshooting")}));
     for (QLabel *label : h.window()->findChildren<QLabel *>()) {
         const bool link = QAccessible::queryAccessibleInterface(label)->role() == QAccessible::Link; // named by the walk above
-        if (!link && !label->text().isEmpty() && label->isVisibleTo(h.window()))
+        if (!link && !label->text().isEmpty() && label->isVisibleTo(h.window())) {
             EXPECT_TRUE(headings.contains(label->text()) || read.contains(label->text())) << label->text().toStdString();
+        }
     }
 }

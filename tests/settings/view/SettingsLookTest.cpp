@@ -7,6 +7,7 @@
 #include "app/settings/view/UnsavedKeysQuestion.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
+#include "tests/support/fixtures/RenderedContrast.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAbstractButton>
@@ -355,60 +356,55 @@ TEST(SettingsLookKeyboard, EveryTabStopShowsItsFocus)
     }
 }
 
-// The mean colour of a widget as drawn.
-QColor meanColour(QWidget *widget)
+// The fill of a button as drawn, inside its border and before its text: a style may draw it as a gradient,
+// so the mean of a band at its left end across its middle rows.
+QColor fillOf(QWidget *window, const QWidget *button)
 {
-    const QImage image = widget->grab().toImage();
+    const QImage drawn = renderedPart(window, button);
+    const int inset = int(4 * drawn.devicePixelRatio());
     double r = 0, g = 0, b = 0;
-    const double pixels = double(image.width()) * image.height();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            r += c.red();
-            g += c.green();
-            b += c.blue();
+    int pixels = 0;
+    for (int y = drawn.height() / 4; y < drawn.height() * 3 / 4; ++y)
+        for (int x = inset; x < 2 * inset; ++x, ++pixels) {
+            const QColor c = drawn.pixelColor(x, y);
+            r += c.red(), g += c.green(), b += c.blue();
         }
-    return QColor(int(r / pixels), int(g / pixels), int(b / pixels));
+    return pixels ? QColor(int(r / pixels), int(g / pixels), int(b / pixels)) : QColor();
 }
 
-// The chosen Usage period is told apart from the others at a glance, on a light desktop and a dark one.
+// The chosen Usage period is told apart from the others at a glance (3:1 between their fills), and its
+// name is readable on it (4.5:1), under Fusion and Adwaita, light and dark, measured on the rendered pixels.
 TEST(SettingsLookPalette, TheChosenUsagePeriodStandsOut)
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QPalette light = QApplication::style()->standardPalette();
-    for (const bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        QApplication::setPalette(dark ? darkPalette() : light);
+    for (const ContrastLook &look : everyLook()) {
+        SCOPED_TRACE(look.name);
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
         SettingsWindowFixture f;
         fill(f);
         f.controller->show();
+        QWidget *usage = f.controller->window().tabs()->widget(4);
         f.controller->window().tabs()->setCurrentIndex(4);
         QApplication::processEvents();
         std::vector<QToolButton *> segments;
-        for (QToolButton *button : f.controller->window().tabs()->widget(4)->findChildren<QToolButton *>()) {
+        for (QToolButton *button : usage->findChildren<QToolButton *>()) {
             if (button->isCheckable())
                 segments.push_back(button);
         }
         ASSERT_EQ(segments.size(), 3u);
-        QToolButton *chosen = nullptr;
-        int othersDistance = 1000;
+        const auto chosen = std::find_if(segments.begin(), segments.end(), [](QToolButton *s) { return s->isChecked(); });
+        ASSERT_NE(chosen, segments.end());
+        QWidget *window = &f.controller->window();
+        const QColor chosenFill = fillOf(window, *chosen);
         for (QToolButton *segment : segments) {
-            if (segment->isChecked())
-                chosen = segment;
+            if (segment != *chosen)
+                EXPECT_GE(contrast::ratio(fillOf(window, segment), chosenFill), contrast::forControls)
+                    << segment->text().toStdString();
         }
-        ASSERT_TRUE(chosen);
-        const QColor chosenColour = meanColour(chosen);
-        for (QToolButton *segment : segments) {
-            if (segment == chosen)
-                continue;
-            const QColor c = meanColour(segment);
-            othersDistance = std::min(othersDistance, std::abs(c.red() - chosenColour.red()) + std::abs(c.green() - chosenColour.green())
-                                                          + std::abs(c.blue() - chosenColour.blue()));
-        }
-        EXPECT_GT(othersDistance, 90);
-        saveScreenshot(f.controller->window().tabs()->widget(4), dark ? "usage-periods-dark" : "usage-periods-light");
+        EXPECT_GE(renderedContrast(window, *chosen), contrast::forText) << "the chosen period's name";
+        saveScreenshot(usage, QStringLiteral("usage-periods-%1").arg(QString::fromLatin1(look.name).toLower().replace(' ', '-')));
     }
-    QApplication::setPalette(light);
+    restoreFusion();
 }
 
 } // namespace
