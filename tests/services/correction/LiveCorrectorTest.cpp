@@ -6,6 +6,7 @@
 #include "app/services/ondevice/SystemOnDeviceAvailability.h"
 #include "core/providers/HttpExchange.h"
 #include "tests/support/fixtures/LocalHttpServer.h"
+#include "tests/support/fixtures/NetworkFixture.h"
 #include "tests/support/fixtures/RefusedPort.h"
 #include "tests/support/fixtures/ServerCorrectors.h"
 #include "core/async/RunToCompletion.h"
@@ -81,10 +82,13 @@ TEST(LiveCorrector, MayBeDroppedWhileItsCorrectionRuns)
     EXPECT_EQ(runToCompletion(std::move(running)).text, QStringLiteral("This is wrong."));
 }
 
-TEST(LiveCorrectorFactory, BuildsTheProviderOfEachKindAndReadsTheLanguageEachTime)
+// Its correctors talk to the network.
+class LiveCorrectorFactory : public NetworkFixture {};
+
+TEST_F(LiveCorrectorFactory, BuildsTheProviderOfEachKindAndReadsTheLanguageEachTime)
 {
     int languageReads = 0;
-    LiveCorrectorFactory factory(
+    ww::LiveCorrectorFactory factory(
         [&languageReads] {
             ++languageReads;
             return QStringLiteral("de");
@@ -110,13 +114,13 @@ TEST(LiveCorrectorFactory, BuildsTheProviderOfEachKindAndReadsTheLanguageEachTim
     EXPECT_EQ(languageReads, 5);
 }
 
-TEST(LiveCorrectorFactory, OnDeviceCorrectorCorrectsThroughTheLocalServerWithoutKey)
+TEST_F(LiveCorrectorFactory, OnDeviceCorrectorCorrectsThroughTheLocalServerWithoutKey)
 {
     test::LocalHttpServer server;
     auto setting = std::make_shared<FixedLocalModelSetting>();
     setting->address = server.url(QStringLiteral("/v1")).toString();
     auto onDevice = std::make_shared<SystemOnDeviceAvailability>(setting, sharedNetworkSession());
-    LiveCorrectorFactory factory([] { return QStringLiteral("system"); }, onDevice);
+    ww::LiveCorrectorFactory factory([] { return QStringLiteral("system"); }, onDevice);
     const QByteArray models = R"({"data":[{"id":"gemma3:4b"}]})";
     server.enqueue("/v1/models", test::ScriptedReply::json(200, models));
     runToCompletion(onDevice->refresh(), std::chrono::seconds(15)); // as the road asks before it corrects
@@ -134,12 +138,12 @@ TEST(LiveCorrectorFactory, OnDeviceCorrectorCorrectsThroughTheLocalServerWithout
     EXPECT_TRUE(requests[2].body.contains(R"("model":"gemma3:4b")"));
 }
 
-TEST(LiveCorrectorFactory, OnDeviceCorrectorWithNoServerNamesTheAddress)
+TEST_F(LiveCorrectorFactory, OnDeviceCorrectorWithNoServerNamesTheAddress)
 {
     test::RefusedPort refused;
     auto setting = std::make_shared<FixedLocalModelSetting>();
     setting->address = refused.url(QStringLiteral("/v1")).toString();
-    LiveCorrectorFactory factory([] { return QStringLiteral("system"); },
+    ww::LiveCorrectorFactory factory([] { return QStringLiteral("system"); },
                                  std::make_shared<SystemOnDeviceAvailability>(setting, sharedNetworkSession()));
     const std::shared_ptr<TextCorrecting> corrector = factory.makeCorrector(Provider::apple, QString());
     try {
