@@ -70,8 +70,9 @@ std::optional<qint32> focusInFront(std::optional<qint32> focusedPid)
         return std::nullopt;
     if (const std::optional<WindowOwner> front = frontmostWindow(); front && front->pid == focusedPid)
         return focusedPid;
+    // Only each window's _NET_WM_PID: the rest of what describes it is not asked for.
     for (const std::uint32_t window : clientWindows()) {
-        if (describeWindow(window).pid == focusedPid)
+        if (cardinal(window, "_NET_WM_PID", XCB_ATOM_CARDINAL) == static_cast<std::uint32_t>(*focusedPid))
             return std::nullopt;
     }
     return focusedPid;
