@@ -9,6 +9,7 @@
 #include "app/widgets/LinkLabel.h"
 #include "core/correction/Models.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ww {
 
@@ -51,6 +54,13 @@ QLabel *nameLabel(const QString &text)
     QLabel *label = look::label(text, TextStyle::bold, false);
     label->setWordWrap(false);
     return label;
+}
+
+constexpr const char *readingStop = "helpReadingStop";
+
+bool isReadingStop(const QObject *object)
+{
+    return object->property(readingStop).toBool();
 }
 
 } // namespace
@@ -114,20 +124,100 @@ void HelpView::rebuild()
     shownShortcut_ = model_->shortcut();
     gotIt_->setText(model_->strings().gotIt);
     scroll_->setAccessibleName(model_->strings().title);
+    readingStops_.clear();
     delete scroll_->takeWidget();
     scroll_->setWidget(page());
     scroll_->verticalScrollBar()->setValue(position);
-    // Tab reads down the page, link by link, and ends on the button, also after a rebuild.
+    // The page's texts and links in reading order. Tab goes from link to link (the texts take no Tab)
+    // from wherever Down and Up have read to, and ends on the button, also after a rebuild.
     QWidget *previous = nullptr;
-    for (QLabel *link : scroll_->widget()->findChildren<QLabel *>()) {
-        if (link->focusPolicy() & Qt::TabFocus) {
-            if (previous)
-                setTabOrder(previous, link);
-            previous = link;
-        }
+    for (QLabel *label : scroll_->widget()->findChildren<QLabel *>()) {
+        if (!isReadingStop(label) && !(label->focusPolicy() & Qt::TabFocus))
+            continue;
+        readingStops_ << label;
+        label->installEventFilter(this);
+        if (previous)
+            setTabOrder(previous, label);
+        previous = label;
     }
     if (previous)
         setTabOrder(previous, gotIt_);
+}
+
+// A text the focus can rest on, so that a screen reader reads it, and whose words can be selected
+// and copied; Tab passes it by.
+QLabel *HelpView::readable(QLabel *label)
+{
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::ClickFocus);
+    label->setProperty(readingStop, true);
+    return label;
+}
+
+bool HelpView::inView(const QWidget *stop) const
+{
+    const QRect area(stop->mapTo(scroll_->viewport(), QPoint()), stop->size());
+    return area.intersects(scroll_->viewport()->rect());
+}
+
+// Down and Up go to the next or the previous text or link; from a place not in view (the page was
+// scrolled, or the focus is on the button) they start at the first or the last one that is.
+void HelpView::readOn(int step)
+{
+    if (readingStops_.isEmpty())
+        return;
+    const qsizetype last = readingStops_.size() - 1;
+    qsizetype at = readingStops_.indexOf(QApplication::focusWidget());
+    if (at >= 0 && inView(readingStops_.at(at))) {
+        at = std::clamp<qsizetype>(at + step, 0, last);
+    } else {
+        at = step > 0 ? 0 : last;
+        while (at >= 0 && at <= last && !inView(readingStops_.at(at)))
+            at += step;
+        at = std::clamp<qsizetype>(at, 0, last);
+    }
+    QWidget *stop = readingStops_.at(at);
+    stop->setFocus(Qt::OtherFocusReason);
+    scroll_->ensureWidgetVisible(stop, 0, 24);
+}
+
+bool HelpView::scrollsThePage(const QKeyEvent &event)
+{
+    static const std::pair<int, QAbstractSlider::SliderAction> scrolling[] = {
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd}, {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},        {Qt::Key_Home, QAbstractSlider::SliderToMinimum}};
+    if (event.modifiers() != Qt::NoModifier)
+        return false;
+    if (event.key() == Qt::Key_Down || event.key() == Qt::Key_Up) {
+        readOn(event.key() == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+    for (const auto &[key, action] : scrolling) {
+        if (event.key() == key) {
+            scroll_->verticalScrollBar()->triggerAction(action);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HelpView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!readingStops_.contains(watched))
+        return QWidget::eventFilter(watched, event);
+    // A text's own caret would take these keys and move within it.
+    if (event->type() == QEvent::KeyPress)
+        return scrollsThePage(*static_cast<QKeyEvent *>(event));
+    // The text the keys read is shown selected (a link shows its own focus); a click selects what it drags.
+    auto *label = qobject_cast<QLabel *>(watched);
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && label && isReadingStop(label)) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (event->type() == QEvent::FocusIn && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+            label->setSelection(0, int(label->text().size()));
+        else if (event->type() == QEvent::FocusOut && reason != Qt::PopupFocusReason)
+            label->setSelection(0, 0);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *HelpView::page()
@@ -149,7 +239,7 @@ QWidget *HelpView::section(const QString &title, const QString &symbol, const st
     auto *layout = column(section, 12);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
-    auto *label = look::label(title, TextStyle::title3, false);
+    QLabel *label = readable(look::label(title, TextStyle::title3, false));
     markAsHeading(label);
     auto *icon = new SymbolLabel;
     icon->setSymbol(symbol, palette().color(QPalette::WindowText), QFontMetrics(label->font()).height());
@@ -163,7 +253,7 @@ QWidget *HelpView::section(const QString &title, const QString &symbol, const st
 
 QWidget *HelpView::text(const QString &text, bool secondary, TextStyle style)
 {
-    QLabel *label = look::label(text, style, false);
+    QLabel *label = readable(look::label(text, style, false));
     // A screen reader goes from title to title.
     if (style == TextStyle::headline)
         markAsHeading(label);
@@ -180,7 +270,7 @@ QWidget *HelpView::markedList(const QStringList &marks, const QStringList &texts
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(markLabel(marks.at(i), palette()), 0, Qt::AlignTop);
-        row->addWidget(look::label(texts.at(i), TextStyle::body, false), 1);
+        row->addWidget(readable(look::label(texts.at(i), TextStyle::body, false)), 1);
         layout->addLayout(row);
     }
     return list;
@@ -209,7 +299,7 @@ QWidget *HelpView::callout(const QString &symbol, const QString &title, const QS
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
     auto *icon = new SymbolLabel;
-    QLabel *titleLabel = look::label(title, TextStyle::bold, false);
+    QLabel *titleLabel = readable(look::label(title, TextStyle::bold, false));
     icon->setSymbol(symbol, colour, QFontMetrics(titleLabel->font()).height());
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -224,7 +314,7 @@ QWidget *HelpView::troubleEntry(const QString &title, const QString &text)
 {
     auto *entry = new QWidget;
     auto *layout = column(entry, 2);
-    layout->addWidget(look::label(title, TextStyle::bold, false));
+    layout->addWidget(readable(look::label(title, TextStyle::bold, false)));
     layout->addWidget(this->text(text, true));
     return entry;
 }
@@ -237,7 +327,7 @@ QWidget *HelpView::modelList(const QString &title, const std::vector<ModelInfo> 
     for (const ModelInfo &model : models) {
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        QLabel *name = nameLabel(model.name);
+        QLabel *name = readable(nameLabel(model.name));
         row->addWidget(name, 0, Qt::AlignTop);
         row->addWidget(text(model_->strings().modelDescription(model), true), 1);
         layout->addLayout(row);
@@ -252,7 +342,7 @@ QWidget *HelpView::shortcutRow(const QString &label, const QString &keys)
     auto *row = new RoundedPanel(rowFill, 6);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(look::label(label, TextStyle::body, false), 1);
+    layout->addWidget(readable(look::label(label, TextStyle::body, false)), 1);
     auto *chip = new RoundedPanel(look::quaternary(palette()), 5);
     auto *chipLayout = new QHBoxLayout(chip);
     chipLayout->setContentsMargins(8, 2, 8, 2);
@@ -261,6 +351,7 @@ QWidget *HelpView::shortcutRow(const QString &label, const QString &keys)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(font().pointSizeF());
     keyText->setFont(mono);
+    readable(keyText);
     chipLayout->addWidget(keyText);
     layout->addWidget(chip, 0, Qt::AlignVCenter);
     return row;
@@ -273,7 +364,7 @@ QWidget *HelpView::providerRow(Provider provider)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    QLabel *name = nameLabel(HelpStrings::providerName(provider));
+    QLabel *name = readable(nameLabel(HelpStrings::providerName(provider)));
     layout->addWidget(name);
     layout->addWidget(text(modelNames(provider), true), 1);
     const QString title = provider == Provider::openrouter ? strings.getFreeKey : strings.getKey;
@@ -335,7 +426,7 @@ QWidget *HelpView::stylesSection()
     for (const WritingStyle style : allCases<WritingStyle>()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        QLabel *name = nameLabel(s.styleName(style));
+        QLabel *name = readable(nameLabel(s.styleName(style)));
         row->addWidget(name, 0, Qt::AlignTop);
         row->addWidget(text(s.styleDescription(style), true), 1);
         list->addLayout(row);
@@ -395,19 +486,8 @@ void HelpView::keyPressEvent(QKeyEvent *event)
         gotIt_->click();
         return;
     }
-    static const std::pair<int, QAbstractSlider::SliderAction> scrolling[] = {
-        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},  {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
-        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd}, {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
-        {Qt::Key_End, QAbstractSlider::SliderToMaximum},        {Qt::Key_Home, QAbstractSlider::SliderToMinimum}};
-    if (event->modifiers() == Qt::NoModifier) {
-        for (const auto &[key, action] : scrolling) {
-            if (event->key() == key) {
-                scroll_->verticalScrollBar()->triggerAction(action);
-                return;
-            }
-        }
-    }
-    QWidget::keyPressEvent(event);
+    if (!scrollsThePage(*event))
+        QWidget::keyPressEvent(event);
 }
 
 void HelpView::changeEvent(QEvent *event)

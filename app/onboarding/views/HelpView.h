@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLayout;
 class QPushButton;
 class QScrollArea;
@@ -15,7 +16,8 @@ class QVBoxLayout;
 namespace ww {
 
 // The help window's page: seven sections in a scrolling column and a footer with the Got-it button.
-// Rebuilt from the model whenever its texts or the shortcut change.
+// Rebuilt from the model whenever its texts or the shortcut change. Down and Up read the page text by
+// text with the focus; Page Up, Page Down, Home and End scroll it.
 class HelpView final : public QWidget {
     Q_OBJECT
 
@@ -28,10 +30,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
     QWidget *page();
+    QLabel *readable(QLabel *label);
+    bool scrollsThePage(const QKeyEvent &event);
+    void readOn(int step);
+    bool inView(const QWidget *stop) const;
 
     QWidget *section(const QString &title, const QString &symbol, const std::vector<QWidget *> &content);
     QWidget *numberedSteps(const QStringList &texts);
@@ -56,6 +63,9 @@ private:
     std::function<void()> onClose_;
     QScrollArea *scroll_ = nullptr;
     QPushButton *gotIt_ = nullptr;
+    // Every text and link of the page in reading order: Down and Up move the focus along them, so a
+    // screen reader reads the page, and Tab goes from link to link.
+    QList<QWidget *> readingStops_;
     QString shownShortcut_;
 };
 

@@ -2,10 +2,12 @@
 #include "app/onboarding/views/HelpWindowController.h"
 #include "app/onboarding/views/PlatformKeys.h"
 #include "app/widgets/AccessibleInterfaces.h"
+#include "app/widgets/LinkLabel.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -188,6 +190,65 @@ TEST(HelpWindow, TabReadsDownThePageAndEveryControlHasAName)
     EXPECT_EQ(bar->value(), bar->maximum());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
     EXPECT_EQ(bar->value(), 0);
+}
+
+// Down and Up move the focus text by text through the whole page, as a screen reader reads it, each
+// text scrolled into view and shown selected; Tab still goes from where the reading is to the next link, and
+// Return on a text is the button's.
+TEST(HelpWindow, DownAndUpReadThePageTextByText)
+{
+    installAccessibleInterfaces();
+    OpenHelp h;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window()));
+    QScrollArea *scroll = h.window()->scrollArea();
+    const auto inView = [scroll](const QWidget *widget) {
+        return QRect(widget->mapTo(scroll->viewport(), QPoint()), widget->size()).intersects(scroll->viewport()->rect());
+    };
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto spoken = [](QWidget *widget) {
+        QAccessibleInterface *element = QAccessible::queryAccessibleInterface(widget);
+        return element && element->state().focused ? element->text(QAccessible::Name) : QString();
+    };
+
+    QStringList read;
+    focused()->clearFocus(); // from the window itself, the reading starts at the top
+    for (int i = 0; i < 400; ++i) {
+        QWidget *before = focused();
+        QTest::keyClick(before ? before : h.window(), Qt::Key_Down);
+        if (focused() == before)
+            break;
+        ASSERT_TRUE(inView(focused())) << spoken(focused()).toStdString();
+        read << spoken(focused());
+        if (read.size() == 3)
+            saveScreenshot(h.window(), QStringLiteral("help-reading"));
+        const auto *label = qobject_cast<QLabel *>(focused());
+        if (label->textInteractionFlags() & Qt::TextSelectableByKeyboard)
+            ASSERT_EQ(label->selectedText(), label->text()) << "shown as the one read";
+    }
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(read.first(), QStringLiteral("Get an API key"));
+    EXPECT_EQ(read.indexOf(QStringLiteral("OpenAI: Get a key")), read.indexOf(QStringLiteral("OpenAI")) + 2)
+        << "the link after its provider and the provider's models";
+    const QRegularExpression listMark(QStringLiteral("^(\\d+\\.|\u2022)$"));
+    for (const QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty() && !listMark.match(label->text()).hasMatch() && !qobject_cast<const LinkLabel *>(label))
+            EXPECT_TRUE(read.contains(label->text())) << label->text().toStdString();
+    }
+    EXPECT_LT(read.indexOf(QStringLiteral("Correct text")), read.indexOf(QStringLiteral("Troubleshooting")));
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+
+    QTest::keyClick(focused(), Qt::Key_Up);
+    EXPECT_EQ(spoken(focused()), read.at(read.size() - 2));
+
+    QTest::keyClick(focused(), Qt::Key_Home);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    QTest::keyClick(focused(), Qt::Key_Down); // the reading starts again where the page shows
+    EXPECT_EQ(spoken(focused()), read.first());
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(spokenName(focused()), QStringLiteral("OpenAI: Get a key"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_FALSE(h.window()->isVisible());
 }
 
 // At its narrowest and at its first size, in each language, light and dark, every text fits.
