@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ports/TargetApp.h"
+
 namespace ww {
 
 // Whether the simulated copy and paste may reach the window in front.
@@ -9,6 +11,14 @@ enum class KeyReach {
     // line break runs it. Its selection is read without keys; its correction waits on the clipboard.
     terminal,
     nativeWayland, // no simulated key reaches a native Wayland window
+};
+
+// The one answer to whether simulated keys may reach the target's window in front, asked by every
+// road before a key is sent, while that window is the active one.
+class KeyReaching {
+public:
+    virtual ~KeyReaching() = default;
+    virtual KeyReach reach(const TargetApp &app) const = 0;
 };
 
 } // namespace ww

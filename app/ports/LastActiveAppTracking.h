@@ -20,4 +20,12 @@ public:
     virtual std::optional<TargetApp> lastOtherApp() const = 0;
 };
 
+// One account of the last other application and when it became active, to be weighed against
+// another account of it.
+class LastActivationTracking {
+public:
+    virtual ~LastActivationTracking() = default;
+    virtual std::optional<AppActivation> lastOtherActivation() const = 0;
+};
+
 } // namespace ww

@@ -19,6 +19,9 @@ class FrontmostAppProvider {
 public:
     virtual ~FrontmostAppProvider() = default;
     virtual std::optional<TargetApp> frontmostApp() const = 0;
+    // Whether `app` is in front in an X (or XWayland) window, the only kind simulated keys reach and
+    // whose accessible coordinates are the screen's: every window of an X session is one.
+    virtual bool isInXWindow(const TargetApp &) const { return true; }
 };
 
 } // namespace ww

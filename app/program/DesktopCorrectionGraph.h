@@ -3,11 +3,13 @@
 #include "app/hotkey/keyboard/KeyboardLayoutResolver.h"
 #include "app/hotkey/pasteboard/ClipboardLoans.h"
 #include "app/program/HotkeyCorrectionGraph.h"
+#include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/wayland/WaylandActivationTracker.h"
 #include "platform/linux/x11/QtAndLogindSystemEvents.h"
 #include "platform/linux/x11/X11ActivationTracker.h"
 #include "platform/linux/x11/X11AppActivator.h"
+#include "platform/linux/x11/FocusInFront.h"
 #include "platform/linux/x11/X11Clipboard.h"
 #include "platform/linux/x11/XkbKeyboardLayout.h"
 
@@ -52,14 +54,16 @@ public:
 
 private:
     const qint32 ownPid_;
-    FocusTracker focus_;
+    FocusTracker focusTracker_;
+    // The accessibility focus as the road asks it: its process is the X server's active window's.
+    FocusInFront focus_{focusTracker_};
+    ElectronInstallations electronApps_;
     KeyboardLayoutResolver pasteKeys_{XkbKeyboardLayout::loader()};
     KeyboardLayoutResolver copyKeys_{XkbKeyboardLayout::loader()};
     X11ActivationTracker activations_;
     X11AppActivator activator_;
     // In a Wayland session: native windows count as well, through the accessibility focus.
-    WaylandActivationTracker sessionActivations_{[this] { return activations_.lastOtherActivation(); },
-                                                 [this] { return focus_.lastOtherFocus(); }};
+    WaylandActivationTracker sessionActivations_{activations_, focus_};
     TaskSleeper resolverSleeper_;
     QtAndLogindSystemEvents events_;
     std::unique_ptr<HotkeyCorrectionGraph> graph_; // last: it holds the pieces above

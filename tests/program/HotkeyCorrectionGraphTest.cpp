@@ -27,8 +27,7 @@ struct GraphWorld {
     GraphWorld()
     {
         // The graph's panel stands in for the world's recording indicator.
-        auto panel = std::make_shared<IndicatorPanel>(englishStrings(), [] { return std::optional<QRectF>(); },
-                                                      std::make_shared<TaskScheduler>());
+        auto panel = std::make_shared<IndicatorPanel>(englishStrings(), nullptr, std::make_shared<TaskScheduler>());
         CorrectionGraphHooks hooks;
         hooks.showMainWindow = [this](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
             reviewsShown.push_back(review);

@@ -75,30 +75,27 @@ const QSet<QString> &chromiumAppIds()
     return ids;
 }
 
-SystemAccessibility::SystemAccessibility(FocusedField focusedField, FocusedApplication focusedApplication,
-                                         ElectronCheck isElectronApp, RefusalSeen refused)
-    : focusedField_(std::move(focusedField))
-    , focusedApplication_(std::move(focusedApplication))
-    , isElectronApp_(std::move(isElectronApp))
-    , refused_(std::move(refused))
+SystemAccessibility::SystemAccessibility(AccessibleFocus &focus, const ElectronAppRecognizing &electronApps,
+                                         std::shared_ptr<HotkeyLogging> logger)
+    : focus_(focus), electronApps_(electronApps), logger_(std::move(logger))
 {
 }
 
 AXReplaceResult SystemAccessibility::refuse(InPlaceRefusal reason) const
 {
-    if (refused_)
-        refused_(reason);
+    if (logger_)
+        logger_->log(HotkeyLog::InPlaceRefused{reason});
     return AXReplaceResult::unsupported;
 }
 
 std::shared_ptr<AXTextField> SystemAccessibility::focusedField(const TargetApp &app) const
 {
-    return focusedField_(app);
+    return focus_.focusedTextField(app.pid);
 }
 
 std::optional<std::int32_t> SystemAccessibility::focusedApplicationPID() const
 {
-    return focusedApplication_();
+    return focus_.focusedApplicationPID();
 }
 
 AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, const QString &expectedSelection,
@@ -106,7 +103,7 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
                                                          const std::optional<FocusToken> &focus,
                                                          const QString &newText)
 {
-    const std::shared_ptr<AXTextField> field = focusedField_(app);
+    const std::shared_ptr<AXTextField> field = focus_.focusedTextField(app.pid);
     if (!field)
         return refuse(InPlaceRefusal::noField);
     const WebContentState state = field->webContentState();
@@ -139,7 +136,7 @@ AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, c
 
 bool SystemAccessibility::needsManualAccessibility(const QString &appId, std::int32_t pid) const
 {
-    return chromiumAppIds().contains(appId.toLower()) || isElectronApp_(pid);
+    return chromiumAppIds().contains(appId.toLower()) || electronApps_.isElectronApp(pid);
 }
 
 bool SystemAccessibility::selectionDiffers(const std::optional<QString> &current, const QString &expected,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/ports/AXTextField.h"
-#include "app/ports/HotkeyLogEvent.h"
+#include "app/ports/AccessibleFocus.h"
+#include "app/ports/ElectronAppRecognizing.h"
+#include "app/ports/HotkeyLogging.h"
 #include "app/ports/SelectionSource.h"
 #include "app/ports/TargetApp.h"
 
@@ -10,7 +12,6 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,14 +60,9 @@ const QSet<QString> &chromiumAppIds();
 
 class SystemAccessibility : public AccessibilityClient {
 public:
-    using FocusedField = std::function<std::shared_ptr<AXTextField>(const TargetApp &)>;
-    using FocusedApplication = std::function<std::optional<std::int32_t>()>;
-    using ElectronCheck = std::function<bool(std::int32_t pid)>;
-    // Told which check kept a selection from being written in place, for the journal.
-    using RefusalSeen = std::function<void(InPlaceRefusal)>;
-
-    SystemAccessibility(FocusedField focusedField, FocusedApplication focusedApplication, ElectronCheck isElectronApp,
-                        RefusalSeen refused = {});
+    // The journal, where given, is told which check kept a selection from being written in place.
+    SystemAccessibility(AccessibleFocus &focus, const ElectronAppRecognizing &electronApps,
+                        std::shared_ptr<HotkeyLogging> logger = nullptr);
 
     std::shared_ptr<AXTextField> focusedField(const TargetApp &app) const override;
     std::optional<std::int32_t> focusedApplicationPID() const override;
@@ -79,10 +75,9 @@ public:
 private:
     AXReplaceResult refuse(InPlaceRefusal reason) const;
 
-    FocusedField focusedField_;
-    FocusedApplication focusedApplication_;
-    ElectronCheck isElectronApp_;
-    RefusalSeen refused_;
+    AccessibleFocus &focus_;
+    const ElectronAppRecognizing &electronApps_;
+    std::shared_ptr<HotkeyLogging> logger_;
 };
 
 } // namespace ww

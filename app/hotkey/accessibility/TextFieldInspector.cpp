@@ -4,14 +4,11 @@
 
 namespace ww {
 
-AXTextFieldInspector::AXTextFieldInspector(FocusedTextField focusedTextField)
-    : focusedTextField_(std::move(focusedTextField))
-{
-}
+AXTextFieldInspector::AXTextFieldInspector(AccessibleFocus &focus) : focus_(focus) {}
 
 std::optional<QRectF> AXTextFieldInspector::selectedTextBounds(std::int32_t pid) const
 {
-    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    const std::shared_ptr<AXTextField> field = focus_.focusedTextField(pid);
     if (!field)
         return std::nullopt;
     const std::optional<TextRange> range = field->selectedTextRange();
@@ -27,38 +24,38 @@ bool AXTextFieldInspector::selectRange(TextRange range, std::int32_t pid)
 {
     if (range.location < 0 || range.length < 0)
         return false;
-    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    const std::shared_ptr<AXTextField> field = focus_.focusedTextField(pid);
     return field && field->setSelectedTextRange(range);
 }
 
 std::optional<QString> AXTextFieldInspector::selectedText(std::int32_t pid) const
 {
-    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    const std::shared_ptr<AXTextField> field = focus_.focusedTextField(pid);
     return field ? field->selectedText() : std::nullopt;
 }
 
 std::optional<QString> AXTextFieldInspector::value(std::int32_t pid) const
 {
-    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    const std::shared_ptr<AXTextField> field = focus_.focusedTextField(pid);
     return field ? field->value() : std::nullopt;
 }
 
 std::optional<TextRange> AXTextFieldInspector::selectedTextRange(std::int32_t pid) const
 {
-    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    const std::shared_ptr<AXTextField> field = focus_.focusedTextField(pid);
     return field ? field->selectedTextRange() : std::nullopt;
 }
 
 std::optional<QString> AXTextFieldInspector::words(TextRange range, std::int32_t pid) const
 {
-    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    const std::shared_ptr<AXTextField> field = focus_.focusedTextField(pid);
     const std::optional<QString> text = field ? field->value() : std::nullopt;
     return text ? wordsIn(*field, *text, range) : std::nullopt;
 }
 
 std::optional<QString> AXTextFieldInspector::selectedWords(std::int32_t pid) const
 {
-    const std::shared_ptr<AXTextField> field = focusedTextField_(pid);
+    const std::shared_ptr<AXTextField> field = focus_.focusedTextField(pid);
     return field ? ww::selectedWords(*field) : std::nullopt;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/ports/AXTextField.h"
+#include "app/ports/AccessibleFocus.h"
 
 #include <QRectF>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,9 +29,7 @@ public:
 
 class AXTextFieldInspector : public TextFieldInspector {
 public:
-    using FocusedTextField = std::function<std::shared_ptr<AXTextField>(std::int32_t pid)>;
-
-    explicit AXTextFieldInspector(FocusedTextField focusedTextField);
+    explicit AXTextFieldInspector(AccessibleFocus &focus);
 
     std::optional<QRectF> selectedTextBounds(std::int32_t pid) const override;
     bool selectRange(TextRange range, std::int32_t pid) override;
@@ -42,7 +40,7 @@ public:
     std::optional<QString> selectedWords(std::int32_t pid) const override;
 
 private:
-    FocusedTextField focusedTextField_;
+    AccessibleFocus &focus_;
 };
 
 } // namespace ww

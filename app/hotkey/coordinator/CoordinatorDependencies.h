@@ -10,10 +10,11 @@
 #include "app/services/settings/SettingsStore.h"
 #include "app/services/sounds/SoundEvent.h"
 #include "app/hotkey/target/SourceAppResolver.h"
+#include "app/ports/AccessibilityTrusting.h"
 #include "app/ports/ClipboardWriting.h"
 #include "app/ports/HotkeyLogging.h"
+#include "app/ports/KeyReach.h"
 
-#include <functional>
 #include <memory>
 
 namespace ww {
@@ -34,10 +35,11 @@ struct CoordinatorDependencies {
     std::shared_ptr<SelectionReplacing> paste; // writes the corrected text back
     std::shared_ptr<CorrectionUndo> undo;
     std::shared_ptr<ClipboardWriting> clipboard; // the general clipboard, plain text only
-    std::function<bool()> isAccessibilityTrusted; // never prompts
-    // True for a target that must never be sent the correction as input: a terminal types a paste
-    // at its prompt, and a line break in it runs a command. Its correction is left on the clipboard.
-    std::function<bool(const TargetApp &)> clipboardOnly = [](const TargetApp &) { return false; };
+    std::shared_ptr<const AccessibilityTrusting> accessibilityTrust; // never prompts
+    // A terminal must never be sent the correction as input: it types a paste at its prompt, and a
+    // line break in it runs a command. Its correction is left on the clipboard. Without it, no
+    // target is one.
+    std::shared_ptr<const KeyReaching> keyReach = nullptr;
 
     // What the user sees, hears and the journal keeps.
     std::shared_ptr<IndicatorPresenting> indicator = nullptr; // the hotkey graph gives its panel

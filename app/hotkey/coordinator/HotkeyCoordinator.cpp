@@ -283,14 +283,14 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
         fail(deps_.strings.activeAppUnavailable, look);
         co_return;
     }
-    if (!deps_.isAccessibilityTrusted()) {
+    if (!deps_.accessibilityTrust->isTrusted()) {
         deps_.logger->log(HotkeyLog::AccessibilityNotTrusted{});
         fail(deps_.strings.accessibilityRequired, look, IndicatorAction::openSystemSettings);
         co_return;
     }
 
     // Asked while the target is surely the window in front.
-    const bool clipboardOnly = deps_.clipboardOnly(*target);
+    const bool clipboardOnly = deps_.keyReach && deps_.keyReach->reach(*target) == KeyReach::terminal;
     const std::optional<Selected> selected = co_await takeText(request, *target, look, cancel);
     if (!self || !selected)
         co_return;

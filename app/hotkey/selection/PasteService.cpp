@@ -386,7 +386,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
         }
         // No paste reaches a native Wayland window, and none may reach a terminal: the text stays
         // for the user to paste.
-        if (parts.keyReach(app) != KeyReach::reaches)
+        if (parts.keyReach->reach(app) != KeyReach::reaches)
             co_return ReplaceOutcome::notWritten;
     }
 

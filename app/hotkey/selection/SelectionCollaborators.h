@@ -5,15 +5,13 @@
 #include "app/ports/KeyEventPoster.h"
 #include "app/ports/KeyReach.h"
 #include "app/ports/PasteboardAccess.h"
+#include "app/ports/PrimarySelectionReading.h"
 #include "app/ports/TargetApp.h"
 #include "core/async/Sleeper.h"
 
-#include <QString>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 namespace ww {
 
@@ -28,14 +26,10 @@ struct SelectionCollaborators {
     qint32 ownPid = 0;
     // Every road that borrows the clipboard opens its loan here: the program's end puts it back.
     std::shared_ptr<ClipboardLoans> loans = ClipboardLoans::make();
-    // The one answer to whether the simulated copy and paste may reach the target's window in
-    // front, asked by every road before a key is sent.
-    std::function<KeyReach(const TargetApp &)> keyReach = [](const TargetApp &) { return KeyReach::reaches; };
-    // The target's primary selection (its windows' own, or the one the desktop shares in a Wayland
-    // session), read instead of a copy no key may make; nothing where there is none.
-    std::function<std::optional<QString>(const TargetApp &)> primarySelection = [](const TargetApp &) {
-        return std::optional<QString>();
-    };
+    // Asked by every road before a key is sent.
+    std::shared_ptr<const KeyReaching> keyReach;
+    // Read instead of a copy no key may make.
+    std::shared_ptr<const PrimarySelectionReading> primarySelection;
 };
 
 } // namespace ww

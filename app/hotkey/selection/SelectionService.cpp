@@ -112,7 +112,7 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
     // What the target shows as selected, where it does: a reason to wait for a slow copy.
     std::optional<QString> selectedWords;
     if (app.pid != parts.ownPid)
-        selectedWords = parts.primarySelection(app);
+        selectedWords = parts.primarySelection->primarySelection(app);
     if (selectedWords && selectedWords->isEmpty())
         selectedWords.reset();
 
@@ -165,7 +165,7 @@ SelectionReadResult readWithoutKeys(const SelectionCollaborators &parts, const T
     const bool showsNone = selected && selected->isEmpty();
     if (showsNone && reach != KeyReach::terminal)
         return SelectionReadResult::empty();
-    std::optional<QString> primary = parts.primarySelection(app);
+    std::optional<QString> primary = parts.primarySelection->primarySelection(app);
     if (primary && !primary->isEmpty())
         return SelectionReadResult::selection(std::move(*primary), SelectionSource::clipboardFallback, focus);
     if (showsNone)
@@ -187,7 +187,7 @@ QCoro::Task<SelectionReadResult> readSelection(SelectionCollaborators parts, Tar
 
     // The element focused before the copy is where the paste must land later.
     std::optional<FocusToken> focus = focusTokenOf(accessibility, app);
-    if (const KeyReach reach = parts.keyReach(app); reach != KeyReach::reaches)
+    if (const KeyReach reach = parts.keyReach->reach(app); reach != KeyReach::reaches)
         co_return readWithoutKeys(parts, app, focus, reach);
     const SelectionReadResult copied = co_await copySelection(parts, app, cancel, guard);
     if (copied.kind() != SelectionReadResult::Kind::selection)

@@ -1,8 +1,8 @@
 #include "platform/linux/atspi/AtspiTextField.h"
 
-#include "app/hotkey/accessibility/WebContentWalk.h"
 #include "platform/linux/atspi/AtspiSession.h"
 #include "platform/linux/atspi/ToolkitOffsets.h"
+#include "platform/linux/atspi/WebContentWalk.h"
 
 #include <QElapsedTimer>
 #include <QFile>

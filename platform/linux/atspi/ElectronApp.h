@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ports/ElectronAppRecognizing.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,5 +12,11 @@ namespace ww {
 // Electron archive next to their executable (resources/electron.asar or resources/app.asar).
 bool isElectronInstallation(const QString &executableFolder);
 bool isElectronApp(std::int32_t pid);
+
+// The same check, asked by the accessibility road.
+class ElectronInstallations final : public ElectronAppRecognizing {
+public:
+    bool isElectronApp(std::int32_t pid) const override { return ww::isElectronApp(pid); }
+};
 
 } // namespace ww

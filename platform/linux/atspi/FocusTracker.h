@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/ports/AXTextField.h"
-#include "app/ports/LastActiveAppTracking.h"
-#include "app/ports/TargetApp.h"
+#include "app/ports/AccessibleFocus.h"
 
 #include <QHash>
 #include <QString>
@@ -24,10 +22,10 @@ namespace ww {
 // system-wide focused element: the focused element of an application is the last object of it
 // that gained focus. Events arrive through the GLib main loop that Qt's event dispatcher runs.
 // This process is never queried: it would wait on itself.
-class FocusTracker {
+class FocusTracker final : public AccessibleFocus {
 public:
     FocusTracker();
-    ~FocusTracker();
+    ~FocusTracker() override;
     FocusTracker(const FocusTracker &) = delete;
     FocusTracker &operator=(const FocusTracker &) = delete;
 
@@ -37,21 +35,21 @@ public:
     // The focused element of the process `pid`; an application whose focus the tracker has not
     // seen is searched for its focused element instead. When the element is no text but holds the
     // text that had the focus before and still reads focused, that text.
-    std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid);
+    std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid) override;
     // Whether the focused element of the process `pid`, or an element around it, is a terminal;
     // nothing when no focused element of it is known.
-    std::optional<bool> focusIsInTerminal(std::int32_t pid);
+    std::optional<bool> focusIsInTerminal(std::int32_t pid) override;
     // The process whose object gained focus last and still has it, by the element's own word; for
     // this program, while one of its windows has the keyboard.
-    std::optional<std::int32_t> focusedApplicationPID() const;
+    std::optional<std::int32_t> focusedApplicationPID() const override;
     // The application in front by accessibility, named by its accessible name: the one of
     // focusedApplicationPID(), else, when no focus event told (an application that had the focus
     // before this program started, or a compositor that sends none), the one whose window says it
     // is active.
-    std::optional<TargetApp> activeApplication() const;
+    std::optional<TargetApp> activeApplication() const override;
     // The application other than this one whose object gained focus last, whether it still has
     // it or not, and when: the last other application the user was in.
-    std::optional<AppActivation> lastOtherFocus() const;
+    std::optional<AppActivation> lastOtherFocus() const override;
 
 private:
     struct Focus {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/ports/AccessibleFocus.h"
 #include "app/ports/LastActiveAppTracking.h"
 
-#include <functional>
 #include <optional>
 
 namespace ww {
@@ -12,17 +12,15 @@ namespace ww {
 // counts.
 class WaylandActivationTracker final : public LastActiveAppTracking {
 public:
-    using Lookup = std::function<std::optional<AppActivation>()>;
-
-    // `xActivation`: the last other application whose X window became active; `focusActivation`:
-    // the last other one whose element gained the accessibility focus.
-    WaylandActivationTracker(Lookup xActivation, Lookup focusActivation);
+    // `xActivations`: the last other application whose X window became active; `focus`: the last
+    // other one whose element gained the accessibility focus.
+    WaylandActivationTracker(const LastActivationTracking &xActivations, const AccessibleFocus &focus);
 
     std::optional<TargetApp> lastOtherApp() const override;
 
 private:
-    Lookup xActivation_;
-    Lookup focusActivation_;
+    const LastActivationTracking &xActivations_;
+    const AccessibleFocus &focus_;
 };
 
 } // namespace ww

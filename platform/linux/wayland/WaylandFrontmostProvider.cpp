@@ -2,21 +2,22 @@
 
 namespace ww {
 
-WaylandFrontmostProvider::WaylandFrontmostProvider(Lookup activeXWindow, Lookup accessibilityFocus)
-    : activeXWindow_(std::move(activeXWindow)), accessibilityFocus_(std::move(accessibilityFocus))
+WaylandFrontmostProvider::WaylandFrontmostProvider(std::shared_ptr<const FrontmostAppProvider> activeXWindow,
+                                                   const AccessibleFocus &accessibilityFocus)
+    : activeXWindow_(std::move(activeXWindow)), accessibilityFocus_(accessibilityFocus)
 {
 }
 
 std::optional<TargetApp> WaylandFrontmostProvider::frontmostApp() const
 {
-    if (std::optional<TargetApp> x = activeXWindow_())
+    if (std::optional<TargetApp> x = activeXWindow_->frontmostApp())
         return x;
-    return accessibilityFocus_().value_or(unnamedWindow);
+    return accessibilityFocus_.activeApplication().value_or(unnamedWindow);
 }
 
-bool WaylandFrontmostProvider::isInXWaylandWindow(const TargetApp &app) const
+bool WaylandFrontmostProvider::isInXWindow(const TargetApp &app) const
 {
-    const std::optional<TargetApp> x = activeXWindow_();
+    const std::optional<TargetApp> x = activeXWindow_->frontmostApp();
     return x && x->pid == app.pid;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/ports/AccessibleFocus.h"
 #include "app/ports/TargetApp.h"
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace ww {
@@ -20,11 +21,10 @@ public:
     // correction is left on the clipboard.
     static inline const TargetApp unnamedWindow{QString(), 0};
 
-    using Lookup = std::function<std::optional<TargetApp>()>;
-
-    // `activeXWindow`: the application of the X server's active window; `accessibilityFocus`: the
-    // application in front by accessibility.
-    WaylandFrontmostProvider(Lookup activeXWindow, Lookup accessibilityFocus);
+    // `activeXWindow`: the application of the X server's active window; `accessibilityFocus`: its
+    // active application is the one in front by accessibility.
+    WaylandFrontmostProvider(std::shared_ptr<const FrontmostAppProvider> activeXWindow,
+                             const AccessibleFocus &accessibilityFocus);
 
     std::optional<TargetApp> frontmostApp() const override;
 
@@ -32,11 +32,11 @@ public:
     // keys reach and whose accessible coordinates are the screen's: the X server's active window
     // is one of its own. Decided by where keys go, not by the toolkit's name, which says nothing of
     // the backend a program runs on.
-    bool isInXWaylandWindow(const TargetApp &app) const;
+    bool isInXWindow(const TargetApp &app) const override;
 
 private:
-    Lookup activeXWindow_;
-    Lookup accessibilityFocus_;
+    std::shared_ptr<const FrontmostAppProvider> activeXWindow_;
+    const AccessibleFocus &accessibilityFocus_;
 };
 
 } // namespace ww

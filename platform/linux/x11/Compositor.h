@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ports/DesktopCompositing.h"
+
 namespace ww::x11 {
 
 // Whether a compositing manager draws this screen (it owns the _NET_WM_CM_S<n> selection), so that
@@ -7,3 +9,13 @@ namespace ww::x11 {
 bool compositingManagerRuns();
 
 } // namespace ww::x11
+
+namespace ww {
+
+// Asked anew each time: a compositing manager may start or stop while the program runs.
+class X11Compositing final : public DesktopCompositing {
+public:
+    bool composites() const override { return x11::compositingManagerRuns(); }
+};
+
+} // namespace ww

@@ -40,3 +40,12 @@ std::optional<QString> waylandPrimarySelection()
 }
 
 } // namespace ww::x11
+
+namespace ww {
+
+std::optional<QString> X11PrimarySelection::primarySelection(const TargetApp &app) const
+{
+    return windows_->isInXWindow(app) ? x11::targetPrimarySelection(app) : x11::waylandPrimarySelection();
+}
+
+} // namespace ww

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/ports/PrimarySelectionReading.h"
 #include "app/ports/TargetApp.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace ww::x11 {
@@ -19,3 +21,19 @@ std::optional<QString> targetPrimarySelection(const TargetApp &app);
 std::optional<QString> waylandPrimarySelection();
 
 } // namespace ww::x11
+
+namespace ww {
+
+// The target's own primary selection where its window is an X one, else the one the desktop's
+// bridge hands over from a native Wayland window.
+class X11PrimarySelection final : public PrimarySelectionReading {
+public:
+    explicit X11PrimarySelection(std::shared_ptr<const FrontmostAppProvider> windows) : windows_(std::move(windows)) {}
+
+    std::optional<QString> primarySelection(const TargetApp &app) const override;
+
+private:
+    std::shared_ptr<const FrontmostAppProvider> windows_;
+};
+
+} // namespace ww

@@ -6,18 +6,17 @@
 
 namespace ww {
 
-TargetKeyReach::TargetKeyReach(std::function<bool(const TargetApp &)> inXWindow,
-                               std::function<std::optional<bool>(qint32 pid)> focusIsInTerminal)
-    : inXWindow_(std::move(inXWindow)), focusIsInTerminal_(std::move(focusIsInTerminal))
+TargetKeyReach::TargetKeyReach(std::shared_ptr<const FrontmostAppProvider> windows, AccessibleFocus &focus)
+    : windows_(std::move(windows)), focus_(focus)
 {
 }
 
-KeyReach TargetKeyReach::operator()(const TargetApp &app) const
+KeyReach TargetKeyReach::reach(const TargetApp &app) const
 {
-    const std::optional<bool> roleSays = focusIsInTerminal_ ? focusIsInTerminal_(app.pid) : std::nullopt;
+    const std::optional<bool> roleSays = focus_.focusIsInTerminal(app.pid);
     if (roleSays == true)
         return KeyReach::terminal;
-    if (!inXWindow_(app))
+    if (!windows_->isInXWindow(app))
         return KeyReach::nativeWayland;
     const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
     if (window && window->pid == app.pid) {

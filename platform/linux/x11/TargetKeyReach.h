@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/ports/AccessibleFocus.h"
 #include "app/ports/KeyReach.h"
 #include "app/ports/TargetApp.h"
 
-#include <functional>
-#include <optional>
+#include <memory>
 
 namespace ww {
 
@@ -13,18 +13,17 @@ namespace ww {
 // (a terminal panel inside an editor too), a window whose WM_CLASS names a terminal emulator, or,
 // where accessibility tells nothing about the focused element, a window whose process holds the
 // master side of a pseudo-terminal. Asked while the target's window is the active one.
-class TargetKeyReach {
+class TargetKeyReach final : public KeyReaching {
 public:
-    // `inXWindow`: whether the target's window is an X (or XWayland) one; `focusIsInTerminal`: the
-    // accessible role's word on the process's focused element, nothing when it knows none.
-    TargetKeyReach(std::function<bool(const TargetApp &)> inXWindow,
-                   std::function<std::optional<bool>(qint32 pid)> focusIsInTerminal);
+    // `windows` tells whether the target's window is an X (or XWayland) one; `focus` the accessible
+    // role's word on the process's focused element.
+    TargetKeyReach(std::shared_ptr<const FrontmostAppProvider> windows, AccessibleFocus &focus);
 
-    KeyReach operator()(const TargetApp &app) const;
+    KeyReach reach(const TargetApp &app) const override;
 
 private:
-    std::function<bool(const TargetApp &)> inXWindow_;
-    std::function<std::optional<bool>(qint32 pid)> focusIsInTerminal_;
+    std::shared_ptr<const FrontmostAppProvider> windows_;
+    AccessibleFocus &focus_;
 };
 
 } // namespace ww

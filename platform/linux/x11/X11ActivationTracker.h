@@ -9,7 +9,10 @@ namespace ww {
 
 // Follows _NET_ACTIVE_WINDOW on the root window and remembers the last application other than
 // this one whose window became active.
-class X11ActivationTracker final : public QObject, public LastActiveAppTracking, private QAbstractNativeEventFilter {
+class X11ActivationTracker final : public QObject,
+                                   public LastActiveAppTracking,
+                                   public LastActivationTracking,
+                                   private QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
@@ -20,7 +23,7 @@ public:
     {
         return lastOther_ ? std::optional(lastOther_->app) : std::nullopt;
     }
-    const std::optional<AppActivation> &lastOtherActivation() const { return lastOther_; }
+    std::optional<AppActivation> lastOtherActivation() const override { return lastOther_; }
 
 private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;

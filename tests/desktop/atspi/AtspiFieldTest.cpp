@@ -8,6 +8,7 @@
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/x11/X11FrontmostProvider.h"
 #include "tests/desktop/atspi/TextTarget.h"
+#include "tests/support/fakes/FakeAccessibleFocus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,8 +70,8 @@ private:
 class AtspiFieldTest : public ::testing::Test {
 protected:
     FocusTracker tracker;
-    SystemAccessibility accessibility{[this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
-                                      [this] { return tracker.focusedApplicationPID(); }, &isElectronApp};
+    ElectronInstallations electronApps;
+    SystemAccessibility accessibility{tracker, electronApps};
 
     // Starts a target, shows `text` in `field` with `selected` selected, and waits until the
     // tracker sees that field focused with that selection.
@@ -142,7 +143,7 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
 
     auto frontmost = std::make_shared<X11FrontmostProvider>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frontmost->frontmostApp() && frontmost->frontmostApp()->pid == app.pid; }, focusDeadlineMs));
-    CorrectionUndo undo(std::make_shared<AXTextFieldInspector>([this](std::int32_t pid) { return tracker.focusedTextField(pid); }),
+    CorrectionUndo undo(std::make_shared<AXTextFieldInspector>(tracker),
                         frontmost, std::make_shared<InPlaceReplacer>(accessibility));
     undo.remember(CorrectionUndo::Context{app, "wrold", correction, {start, correction.size()}});
     EXPECT_TRUE(undo.checkAvailability());
@@ -263,7 +264,7 @@ TEST_F(AtspiFieldTest, AStoppedTargetCostsAtMostTheTimeoutPerCallAndIsNotWritten
                   AXReplaceResult::unsupported)
             << c.field;
         EXPECT_LT(timer.restart(), limit) << c.field;
-        AXTextFieldInspector inspector([this](std::int32_t pid) { return tracker.focusedTextField(pid); });
+        AXTextFieldInspector inspector(tracker);
         EXPECT_FALSE(inspector.selectedTextBounds(target.pid())) << c.field;
         EXPECT_LT(timer.restart(), limit) << c.field;
         target.resume();
@@ -281,7 +282,8 @@ TEST_F(AtspiFieldTest, AFieldThatVanishedAnswersNothing)
     EXPECT_FALSE(field->selectedTextRange());
     EXPECT_NE(field->isSelectedTextSettable(), true);
     EXPECT_NE(field->insertText(0, "x"), EditStatus::done);
-    SystemAccessibility stale([&](const TargetApp &) { return field; }, [] { return std::nullopt; }, &isElectronApp);
+    test::FakeAccessibleFocus vanished(field);
+    SystemAccessibility stale(vanished, electronApps);
     EXPECT_EQ(stale.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility, std::nullopt,
                                         "world"),
               AXReplaceResult::unsupported);
@@ -419,16 +421,26 @@ struct StoppedWrite {
 };
 StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std::function<void()> beforeEdit)
 {
-    std::shared_ptr<StoppingField> field;
-    SystemAccessibility accessibility(
-        [&](const TargetApp &app) {
-            field = std::make_shared<StoppingField>(tracker.focusedTextField(app.pid), beforeEdit);
-            return field;
-        },
-        [&] { return tracker.focusedApplicationPID(); }, &isElectronApp);
+    // The tracker's focused field, wrapped to stop before each edit.
+    struct StoppingFocus final : test::FakeAccessibleFocus {
+        FocusTracker &tracker;
+        std::function<void()> beforeEdit;
+        std::shared_ptr<StoppingField> stopping;
+        StoppingFocus(FocusTracker &tracker, std::function<void()> beforeEdit)
+            : tracker(tracker), beforeEdit(std::move(beforeEdit))
+        {
+        }
+        std::shared_ptr<AXTextField> focusedTextField(std::int32_t pid) override
+        {
+            stopping = std::make_shared<StoppingField>(tracker.focusedTextField(pid), beforeEdit);
+            return stopping;
+        }
+    } focus(tracker, std::move(beforeEdit));
+    const ElectronInstallations electronApps;
+    SystemAccessibility accessibility(focus, electronApps);
     const AXReplaceResult result = accessibility.replaceSelectedText({QString(), target.pid()}, typos,
                                                                      SelectionSource::accessibility, std::nullopt, fixedTypos);
-    return {result, field ? field->edits : 0};
+    return {result, focus.stopping ? focus.stopping->edits : 0};
 }
 
 // A write whose every edit went unanswered is read again once the application runs: it is written

@@ -2,6 +2,7 @@
 // window the user works in, and clicks pass through it unless it offers a button.
 #include "app/hotkey/indicator/view/IndicatorPanel.h"
 
+#include "tests/support/fakes/FixedCaret.h"
 #include "tests/support/fakes/ManualScheduler.h"
 
 #include <QLineEdit>
@@ -63,7 +64,8 @@ protected:
     }
 
     Target target;
-    IndicatorPanel panel{IndicatorStrings(Localizer(QStringLiteral("en"), {})), [] { return QRectF(150, 120, 2, 18); },
+    IndicatorPanel panel{IndicatorStrings(Localizer(QStringLiteral("en"), {})),
+                         std::make_shared<test::FixedCaret>(QRectF(150, 120, 2, 18)),
                          std::make_shared<test::ManualScheduler>()};
 };
 

@@ -10,6 +10,7 @@
 #include "platform/linux/atspi/AtspiAccessibilityTrust.h"
 #include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/atspi/FocusTracker.h"
+#include "platform/linux/x11/FocusInFront.h"
 #include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/TargetKeyReach.h"
 #include "platform/linux/x11/PrimarySelection.h"
@@ -46,9 +47,9 @@ const QString corrected = QStringLiteral("fix the text");
 struct Services {
     LeftoverWorkEnds leftovers; // after the services
     FocusTracker tracker;
-    std::shared_ptr<SystemAccessibility> accessibility = std::make_shared<SystemAccessibility>(
-        [this](const TargetApp &app) { return tracker.focusedTextField(app.pid); },
-        [this] { return x11::focusInFront(tracker.focusedApplicationPID()); }, &isElectronApp);
+    FocusInFront focus{tracker};
+    ElectronInstallations electronApps;
+    std::shared_ptr<SystemAccessibility> accessibility = std::make_shared<SystemAccessibility>(focus, electronApps);
     std::shared_ptr<X11FrontmostProvider> frontmost = std::make_shared<X11FrontmostProvider>();
     std::shared_ptr<X11Clipboard> clipboard = std::make_shared<X11Clipboard>();
     std::shared_ptr<TaskSleeper> sleeper = std::make_shared<TaskSleeper>();
@@ -62,9 +63,8 @@ struct Services {
     {
         SelectionCollaborators parts{frontmost, accessibility, clipboard, std::make_shared<XTestKeyEventPoster>(keys),
                                      sleeper, ownPid};
-        parts.keyReach = TargetKeyReach([](const TargetApp &) { return true; },
-                                        [this](qint32 pid) { return tracker.focusIsInTerminal(pid); });
-        parts.primarySelection = &x11::targetPrimarySelection;
+        parts.keyReach = std::make_shared<TargetKeyReach>(frontmost, tracker);
+        parts.primarySelection = std::make_shared<X11PrimarySelection>(frontmost);
         return parts;
     }
 
@@ -252,10 +252,12 @@ class PasteReadBack : public ::testing::TestWithParam<ReadBackCase> {};
 TEST_P(PasteReadBack, APasteCountsOnlyWhereTheFieldShowsIt)
 {
     const ReadBackCase &c = GetParam();
+    // Every application is taken for a listed one, which is always pasted into.
+    struct EveryAppListed final : ElectronAppRecognizing {
+        bool isElectronApp(std::int32_t) const override { return true; }
+    } const everyApp;
     Services s;
-    s.accessibility = std::make_shared<SystemAccessibility>(
-        [&s](const TargetApp &app) { return s.tracker.focusedTextField(app.pid); },
-        [&s] { return s.tracker.focusedApplicationPID(); }, [](std::int32_t) { return true; });
+    s.accessibility = std::make_shared<SystemAccessibility>(s.tracker, everyApp);
     PasteService paste{s.parts(s.pasteKeys)};
     ThreeFormatClipboard user;
     TextTarget target(Toolkit::qt);
@@ -324,7 +326,7 @@ TEST(TerminalRoad, ATerminalKnownOnlyByItsAccessibleRoleGetsNoKey)
     const std::optional<TargetApp> app = s.frontmostIs(vte.pid());
     ASSERT_TRUE(app && app->pid == vte.pid());
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.tracker.focusIsInTerminal(app->pid) == true; }, deadlineMs));
-    EXPECT_EQ(s.parts(s.copyKeys).keyReach(*app), KeyReach::terminal);
+    EXPECT_EQ(s.parts(s.copyKeys).keyReach->reach(*app), KeyReach::terminal);
 
     const SelectionReadResult read = runToCompletion(s.selection.read(*app));
     EXPECT_EQ(read.kind(), SelectionReadResult::Kind::selection);

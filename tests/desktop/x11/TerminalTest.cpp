@@ -6,6 +6,8 @@
 
 #include "platform/linux/x11/TargetKeyReach.h"
 #include "platform/linux/x11/X11Connection.h"
+#include "tests/support/fakes/FakeAccessibleFocus.h"
+#include "tests/support/fakes/FakeTextField.h"
 
 #include <QTest>
 #include <QWidget>
@@ -78,9 +80,12 @@ TEST(TerminalTest, KeysReachOnlyAWindowThatIsNoTerminal)
             pty.emplace();
             ASSERT_GE(pty->descriptor, 0);
         }
-        const TargetKeyReach keyReach([&](const TargetApp &) { return c.xWindow; },
-                                      [&](qint32) { return c.roleIsTerminal; });
-        EXPECT_EQ(keyReach(app), c.expected) << c.label;
+        auto windows = std::make_shared<FixedFrontmostApp>();
+        windows->inXWindow = c.xWindow;
+        FakeAccessibleFocus focus;
+        focus.terminal = c.roleIsTerminal;
+        const TargetKeyReach keyReach(windows, focus);
+        EXPECT_EQ(keyReach.reach(app), c.expected) << c.label;
     }
 }
 
@@ -90,8 +95,9 @@ TEST(TerminalTest, AnXtermIsATerminal)
     Xterm xterm(folder.folder.path());
     ASSERT_TRUE(xterm.started());
     ASSERT_TRUE(activateWindowOf(xterm.pid()));
-    const TargetKeyReach keyReach([](const TargetApp &) { return true; }, [](qint32) { return std::nullopt; });
-    EXPECT_EQ(keyReach(TargetApp{QStringLiteral("XTerm"), static_cast<std::int32_t>(xterm.pid())}), KeyReach::terminal);
+    FakeAccessibleFocus focus;
+    const TargetKeyReach keyReach(std::make_shared<FixedFrontmostApp>(), focus);
+    EXPECT_EQ(keyReach.reach(TargetApp{QStringLiteral("XTerm"), static_cast<std::int32_t>(xterm.pid())}), KeyReach::terminal);
 }
 
 } // namespace

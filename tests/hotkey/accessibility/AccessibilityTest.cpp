@@ -1,6 +1,7 @@
 #include "app/hotkey/accessibility/Accessibility.h"
-#include "app/hotkey/accessibility/WebContentWalk.h"
+#include "tests/support/fakes/FakeAccessibleFocus.h"
 #include "tests/support/fakes/FakeTextField.h"
+#include "tests/support/fakes/RecordingHotkeyLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,24 @@
 #include <vector>
 
 using namespace ww;
+using ww::test::FakeAccessibleFocus;
 using ww::test::FakeTextField;
+using ww::test::FixedElectronApps;
 
 namespace {
 
 std::optional<QString> text(const char16_t *value) { return QString::fromUtf16(value); }
+
+// The checks that kept a selection from being written in place, as the journal was told them.
+QList<InPlaceRefusal> refusalsIn(const ww::test::RecordingHotkeyLogger &journal)
+{
+    QList<InPlaceRefusal> refusals;
+    for (const HotkeyLogEvent &event : journal.events) {
+        if (const auto *refused = std::get_if<HotkeyLog::InPlaceRefused>(&event))
+            refusals.append(refused->reason);
+    }
+    return refusals;
+}
 
 TEST(SelectionDiffers, ComparesStrictlyOrLooselyByTheSource)
 {
@@ -48,84 +62,15 @@ TEST(SelectionDiffers, ComparesStrictlyOrLooselyByTheSource)
 
 TEST(ManualAccessibility, ChromiumIdsByNameWithoutCaseElectronByItsInstallation)
 {
-    SystemAccessibility accessibility([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
-                                      [](std::int32_t pid) { return pid == 42; });
+    FakeAccessibleFocus focus;
+    FixedElectronApps electron;
+    electron.pids = {42};
+    SystemAccessibility accessibility(focus, electron);
     EXPECT_TRUE(accessibility.needsManualAccessibility("Google-chrome", 1));
     EXPECT_TRUE(accessibility.needsManualAccessibility("brave-browser", 1));
     EXPECT_TRUE(accessibility.needsManualAccessibility("some-editor", 42));
     EXPECT_FALSE(accessibility.needsManualAccessibility("firefox", 1));
     EXPECT_FALSE(accessibility.needsManualAccessibility("", 1));
-}
-
-// A chain of ancestors, each answering its role and how its parent reads.
-class ScriptedAncestor : public AccessibleAncestor {
-public:
-    struct Step {
-        Role role;
-        ParentKind parent = ParentKind::element;
-    };
-    ScriptedAncestor(std::vector<Step> steps, size_t index) : steps_(std::move(steps)), index_(index) {}
-
-    Role role() const override { return steps_[index_].role; }
-    Parent parent() const override
-    {
-        const ParentKind kind = index_ + 1 < steps_.size() ? steps_[index_].parent : ParentKind::top;
-        if (kind != ParentKind::element)
-            return {kind, nullptr};
-        return {kind, std::make_unique<ScriptedAncestor>(steps_, index_ + 1)};
-    }
-
-private:
-    std::vector<Step> steps_;
-    size_t index_;
-};
-
-TEST(WebContentWalk, DecidesByWhatTheTreeSays)
-{
-    using Role = AccessibleAncestor::Role;
-    using Kind = AccessibleAncestor::ParentKind;
-    const auto others = [](int count) { return std::vector<ScriptedAncestor::Step>(count, {Role::other}); };
-    const auto then = [](std::vector<ScriptedAncestor::Step> steps, ScriptedAncestor::Step last) {
-        steps.push_back(last);
-        return steps;
-    };
-    struct Case {
-        const char *name;
-        std::vector<ScriptedAncestor::Step> chain;
-        WebContentState state;
-    } cases[] = {
-        {"a web area above the field", then(others(3), {Role::webArea}), WebContentState::web},
-        {"the application element", then(others(2), {Role::application}), WebContentState::native},
-        {"the top reached without a role deciding", others(3), WebContentState::native},
-        {"a role that cannot be read", then(others(1), {Role::unreadable}), WebContentState::undecided},
-        {"a parent that cannot be read", {{Role::other, Kind::unreadable}, {Role::application}}, WebContentState::undecided},
-        // GTK 3 and GTK 4 editors put their text view 13 and 15 elements below the application.
-        {"the application as the sixteenth element", then(others(15), {Role::application}), WebContentState::native},
-        {"a web area deep in a page", then(others(60), {Role::webArea}), WebContentState::web},
-        {"the application as the last element looked at", then(others(webContentAncestorLimit - 1), {Role::application}),
-         WebContentState::native},
-        {"a chain longer than any toolkit's", then(others(webContentAncestorLimit), {Role::application}), WebContentState::undecided},
-    };
-    for (Case &c : cases)
-        EXPECT_EQ(walkForWebContent(std::make_unique<ScriptedAncestor>(c.chain, 0)), c.state) << c.name;
-}
-
-// A tree whose parent leads back down: the walk ends without a decision instead of going round.
-TEST(WebContentWalk, ATreeThatLoopsEndsUndecided)
-{
-    struct Looping : AccessibleAncestor {
-        explicit Looping(int &asked) : asked(asked) {}
-        Role role() const override { return Role::other; }
-        Parent parent() const override
-        {
-            ++asked;
-            return {ParentKind::element, std::make_unique<Looping>(asked)};
-        }
-        int &asked;
-    };
-    int asked = 0;
-    EXPECT_EQ(walkForWebContent(std::make_unique<Looping>(asked)), WebContentState::undecided);
-    EXPECT_LE(asked, webContentAncestorLimit);
 }
 
 struct ReplaceCase {
@@ -150,9 +95,10 @@ TEST_P(ReplaceSelectedText, WritesOnlyWhenItCanVerifyAndNeverLosesTheUsersText)
     if (c.setUp)
         c.setUp(*field);
     const TargetApp app{"editor", 300};
-    SystemAccessibility accessibility(
-        [&](const TargetApp &asked) { return asked == app ? field : nullptr; }, [] { return 300; },
-        [](std::int32_t) { return false; });
+    FakeAccessibleFocus focus(field, app.pid);
+    focus.focusedPid = 300;
+    const FixedElectronApps electron;
+    SystemAccessibility accessibility(focus, electron);
     std::optional<FocusToken> token = FocusToken{field->id};
     if (c.otherFocus)
         token->element.path += QStringLiteral("/other");
@@ -304,25 +250,27 @@ TEST(ReplaceSelectedText, SaysWhichCheckRefusedTheWrite)
         auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
         if (c.setUp)
             c.setUp(*field);
-        QList<InPlaceRefusal> refusals;
-        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
-                                          [](std::int32_t) { return false; },
-                                          [&](InPlaceRefusal reason) { refusals.append(reason); });
+        FakeAccessibleFocus focus(field);
+        focus.focusedPid = 300;
+        const FixedElectronApps electron;
+        auto journal = std::make_shared<ww::test::RecordingHotkeyLogger>();
+        SystemAccessibility accessibility(focus, electron, journal);
         accessibility.replaceSelectedText({"editor", 300}, c.expected, c.source, std::nullopt, "world");
-        EXPECT_EQ(refusals, c.refusal ? QList{*c.refusal} : QList<InPlaceRefusal>{}) << c.name;
+        EXPECT_EQ(refusalsIn(*journal), c.refusal ? QList{*c.refusal} : QList<InPlaceRefusal>{}) << c.name;
     }
-    QList<InPlaceRefusal> refusals;
-    SystemAccessibility withoutField([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
-                                     [](std::int32_t) { return false; },
-                                     [&](InPlaceRefusal reason) { refusals.append(reason); });
+    FakeAccessibleFocus noFocus;
+    const FixedElectronApps electron;
+    auto journal = std::make_shared<ww::test::RecordingHotkeyLogger>();
+    SystemAccessibility withoutField(noFocus, electron, journal);
     withoutField.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b");
-    EXPECT_EQ(refusals, QList{InPlaceRefusal::noField});
+    EXPECT_EQ(refusalsIn(*journal), QList{InPlaceRefusal::noField});
 }
 
 TEST(ReplaceSelectedTextWithoutField, IsUnsupported)
 {
-    SystemAccessibility accessibility([](const TargetApp &) { return nullptr; }, [] { return std::nullopt; },
-                                      [](std::int32_t) { return false; });
+    FakeAccessibleFocus noFocus;
+    const FixedElectronApps electron;
+    SystemAccessibility accessibility(noFocus, electron);
     EXPECT_EQ(accessibility.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b"),
               AXReplaceResult::unsupported);
 }
@@ -338,8 +286,10 @@ TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
     for (const auto &setUp : fields) {
         auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
         setUp(*field);
-        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
-                                          [](std::int32_t) { return false; });
+        FakeAccessibleFocus focus(field);
+        focus.focusedPid = 300;
+        const FixedElectronApps electron;
+        SystemAccessibility accessibility(focus, electron);
         accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility, std::nullopt, "world");
         EXPECT_EQ(field->text, before) << field->edits.join(", ").toStdString();
         EXPECT_EQ(field->selection, (TextRange{6, 5})) << field->edits.join(", ").toStdString();
@@ -380,8 +330,10 @@ TEST_P(WordLevelWrite, WritesOnlyTheChangedWordsAndLeavesLinksAndImagesInPlace)
     }
     if (c.setUp)
         c.setUp(*field, links);
-    SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
-                                      [](std::int32_t) { return false; });
+    FakeAccessibleFocus focus(field);
+    focus.focusedPid = 300;
+    const FixedElectronApps electron;
+    SystemAccessibility accessibility(focus, electron);
 
     const AXReplaceResult result = accessibility.replaceSelectedText({"editor", 300}, c.expected,
                                                                      SelectionSource::clipboardFallback, std::nullopt, c.newText);
@@ -449,8 +401,10 @@ TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBa
 {
     auto field = std::make_shared<FakeTextField>(rich, TextRange{0, 34});
     field->styles = richStyles;
-    SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
-                                      [](std::int32_t) { return false; });
+    FakeAccessibleFocus focus(field);
+    focus.focusedPid = 300;
+    const FixedElectronApps electron;
+    SystemAccessibility accessibility(focus, electron);
     const TargetApp app{"editor", 300};
 
     ASSERT_EQ(accessibility.replaceSelectedText(app, rich.first(34), SelectionSource::accessibility, std::nullopt,
@@ -492,8 +446,10 @@ TEST(WordLevelWriteSteps, EveryStateTheFieldPassesThroughShowsWholeWords)
     };
     for (const Case &c : cases) {
         auto field = std::make_shared<FakeTextField>(c.before, TextRange{0, c.before.size()});
-        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
-                                          [](std::int32_t) { return false; });
+        FakeAccessibleFocus focus(field);
+        focus.focusedPid = 300;
+        const FixedElectronApps electron;
+        SystemAccessibility accessibility(focus, electron);
         ASSERT_EQ(accessibility.replaceSelectedText({"editor", 300}, c.before, SelectionSource::accessibility,
                                                     std::nullopt, c.after),
                   AXReplaceResult::applied)
@@ -527,8 +483,10 @@ TEST(WordLevelUndo, PutsALinksWordsBackWhenTheSelectionStillReadsAsTheCorrection
         auto field = std::make_shared<FakeTextField>(visit, TextRange{0, 23});
         auto link = std::make_shared<FakeTextField>(QStringLiteral("teh site"), TextRange{});
         field->objects.push_back({13, link});
-        SystemAccessibility accessibility([&](const TargetApp &) { return field; }, [] { return 300; },
-                                          [](std::int32_t) { return false; });
+        FakeAccessibleFocus focus(field);
+        focus.focusedPid = 300;
+        const FixedElectronApps electron;
+        SystemAccessibility accessibility(focus, electron);
         const TargetApp app{"editor", 300};
         ASSERT_EQ(accessibility.replaceSelectedText(app, original, SelectionSource::clipboardFallback, std::nullopt, fixed),
                   AXReplaceResult::applied);

@@ -4,6 +4,7 @@
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Models.h"
 #include "tests/support/fakes/FakeAPIKeys.h"
+#include "tests/support/fakes/FakeAccessibleFocus.h"
 #include "tests/support/fakes/FakeCoordinatorServices.h"
 #include "tests/support/fakes/FakeCorrectors.h"
 #include "tests/support/fakes/FakeEditorServices.h"
@@ -47,13 +48,19 @@ struct CoordinatorWorld {
     std::shared_ptr<FakeTextField> field =
         std::make_shared<FakeTextField>(QStringLiteral("Note:  Teh cat sat.\n"), TextRange{5, 15});
     std::shared_ptr<FixedFrontmostApp> frontmost = std::make_shared<FixedFrontmostApp>();
-    std::shared_ptr<AXTextFieldInspector> fields = std::make_shared<AXTextFieldInspector>(
-        [this](std::int32_t pid) -> std::shared_ptr<AXTextField> { return pid == editorApp.pid ? field : nullptr; });
+    FollowedFocus<FakeTextField> focus{field, editorApp.pid};
+    std::shared_ptr<AXTextFieldInspector> fields = std::make_shared<AXTextFieldInspector>(focus);
     std::shared_ptr<CorrectionUndo> undo;
     std::shared_ptr<FakeOnDevice> onDevice = std::make_shared<FakeOnDevice>();
     std::shared_ptr<ManualDeadline> deadline = std::make_shared<ManualDeadline>();
     std::shared_ptr<RecordingHotkeyLogger> logger = std::make_shared<RecordingHotkeyLogger>();
     bool trusted = true;
+    // The trust answer is `trusted`, read at each ask.
+    struct Trust final : AccessibilityTrusting {
+        const bool &trusted;
+        explicit Trust(const bool &trusted) : trusted(trusted) {}
+        bool isTrusted() const override { return trusted; }
+    };
     double clock = 1'750'000'000'000.0;
     double tick = 1234.5; // every reading of the clock moves it on by this much
     CancellationSource cancel;
@@ -98,7 +105,7 @@ struct CoordinatorWorld {
             .paste = replacing,
             .undo = undo,
             .clipboard = clipboard,
-            .isAccessibilityTrusted = [this] { return trusted; },
+            .accessibilityTrust = std::make_shared<Trust>(trusted),
             .indicator = indicator,
             .sound = sound,
             .strings = englishStrings(),

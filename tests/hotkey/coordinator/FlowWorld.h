@@ -33,7 +33,7 @@ struct FlowWorld {
         deps.selection = std::make_shared<SelectionService>(parts);
         deps.paste = std::make_shared<PasteService>(parts);
         deps.clipboard = system.pasteboard;
-        deps.clipboardOnly = [this](const TargetApp &) { return system.keyReach == KeyReach::terminal; };
+        deps.keyReach = parts.keyReach;
         world.coordinator = std::make_unique<HotkeyCoordinator>(std::move(deps));
     }
 

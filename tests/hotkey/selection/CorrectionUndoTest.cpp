@@ -1,5 +1,6 @@
 #include "app/hotkey/selection/CorrectionUndo.h"
 #include "core/async/RunToCompletion.h"
+#include "tests/support/fakes/FakeAccessibleFocus.h"
 #include "tests/support/fakes/FakeTextField.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,8 @@ protected:
     std::shared_ptr<FakeTextField> field = std::make_shared<FakeTextField>(QStringLiteral("Hello world, bye"), TextRange{16, 0});
     std::shared_ptr<FixedFrontmostApp> frontmost = std::make_shared<FixedFrontmostApp>();
     std::shared_ptr<ScriptedReplacer> replacer = std::make_shared<ScriptedReplacer>();
-    CorrectionUndo undo{std::make_shared<AXTextFieldInspector>(
-                            [this](std::int32_t pid) { return pid == editor.pid ? field : nullptr; }),
-                        frontmost, replacer};
+    FollowedFocus<FakeTextField> focus{field, editor.pid};
+    CorrectionUndo undo{std::make_shared<AXTextFieldInspector>(focus), frontmost, replacer};
 
     void SetUp() override
     {
@@ -113,7 +113,8 @@ TEST_F(CorrectionUndoTest, UnchangedCountsAsRestored)
 TEST(AXTextFieldInspector, GivesSelectionBoundsOnlyWhenTheyCanPlaceSomething)
 {
     auto field = std::make_shared<FakeTextField>(QStringLiteral("abc"), TextRange{1, 1});
-    AXTextFieldInspector inspector([&](std::int32_t pid) { return pid == 5 ? field : nullptr; });
+    FakeAccessibleFocus focus(field, 5);
+    AXTextFieldInspector inspector(focus);
     field->rect = QRectF(10, 20, 30, 16);
     EXPECT_EQ(inspector.selectedTextBounds(5), QRectF(10, 20, 30, 16));
     EXPECT_FALSE(inspector.selectedTextBounds(6));
@@ -131,7 +132,8 @@ TEST(AXTextFieldInspector, GivesSelectionBoundsOnlyWhenTheyCanPlaceSomething)
 TEST(AXTextFieldInspector, SelectsARangeOfTheFocusedField)
 {
     auto field = std::make_shared<FakeTextField>(QStringLiteral("abc"), TextRange{0, 0});
-    AXTextFieldInspector inspector([&](std::int32_t pid) { return pid == 5 ? field : nullptr; });
+    FakeAccessibleFocus focus(field, 5);
+    AXTextFieldInspector inspector(focus);
     EXPECT_TRUE(inspector.selectRange({1, 2}, 5));
     EXPECT_EQ(inspector.selectedText(5), "bc");
     EXPECT_FALSE(inspector.selectRange({2, 5}, 5));
@@ -183,8 +185,8 @@ TEST(CorrectionUndoAroundObjects, FindsTheCorrectionByItsWordsAndPutsTheOriginal
         auto frontmost = std::make_shared<FixedFrontmostApp>();
         frontmost->app = editor;
         auto replacer = std::make_shared<ScriptedReplacer>();
-        CorrectionUndo undo{std::make_shared<AXTextFieldInspector>([&](std::int32_t) { return field; }), frontmost,
-                            replacer};
+        FakeAccessibleFocus focus(field);
+        CorrectionUndo undo{std::make_shared<AXTextFieldInspector>(focus), frontmost, replacer};
 
         EXPECT_EQ(undo.rememberWhereShown(editor, original, fixed, 0), c.remembered.has_value()) << c.name;
         EXPECT_EQ(undo.context() ? std::optional(undo.context()->range) : std::nullopt, c.remembered) << c.name;

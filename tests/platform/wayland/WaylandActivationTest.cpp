@@ -1,4 +1,5 @@
 #include "platform/linux/wayland/WaylandActivationTracker.h"
+#include "tests/support/fakes/FakeAccessibleFocus.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,14 @@ TEST(WaylandActivationTrackerTest, TheLaterOfTheXServersAndTheAccessibilityFocus
         {"nothing since launch", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case &c : cases) {
-        const WaylandActivationTracker tracker([&c] { return c.x; }, [&c] { return c.focus; });
+        struct XActivations final : LastActivationTracking {
+            std::optional<AppActivation> last;
+            std::optional<AppActivation> lastOtherActivation() const override { return last; }
+        } x;
+        x.last = c.x;
+        FakeAccessibleFocus focus;
+        focus.lastOther = c.focus;
+        const WaylandActivationTracker tracker(x, focus);
         EXPECT_EQ(tracker.lastOtherApp(), c.lastOther) << c.label;
     }
 }

@@ -1,4 +1,6 @@
 #include "platform/linux/wayland/WaylandFrontmostProvider.h"
+#include "tests/support/fakes/FakeAccessibleFocus.h"
+#include "tests/support/fakes/FakeTextField.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +31,13 @@ TEST(WaylandFrontmostProviderTest, TheActiveXWindowCountsOnlyForXWaylandWindowsA
          WaylandFrontmostProvider::unnamedWindow, false},
     };
     for (const Case &c : cases) {
-        const WaylandFrontmostProvider provider([&c] { return c.activeXWindow; }, [&c] { return c.accessibilityFocus; });
+        auto xWindows = std::make_shared<FixedFrontmostApp>();
+        xWindows->app = c.activeXWindow;
+        FakeAccessibleFocus focus;
+        focus.active = c.accessibilityFocus;
+        const WaylandFrontmostProvider provider(xWindows, focus);
         EXPECT_EQ(provider.frontmostApp(), c.frontmost) << c.label;
-        EXPECT_EQ(provider.isInXWaylandWindow(c.frontmost), c.reachedByKeys) << c.label;
+        EXPECT_EQ(provider.isInXWindow(c.frontmost), c.reachedByKeys) << c.label;
     }
 }
 
@@ -39,13 +45,16 @@ TEST(WaylandFrontmostProviderTest, TheActiveXWindowCountsOnlyForXWaylandWindowsA
 // native one between the read and the write must not get keys posted into the native one.
 TEST(WaylandFrontmostProviderTest, AskedAnewEachTime)
 {
-    std::optional<TargetApp> activeXWindow = editor;
-    const WaylandFrontmostProvider provider([&] { return activeXWindow; }, [] { return std::optional(editor); });
-    EXPECT_TRUE(provider.isInXWaylandWindow(editor));
-    activeXWindow.reset();
-    EXPECT_FALSE(provider.isInXWaylandWindow(editor));
-    activeXWindow = xterm;
-    EXPECT_FALSE(provider.isInXWaylandWindow(editor)) << "another application's X window is not its own";
+    auto activeXWindow = std::make_shared<FixedFrontmostApp>();
+    activeXWindow->app = editor;
+    FakeAccessibleFocus focus;
+    focus.active = editor;
+    const WaylandFrontmostProvider provider(activeXWindow, focus);
+    EXPECT_TRUE(provider.isInXWindow(editor));
+    activeXWindow->app.reset();
+    EXPECT_FALSE(provider.isInXWindow(editor));
+    activeXWindow->app = xterm;
+    EXPECT_FALSE(provider.isInXWindow(editor)) << "another application's X window is not its own";
 }
 
 } // namespace

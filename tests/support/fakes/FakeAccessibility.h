@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/hotkey/accessibility/Accessibility.h"
+#include "tests/support/fakes/FakeAccessibleFocus.h"
 #include "tests/support/fakes/FakeTextField.h"
 
-#include <functional>
 #include <memory>
 
 namespace ww::test {
@@ -31,8 +31,10 @@ public:
         ++replaceCalls;
         if (inPlace)
             return *inPlace;
-        SystemAccessibility real([this](const TargetApp &) { return field; }, [this] { return focusedPid; },
-                                 [](std::int32_t) { return false; });
+        FakeAccessibleFocus fieldFocus(field);
+        fieldFocus.focusedPid = focusedPid;
+        const FixedElectronApps electron;
+        SystemAccessibility real(fieldFocus, electron);
         return real.replaceSelectedText(app, expectedSelection, source, focus, newText);
     }
     bool needsManualAccessibility(const QString &, std::int32_t) const override { return manual; }

@@ -29,15 +29,28 @@ struct FakeSelectionCollaborators {
     std::optional<QString> primary; // the target's primary selection, or the one the desktop shares
     mutable int primaryReads = 0;
 
+    // The answers above, as the services ask them.
+    struct Reach final : KeyReaching {
+        const FakeSelectionCollaborators &desk;
+        explicit Reach(const FakeSelectionCollaborators &desk) : desk(desk) {}
+        KeyReach reach(const TargetApp &) const override { return desk.keyReach; }
+    };
+    struct Primary final : PrimarySelectionReading {
+        const FakeSelectionCollaborators &desk;
+        explicit Primary(const FakeSelectionCollaborators &desk) : desk(desk) {}
+        std::optional<QString> primarySelection(const TargetApp &) const override
+        {
+            ++desk.primaryReads;
+            return desk.primary;
+        }
+    };
+
     SelectionCollaborators parts(qint32 ownPid) const
     {
         SelectionCollaborators parts{frontmost, accessibility, pasteboard, keys, sleeper, ownPid};
         parts.loans = loans;
-        parts.keyReach = [this](const TargetApp &) { return keyReach; };
-        parts.primarySelection = [this](const TargetApp &) {
-            ++primaryReads;
-            return primary;
-        };
+        parts.keyReach = std::make_shared<Reach>(*this);
+        parts.primarySelection = std::make_shared<Primary>(*this);
         return parts;
     }
 };

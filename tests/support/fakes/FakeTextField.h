@@ -74,7 +74,9 @@ private:
 
 struct FixedFrontmostApp : FrontmostAppProvider {
     std::optional<TargetApp> app;
+    bool inXWindow = true;
     std::optional<TargetApp> frontmostApp() const override { return app; }
+    bool isInXWindow(const TargetApp &) const override { return inXWindow; }
 };
 
 // Answers each write-back with the next scripted outcome or exception and records the calls.

@@ -50,10 +50,10 @@ void drawActive(QWidget *window)
 
 } // namespace
 
-IndicatorPanel::IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds,
+IndicatorPanel::IndicatorPanel(IndicatorStrings strings, std::shared_ptr<const CaretLocating> caret,
                                std::shared_ptr<IndicatorScheduler> scheduler, WithoutText withoutText)
     : strings_(std::move(strings))
-    , caretBounds_(std::move(caretBounds))
+    , caret_(std::move(caret))
     , model_(std::move(scheduler))
     , window_(makeWindow())
     , withoutText_(withoutText)
@@ -133,7 +133,7 @@ std::vector<ScreenArea> IndicatorPanel::screenAreas()
 
 std::optional<QRectF> IndicatorPanel::textAnchor() const
 {
-    const std::optional<QRectF> caret = caretBounds_ ? caretBounds_() : std::nullopt;
+    const std::optional<QRectF> caret = caret_ ? caret_->caretBounds() : std::nullopt;
     if (caret && !QGuiApplication::screens().isEmpty()) {
         // Other programs report device pixels; this program's coordinates are scaled per screen.
         std::vector<ScreenScale> screens;
@@ -209,7 +209,7 @@ void IndicatorPanel::applyShape(IndicatorStyle style)
 {
     // Without a compositor the transparent corners come out black: the window itself takes the
     // rounded shape (in device-independent pixels; Qt scales it to the screen's pixels).
-    if (desktopComposites())
+    if (!compositing || compositing->composites())
         window_->clearMask();
     else
         window_->setMask(IndicatorLook::roundedShape(window_->size(), IndicatorLook::cornerRadius(style)));

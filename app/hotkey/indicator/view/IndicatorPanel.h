@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/hotkey/indicator/CaretLocating.h"
 #include "app/hotkey/indicator/IndicatorModel.h"
 #include "app/hotkey/indicator/IndicatorPlacement.h"
 #include "app/hotkey/indicator/IndicatorPresenting.h"
 #include "app/hotkey/indicator/IndicatorStrings.h"
 #include "app/hotkey/indicator/view/IndicatorView.h"
+#include "app/ports/DesktopCompositing.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,15 +29,13 @@ class IndicatorPanel final : public QObject, public IndicatorPresenting {
     Q_OBJECT
 
 public:
-    // The selected text's rectangle on screen, in the desktop's pixels (origin top left), if known.
-    using CaretBounds = std::function<std::optional<QRectF>()>;
-
     // Where the indicator goes when the selected text's place is unknown: next to the pointer, or
     // at the top centre of the pointer's screen where the pointer is known only over this
     // program's own windows (a Wayland session).
     enum class WithoutText { atPointer, atTopCentre };
 
-    IndicatorPanel(IndicatorStrings strings, CaretBounds caretBounds, std::shared_ptr<IndicatorScheduler> scheduler,
+    IndicatorPanel(IndicatorStrings strings, std::shared_ptr<const CaretLocating> caret,
+                   std::shared_ptr<IndicatorScheduler> scheduler,
                    WithoutText withoutText = WithoutText::atPointer);
     ~IndicatorPanel() override;
 
@@ -49,8 +49,8 @@ public:
     // gives the key that undoes meanwhile, as menus write it, or nothing.
     std::function<QString(bool offersUndo)> offerUndoKey = [](bool) { return QString(); };
     // Whether a compositor draws the window's transparency; asked at every show, since one may start
-    // or stop while the program runs.
-    std::function<bool()> desktopComposites = [] { return true; };
+    // or stop while the program runs. Without it, one does.
+    std::shared_ptr<const DesktopCompositing> compositing = nullptr;
 
     const std::optional<IndicatorState> &state() const override { return model_.state(); }
     void show(const IndicatorState &state, IndicatorStyle style) override;
@@ -81,7 +81,7 @@ private:
     void applyShape(IndicatorStyle style);
 
     IndicatorStrings strings_;
-    CaretBounds caretBounds_;
+    std::shared_ptr<const CaretLocating> caret_;
     IndicatorModel model_;
     std::unique_ptr<QWidget> window_;
     QPointer<IndicatorView> view_;

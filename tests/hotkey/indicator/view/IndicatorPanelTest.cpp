@@ -61,8 +61,15 @@ protected:
 
     IndicatorStrings strings{Localizer(QStringLiteral("en"), {})};
     std::optional<QRectF> caret = QRectF(100, 50, 2, 18);
+    // The selected text stands wherever `caret` says at the time.
+    struct Caret final : CaretLocating {
+        const std::optional<QRectF> &bounds;
+        explicit Caret(const std::optional<QRectF> &bounds) : bounds(bounds) {}
+        std::optional<QRectF> caretBounds() const override { return bounds; }
+    };
+    std::shared_ptr<Caret> caretAt = std::make_shared<Caret>(caret);
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    IndicatorPanel panel{strings, [this] { return caret; }, scheduler};
+    IndicatorPanel panel{strings, caretAt, scheduler};
     std::vector<std::string> calls;
 };
 
@@ -108,7 +115,12 @@ void saveDesktopLook(const char *style, const QImage &composited, const QImage &
 TEST_F(IndicatorPanelTest, WithoutACompositorTheWindowIsShapedLikeItsView)
 {
     bool composites = false;
-    panel.desktopComposites = [&composites] { return composites; };
+    struct Compositor final : DesktopCompositing {
+        const bool &runs;
+        explicit Compositor(const bool &runs) : runs(runs) {}
+        bool composites() const override { return runs; }
+    };
+    panel.compositing = std::make_shared<Compositor>(composites);
     for (const IndicatorStyle style : {IndicatorStyle::pill, IndicatorStyle::card}) {
         SCOPED_TRACE(style == IndicatorStyle::pill ? "pill" : "card");
         composites = false;
@@ -193,7 +205,7 @@ TEST_F(IndicatorPanelTest, WithoutACaretTheIndicatorGoesBesideThePointer)
 // the pointer only over this program's own windows.
 TEST_F(IndicatorPanelTest, WhereTheTextsPlaceIsUnknownInAWaylandSessionAtTheTopCentreOfTheScreen)
 {
-    IndicatorPanel wayland{strings, [this] { return caret; }, scheduler, IndicatorPanel::WithoutText::atTopCentre};
+    IndicatorPanel wayland{strings, caretAt, scheduler, IndicatorPanel::WithoutText::atTopCentre};
     const QScreen *pointerScreen = QGuiApplication::screenAt(QCursor::pos());
     const QRect screen = (pointerScreen ? pointerScreen : QGuiApplication::primaryScreen())->availableGeometry();
     wayland.show(working, IndicatorStyle::pill);

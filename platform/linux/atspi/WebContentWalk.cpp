@@ -1,4 +1,4 @@
-#include "app/hotkey/accessibility/WebContentWalk.h"
+#include "platform/linux/atspi/WebContentWalk.h"
 
 namespace ww {
 

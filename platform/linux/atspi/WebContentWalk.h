@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ports/AXTextField.h"
-#include "app/ports/AccessibleAncestor.h"
+#include "platform/linux/atspi/AccessibleAncestor.h"
 
 #include <memory>
 
