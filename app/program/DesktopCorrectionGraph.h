@@ -6,10 +6,10 @@
 #include "platform/linux/atspi/ElectronApp.h"
 #include "platform/linux/atspi/FocusTracker.h"
 #include "platform/linux/wayland/WaylandActivationTracker.h"
+#include "platform/linux/x11/FocusInFront.h"
 #include "platform/linux/x11/QtAndLogindSystemEvents.h"
 #include "platform/linux/x11/X11ActivationTracker.h"
 #include "platform/linux/x11/X11AppActivator.h"
-#include "platform/linux/x11/FocusInFront.h"
 #include "platform/linux/x11/X11Clipboard.h"
 #include "platform/linux/x11/XkbKeyboardLayout.h"
 

@@ -26,10 +26,11 @@ struct SelectionCollaborators {
     qint32 ownPid = 0;
     // Every road that borrows the clipboard opens its loan here: the program's end puts it back.
     std::shared_ptr<ClipboardLoans> loans = ClipboardLoans::make();
-    // Asked by every road before a key is sent.
-    std::shared_ptr<const KeyReaching> keyReach;
-    // Read instead of a copy no key may make.
-    std::shared_ptr<const PrimarySelectionReading> primarySelection;
+    // The one answer to whether the simulated copy and paste may reach the target's window in
+    // front, asked by every road before a key is sent.
+    std::shared_ptr<const KeyReaching> keyReach = nullptr;
+    // The target's primary selection, read instead of a copy no key may make.
+    std::shared_ptr<const PrimarySelectionReading> primarySelection = nullptr;
 };
 
 } // namespace ww
