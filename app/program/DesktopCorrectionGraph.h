@@ -32,7 +32,7 @@ struct ProgramAdapters {
     std::shared_ptr<ClipboardLoans> loans = ClipboardLoans::make();
 };
 
-// The hotkey correction graph on this desktop, built at launch: the desktop pieces only the graph
+// The hotkey correction graph on this desktop, built at launch: the desktop adapters only the graph
 // uses (the accessibility focus, a keyboard layout for the paste and one for the copy, the
 // activation tracker, the system's events), then the graph over them. AT-SPI for the fields, X11
 // for the keys and windows, the journal; builds nothing that can fail: each is first touched by a
@@ -66,7 +66,7 @@ private:
     WaylandActivationTracker sessionActivations_{activations_, focus_};
     TaskSleeper resolverSleeper_;
     QtAndLogindSystemEvents events_;
-    std::unique_ptr<HotkeyCorrectionGraph> graph_; // last: it holds the pieces above
+    std::unique_ptr<HotkeyCorrectionGraph> graph_; // last: it holds the adapters above
 };
 
 } // namespace ww
