@@ -15,6 +15,14 @@
 
 namespace ww {
 
+// Until a road names its own: every key reaches the window in front, and no primary selection is read.
+struct KeysReachTheWindowInFront final : KeyReaching {
+    KeyReach reach(const TargetApp &) const override { return KeyReach::reaches; }
+};
+struct NoPrimarySelection final : PrimarySelectionReading {
+    std::optional<QString> primarySelection(const TargetApp &) const override { return std::nullopt; }
+};
+
 // What the selection and the paste service reach other applications through. Each service has a
 // key poster of its own; the clipboard is the user's.
 struct SelectionCollaborators {
@@ -28,9 +36,9 @@ struct SelectionCollaborators {
     std::shared_ptr<ClipboardLoans> loans = ClipboardLoans::make();
     // The one answer to whether the simulated copy and paste may reach the target's window in
     // front, asked by every road before a key is sent.
-    std::shared_ptr<const KeyReaching> keyReach = nullptr;
+    std::shared_ptr<const KeyReaching> keyReach = std::make_shared<KeysReachTheWindowInFront>();
     // The target's primary selection, read instead of a copy no key may make.
-    std::shared_ptr<const PrimarySelectionReading> primarySelection = nullptr;
+    std::shared_ptr<const PrimarySelectionReading> primarySelection = std::make_shared<NoPrimarySelection>();
 };
 
 } // namespace ww
