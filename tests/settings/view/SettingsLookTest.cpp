@@ -397,9 +397,10 @@ TEST(SettingsLookPalette, TheChosenUsagePeriodStandsOut)
         QWidget *window = &f.controller->window();
         const QColor chosenFill = fillOf(window, *chosen);
         for (QToolButton *segment : segments) {
-            if (segment != *chosen)
+            if (segment != *chosen) {
                 EXPECT_GE(contrast::ratio(fillOf(window, segment), chosenFill), contrast::forControls)
                     << segment->text().toStdString();
+            }
         }
         EXPECT_GE(renderedContrast(window, *chosen), contrast::forText) << "the chosen period's name";
         saveScreenshot(usage, QStringLiteral("usage-periods-%1").arg(QString::fromLatin1(look.name).toLower().replace(' ', '-')));
