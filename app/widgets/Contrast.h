@@ -7,6 +7,9 @@ namespace ww::contrast {
 // WCAG 2 contrast: 4.5:1 for text, 3:1 for the parts of controls.
 constexpr double forText = 4.5;
 constexpr double forControls = 3.0;
+// A quieter text's colour: such text is often set smaller, and its thin strokes are drawn lighter than
+// their colour, so the colour keeps 7:1 (WCAG AAA) for the drawn text to reach 4.5:1.
+constexpr double forSecondaryText = 7.0;
 
 double relativeLuminance(const QColor &color);
 // From 1 (the same) to 21 (black on white); the order of the two does not matter.

@@ -1,5 +1,8 @@
 #include "app/widgets/LinkLabel.h"
 
+#include "app/widgets/Contrast.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFocusEvent>
 
@@ -14,11 +17,29 @@ LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
+// The theme's link colour, shaded where it does not read on the window (a dark theme's link blue
+// reaches about 3:1), with room for the lighter edges of thin strokes when set small. Rich text takes
+// its link colour when the text is set, so the colour is named in it.
+void LinkLabel::showLink()
+{
+    const double least = font().pointSizeF() < QApplication::font().pointSizeF() ? contrast::forSecondaryText : contrast::forText;
+    const QColor link = contrast::readableOn(palette().color(QPalette::Link), palette().color(QPalette::Window), least);
+    setText(QStringLiteral("<a href=\"%1\" style=\"color: %3\">%2</a>")
+                .arg(url_.toString(QUrl::FullyEncoded).toHtmlEscaped(), title_.toHtmlEscaped(), link.name()));
+}
+
+void LinkLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !url_.isEmpty())
+        showLink();
+}
+
 void LinkLabel::setLink(const QString &title, const QUrl &url)
 {
     title_ = title;
     url_ = url;
-    setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), title.toHtmlEscaped()));
+    showLink();
     setAccessibleName(title);
 }
 

@@ -21,8 +21,11 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void showLink();
+
     QString title_;
     QUrl url_;
 };

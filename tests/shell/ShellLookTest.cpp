@@ -4,6 +4,7 @@
 #include "app/shell/StatusItemController.h"
 #include "app/shell/UnreadableSettingsMessage.h"
 #include "app/updates/UpdateDialog.h"
+#include "tests/support/fixtures/RenderedContrast.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QApplication>
@@ -31,6 +32,11 @@ using namespace ww;
 using ww::test::cutTexts;
 using ww::test::darkPalette;
 using ww::test::tabChain;
+using ww::test::ContrastLook;
+using ww::test::applyLook;
+using ww::test::everyLook;
+using ww::test::restoreFusion;
+using ww::test::unreadableParts;
 
 namespace {
 
@@ -160,6 +166,29 @@ TEST_P(ShellLook, TheUpdateDialogReadsWellInEveryState)
         EXPECT_FALSE(dialog.isVisible()) << "Escape closes the dialog";
     }
     QApplication::setPalette(original);
+}
+
+// In every state of the update dialog, its texts are readable on its background and its buttons'
+// titles on their fill (WCAG AA, measured on the rendered pixels), under Fusion and Adwaita, light
+// and dark.
+TEST(UpdateDialogContrast, EveryTextAndControlReachesAAInEveryLookAndState)
+{
+    const Localizer localizer(QStringLiteral("en"), {});
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        UpdateDialog dialog(QVersionNumber(0, 1, 0));
+        dialog.show();
+        for (const DialogState &state : dialogStates()) {
+            state.show(dialog, localizer);
+            dialog.adjustSize();
+            EXPECT_THAT(unreadableParts(&dialog, std::string("update ") + state.name, look.name), testing::IsEmpty());
+            ww::test::saveScreenshot(&dialog, QStringLiteral("contrast-update-%1-%2")
+                                                  .arg(QString::fromLatin1(state.name), QString::fromLatin1(look.name).toLower().replace(' ', '-')));
+        }
+        dialog.hide();
+    }
+    restoreFusion();
 }
 
 TEST_P(ShellLook, TheUnreadableSettingsMessageReadsWell)

@@ -90,8 +90,10 @@ void ErrorNotice::changeEvent(QEvent *event)
 
 void ErrorNotice::updateLook()
 {
-    const QColor red = Look::red(palette());
-    setFill(Look::withAlpha(red, 0.1));
+    const QColor fill = Look::withAlpha(Look::red(palette()), 0.1);
+    setFill(fill);
+    // The message reads on the notice's own tinted fill, not only on the window.
+    const QColor red = contrast::readableOn(Look::red(palette()), Look::over(palette().color(QPalette::Window), fill));
     Look::setTextColor(message_, red);
     const int size = message_->fontMetrics().height();
     icon_->setPixmap(symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), red).pixmap(QSize(size, size), devicePixelRatioF()));

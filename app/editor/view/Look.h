@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/Contrast.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -31,11 +33,27 @@ inline QColor over(const QColor &bottom, const QColor &top)
                             bottom.blueF() * (1 - a) + top.blueF() * a);
 }
 
-inline QColor secondaryText(const QPalette &palette) { return withAlpha(palette.color(QPalette::WindowText), 0.62); }
+// Quieter than the text, still readable on the window when drawn small (WCAG AA): a fixed share of the text colour fell
+// below it on some themes.
+inline QColor secondaryText(const QPalette &palette)
+{
+    return contrast::dimmedOn(palette.color(QPalette::WindowText), palette.color(QPalette::Window), contrast::forSecondaryText);
+}
 inline QColor separator(const QPalette &palette) { return withAlpha(palette.color(QPalette::WindowText), 0.16); }
 inline QColor accent(const QPalette &palette) { return palette.color(QPalette::Highlight); }
-inline QColor red(const QPalette &palette) { return isDark(palette) ? QColor(0xff, 0x7b, 0x72) : QColor(0xc0, 0x1c, 0x28); }
-inline QColor green(const QPalette &palette) { return isDark(palette) ? QColor(0x57, 0xd3, 0x7a) : QColor(0x1a, 0x7f, 0x37); }
+// Red and green as text on the window: shaded, where a theme's window needs it, to read there (WCAG AA)
+// when they colour an edit of a single punctuation mark, a few thin strokes drawn lighter than their
+// colour: a margin over the 7:1 of quieter texts.
+inline QColor red(const QPalette &palette)
+{
+    return contrast::readableOn(isDark(palette) ? QColor(0xff, 0x7b, 0x72) : QColor(0xc0, 0x1c, 0x28), palette.color(QPalette::Window),
+                                contrast::forSecondaryText + 1.0);
+}
+inline QColor green(const QPalette &palette)
+{
+    return contrast::readableOn(isDark(palette) ? QColor(0x57, 0xd3, 0x7a) : QColor(0x1a, 0x7f, 0x37), palette.color(QPalette::Window),
+                                contrast::forSecondaryText + 1.0);
+}
 
 // Point sizes relative to the platform's body font.
 enum class TextStyle { caption, callout, body, headline, title2 };

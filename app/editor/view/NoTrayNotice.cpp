@@ -48,10 +48,12 @@ void NoTrayNotice::changeEvent(QEvent *event)
 
 void NoTrayNotice::updateLook()
 {
-    const QColor accent = Look::accent(palette());
-    setFill(Look::withAlpha(accent, 0.12));
+    const QColor fill = Look::withAlpha(Look::accent(palette()), 0.12);
+    setFill(fill);
+    // The symbol stands out from the notice's own tinted fill.
+    const QColor accent = contrast::readableOn(Look::accent(palette()), Look::over(palette().color(QPalette::Window), fill), contrast::forControls);
     const int size = message_->fontMetrics().height();
-    icon_->setPixmap(symbolIcon(QStringLiteral("info.circle"), accent).pixmap(QSize(size, size), devicePixelRatioF()));
+    icon_->setPixmap(symbolIcon(QStringLiteral("info.circle.fill"), accent).pixmap(QSize(size, size), devicePixelRatioF()));
 }
 
 } // namespace ww

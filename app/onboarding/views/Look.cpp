@@ -1,5 +1,7 @@
 #include "app/onboarding/views/Look.h"
 
+#include "app/widgets/Contrast.h"
+
 #include <QLabel>
 
 namespace ww::look {
@@ -37,9 +39,10 @@ QColor blend(const QColor &from, const QColor &to, qreal amount)
 }
 } // namespace
 
+// Quieter than the text, still readable on the window when drawn small (WCAG AA): a fixed blend fell below it on some themes.
 QColor secondary(const QPalette &palette)
 {
-    return blend(palette.color(QPalette::WindowText), palette.color(QPalette::Window), 0.4);
+    return contrast::dimmedOn(palette.color(QPalette::WindowText), palette.color(QPalette::Window), contrast::forSecondaryText);
 }
 
 QColor quaternary(const QPalette &palette)
@@ -47,16 +50,24 @@ QColor quaternary(const QPalette &palette)
     return blend(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.12);
 }
 
-QColor tint(Tint tint, const QPalette &palette)
+namespace {
+QColor plainTint(Tint tint, bool dark)
 {
-    const bool dark = isDark(palette);
     switch (tint) {
     case Tint::blue: return dark ? QColor(0x4d, 0xa3, 0xff) : QColor(0x1c, 0x71, 0xd8);
     case Tint::green: return dark ? QColor(0x57, 0xd1, 0x6c) : QColor(0x26, 0xa2, 0x69);
     case Tint::orange: return dark ? QColor(0xff, 0xa3, 0x48) : QColor(0xc6, 0x46, 0x00);
     case Tint::red: return dark ? QColor(0xff, 0x6b, 0x6b) : QColor(0xc0, 0x1c, 0x28);
     }
-    return palette.color(QPalette::WindowText);
+    return {};
+}
+} // namespace
+
+// Shaded, where a theme's window needs it, to read as text there (WCAG AA): a tint also colours
+// status texts, and its symbols sit on fills of itself.
+QColor tint(Tint tint, const QPalette &palette)
+{
+    return contrast::readableOn(plainTint(tint, isDark(palette)), palette.color(QPalette::Window));
 }
 
 void setTextColor(QWidget *widget, const QColor &color)

@@ -182,11 +182,12 @@ bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
 
 void ShortcutRecorder::fitClearButton()
 {
-    // Our own glyph in the button's text colour, as large as a line of text: the style's fallback
-    // is a few faint pixels.
-    const int glyph = std::max(style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, clearButton_),
-                               clearButton_->fontMetrics().height());
-    clearButton_->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), clearButton_->palette().color(QPalette::ButtonText)));
+    // Our own glyph in the button's text colour, as large as a line of text and never under 16 px
+    // (the symbol fills 15/16 of its square): the style's fallback is a few faint pixels. The colour
+    // is this control's own: on a palette change it is told first, before the button's palette follows.
+    const int glyph = std::max({style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, clearButton_),
+                                clearButton_->fontMetrics().height(), 18});
+    clearButton_->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::ButtonText)));
     clearButton_->setIconSize(QSize(glyph, glyph));
     const int side = std::max(button_->sizeHint().height(), glyph);
     clearButton_->setFixedSize(side, side);

@@ -1,6 +1,7 @@
 #include "app/settings/view/FormLook.h"
 
 #include "app/symbols/Symbols.h"
+#include "app/widgets/Contrast.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,21 +37,21 @@ QColor toneColor(const QWidget &widget, Tone tone)
     // From the surroundings: the widget's own text colour may be a tone set earlier.
     const QPalette &palette = widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette();
     const bool dark = isDark(palette);
+    // Tones colour captions, set small, on the window or on a section's fill, which some styles draw
+    // in the button colour: each reads on whichever of the two is nearer the text (WCAG AA).
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    const QColor button = palette.color(QPalette::Button);
+    const QColor back = contrast::ratio(text, button) < contrast::ratio(text, window) ? button : window;
     switch (tone) {
     case Tone::primary:
-        return palette.color(QPalette::WindowText);
-    case Tone::secondary: {
-        // The text colour two thirds of the way from the background: quieter, still readable.
-        const QColor text = palette.color(QPalette::WindowText);
-        const QColor back = palette.color(QPalette::Window);
-        return QColor::fromRgbF(back.redF() + (text.redF() - back.redF()) * 0.66,
-                                back.greenF() + (text.greenF() - back.greenF()) * 0.66,
-                                back.blueF() + (text.blueF() - back.blueF()) * 0.66);
-    }
+        return text;
+    case Tone::secondary:
+        return contrast::dimmedOn(text, back, contrast::forSecondaryText);
     case Tone::red:
-        return dark ? QColor(0xff, 0x7b, 0x63) : QColor(0xc0, 0x1c, 0x28);
+        return contrast::readableOn(dark ? QColor(0xff, 0x7b, 0x63) : QColor(0xc0, 0x1c, 0x28), back, contrast::forSecondaryText);
     case Tone::green:
-        return dark ? QColor(0x57, 0xe3, 0x89) : QColor(0x1a, 0x7f, 0x37);
+        return contrast::readableOn(dark ? QColor(0x57, 0xe3, 0x89) : QColor(0x1a, 0x7f, 0x37), back, contrast::forSecondaryText);
     }
     return palette.color(QPalette::WindowText);
 }

@@ -3,6 +3,7 @@
 #include "app/settings/view/FormLook.h"
 #include "app/settings/view/UpdateSettingsSection.h"
 #include "app/widgets/Picker.h"
+#include "app/widgets/OutlinedCheckBox.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
@@ -40,11 +41,11 @@ GeneralTab::GeneralTab(SettingsStore &settings, GeneralViewModel &model, AppUpda
       model_(model),
       localization_(localization),
       shortcutLabel_(new QLabel(this)),
-      autoPaste_(new QCheckBox(this)),
+      autoPaste_(new OutlinedCheckBox(this)),
       autoPasteHint_(formLook::caption(QString(), formLook::Tone::secondary, this)),
-      keepOnClipboard_(new QCheckBox(this)),
+      keepOnClipboard_(new OutlinedCheckBox(this)),
       keepOnClipboardHint_(formLook::caption(QString(), formLook::Tone::secondary, this)),
-      launchAtLogin_(new QCheckBox(this)),
+      launchAtLogin_(new OutlinedCheckBox(this)),
       launchError_(formLook::caption(QString(), formLook::Tone::red, this)),
       languageLabel_(new QLabel(this)),
       language_(new Picker(this)),

@@ -6,6 +6,7 @@
 #include "app/widgets/LinkLabel.h"
 #include "app/widgets/Picker.h"
 #include "core/async/Spawn.h"
+#include "app/widgets/OutlinedCheckBox.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
@@ -37,7 +38,7 @@ QCoro::Task<> testIfAlive(QPointer<ProvidersViewModel> model, Provider provider)
 ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     : QWidget(parent),
       model_(model),
-      onDeviceToggle_(new QCheckBox),
+      onDeviceToggle_(new OutlinedCheckBox),
       onDeviceHint_(formLook::caption(QString())),
       onDeviceReason_(formLook::caption(QString())),
       addressLabel_(new QLabel),

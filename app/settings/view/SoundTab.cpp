@@ -2,6 +2,7 @@
 
 #include "app/settings/SoundVolume.h"
 #include "app/settings/view/FormLook.h"
+#include "app/widgets/OutlinedCheckBox.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
@@ -20,7 +21,7 @@ SoundTab::SoundTab(SettingsStore &settings, std::shared_ptr<SoundPlaying> sound,
       settings_(settings),
       sound_(std::move(sound)),
       localization_(localization),
-      enabled_(new QCheckBox(this)),
+      enabled_(new OutlinedCheckBox(this)),
       volumeLabel_(new QLabel(this)),
       slider_(new QSlider(Qt::Horizontal, this)),
       percent_(new QLabel(this))

@@ -1,4 +1,5 @@
 #include "app/settings/view/UpdateSettingsSection.h"
+#include "app/widgets/OutlinedCheckBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,8 +13,8 @@ UpdateSettingsSection::UpdateSettingsSection(AppUpdates &updates, UpdateStrings 
     : QGroupBox(parent),
       updates_(updates),
       strings_(std::move(strings)),
-      automaticChecks_(new QCheckBox(this)),
-      automaticInstall_(new QCheckBox(this)),
+      automaticChecks_(new OutlinedCheckBox(this)),
+      automaticInstall_(new OutlinedCheckBox(this)),
       lastChecked_(new QLabel(this)),
       checkNow_(new QPushButton(this))
 {

@@ -233,6 +233,79 @@ TEST(EditorWindowPlaceholder, IsReadableAndDimmerThanTypedTextInEveryLook)
     restoreFusion();
 }
 
+// The window and its model gone, with what they left for the event loop.
+void closeWindow(EditorWindowFixture &f)
+{
+    f.controller.reset();
+    f.model.reset();
+    f.settle();
+}
+
+// Every text of the window is readable on its own background and every control's glyph and indicator
+// stands out (WCAG AA, measured on the rendered pixels), in each state, the review and the error notice
+// included, under Fusion and Adwaita, light and dark.
+TEST(EditorWindowContrast, EveryTextAndControlReachesAAInEveryLookAndState)
+{
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        for (const State state : {State::empty, State::noTray, State::textEntered, State::loading, State::errorWithOffer,
+                                  State::keyringLocked, State::review}) {
+            EditorWindowFixture f(QStringLiteral("en"));
+            f.presets->stored = {Preset{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1}};
+            open(f, QStringLiteral("en"));
+            FakeCorrectors::Gate gate;
+            enter(f, state, gate);
+            EXPECT_EQ(unreadableParts(f.window(), std::string("editor ") + name(state), look.name), std::vector<std::string>{});
+            saveScreenshot(f.window(), QStringLiteral("contrast-editor-%1-%2")
+                                           .arg(QString::fromLatin1(name(state)), QString::fromLatin1(look.name).toLower().replace(' ', '-')));
+            gate.resume(CorrectionOutput{sampleText, {}, {}});
+            closeWindow(f);
+        }
+    }
+    restoreFusion();
+}
+
+// The editor's questions, deleting and naming a preset and those before typed text is lost: their
+// texts are readable and their controls stand out (WCAG AA, measured on the rendered pixels), under
+// Fusion and Adwaita, light and dark.
+TEST(EditorQuestionsContrast, EveryTextAndControlReachesAAInEveryLook)
+{
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        EditorWindowFixture f(QStringLiteral("en"));
+        const Preset newsletter{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1};
+        f.presets->stored = {newsletter};
+        open(f, QStringLiteral("en"));
+        f.model->selectPreset(newsletter.id);
+        f.settle();
+
+        QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
+        QMessageBox *question = f.view()->deletePresetQuestion();
+        ASSERT_NE(question, nullptr);
+        f.settle();
+        EXPECT_EQ(unreadableParts(question, "delete preset question", look.name), std::vector<std::string>{});
+        QTest::keyClick(question, Qt::Key_Escape);
+
+        QTest::mouseClick(f.view()->savePresetButton(), Qt::LeftButton);
+        PresetNamePrompt *prompt = f.view()->presetPrompt();
+        ASSERT_TRUE(prompt->isVisible());
+        f.settle();
+        EXPECT_EQ(unreadableParts(prompt, "preset name prompt", look.name), std::vector<std::string>{});
+        prompt->reject();
+
+        for (const auto &[loss, name] : {std::pair{UnkeptTextLoss::quit, "quit"}, std::pair{UnkeptTextLoss::review, "review"}}) {
+            const std::unique_ptr<QMessageBox> unkept = unkeptTextQuestion(f.model->strings(), loss, f.window());
+            unkept->show();
+            f.settle();
+            EXPECT_EQ(unreadableParts(unkept.get(), std::string("unkept text question ") + name, look.name), std::vector<std::string>{});
+        }
+        closeWindow(f);
+    }
+    restoreFusion();
+}
+
 // The two questions of the presets, naming and deleting, in every language, light and dark: every
 // text whole, and the naming dialog wide enough for its title bar to show the whole title.
 class PresetDialogsLook : public ::testing::TestWithParam<std::tuple<QString, bool>> {};

@@ -3,6 +3,7 @@
 #include "app/onboarding/views/PlatformKeys.h"
 #include "app/widgets/AccessibleInterfaces.h"
 #include "app/widgets/LinkLabel.h"
+#include "tests/support/fixtures/RenderedContrast.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAccessible>
@@ -277,6 +278,26 @@ TEST(HelpWindow, TextsFitInEveryLanguage)
         }
     }
     QApplication::setPalette(light);
+}
+
+// Every text of the page, as the user scrolls through it, is readable on its own background and every
+// control stands out (WCAG AA, measured on the rendered pixels), under Fusion and Adwaita, light and dark.
+TEST(HelpWindow, EveryTextAndControlReachesAAInEveryLook)
+{
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        OpenHelp h;
+        h.window()->resize(560, 640);
+        QTest::qWait(0);
+        QScrollBar *bar = h.window()->scrollArea()->verticalScrollBar();
+        for (int part = 0; part * 500 <= bar->maximum() + 499; ++part) {
+            bar->setValue(part * 500);
+            EXPECT_THAT(unreadableParts(h.window(), "help at " + std::to_string(bar->value()), look.name), ::testing::IsEmpty());
+            saveScreenshot(h.window(), QStringLiteral("contrast-help-%1-%2").arg(QString::fromLatin1(look.name).toLower().replace(' ', '-')).arg(part));
+        }
+    }
+    restoreFusion();
 }
 
 // The language changed while the window is open: the page fits its new texts as after a restart.

@@ -3,6 +3,7 @@
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Correction.h"
 #include "tests/onboarding/SetupFixture.h"
+#include "tests/support/fixtures/RenderedContrast.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAccessible>
@@ -402,6 +403,49 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
         }
     }
     QApplication::setPalette(light);
+}
+
+// Every step's texts are readable on their own background and every control's glyph and indicator
+// stands out (WCAG AA, measured on the rendered pixels), with a refused save, with the key stored and
+// on this computer's model, and of the question about a typed key, under Fusion and Adwaita, light and dark.
+TEST(SetupWindow, EveryTextAndControlReachesAAInEveryLook)
+{
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        auto expectReadable = [&](OpenSetup &s, const char *state) {
+            EXPECT_THAT(unreadableParts(s.window(), std::string("setup ") + state, look.name), ::testing::IsEmpty());
+            saveScreenshot(s.window(), QStringLiteral("contrast-setup-%1-%2")
+                                           .arg(QString::fromLatin1(state), QString::fromLatin1(look.name).toLower().replace(' ', '-')));
+        };
+        OpenSetup missing;
+        expectReadable(missing, "first");
+        missing.f.items->failure = -25308;
+        missing.model->setKeyDraft(QStringLiteral("sk-1"));
+        missing.model->saveKey();
+        expectReadable(missing, "error");
+        missing.f.items->failure.reset();
+        missing.model->setKeyDraft(QStringLiteral("sk-2"));
+        missing.window()->close();
+        QMessageBox *question = missing.window()->unsavedKeyQuestion();
+        ASSERT_TRUE(question && QTest::qWaitForWindowExposed(question)) << "a question about the typed key";
+        EXPECT_THAT(unreadableParts(question, "setup unsaved key question", look.name), ::testing::IsEmpty());
+        question->button(QMessageBox::Cancel)->click();
+
+        OpenSetup done(QStringLiteral("en"), true, true);
+        expectReadable(done, "done");
+
+        OpenSetup local(QStringLiteral("en"), true, false);
+        local.f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+        ASSERT_TRUE(local.button(local.model->strings().useLocalModel));
+        local.button(local.model->strings().useLocalModel)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return local.model->localModelProblem().has_value(); }));
+        expectReadable(local, "local-unavailable");
+
+        OpenSetup wayland(QStringLiteral("en"), true, true, DesktopSession{.tray = true, .wayland = true});
+        expectReadable(wayland, "wayland");
+    }
+    restoreFusion();
 }
 
 // The language changed while the window is open: every text fits its new words as after a restart.

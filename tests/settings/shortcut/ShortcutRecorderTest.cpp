@@ -1,5 +1,6 @@
 #include "app/settings/shortcut/ShortcutRecorder.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
+#include "tests/support/fixtures/RenderedContrast.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace ww::test {
@@ -81,6 +83,26 @@ TEST_F(ShortcutRecorderTest, ScreenReadersHearAButtonNamedForWhatItDoes)
 }
 
 // The clear button keeps the record button's height and a glyph of the style's small icon size, on a
+// The shortcut's text and the clear button's glyph stand out on their backgrounds (WCAG AA, measured
+// on the rendered pixels) and the glyph is at least 16 px, under Fusion and Adwaita, light and dark.
+TEST_F(ShortcutRecorderTest, TheShortcutAndTheClearGlyphReachAAInEveryLook)
+{
+    QToolButton *clear = recorder.findChild<QToolButton *>();
+    ASSERT_TRUE(clear->isEnabled()) << "a shortcut to clear";
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        recorder.resize(360, recorder.sizeHint().height());
+        EXPECT_THAT(unreadableParts(&recorder, "shortcut recorder", look.name), ::testing::IsEmpty());
+        const QImage whole = recorder.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = whole.devicePixelRatio();
+        const QSizeF glyph = inkExtent(whole, QRect(clear->mapTo(&recorder, QPoint()) * ratio, clear->size() * ratio));
+        EXPECT_GE(std::min(glyph.width(), glyph.height()), 16.0) << look.name << ": the clear button's glyph";
+        saveScreenshot(&recorder, QStringLiteral("contrast-shortcut-recorder-%1").arg(QString::fromLatin1(look.name).toLower().replace(' ', '-')));
+    }
+    restoreFusion();
+}
+
 // light desktop and a dark one (where the theme's icon may be missing).
 TEST_F(ShortcutRecorderTest, TheClearButtonKeepsItsSizeInLightAndDark)
 {

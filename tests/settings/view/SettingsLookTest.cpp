@@ -397,12 +397,51 @@ TEST(SettingsLookPalette, TheChosenUsagePeriodStandsOut)
         QWidget *window = &f.controller->window();
         const QColor chosenFill = fillOf(window, *chosen);
         for (QToolButton *segment : segments) {
-            if (segment != *chosen)
+            if (segment != *chosen) {
                 EXPECT_GE(contrast::ratio(fillOf(window, segment), chosenFill), contrast::forControls)
                     << segment->text().toStdString();
+            }
         }
         EXPECT_GE(renderedContrast(window, *chosen), contrast::forText) << "the chosen period's name";
         saveScreenshot(usage, QStringLiteral("usage-periods-%1").arg(QString::fromLatin1(look.name).toLower().replace(' ', '-')));
+    }
+    restoreFusion();
+}
+
+// Every text of every tab, and of the question about unsaved keys, is readable on its own background
+// and every control's glyph and indicator stands out (WCAG AA, measured on the rendered pixels), the
+// tab titles included, under Fusion and Adwaita, light and dark.
+TEST(SettingsLookPalette, EveryTextAndControlReachesAAOnEveryTab)
+{
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        SettingsWindowFixture f;
+        fill(f);
+        SettingsWindow &window = f.controller->window();
+        for (int i = 0; i < window.tabs()->count(); ++i) {
+            window.tabs()->setCurrentIndex(i);
+            QApplication::processEvents();
+            auto *scroll = window.tabs()->widget(i)->findChild<QScrollArea *>();
+            // The tab from its top to its end, for the parts below the fold.
+            for (const bool end : {false, true}) {
+                if (end) {
+                    if (!scroll || scroll->verticalScrollBar()->maximum() == 0)
+                        break;
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                }
+                EXPECT_THAT(unreadableParts(&window, std::string("settings ") + kTabNames[i] + (end ? " end" : ""), look.name),
+                            ::testing::IsEmpty());
+                saveScreenshot(&window, QStringLiteral("contrast-settings-%1%2-%3")
+                                            .arg(QString::fromLatin1(kTabNames[i]), end ? QStringLiteral("-end") : QString(),
+                                                 QString::fromLatin1(look.name).toLower().replace(' ', '-')));
+            }
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(0);
+        }
+        const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(stringsIn(QStringLiteral("en")), &window);
+        question->show();
+        EXPECT_THAT(unreadableParts(question.get(), "unsaved keys question", look.name), ::testing::IsEmpty());
     }
     restoreFusion();
 }

@@ -3,6 +3,7 @@
 #include "app/hotkey/indicator/view/BusyIndicator.h"
 #include "app/hotkey/indicator/view/IndicatorLook.h"
 #include "app/hotkey/indicator/view/SymbolView.h"
+#include "app/widgets/Contrast.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -41,7 +42,9 @@ QLabel *secondaryLabel(const QString &text, QWidget *parent)
 {
     QLabel *label = wrappedLabel(text, callout(), innerWidth, parent);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, withAlpha(palette.color(QPalette::WindowText), 0.62));
+    // Quieter, still readable on the card: a fixed share of the text colour fell below it on some themes.
+    palette.setColor(QPalette::WindowText, contrast::dimmedOn(palette.color(QPalette::WindowText), palette.color(QPalette::Window),
+                                                              contrast::forSecondaryText));
     label->setPalette(palette);
     return label;
 }
@@ -68,7 +71,9 @@ CardView::CardView(const IndicatorState &state, const IndicatorStrings &strings,
         column->addLayout(labelRow(new BusyIndicator(text, this), strings.correcting, headline(), this));
         column->addWidget(secondaryLabel(working->model + separator + working->style, this));
     } else if (const auto *done = std::get_if<Indicator::Done>(&state)) {
-        auto *symbol = new SymbolView(QStringLiteral("checkmark.circle.fill"), palette().color(QPalette::Highlight), symbolSize, this);
+        auto *symbol = new SymbolView(QStringLiteral("checkmark.circle.fill"),
+                                      contrast::readableOn(palette().color(QPalette::Highlight), palette().color(QPalette::Window), contrast::forControls),
+                                      symbolSize, this);
         column->addLayout(labelRow(symbol, strings.doneText(done->kind), headline(), this));
         if (done->kind != DoneKind::restored)
             column->addWidget(secondaryLabel(strings.duration(done->durationMs) + separator + strings.edits(done->edits), this));

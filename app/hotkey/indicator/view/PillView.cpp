@@ -3,6 +3,7 @@
 #include "app/hotkey/indicator/view/BusyIndicator.h"
 #include "app/hotkey/indicator/view/IndicatorLook.h"
 #include "app/hotkey/indicator/view/SymbolView.h"
+#include "app/widgets/Contrast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,13 +24,18 @@ QFont pillFont()
     return font;
 }
 
-// The accent-filled button of a failure, readable on the dark pill.
+// The accent-filled button of a failure, readable on the dark pill: the accent is deepened as far as
+// its title needs to read on it (the selection colours of some themes reach only about 3.5:1).
 QPushButton *prominentButton(const QString &title, QWidget *parent)
 {
     QPushButton *button = smallButton(title, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: palette(highlight); color: palette(highlighted-text);"
+    const QColor text = button->palette().color(QPalette::HighlightedText);
+    // Its title is set small: the fill leaves room for the lighter edges of thin strokes.
+    const QColor fill = contrast::readableOn(button->palette().color(QPalette::Highlight), text, contrast::forSecondaryText);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"
                                          " border: none; border-radius: 5px; padding: 3px 10px; }"
-                                         "QPushButton:pressed { background: palette(dark); }"));
+                                         "QPushButton:pressed { background: palette(dark); }")
+                              .arg(fill.name(), text.name()));
     return button;
 }
 

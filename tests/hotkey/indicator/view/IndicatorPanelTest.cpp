@@ -2,7 +2,10 @@
 
 #include "app/hotkey/indicator/view/IndicatorView.h"
 #include "tests/hotkey/indicator/view/IndicatorViewFixture.h"
+#include "app/hotkey/indicator/view/SymbolView.h"
 #include "tests/support/fakes/ManualScheduler.h"
+#include "tests/support/fixtures/RenderedContrast.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -111,6 +114,41 @@ void saveDesktopLook(const char *style, const QImage &composited, const QImage &
 
 // Without a compositor the window takes its view's rounded shape, so no black corners show; with one
 // it stays a plain rectangle whose corners the compositor makes transparent. The compositor may come
+// In every state, pill and card, the texts are readable on the indicator's own background, never in
+// the colours of a turned-off control, and its symbols and buttons stand out (WCAG AA, measured on the
+// rendered pixels), under Fusion and Adwaita, light and dark.
+TEST_F(IndicatorPanelTest, EveryTextAndSymbolReachesAAInEveryLook)
+{
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        for (const NamedState &named : everyState(strings)) {
+            for (IndicatorStyle style : {IndicatorStyle::pill, IndicatorStyle::card}) {
+                panel.show(named.state, style);
+                QWidget *window = panel.window();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                const std::string where = rawValue(style).toStdString() + " " + named.name;
+                EXPECT_THAT(unreadableParts(window, where, look.name), ::testing::IsEmpty());
+                const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const qreal ratio = whole.devicePixelRatio();
+                // On the indicator's fill around it.
+                const QColor fill = dominantColour(window, window);
+                for (SymbolView *symbol : window->findChildren<SymbolView *>()) {
+                    if (!symbol->isVisibleTo(window))
+                        continue;
+                    const QRect area(symbol->mapTo(window, QPoint()) * ratio, symbol->size() * ratio);
+                    EXPECT_GE(inkWithin(whole, area, fill).ratio, contrast::forControls)
+                        << where << ", " << look.name << ": symbol " << symbol->name().toStdString();
+                }
+                saveScreenshot(window, QStringLiteral("contrast-indicator-%1-%2-%3")
+                                           .arg(rawValue(style), QString::fromStdString(named.name),
+                                                QString::fromLatin1(look.name).toLower().replace(' ', '-')));
+            }
+        }
+    }
+    restoreFusion();
+}
+
 // and go between two shows.
 TEST_F(IndicatorPanelTest, WithoutACompositorTheWindowIsShapedLikeItsView)
 {

@@ -1,0 +1,34 @@
+#include "app/widgets/OutlinedCheckBox.h"
+
+#include "app/widgets/Contrast.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace ww {
+
+OutlinedCheckBox::OutlinedCheckBox(QWidget *parent) : QCheckBox(parent) {}
+
+void OutlinedCheckBox::paintEvent(QPaintEvent *event)
+{
+    QCheckBox::paintEvent(event);
+    if (!isEnabled())
+        return; // a turned-off box may look faint
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    // A margin over 3:1 on whichever of the window and the button colour is nearer the text: the box
+    // may sit on a section's fill, which some styles draw in the button colour.
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor window = palette().color(QPalette::Window);
+    const QColor button = palette().color(QPalette::Button);
+    const QColor edge = contrast::dimmedOn(text, contrast::ratio(text, button) < contrast::ratio(text, window) ? button : window,
+                                           contrast::forText);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+}
+
+} // namespace ww
