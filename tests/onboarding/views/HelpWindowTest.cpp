@@ -223,8 +223,9 @@ TEST(HelpWindow, DownAndUpReadThePageTextByText)
         if (read.size() == 3)
             saveScreenshot(h.window(), QStringLiteral("help-reading"));
         const auto *label = qobject_cast<QLabel *>(focused());
-        if (label->textInteractionFlags() & Qt::TextSelectableByKeyboard)
+        if (label->textInteractionFlags() & Qt::TextSelectableByKeyboard) {
             ASSERT_EQ(label->selectedText(), label->text()) << "shown as the one read";
+        }
     }
     ASSERT_FALSE(read.isEmpty());
     EXPECT_EQ(read.first(), QStringLiteral("Get an API key"));
@@ -232,8 +233,9 @@ TEST(HelpWindow, DownAndUpReadThePageTextByText)
         << "the link after its provider and the provider's models";
     const QRegularExpression listMark(QStringLiteral("^(\\d+\\.|\u2022)$"));
     for (const QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty() && !listMark.match(label->text()).hasMatch() && !qobject_cast<const LinkLabel *>(label))
+        if (!label->text().isEmpty() && !listMark.match(label->text()).hasMatch() && !qobject_cast<const LinkLabel *>(label)) {
             EXPECT_TRUE(read.contains(label->text())) << label->text().toStdString();
+        }
     }
     EXPECT_LT(read.indexOf(QStringLiteral("Correct text")), read.indexOf(QStringLiteral("Troubleshooting")));
     EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
