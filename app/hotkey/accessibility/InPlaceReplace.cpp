@@ -6,17 +6,39 @@
 #include <QTextBoundaryFinder>
 #include <QThread>
 
+#include <optional>
 #include <vector>
 
 namespace ww {
 
 namespace {
 
+// A busy or stopped application lets calls run into their timeout while the edits sent to it still
+// land, in order, once it runs: a read that went unanswered is asked again, for a while, before the
+// write judges what its edits did. The while is the write's, not each read's: one that stops for good
+// ends the write after one bound of silence, however many reads are left to ask it.
+class Patience {
+public:
+    static constexpr qint64 silenceBoundMs = 4000;
+
+    void heard() { silent_.reset(); }
+    bool spent()
+    {
+        if (!silent_)
+            silent_.emplace(silenceBoundMs);
+        return silent_->hasExpired();
+    }
+
+private:
+    std::optional<QDeadlineTimer> silent_; // since the first unanswered call in a row
+};
+
 // One text the write edits: the field's own, or the text of a link embedded in it.
 struct EditedText {
     AXTextField *field = nullptr;
     QString before;
     QString now; // as the last read back found it
+    Patience *patience = nullptr; // the write's, shared by its texts
 };
 
 // A stretch of the selection's words and where it stands: in which text, from which offset there.
@@ -181,27 +203,24 @@ enum class StepResult {
     unknown, // the text cannot be read: the edit may stand there
 };
 
-// A busy or stopped application lets calls run into their timeout while the edits sent to it still
-// land, in order, once it runs: a read that went unanswered is asked again, for a while, before the
-// write judges what its edits did.
-constexpr qint64 answerBoundMs = 4000;
 constexpr unsigned long askAgainPauseMs = 40;
 
 template <typename Ask>
-auto patiently(AXTextField &field, Ask &&ask)
+auto patiently(AXTextField &field, Patience &patience, Ask &&ask)
 {
     auto answer = ask();
-    const QDeadlineTimer deadline(answerBoundMs);
-    while (!answer && !deadline.hasExpired() && field.askAgain()) {
+    while (!answer && !patience.spent() && field.askAgain()) {
         QThread::msleep(askAgainPauseMs);
         answer = ask();
     }
+    if (answer)
+        patience.heard();
     return answer;
 }
 
-std::optional<QString> readBack(AXTextField &field)
+std::optional<QString> readBack(const EditedText &text)
 {
-    return patiently(field, [&] { return field.value(); });
+    return patiently(*text.field, *text.patience, [&] { return text.field->value(); });
 }
 
 StepResult run(EditedText &text, const Step &step)
@@ -211,7 +230,7 @@ StepResult run(EditedText &text, const Step &step)
         text.field->deleteText({step.at, step.deleted.size()});
     else
         text.field->insertText(step.at, step.inserted);
-    const std::optional<QString> after = readBack(*text.field);
+    const std::optional<QString> after = readBack(text);
     if (!after)
         return StepResult::unknown;
     if (*after == text.now)
@@ -222,7 +241,7 @@ StepResult run(EditedText &text, const Step &step)
         && after->startsWith(QStringView(text.now).first(step.at)) && after->endsWith(QStringView(text.now).sliced(step.at)))
         text.field->deleteText({step.at, after->size() - text.now.size()});
     if (!done)
-        text.now = readBack(*text.field).value_or(*after); // what the steps taken back meet
+        text.now = readBack(text).value_or(*after); // what the steps taken back meet
     else
         text.now = *after;
     return done ? StepResult::done : StepResult::altered;
@@ -232,12 +251,12 @@ StepResult run(EditedText &text, const Step &step)
 // back as text, the object would become a bare U+FFFC. True when the text then reads as it was.
 bool restoreWhole(EditedText &text)
 {
-    if (readBack(*text.field) == text.before)
+    if (readBack(text) == text.before)
         return true;
     if (holdsEmbeddedObject(text.before))
         return false;
     text.field->setValue(text.before);
-    return readBack(*text.field) == text.before;
+    return readBack(text) == text.before;
 }
 
 // A step made, or one whose effect could not be read, and how its text read before and after it.
@@ -255,7 +274,7 @@ bool takeBack(std::vector<EditedText> &texts, const std::vector<MadeStep> &made)
 {
     for (auto m = made.rbegin(); m != made.rend(); ++m) {
         EditedText &text = texts[m->step.text];
-        const std::optional<QString> now = readBack(*text.field);
+        const std::optional<QString> now = readBack(text);
         if (!now)
             break;
         text.now = *now;
@@ -303,6 +322,9 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
     // Some toolkits insert over the selection wherever they are asked to insert.
     if (!plan->empty() && plan->front().text == 0 && !plan->front().inserted.isEmpty())
         field.setSelectedTextRange({plan->front().at, 0});
+    Patience patience;
+    for (EditedText &text : words->texts)
+        text.patience = &patience;
     std::vector<MadeStep> made;
     for (const Step &step : *plan) {
         EditedText &text = words->texts[step.text];
@@ -320,7 +342,7 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
             return AXReplaceResult::notRestored;
         // A refused selection is no silence: it is asked once, right after the field answered.
         const bool selected = field.setSelectedTextRange(*range)
-                              && patiently(field, [&] { return field.selectedText(); }) == selection;
+                              && patiently(field, patience, [&] { return field.selectedText(); }) == selection;
         if (result != StepResult::altered && selected)
             return AXReplaceResult::unsupported;
         return AXReplaceResult::unverified;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace ww;
@@ -273,6 +275,26 @@ TEST(ReplaceSelectedTextWithoutField, IsUnsupported)
     SystemAccessibility accessibility(noFocus, electron);
     EXPECT_EQ(accessibility.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b"),
               AXReplaceResult::unsupported);
+}
+
+// A target that stops for good in the middle of a write is waited for once, not once for each read
+// still to make: the write ends after one bound of silence (4 s), where each of its reads used to wait
+// that long, and says it could not restore the text.
+TEST(ReplaceSelectedTextOfAStoppedField, EndsAfterOneBoundOfSilence)
+{
+    auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+    field->stallsAfterEdit = std::numeric_limits<int>::max(); // never answers again after the first edit
+    FakeAccessibleFocus focus(field, 300);
+    focus.focusedPid = 300;
+    const FixedElectronApps electron;
+    SystemAccessibility accessibility(focus, electron);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility,
+                                                FocusToken{field->id}, "world"),
+              AXReplaceResult::notRestored);
+    EXPECT_GE(timer.elapsed(), 4000) << "the target is given its time to answer";
+    EXPECT_LT(timer.elapsed(), 8000) << "and given it once";
 }
 
 TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
