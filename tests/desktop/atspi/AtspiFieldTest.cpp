@@ -12,9 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -456,6 +456,30 @@ TEST_F(AtspiFieldTest, ATargetStoppedBeforeEachEditIsWrittenWholeOnceItRunsAgain
         EXPECT_EQ(write.result, AXReplaceResult::applied) << c.field;
         EXPECT_GE(write.edits, 4) << c.field; // two words, each in and out
         EXPECT_EQ(target.state(c.field).text, fixedTypos) << c.field;
+    }
+}
+
+// A target stopped for good at the first edit is waited for once, not once for each read the write
+// still has to make: the write ends in about 5 s (18 s before), saying it could not
+// restore the text, and what the target makes of the edits once it runs again shows whole words.
+TEST_F(AtspiFieldTest, ATargetStoppedForGoodEndsTheWriteInSeconds)
+{
+    for (const NamedField &c : {NamedField{Toolkit::qt, "text"}, NamedField{Toolkit::gtk, "view"}}) {
+        TextTarget target(c.toolkit);
+        ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.field;
+        Stopper stopper(target.pid());
+        QElapsedTimer timer;
+        timer.start();
+        const StoppedWrite write = writeWithStops(tracker, target, [&, stopped = false]() mutable {
+            if (!std::exchange(stopped, true))
+                ::kill(target.pid(), SIGSTOP);
+        });
+        const qint64 elapsed = timer.elapsed();
+        stopper.finish();
+        EXPECT_EQ(write.result, AXReplaceResult::notRestored) << c.field;
+        EXPECT_LT(elapsed, 12000) << c.field;
+        const QString after = target.state(c.field).text;
+        EXPECT_TRUE(showsWholeWords(after, typos, fixedTypos)) << c.field << ": " << after.toStdString();
     }
 }
 
