@@ -62,7 +62,7 @@ void HotkeyCorrectionGraph::connectIndicator()
 {
     const QPointer<HotkeyCoordinator> coordinator(coordinator_.get());
     indicator_->onUndo = [coordinator] { spawn([coordinator] { return undoLastCorrection(coordinator); }); };
-    indicator_->onReview = [coordinator, show = hooks_.showMainWindow] {
+    indicator_->onReview = [coordinator, show = hooks_.showEditorWindow] {
         if (coordinator)
             show(coordinator->lastReview(), coordinator->lastRun());
         else

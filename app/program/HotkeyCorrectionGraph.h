@@ -17,7 +17,7 @@ namespace ww {
 // does nothing once it is gone.
 struct CorrectionGraphHooks {
     // The editor window with the last review and the facts of its run.
-    std::function<void(const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &)> showMainWindow =
+    std::function<void(const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &)> showEditorWindow =
         [](const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &) {};
     std::function<void(IndicatorAction)> performIndicatorAction = [](IndicatorAction) {};
     // The shell's current interface language; none once the shell is gone.

@@ -104,9 +104,9 @@ CorrectionGraphHooks shellHooks(AppShell &shell)
 {
     const QPointer<AppShell> self(&shell);
     CorrectionGraphHooks hooks;
-    hooks.showMainWindow = [self](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
+    hooks.showEditorWindow = [self](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
         if (self)
-            self->showMainWindow(review, run);
+            self->showEditorWindow(review, run);
     };
     hooks.performIndicatorAction = [self](IndicatorAction action) { performIndicatorAction(self, action); };
     hooks.localizer = [self]() -> std::optional<Localizer> {
@@ -193,7 +193,7 @@ std::unique_ptr<OtherInstanceChecking> Program::makeOtherInstances(AppShell &she
     return std::make_unique<RunningCopies>(shell.logger());
 }
 
-std::unique_ptr<EditorWindowControlling> Program::makeMainWindowController(AppShell &shell)
+std::unique_ptr<EditorWindowControlling> Program::makeEditorWindowController(AppShell &shell)
 {
     return std::make_unique<ShellEditorWindow>(shell, services_);
 }

@@ -50,7 +50,7 @@ public:
     ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
                                           std::function<bool()> correctSelection) override;
     std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) override;
-    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) override;
+    std::unique_ptr<EditorWindowControlling> makeEditorWindowController(AppShell &shell) override;
     std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) override;
     std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) override;
     void checkSetup(AppShell &shell) override;

@@ -77,7 +77,10 @@ void AppShell::launch()
     // The tray item and its six callbacks.
     statusItemController_ = std::make_unique<StatusItemController>(std::move(menu), std::move(shortcut));
     // Each callback holds the shell weakly: once it is gone, the click does nothing.
-    statusItemController_->onOpenWindow = shellOperation(*this, &AppShell::showEditorWindow);
+    statusItemController_->onOpenWindow = [self = QPointer<AppShell>(this)] {
+        if (self)
+            self->showEditorWindow();
+    };
     statusItemController_->onOpenSettings = shellOperation(*this, &AppShell::showSettingsWindow);
     statusItemController_->onOpenHelp = shellOperation(*this, &AppShell::showHelpWindow);
     statusItemController_->onQuit = shellOperation(*this, &AppShell::quit);
@@ -96,20 +99,15 @@ void AppShell::launch()
     scheduleUnreadableSettingsMessage();
     // Without tray icons nothing of the program would be on screen: the editor opens and says why.
     if (!trayShown_) {
-        showMainWindow();
-        if (mainWindowController_)
-            mainWindowController_->showNoTrayNotice();
+        showEditorWindow();
+        if (editorWindowController_)
+            editorWindowController_->showNoTrayNotice();
     }
-}
-
-void AppShell::showEditorWindow()
-{
-    showMainWindow();
 }
 
 bool AppShell::reopen()
 {
-    showMainWindow();
+    showEditorWindow();
     return false;
 }
 
@@ -245,8 +243,8 @@ void AppShell::applyLanguage(const QString &language)
     }
     if (graph_)
         graph_->applyLanguage(localizer_);
-    if (mainWindowController_)
-        mainWindowController_->applyLanguage(localizer_);
+    if (editorWindowController_)
+        editorWindowController_->applyLanguage(localizer_);
     if (settingsWindowController_)
         settingsWindowController_->applyLanguage(localizer_);
     if (helpWindowController_)
@@ -257,21 +255,21 @@ void AppShell::applyLanguage(const QString &language)
         unreadableSettingsMessage_->applyLanguage(localizer_);
 }
 
-void AppShell::showMainWindow(const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run)
+void AppShell::showEditorWindow(const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run)
 {
-    if (!mainWindowController_) {
-        mainWindowController_ = parts_.builders.makeMainWindowController(*this);
-        if (!mainWindowController_)
+    if (!editorWindowController_) {
+        editorWindowController_ = parts_.builders.makeEditorWindowController(*this);
+        if (!editorWindowController_)
             return;
-        adopt(mainWindowController_->window());
-        hideWhenClosed(mainWindowController_->window());
+        adopt(editorWindowController_->window());
+        hideWhenClosed(editorWindowController_->window());
         // Escape stays the editor's own: it belongs to the text and the pickers there.
-        closeWithKeys(mainWindowController_->window(), {QKeySequence::Close});
+        closeWithKeys(editorWindowController_->window(), {QKeySequence::Close});
     }
     if (review)
-        mainWindowController_->showReview(*review, run);
-    mainWindowController_->reload();
-    bringToFront(mainWindowController_->window());
+        editorWindowController_->showReview(*review, run);
+    editorWindowController_->reload();
+    bringToFront(editorWindowController_->window());
 }
 
 bool AppShell::makeSettingsWindow()
@@ -314,7 +312,7 @@ void AppShell::showHelpWindow()
 
 void AppShell::closeWindowsForExit()
 {
-    mainWindowController_.reset();
+    editorWindowController_.reset();
     settingsWindowController_.reset();
     helpWindowController_.reset();
     setupWindowController_.reset();
@@ -323,7 +321,7 @@ void AppShell::closeWindowsForExit()
 void AppShell::quit()
 {
     // A session's end never comes here: it ends the loop itself, saving nothing and asking nothing.
-    if (mainWindowController_ && !mainWindowController_->mayQuit())
+    if (editorWindowController_ && !editorWindowController_->mayQuit())
         return;
     if (settingsWindowController_)
         settingsWindowController_->closeBeforeQuit(parts_.terminate);
@@ -333,8 +331,8 @@ void AppShell::quit()
 
 void AppShell::reloadEditorModels()
 {
-    if (mainWindowController_)
-        mainWindowController_->reload();
+    if (editorWindowController_)
+        editorWindowController_->reload();
 }
 
 void AppShell::setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller)

@@ -50,7 +50,7 @@ public:
         // On first read: the monitor of the program's other running copies.
         virtual std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) = 0;
         // On first use: the windows.
-        virtual std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) = 0;
+        virtual std::unique_ptr<EditorWindowControlling> makeEditorWindowController(AppShell &shell) = 0;
         virtual std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) = 0;
         virtual std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) = 0;
         // After launch has returned: SetupLaunch's decision, which shows the setup window through
@@ -87,9 +87,8 @@ public:
     static bool quitsOnLastWindowClosed() { return false; }
 
     // With a review handed over from the shortcut, and the facts of its run when known.
-    void showMainWindow(const std::optional<CorrectionReview> &review = std::nullopt,
-                        const std::optional<CorrectionRun> &run = std::nullopt);
-    void showEditorWindow(); // showMainWindow() without a review
+    void showEditorWindow(const std::optional<CorrectionReview> &review = std::nullopt,
+                          const std::optional<CorrectionRun> &run = std::nullopt);
     void showSettingsWindow();
     void showKeySettings();
     void showHelpWindow();
@@ -126,10 +125,10 @@ public:
     OtherInstanceChecking *otherInstances();
 
     StatusItemController *statusItemController() const { return statusItemController_.get(); }
-    CorrectionGraph *coordinator() const { return graph_.get(); }
+    CorrectionGraph *correctionGraph() const { return graph_.get(); }
     CorrectionServiceProvider *serviceProvider() const { return serviceProvider_.get(); }
     std::optional<ServicesRegistration> servicesRegistration() const { return servicesRegistration_; }
-    EditorWindowControlling *mainWindowController() const { return mainWindowController_.get(); }
+    EditorWindowControlling *editorWindowController() const { return editorWindowController_.get(); }
     SettingsWindowControlling *settingsWindowController() const { return settingsWindowController_.get(); }
     HelpWindowControlling *helpWindowController() const { return helpWindowController_.get(); }
     SetupWindowControlling *setupWindowController() const { return setupWindowController_.get(); }
@@ -169,7 +168,7 @@ private:
     std::unique_ptr<StatusItemController> statusItemController_;
     bool trayShown_ = true;
     std::shared_ptr<CorrectionGraph> graph_;
-    std::unique_ptr<EditorWindowControlling> mainWindowController_;
+    std::unique_ptr<EditorWindowControlling> editorWindowController_;
     std::unique_ptr<SettingsWindowControlling> settingsWindowController_;
     std::unique_ptr<HelpWindowControlling> helpWindowController_;
     std::unique_ptr<SetupWindowControlling> setupWindowController_;

@@ -12,7 +12,7 @@
 namespace ww {
 
 // The window controllers as the application shell drives them. Each window's own branch of the
-// program supplies the controller behind these (the editor's MainWindowController with its
+// program supplies the controller behind these (the editor's EditorWindowController with its
 // MainViewModel, the SettingsWindowController, the HelpWindowController, the SetupWindowController).
 class ShellWindow {
 public:
@@ -22,7 +22,7 @@ public:
     virtual void applyLanguage(const Localizer &localizer) = 0;
 };
 
-// MainWindowController and its model.
+// EditorWindowController and its model.
 class EditorWindowControlling : public ShellWindow {
 public:
     // MainViewModel::showReview, once the user let text they typed there go, when it holds some.

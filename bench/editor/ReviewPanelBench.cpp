@@ -1,7 +1,7 @@
 // From a correction's answer to the painted review panel: the review is made, handed to the view
 // model, the panel builds its rows, the window lays itself out and paints, offscreen.
 #include "app/editor/MainViewModel.h"
-#include "app/editor/view/MainWindowController.h"
+#include "app/editor/view/EditorWindowController.h"
 #include "tests/editor/EditorFixture.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ void BM_ReviewPanelFromAnswerToPaint(benchmark::State &state)
     services.keys->keys = {{Provider::openai, "sk"}};
     MainViewModel model(services.deps());
     model.reload();
-    MainWindowController controller(&model);
+    EditorWindowController controller(&model);
     QWidget *window = controller.window();
     window->show();
     QApplication::processEvents();

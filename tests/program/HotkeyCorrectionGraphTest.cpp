@@ -29,7 +29,7 @@ struct GraphWorld {
         // The graph's panel stands in for the world's recording indicator.
         auto panel = std::make_shared<IndicatorPanel>(englishStrings(), nullptr, std::make_shared<TaskScheduler>());
         CorrectionGraphHooks hooks;
-        hooks.showMainWindow = [this](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
+        hooks.showEditorWindow = [this](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
             reviewsShown.push_back(review);
             runsShown.push_back(run);
         };

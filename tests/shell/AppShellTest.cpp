@@ -129,7 +129,7 @@ public:
         log_.push_back("otherInstances.make");
         return std::make_unique<CountingInstances>(log_, othersRunning_);
     }
-    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &) override
+    std::unique_ptr<EditorWindowControlling> makeEditorWindowController(AppShell &) override
     {
         if (!withEditor)
             return nullptr;
@@ -240,7 +240,7 @@ TEST_F(AppShellTest, ConstructionShowsRegistersAndStartsNothing)
     AppShell shell(parts());
     EXPECT_TRUE(log.empty()) << log.front();
     EXPECT_EQ(shell.statusItemController(), nullptr);
-    EXPECT_EQ(shell.coordinator(), nullptr);
+    EXPECT_EQ(shell.correctionGraph(), nullptr);
     EXPECT_EQ(shell.serviceProvider(), nullptr);
     EXPECT_EQ(updates.starts, 0);
     EXPECT_FALSE(shell.updates().canCheck());
@@ -261,7 +261,7 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned)
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
     EXPECT_EQ(shell.servicesRegistration(), ServicesRegistration::registered);
     EXPECT_TRUE(shell.updates().canCheck());
-    EXPECT_EQ(shell.mainWindowController(), nullptr) << "no window at start";
+    EXPECT_EQ(shell.editorWindowController(), nullptr) << "no window at start";
 }
 
 TEST_F(AppShellTest, WithoutTrayIconsTheEditorOpensAtLaunchAndSaysWhy)
@@ -272,12 +272,12 @@ TEST_F(AppShellTest, WithoutTrayIconsTheEditorOpensAtLaunchAndSaysWhy)
     QCoreApplication::processEvents();
     EXPECT_THAT(log, testing::IsSupersetOf({"editor.build", "editor.reload", "editor.showNoTrayNotice"}));
     EXPECT_EQ(log.back(), "setupCheck") << "the setup window, when it comes, comes in front of the editor";
-    ASSERT_NE(shell.mainWindowController(), nullptr);
-    EXPECT_TRUE(shell.mainWindowController()->window()->isVisible());
+    ASSERT_NE(shell.editorWindowController(), nullptr);
+    EXPECT_TRUE(shell.editorWindowController()->window()->isVisible());
 
     log.clear();
-    shell.mainWindowController()->window()->close();
-    shell.showMainWindow();
+    shell.editorWindowController()->window()->close();
+    shell.showEditorWindow();
     EXPECT_THAT(log, ElementsAre("editor.reload")) << "said once, at launch";
 }
 
@@ -363,8 +363,8 @@ TEST_F(AppShellTest, TheOpenMenuTakesCtrlCommaAndCtrlQOnly)
 TEST_F(AppShellTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 {
     auto shell = launched();
-    shell->showMainWindow();
-    EditorWindowControlling *editor = shell->mainWindowController();
+    shell->showEditorWindow();
+    EditorWindowControlling *editor = shell->editorWindowController();
     ASSERT_NE(editor, nullptr);
     QWidget *window = editor->window();
     EXPECT_TRUE(window->isVisible());
@@ -373,8 +373,8 @@ TEST_F(AppShellTest, WindowsAreBuiltOnceCentredOnceAndHiddenWhenClosed)
 
     EXPECT_FALSE(window->close()) << "closing is refused…";
     EXPECT_FALSE(window->isVisible()) << "…and the window hidden";
-    shell->showMainWindow(CorrectionReview{});
-    EXPECT_EQ(shell->mainWindowController(), editor);
+    shell->showEditorWindow(CorrectionReview{});
+    EXPECT_EQ(shell->editorWindowController(), editor);
     EXPECT_EQ(window->pos(), QPoint(10, 10)) << "centred on its first showing only";
     EXPECT_THAT(log, ElementsAre("editor.build", "editor.reload", "editor.showReview", "editor.reload"));
 
@@ -399,8 +399,8 @@ TEST_F(AppShellTest, TheDesktopOpeningTheRunningProgramAgainShowsTheEditor)
     auto shell = launched();
     ASSERT_TRUE(reopen) << "the bus registration is told how to open the program again";
     reopen();
-    ASSERT_NE(shell->mainWindowController(), nullptr);
-    EXPECT_TRUE(shell->mainWindowController()->window()->isVisible());
+    ASSERT_NE(shell->editorWindowController(), nullptr);
+    EXPECT_TRUE(shell->editorWindowController()->window()->isVisible());
     EXPECT_THAT(log, ElementsAre("editor.build", "editor.reload"));
 
     shell.reset();
@@ -468,9 +468,9 @@ TEST_F(AppShellTest, ABuildWithoutAWindowLeavesItOut)
     builders.withGraph = false;
     AppShell shell(parts());
     shell.launch();
-    shell.showMainWindow();
+    shell.showEditorWindow();
     shell.reloadEditorModels();
-    EXPECT_EQ(shell.mainWindowController(), nullptr);
+    EXPECT_EQ(shell.editorWindowController(), nullptr);
     EXPECT_EQ(shell.serviceProvider(), nullptr) << "no coordinator: no Services provider to offer";
     EXPECT_EQ(std::count(log.begin(), log.end(), "services.register"), 0);
 }
@@ -478,7 +478,7 @@ TEST_F(AppShellTest, ABuildWithoutAWindowLeavesItOut)
 TEST_F(AppShellTest, ALanguageChangeRebuildsEveryTextOnceAndBuiltWindowsOnly)
 {
     auto shell = launched();
-    shell->showMainWindow();
+    shell->showEditorWindow();
     shell->showHelpWindow();
     log.clear();
 
@@ -594,8 +594,8 @@ TEST_F(AppShellTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
     WordwardenApp app(parts());
     app.scheduleLaunch();
     QCoreApplication::processEvents();
-    app.shell().showMainWindow();
-    QWidget *editor = app.shell().mainWindowController()->window();
+    app.shell().showEditorWindow();
+    QWidget *editor = app.shell().editorWindowController()->window();
     QApplication::setActiveWindow(editor);
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     log.clear();
@@ -629,7 +629,7 @@ TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsCtrlWTheEd
     shell->showSettingsWindow();
     shell->showHelpWindow();
     shell->setSetupWindowController(std::make_unique<FakeSetup>(log, "setup"));
-    shell->showMainWindow();
+    shell->showEditorWindow();
     const std::pair<const char *, QWidget *> closing[] = {
         {"settings", shell->settingsWindowController()->window()},
         {"help", shell->helpWindowController()->window()},
@@ -643,13 +643,13 @@ TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsCtrlWTheEd
             EXPECT_FALSE(window->isVisible());
         }
     }
-    QWidget *editor = shell->mainWindowController()->window();
+    QWidget *editor = shell->editorWindowController()->window();
     activate(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_TRUE(editor->isVisible()) << "the editor is the program's main window, not closed by Escape";
     QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(editor->isVisible()) << "Ctrl+W closes the editor as it closes the other windows";
-    shell->showMainWindow();
+    shell->showEditorWindow();
 
     QWidget *help = shell->helpWindowController()->window();
     for (QWidget *window : {editor, closing[0].second, closing[2].second}) {
@@ -669,7 +669,7 @@ TEST_F(AppShellTest, EscapeAndCtrlWCloseTheSettingsHelpAndSetupWindowsCtrlWTheEd
         EXPECT_THAT(log, ElementsAre("editor.mayQuit", "settings.closeBeforeQuit", "terminate"));
     }
     // Kept by the user, the editor's text stops the quit before anything else is asked.
-    static_cast<FakeEditor *>(shell->mainWindowController())->keepsText = true;
+    static_cast<FakeEditor *>(shell->editorWindowController())->keepsText = true;
     activate(editor);
     log.clear();
     QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
@@ -683,13 +683,13 @@ TEST_F(AppShellTest, QtsQuitEventEndsTheProgramWithoutAskingAnyWindow)
     auto shell = launched();
     shell->showEditorWindow();
     shell->showSettingsWindow();
-    static_cast<FakeEditor *>(shell->mainWindowController())->keepsText = true;
+    static_cast<FakeEditor *>(shell->editorWindowController())->keepsText = true;
     log.clear();
 
     QEvent quit(QEvent::Quit);
     EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &quit));
     EXPECT_THAT(log, ElementsAre("terminate"));
-    EXPECT_TRUE(shell->mainWindowController()->window()->isVisible()) << "no window was closed on the way";
+    EXPECT_TRUE(shell->editorWindowController()->window()->isVisible()) << "no window was closed on the way";
 
     shell.reset();
     log.clear();

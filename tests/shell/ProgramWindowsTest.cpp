@@ -58,7 +58,7 @@ public:
         return ServicesRegistration::busUnavailable;
     }
     std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &) override { return nullptr; }
-    std::unique_ptr<EditorWindowControlling> makeMainWindowController(AppShell &shell) override
+    std::unique_ptr<EditorWindowControlling> makeEditorWindowController(AppShell &shell) override
     {
         return std::make_unique<ShellEditorWindow>(shell, services_);
     }
@@ -147,7 +147,7 @@ protected:
         runToCompletion(store.saveKeys(keys));
     }
 
-    ShellEditorWindow &editor() const { return *static_cast<ShellEditorWindow *>(shell->mainWindowController()); }
+    ShellEditorWindow &editor() const { return *static_cast<ShellEditorWindow *>(shell->editorWindowController()); }
     ShellSettingsWindow &settings() const
     {
         return *static_cast<ShellSettingsWindow *>(shell->settingsWindowController());
@@ -189,7 +189,7 @@ TEST_F(ProgramWindowsTest, TheEditorReadsTheStoredKeysThroughTheProgramsStore)
     storeKey(Provider::anthropic, QStringLiteral("sk-ant-1"));
     shell->settings().setAppLanguage(QStringLiteral("de"));
     launch();
-    shell->showMainWindow();
+    shell->showEditorWindow();
 
     MainViewModel &model = editor().model();
     EXPECT_TRUE(offers(model.availableModels(), Provider::anthropic));
@@ -212,9 +212,9 @@ TEST_F(ProgramWindowsTest, KeysSavedInTheSettingsReachTheEditorWhenItExists)
     ProvidersViewModel &providers = settings().controller().providers();
     providers.setDraft(Provider::mistral, QStringLiteral("mistral-key"));
     providers.save(); // no editor yet: nothing to reload
-    EXPECT_EQ(shell->mainWindowController(), nullptr);
+    EXPECT_EQ(shell->editorWindowController(), nullptr);
 
-    shell->showMainWindow();
+    shell->showEditorWindow();
     EXPECT_TRUE(offers(editor().model().availableModels(), Provider::mistral)) << "a new editor reads the stored keys";
     providers.setDraft(Provider::openrouter, QStringLiteral("or-key"));
     providers.save();
@@ -237,7 +237,7 @@ TEST_F(ProgramWindowsTest, ACorrectionByTheShortcutAndOneInTheEditorShowInOneHis
     runToCompletion(shortcut.coordinator->handleHotkey());
     ASSERT_EQ(shortcut.paste->calls.size(), 1u);
 
-    shell->showMainWindow();
+    shell->showEditorWindow();
     MainViewModel &model = editor().model();
     ASSERT_TRUE(QTest::qWaitFor([&] { return offers(model.availableModels(), Provider::openai); }, 5'000));
     model.setInput(QStringLiteral("I has a apple."));
@@ -303,7 +303,7 @@ TEST_F(ProgramWindowsTest, AKeyDraftIsAskedAboutOnEveryCloseAndOnQuit)
 TEST_F(ProgramWindowsTest, TheEditorsTypedTextIsAskedAboutBeforeQuitOrAReviewTakesIt)
 {
     launch();
-    shell->showMainWindow();
+    shell->showEditorWindow();
     MainViewModel &model = editor().model();
     const MainStrings strings(shell->localizer());
     const QString typed = QStringLiteral("My own draft, not kept anywhere.");
@@ -318,7 +318,7 @@ TEST_F(ProgramWindowsTest, TheEditorsTypedTextIsAskedAboutBeforeQuitOrAReviewTak
     } takings[] = {
         {"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }, strings.unkeptTextQuit},
         {"menu's Quit", [&] { shell->statusItemController()->onQuit(); }, strings.unkeptTextQuit},
-        {"the indicator's Review", [&] { shell->showMainWindow(review, std::nullopt); }, strings.unkeptTextReview},
+        {"the indicator's Review", [&] { shell->showEditorWindow(review, std::nullopt); }, strings.unkeptTextReview},
     };
     for (const auto &taking : takings) {
         SCOPED_TRACE(taking.name);
@@ -337,7 +337,7 @@ TEST_F(ProgramWindowsTest, TheEditorsTypedTextIsAskedAboutBeforeQuitOrAReviewTak
     // Let go, the review takes its place; its text is another application's: Quit asks nothing.
     std::vector<QString> asked;
     answerNextQuestion(QMessageBox::Discard, asked);
-    shell->showMainWindow(review, std::nullopt);
+    shell->showEditorWindow(review, std::nullopt);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(model.input(), review.original);
     EXPECT_TRUE(model.review());
@@ -448,7 +448,7 @@ TEST_F(ProgramWindowsTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheW
 {
     trust->trusted = false;
     launch();
-    shell->showMainWindow();
+    shell->showEditorWindow();
     ASSERT_NE(setup(), nullptr);
     SetupViewModel &model = setup()->model();
     model.setProvider(Provider::anthropic);
@@ -487,14 +487,14 @@ TEST_F(ProgramWindowsTest, TheStoredModelFollowsKeysSavedInSetupOrTheSettingsOrF
     EXPECT_EQ(shell->settings().model(), "ministral-3b-2512") << "saved in the settings";
     EXPECT_EQ(pickerShows(), "ministral-3b-2512");
 
-    shell->showMainWindow();
+    shell->showEditorWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor().model().availableModels().empty(); }, 5'000));
     EXPECT_EQ(editor().model().modelId(), "ministral-3b-2512") << "the editor shows the stored model";
 
     // A key found in the keyring at start, the stored model another provider's.
     storeKey(Provider::mistral, QString());
     storeKey(Provider::openrouter, QStringLiteral("or-1"));
-    shell->showMainWindow();
+    shell->showEditorWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().model().modelId() == "openrouter/free"; }, 5'000));
     EXPECT_EQ(shell->settings().model(), "openrouter/free");
 }
@@ -503,7 +503,7 @@ TEST_F(ProgramWindowsTest, ALanguageChangeReachesEveryBuiltWindowButTheEditorsTi
 {
     trust->trusted = false;
     launch();
-    shell->showMainWindow();
+    shell->showEditorWindow();
     shell->showSettingsWindow();
     shell->showHelpWindow();
     ASSERT_NE(setup(), nullptr);

@@ -1,6 +1,6 @@
 #include "app/shell/windows/ShellEditorWindow.h"
 
-#include "app/editor/view/MainWindow.h"
+#include "app/editor/view/EditorWindow.h"
 #include "core/storage/Storage.h"
 
 namespace ww {
@@ -20,7 +20,7 @@ ShellEditorWindow::ShellEditorWindow(AppShell &shell, const ProgramServices &ser
     model_->onOpenSettings = shellOperation(shell, &AppShell::showSettingsWindow);
     model_->onOpenKeySettings = shellOperation(shell, &AppShell::showKeySettings);
     model_->onOpenHelp = shellOperation(shell, &AppShell::showHelpWindow);
-    controller_ = std::make_unique<MainWindowController>(model_.get());
+    controller_ = std::make_unique<EditorWindowController>(model_.get());
 }
 
 ShellEditorWindow::~ShellEditorWindow() = default;

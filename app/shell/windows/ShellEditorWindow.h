@@ -3,7 +3,7 @@
 #include "app/shell/AppShell.h"
 #include "app/shell/ShellWindows.h"
 #include "app/editor/MainViewModel.h"
-#include "app/editor/view/MainWindowController.h"
+#include "app/editor/view/EditorWindowController.h"
 #include "app/editor/view/UnkeptTextQuestion.h"
 #include "app/shell/windows/ProgramServices.h"
 
@@ -12,7 +12,7 @@
 namespace ww {
 
 // The editor window as the shell drives it: the MainViewModel over the program's services, and
-// its MainWindowController.
+// its EditorWindowController.
 class ShellEditorWindow final : public EditorWindowControlling {
 public:
     // Builds the model and the window with the shell's settings and current language; shows nothing.
@@ -27,14 +27,14 @@ public:
     void showNoTrayNotice() override;
 
     MainViewModel &model() const { return *model_; }
-    MainWindowController &controller() const { return *controller_; }
+    EditorWindowController &controller() const { return *controller_; }
 
 private:
     // Whether the typed text may go: at once when there is none, else as the user answers.
     bool mayLoseText(UnkeptTextLoss loss);
 
     std::unique_ptr<MainViewModel> model_;
-    std::unique_ptr<MainWindowController> controller_; // after the model: the window goes first
+    std::unique_ptr<EditorWindowController> controller_; // after the model: the window goes first
 };
 
 } // namespace ww

@@ -4,8 +4,8 @@
 #include "app/placement/WindowPlacement.h"
 #include "app/editor/MainViewModel.h"
 #include "app/editor/view/EditorView.h"
-#include "app/editor/view/MainWindow.h"
-#include "app/editor/view/MainWindowController.h"
+#include "app/editor/view/EditorWindow.h"
+#include "app/editor/view/EditorWindowController.h"
 #include "app/editor/view/ReviewPanel.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/editor/EditorFixture.h"
@@ -61,7 +61,7 @@ TEST_F(EditorWindowOnTheDesktop, FromTheFirstKeystrokeToTheReplacedText)
                                          .clipboard = std::make_shared<FakeClipboard>(),
                                          .strings = MainStrings(Localizer("en", {}))});
     model.reload();
-    MainWindowController controller(&model);
+    EditorWindowController controller(&model);
     QWidget *window = controller.window();
     window->show();
     window->activateWindow();
@@ -132,7 +132,7 @@ TEST_F(EditorWindowOnTheDesktop, AWindowTallerThanTheScreenKeepsItsTitleBarAndBo
     editor.correctors->thenFail(QStringLiteral("The provider said:\n").repeated(80), RetryKind::authentication);
     model.setInput(QStringLiteral("Helo"));
     runToCompletion(model.correct());
-    MainWindowController controller(&model);
+    EditorWindowController controller(&model);
     QWidget *window = controller.window();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
@@ -152,7 +152,7 @@ TEST_F(EditorWindowOnTheDesktop, AWindowTallerThanTheScreenKeepsItsTitleBarAndBo
 TEST_F(EditorWindowOnTheDesktop, TheWindowOffersNoMaximiseAndKeepsItsHeight)
 {
     OfflineEditor editor;
-    MainWindowController controller(&editor.model);
+    EditorWindowController controller(&editor.model);
     QWidget *window = controller.window();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
@@ -201,7 +201,7 @@ QRect workArea()
 TEST_F(EditorWindowOnTheDesktop, AFirstShowIsCentredAndEveryShowKeepsTheWholeFrameInTheWorkArea)
 {
     OfflineEditor editor;
-    MainWindowController controller(&editor.model);
+    EditorWindowController controller(&editor.model);
     QWidget *window = controller.window();
     new WindowPlacement(window);
     const QRect area = workArea();

@@ -2,8 +2,8 @@
 
 #include "app/editor/view/EditorView.h"
 #include "app/editor/view/ErrorNotice.h"
-#include "app/editor/view/MainWindow.h"
-#include "app/editor/view/MainWindowController.h"
+#include "app/editor/view/EditorWindow.h"
+#include "app/editor/view/EditorWindowController.h"
 #include "app/editor/view/ReviewPanel.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -23,10 +23,10 @@ struct EditorWindowFixture : EditorFixture {
         services.strings = MainStrings(Localizer(language, {}));
         model = std::make_unique<MainViewModel>(services);
         model->reload();
-        controller = std::make_unique<MainWindowController>(model.get());
+        controller = std::make_unique<EditorWindowController>(model.get());
     }
 
-    MainWindow *view() const { return controller->content(); }
+    EditorWindow *view() const { return controller->content(); }
     QWidget *window() const { return controller->window(); }
 
     void show()
@@ -45,7 +45,7 @@ struct EditorWindowFixture : EditorFixture {
     }
 
     std::unique_ptr<MainViewModel> model;
-    std::unique_ptr<MainWindowController> controller;
+    std::unique_ptr<EditorWindowController> controller;
 };
 
 } // namespace ww::test

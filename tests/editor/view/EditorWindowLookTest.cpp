@@ -100,8 +100,8 @@ void open(EditorWindowFixture &f, const QString &language)
     f.model = std::make_unique<MainViewModel>(f.deps());
     f.model->setStrings(MainStrings(Localizer(language, {})));
     f.model->reload();
-    f.controller = std::make_unique<MainWindowController>(f.model.get());
-    f.window()->resize(MainWindowController::minimumContentWidth, 400);
+    f.controller = std::make_unique<EditorWindowController>(f.model.get());
+    f.window()->resize(EditorWindowController::minimumContentWidth, 400);
     f.show();
 }
 

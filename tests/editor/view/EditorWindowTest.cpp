@@ -353,7 +353,7 @@ TEST(EditorWindow, TabStopsGoOnceRoundTheWindowInReadingOrder)
     f.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
 
-    MainWindow *v = f.view();
+    EditorWindow *v = f.view();
     std::vector<QWidget *> expected{v->settingsButton(), v->noTrayNotice()->dismissButton(), v->modelPicker(),
                                     v->stylePicker(),    v->languagePicker(),                 v->presetPicker(),
                                     v->savePresetButton(), v->editor()->editor(),             v->helpButton(),
@@ -394,7 +394,7 @@ TEST(EditorWindow, EditorMaxHeightFollowsTheScreenAndTheReview)
     };
     for (const Case &c : {Case{1000, false, 800}, Case{1000, true, 300}, Case{250, false, 200}, Case{250, true, 90},
                           Case{std::nullopt, false, 640}, Case{std::nullopt, true, 240}})
-        EXPECT_EQ(MainWindow::editorMaxHeight(c.visible, c.review), c.expected);
+        EXPECT_EQ(EditorWindow::editorMaxHeight(c.visible, c.review), c.expected);
 
     // The room the rest of the column leaves in a window on that screen caps the share.
     struct RoomCase {
@@ -403,7 +403,7 @@ TEST(EditorWindow, EditorMaxHeightFollowsTheScreenAndTheReview)
         int expected;
     };
     for (const RoomCase &c : {RoomCase{false, 500, 500}, RoomCase{true, 500, 300}, RoomCase{false, 50, 90}, RoomCase{true, -20, 90}})
-        EXPECT_EQ(MainWindow::editorMaxHeight(1000, c.review, c.room), c.expected) << c.room;
+        EXPECT_EQ(EditorWindow::editorMaxHeight(1000, c.review, c.room), c.expected) << c.room;
 }
 
 TEST(EditorWindow, EditorGrowsWithItsTextBetweenItsLimits)

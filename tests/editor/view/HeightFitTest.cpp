@@ -32,7 +32,7 @@ TEST(HeightFit, KeepsTheTopUnlessTheBottomWouldLeaveTheVisibleArea)
     }
 }
 
-TEST(MainWindowController, TheWindowTakesTheContentHeightAndOnlyItsWidthCanChange)
+TEST(EditorWindowController, TheWindowTakesTheContentHeightAndOnlyItsWidthCanChange)
 {
     EditorWindowFixture f;
     f.show();
@@ -41,7 +41,7 @@ TEST(MainWindowController, TheWindowTakesTheContentHeightAndOnlyItsWidthCanChang
     EXPECT_EQ(window->height(), content);
     EXPECT_EQ(window->minimumHeight(), content);
     EXPECT_EQ(window->maximumHeight(), content);
-    EXPECT_EQ(window->minimumWidth(), MainWindowController::minimumContentWidth);
+    EXPECT_EQ(window->minimumWidth(), EditorWindowController::minimumContentWidth);
 
     f.model->showReview(Review::make("I has a apple", "I have an apple"));
     f.settle();
@@ -52,7 +52,7 @@ TEST(MainWindowController, TheWindowTakesTheContentHeightAndOnlyItsWidthCanChang
     f.settle();
 }
 
-TEST(MainWindowController, AWindowOfTheContentsHeightOffersNoMaximiseAndUndoesOne)
+TEST(EditorWindowController, AWindowOfTheContentsHeightOffersNoMaximiseAndUndoesOne)
 {
     EditorWindowFixture f;
     f.show();

@@ -1,9 +1,9 @@
-#include "app/editor/view/MainWindowController.h"
+#include "app/editor/view/EditorWindowController.h"
 
 #include "app/placement/WindowPlacement.h"
 #include "app/editor/MainViewModel.h"
 #include "app/editor/view/HeightFit.h"
-#include "app/editor/view/MainWindow.h"
+#include "app/editor/view/EditorWindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,8 +15,8 @@
 
 namespace ww {
 
-MainWindowController::MainWindowController(MainViewModel *model, QObject *parent)
-    : QObject(parent), window_(std::make_unique<QWidget>()), content_(new MainWindow(model, window_.get())), model_(model)
+EditorWindowController::EditorWindowController(MainViewModel *model, QObject *parent)
+    : QObject(parent), window_(std::make_unique<QWidget>()), content_(new EditorWindow(model, window_.get())), model_(model)
 {
     window_->setWindowTitle(QStringLiteral("Wordwarden"));
     // Titled, closable, minimisable and resizable in width; no maximise, which could only leave
@@ -32,7 +32,7 @@ MainWindowController::MainWindowController(MainViewModel *model, QObject *parent
 
     // Each report is fitted after the layout pass that produced it; a report that arrives after
     // the controller went away does nothing.
-    connect(content_, &MainWindow::contentHeightChanged, this, [self = QPointer(this)](int height) {
+    connect(content_, &EditorWindow::contentHeightChanged, this, [self = QPointer(this)](int height) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, height] {
@@ -44,22 +44,22 @@ MainWindowController::MainWindowController(MainViewModel *model, QObject *parent
 
     // The limits come from the screen the window is on, which the native window tells.
     window_->winId();
-    connect(window_->windowHandle(), &QWindow::screenChanged, this, &MainWindowController::followScreen);
+    connect(window_->windowHandle(), &QWindow::screenChanged, this, &EditorWindowController::followScreen);
     followScreen();
 }
 
-MainWindowController::~MainWindowController() = default;
+EditorWindowController::~EditorWindowController() = default;
 
-MainViewModel *MainWindowController::model() const { return model_; }
+MainViewModel *EditorWindowController::model() const { return model_; }
 
-void MainWindowController::followScreen()
+void EditorWindowController::followScreen()
 {
     QScreen *screen = window_->screen();
     if (screen != screen_) {
         disconnect(screenArea_);
         screen_ = screen;
         if (screen)
-            screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, &MainWindowController::followScreen);
+            screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, &EditorWindowController::followScreen);
     }
     if (contentHeight_)
         fitHeight(*contentHeight_, Refit::afresh);
@@ -67,12 +67,12 @@ void MainWindowController::followScreen()
         content_->setScreenRoom(screen ? std::optional(screen->availableGeometry().height()) : std::nullopt, std::nullopt);
 }
 
-void MainWindowController::fitHeight(int contentHeight)
+void EditorWindowController::fitHeight(int contentHeight)
 {
     fitHeight(contentHeight, Refit::afresh);
 }
 
-void MainWindowController::fitHeight(int contentHeight, Refit refit)
+void EditorWindowController::fitHeight(int contentHeight, Refit refit)
 {
     if (refit == Refit::afresh)
         refits_ = 0;
@@ -100,12 +100,12 @@ void MainWindowController::fitHeight(int contentHeight, Refit refit)
                             visible.height() - decorations.top() - decorations.bottom());
 }
 
-QMargins MainWindowController::decorations() const
+QMargins EditorWindowController::decorations() const
 {
     return WindowPlacement::frameMargins(window_.get());
 }
 
-bool MainWindowController::eventFilter(QObject *watched, QEvent *event)
+bool EditorWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     // The window manager framed the window after the last fit, or a late resize undid it: fit
     // again, a few times at most, so that a desktop insisting on its own size does not loop.

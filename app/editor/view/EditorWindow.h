@@ -22,10 +22,10 @@ class ReviewPanel;
 // The editor window's content: one scrolling column with the header, the pickers for model,
 // style, language and preset (or the no-models row), the text editor, the button row, the error
 // notice and the review panel. Reports the height of its column whenever it changes.
-class MainWindow final : public QScrollArea {
+class EditorWindow final : public QScrollArea {
     Q_OBJECT
 public:
-    explicit MainWindow(MainViewModel *model, QWidget *parent = nullptr);
+    explicit EditorWindow(MainViewModel *model, QWidget *parent = nullptr);
 
     // The editor's tallest height: the screen's visible height times 0.3 (with a review) or 0.8
     // (800 stands in for a missing screen), and no more than the room the rest of the column

@@ -1,4 +1,4 @@
-#include "app/editor/view/MainWindow.h"
+#include "app/editor/view/EditorWindow.h"
 
 #include "app/editor/MainViewModel.h"
 #include "app/editor/view/DeletePresetQuestion.h"
@@ -99,7 +99,7 @@ void selectData(QComboBox *combo, const QVariant &value)
 
 } // namespace
 
-MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
+EditorWindow::EditorWindow(MainViewModel *model, QWidget *parent)
     : QScrollArea(parent), model_(model), column_(new QWidget)
 {
     letReturnPressFocusedButtons();
@@ -139,8 +139,8 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
         if (model_)
             model_->setInput(text);
     });
-    auto *shortcut = new QShortcut(correctKeys, this, this, &MainWindow::startCorrection, Qt::WindowShortcut);
-    auto *keypadShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this, this, &MainWindow::startCorrection,
+    auto *shortcut = new QShortcut(correctKeys, this, this, &EditorWindow::startCorrection, Qt::WindowShortcut);
+    auto *keypadShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this, this, &EditorWindow::startCorrection,
                                          Qt::WindowShortcut);
     Q_UNUSED(shortcut);
     Q_UNUSED(keypadShortcut);
@@ -150,18 +150,18 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
             model_->savePreset(presetName_);
     });
 
-    connect(model_, &MainViewModel::inputChanged, this, &MainWindow::showInput);
-    connect(model_, &MainViewModel::availableModelsChanged, this, &MainWindow::fillModels);
-    connect(model_, &MainViewModel::modelIdChanged, this, &MainWindow::showModelId);
-    connect(model_, &MainViewModel::styleChanged, this, &MainWindow::showStyle);
-    connect(model_, &MainViewModel::languagePreferenceChanged, this, &MainWindow::showLanguage);
-    connect(model_, &MainViewModel::presetsChanged, this, &MainWindow::fillPresets);
-    connect(model_, &MainViewModel::selectedPresetIdChanged, this, &MainWindow::showPreset);
-    connect(model_, &MainViewModel::stringsChanged, this, &MainWindow::applyStrings);
+    connect(model_, &MainViewModel::inputChanged, this, &EditorWindow::showInput);
+    connect(model_, &MainViewModel::availableModelsChanged, this, &EditorWindow::fillModels);
+    connect(model_, &MainViewModel::modelIdChanged, this, &EditorWindow::showModelId);
+    connect(model_, &MainViewModel::styleChanged, this, &EditorWindow::showStyle);
+    connect(model_, &MainViewModel::languagePreferenceChanged, this, &EditorWindow::showLanguage);
+    connect(model_, &MainViewModel::presetsChanged, this, &EditorWindow::fillPresets);
+    connect(model_, &MainViewModel::selectedPresetIdChanged, this, &EditorWindow::showPreset);
+    connect(model_, &MainViewModel::stringsChanged, this, &EditorWindow::applyStrings);
     for (auto signal : {&MainViewModel::isLoadingChanged, &MainViewModel::isReadingKeyChanged, &MainViewModel::errorChanged,
                         &MainViewModel::reviewChanged})
-        connect(model_, signal, this, &MainWindow::updateStates);
-    connect(model_, &MainViewModel::reviewChanged, this, &MainWindow::updateEditorHeight);
+        connect(model_, signal, this, &EditorWindow::updateStates);
+    connect(model_, &MainViewModel::reviewChanged, this, &EditorWindow::updateEditorHeight);
 
     updateIcons();
     applyStrings();
@@ -169,7 +169,7 @@ MainWindow::MainWindow(MainViewModel *model, QWidget *parent)
     updateEditorHeight();
 }
 
-QWidget *MainWindow::makeHeader()
+QWidget *EditorWindow::makeHeader()
 {
     auto *row = new QWidget(column_);
     auto *layout = new QHBoxLayout(row);
@@ -193,7 +193,7 @@ QWidget *MainWindow::makeHeader()
     return row;
 }
 
-QWidget *MainWindow::makePickerRow()
+QWidget *EditorWindow::makePickerRow()
 {
     auto *row = new QWidget(column_);
     auto *layout = new QHBoxLayout(row);
@@ -246,12 +246,12 @@ QWidget *MainWindow::makePickerRow()
         const QUuid id = presetPicker_->itemData(index).toUuid();
         model_->selectPreset(id.isNull() ? std::nullopt : std::optional(id));
     });
-    connect(savePreset_, &QToolButton::clicked, this, &MainWindow::openPresetPrompt);
-    connect(deletePreset_, &QToolButton::clicked, this, &MainWindow::askToDeletePreset);
+    connect(savePreset_, &QToolButton::clicked, this, &EditorWindow::openPresetPrompt);
+    connect(deletePreset_, &QToolButton::clicked, this, &EditorWindow::askToDeletePreset);
     return row;
 }
 
-QWidget *MainWindow::makeNoModelsRow()
+QWidget *EditorWindow::makeNoModelsRow()
 {
     auto *row = new QWidget(column_);
     auto *layout = new QHBoxLayout(row);
@@ -270,7 +270,7 @@ QWidget *MainWindow::makeNoModelsRow()
     return row;
 }
 
-QWidget *MainWindow::makeButtonRow()
+QWidget *EditorWindow::makeButtonRow()
 {
     auto *row = new QWidget(column_);
     auto *layout = new QHBoxLayout(row);
@@ -294,18 +294,18 @@ QWidget *MainWindow::makeButtonRow()
         if (model_)
             model_->clear();
     });
-    connect(correct_, &QPushButton::clicked, this, &MainWindow::startCorrection);
+    connect(correct_, &QPushButton::clicked, this, &EditorWindow::startCorrection);
     return row;
 }
 
-int MainWindow::editorMaxHeight(std::optional<int> visibleHeight, bool hasReview, std::optional<int> roomForEditor)
+int EditorWindow::editorMaxHeight(std::optional<int> visibleHeight, bool hasReview, std::optional<int> roomForEditor)
 {
     const double height = visibleHeight.value_or(800);
     const int share = static_cast<int>(std::floor(height * (hasReview ? 0.3 : 0.8)));
     return std::max(roomForEditor ? std::min(share, *roomForEditor) : share, EditorView::minimumBoxHeight);
 }
 
-void MainWindow::setScreenRoom(std::optional<int> visibleHeight, std::optional<int> columnRoom)
+void EditorWindow::setScreenRoom(std::optional<int> visibleHeight, std::optional<int> columnRoom)
 {
     if (visibleHeight == visibleHeight_ && columnRoom == columnRoom_)
         return;
@@ -314,19 +314,19 @@ void MainWindow::setScreenRoom(std::optional<int> visibleHeight, std::optional<i
     updateEditorHeight();
 }
 
-void MainWindow::startCorrection()
+void EditorWindow::startCorrection()
 {
     if (!model_ || !model_->canCorrect())
         return;
     spawn([model = model_] { return runCorrection(model); });
 }
 
-void MainWindow::showNoTrayNotice()
+void EditorWindow::showNoTrayNotice()
 {
     noTrayNotice_->show();
 }
 
-void MainWindow::openPresetPrompt()
+void EditorWindow::openPresetPrompt()
 {
     presetName_.clear();
     prompt_->nameField()->setText(presetName_);
@@ -335,7 +335,7 @@ void MainWindow::openPresetPrompt()
     prompt_->nameField()->setFocus();
 }
 
-void MainWindow::askToDeletePreset()
+void EditorWindow::askToDeletePreset()
 {
     if (!model_ || !model_->selectedPresetId())
         return;
@@ -355,7 +355,7 @@ void MainWindow::askToDeletePreset()
     deleteQuestion_->open();
 }
 
-void MainWindow::applyStrings()
+void EditorWindow::applyStrings()
 {
     const MainStrings &s = model_->strings();
     Look::setToolTipName(settings_, s.openSettings);
@@ -387,7 +387,7 @@ void MainWindow::applyStrings()
     updateStates();
 }
 
-void MainWindow::fillModels()
+void EditorWindow::fillModels()
 {
     const bool empty = model_->availableModels().empty();
     pickerRow_->setVisible(!empty);
@@ -414,7 +414,7 @@ void MainWindow::fillModels()
     showModelId();
 }
 
-void MainWindow::fillStyles()
+void EditorWindow::fillStyles()
 {
     const QSignalBlocker blocker(stylePicker_);
     stylePicker_->clear();
@@ -424,7 +424,7 @@ void MainWindow::fillStyles()
     showStyle();
 }
 
-QString MainWindow::automaticLanguageEntry() const
+QString EditorWindow::automaticLanguageEntry() const
 {
     // The detector's verdict on the text as typed; no verdict (no text, too little of it) is not named.
     const MainStrings &s = model_->strings();
@@ -432,7 +432,7 @@ QString MainWindow::automaticLanguageEntry() const
     return verdict == DetectedLanguage::unknown ? s.autoLanguageUndetected : s.autoLanguage(s.languageName(verdict));
 }
 
-void MainWindow::fillLanguages()
+void EditorWindow::fillLanguages()
 {
     const QSignalBlocker blocker(languagePicker_);
     const MainStrings &s = model_->strings();
@@ -455,7 +455,7 @@ void MainWindow::fillLanguages()
     showLanguage();
 }
 
-void MainWindow::fillPresets()
+void EditorWindow::fillPresets()
 {
     const QSignalBlocker blocker(presetPicker_);
     presetPicker_->clear();
@@ -466,18 +466,18 @@ void MainWindow::fillPresets()
     showPreset();
 }
 
-void MainWindow::showModelId() { selectData(modelPicker_, model_->modelId()); }
-void MainWindow::showStyle() { selectData(stylePicker_, static_cast<int>(model_->style())); }
-void MainWindow::showLanguage() { selectData(languagePicker_, static_cast<int>(model_->languagePreference())); }
+void EditorWindow::showModelId() { selectData(modelPicker_, model_->modelId()); }
+void EditorWindow::showStyle() { selectData(stylePicker_, static_cast<int>(model_->style())); }
+void EditorWindow::showLanguage() { selectData(languagePicker_, static_cast<int>(model_->languagePreference())); }
 
-void MainWindow::showPreset()
+void EditorWindow::showPreset()
 {
     const std::optional<QUuid> &id = model_->selectedPresetId();
     selectData(presetPicker_, id ? QVariant(*id) : QVariant(QUuid()));
     deletePreset_->setEnabled(id.has_value());
 }
 
-void MainWindow::showInput()
+void EditorWindow::showInput()
 {
     editor_->setText(model_->input());
     if (languagePicker_->count() > 0) {
@@ -487,7 +487,7 @@ void MainWindow::showInput()
     updateStates();
 }
 
-void MainWindow::updateStates()
+void EditorWindow::updateStates()
 {
     const bool loading = model_->isLoading();
     const MainStrings &s = model_->strings();
@@ -499,7 +499,7 @@ void MainWindow::updateStates()
     scheduleHeightReport();
 }
 
-void MainWindow::updateEditorHeight()
+void EditorWindow::updateEditorHeight()
 {
     std::optional<int> room;
     if (columnRoom_)
@@ -507,7 +507,7 @@ void MainWindow::updateEditorHeight()
     editor_->setMaxHeight(editorMaxHeight(visibleHeight_, model_->review().has_value(), room));
 }
 
-void MainWindow::updateIcons()
+void EditorWindow::updateIcons()
 {
     const QColor text = palette().color(QPalette::ButtonText);
     settings_->setIcon(symbolIcon(QStringLiteral("gearshape"), text));
@@ -520,33 +520,33 @@ void MainWindow::updateIcons()
         Look::setTextColor(caption, secondary);
 }
 
-void MainWindow::changeEvent(QEvent *event)
+void EditorWindow::changeEvent(QEvent *event)
 {
     QScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         updateIcons();
 }
 
-int MainWindow::contentHeight() const
+int EditorWindow::contentHeight() const
 {
     QLayout *layout = column_->layout();
     const int width = viewport()->width();
     return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
 }
 
-int MainWindow::neededWidth() const
+int EditorWindow::neededWidth() const
 {
     return column_->layout()->totalMinimumSize().width() + verticalScrollBar()->sizeHint().width();
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == column_ && event->type() == QEvent::LayoutRequest) || (watched == viewport() && event->type() == QEvent::Resize))
         scheduleHeightReport();
     return QScrollArea::eventFilter(watched, event);
 }
 
-void MainWindow::scheduleHeightReport()
+void EditorWindow::scheduleHeightReport()
 {
     // Reported after the layout pass that produced it, once per turn of the event loop.
     if (reportQueued_)

@@ -12,21 +12,21 @@ class QScreen;
 namespace ww {
 
 class MainViewModel;
-class MainWindow;
+class EditorWindow;
 
 // Owns the editor window and keeps it exactly as tall as its content reports, up to the visible
 // height of the screen it is on; the user changes only the width, never below 700. A window whose
 // height follows its content offers no maximise. Closing the window hides it.
-class MainWindowController final : public QObject {
+class EditorWindowController final : public QObject {
     Q_OBJECT
 public:
     static constexpr int minimumContentWidth = 700;
 
-    explicit MainWindowController(MainViewModel *model, QObject *parent = nullptr);
-    ~MainWindowController() override;
+    explicit EditorWindowController(MainViewModel *model, QObject *parent = nullptr);
+    ~EditorWindowController() override;
 
     QWidget *window() const { return window_.get(); }
-    MainWindow *content() const { return content_; }
+    EditorWindow *content() const { return content_; }
     MainViewModel *model() const;
 
     // Fits the window to a content height in device-independent pixels.
@@ -47,7 +47,7 @@ private:
     void fitHeight(int contentHeight, Refit refit);
 
     std::unique_ptr<QWidget> window_;
-    MainWindow *content_;
+    EditorWindow *content_;
     QPointer<MainViewModel> model_;
     QPointer<QScreen> screen_;
     QMetaObject::Connection screenArea_;
