@@ -2,10 +2,7 @@
 
 #include "app/hotkey/registration/OtherInstanceMonitor.h"
 #include "app/settings/view/SystemSavePanel.h"
-#include "app/shell/windows/ShellEditorWindow.h"
-#include "app/shell/windows/ShellHelpWindow.h"
-#include "app/shell/windows/ShellSettingsWindow.h"
-#include "app/shell/windows/ShellSetupWindow.h"
+#include "app/shell/windows/ProgramWindows.h"
 #include "app/settings/shortcut/ShortcutRecorder.h"
 #include "app/updates/StandardUpdaterController.h"
 #include "core/providers/HttpExchange.h"
@@ -131,13 +128,19 @@ Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorM
                                        .correctors = std::move(correctors)}),
       updates_(desktopUpdater(*settings_, [this] { return shell().localizer(); })),
       windows_(desktopWindowServices()),
-      app_(AppShell::Parts{.settings = settings_,
-                              .logger = *logger_,
-                              .shortcuts = shortcuts_.get(),
-                              .updates = *updates_,
-                              .builders = *this,
-                              .trayAvailable = std::move(trayAvailable),
-                              .waylandSession = currentDisplaySession() == DisplaySession::wayland}),
+      shell_(std::make_unique<AppShell>(AppShell::Parts{
+          .settings = settings_,
+          .logger = *logger_,
+          .shortcuts = shortcuts_.get(),
+          .updates = *updates_,
+          .windows = programWindows(services_, windows_),
+          .registerServices =
+              [](CorrectionServiceProvider &provider, std::function<void()> reopen, std::function<bool()> correctSelection) {
+                  return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
+              },
+          .otherInstances = [logger = logger_] { return std::make_unique<RunningCopies>(*logger); },
+          .trayAvailable = std::move(trayAvailable),
+          .waylandSession = currentDisplaySession() == DisplaySession::wayland})),
       terminationSignals_(std::make_unique<TerminationSignals>(shellOperation(shell(), &AppShell::terminate)))
 {
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &shell(), [this] { endCorrection(); });
@@ -161,8 +164,29 @@ void Program::endCorrection()
 
 Program::~Program() = default;
 
-std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppShell &shell,
-                                                                        CorrectionGraphStandIns standIns)
+void Program::scheduleLaunch()
+{
+    QTimer::singleShot(0, shell_.get(), [this] { launch(); });
+}
+
+void Program::launch()
+{
+    shell_->launch(correctionGraph());
+}
+
+int Program::run()
+{
+    scheduleLaunch();
+    const int code = QApplication::exec();
+    // What the windows left running (a key read the editor began) is cancelled as they go and ends
+    // on these last turns of the loop, not as a frame left behind at exit.
+    shell_->closeWindowsForExit();
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    return code;
+}
+
+std::shared_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(CorrectionGraphStandIns standIns)
 {
     const ProgramAdapters adapters{
         .settings = settings_,
@@ -173,46 +197,9 @@ std::unique_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(AppShell
         .sound = standIns.sound ? std::move(standIns.sound) : services_.sound,
         .loans = loans_,
     };
-    return std::make_unique<DesktopCorrectionGraph>(adapters, shell.localizer(), shellHooks(shell),
+    return std::make_shared<DesktopCorrectionGraph>(adapters, shell_->localizer(), shellHooks(*shell_),
                                                     std::move(standIns.deadline));
 }
-
-std::unique_ptr<CorrectionGraph> Program::buildCorrectionGraph(AppShell &shell)
-{
-    return desktopCorrectionGraph(shell, {});
-}
-
-ServicesRegistration Program::registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                               std::function<bool()> correctSelection)
-{
-    return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
-}
-
-std::unique_ptr<OtherInstanceChecking> Program::makeOtherInstances(AppShell &shell)
-{
-    return std::make_unique<RunningCopies>(shell.logger());
-}
-
-std::unique_ptr<EditorWindowControlling> Program::makeEditorWindowController(AppShell &shell)
-{
-    return std::make_unique<ShellEditorWindow>(shell, services_);
-}
-
-std::unique_ptr<SettingsWindowControlling> Program::makeSettingsWindowController(AppShell &shell)
-{
-    return std::make_unique<ShellSettingsWindow>(shell, services_, windows_);
-}
-
-std::unique_ptr<HelpWindowControlling> Program::makeHelpWindowController(AppShell &shell)
-{
-    return std::make_unique<ShellHelpWindow>(shell);
-}
-
-void Program::checkSetup(AppShell &shell)
-{
-    ShellSetupWindow::check(shell, services_, windows_);
-}
-
 
 void keepHeapCompact()
 {

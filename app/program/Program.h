@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/program/DesktopCorrectionGraph.h"
-#include "app/shell/WordwardenApp.h"
+#include "app/shell/AppShell.h"
 #include "app/shell/windows/ProgramServices.h"
 #include "app/shell/windows/WindowServices.h"
 #include "platform/linux/journal/JournalHotkeyLogger.h"
@@ -20,47 +20,42 @@ struct CorrectionGraphStandIns {
     std::shared_ptr<HotkeyLogging> logger;
 };
 
-// The program on this desktop, made once by main. Its members, in the order they are made: the
-// settings store, then each of the desktop's adapters once (the logger, the clipboard, the keyring,
-// the global-shortcut package), the services the shortcut and the windows share, the update
-// controller, the desktop's window pieces, and the application with its shell. The shell's launch
-// then builds, in its order, the localizer, the tray item and the correction graph (the indicator
-// before the coordinator, which shows on it); the windows are built on first use. Everything the shell asks to be built is built here, over these
-// members, which outlive every window and correction. Main thread.
-class Program : public AppShell::Builders {
+// The program on this desktop, made once by main, and the one place it is built. Its members, in the
+// order they are made: the settings store, then each of the desktop's adapters once (the logger,
+// the clipboard, the keyring, the global-shortcut package), the services the shortcut and the
+// windows share, the update controller, the desktop's window pieces, and the shell over them with
+// the recipes of its windows, which it makes on first use. At launch the program builds the
+// correction graph (the indicator before the coordinator, which shows on it) and hands it to the
+// shell's launch sequence. Every member outlives every window and correction. Main thread.
+class Program {
 public:
     // `trayAvailable`: whether the desktop shows tray icons (a probe on a test desktop without a tray
     // says yes, so that no editor window opens at launch). `correctors`: a probe's in place of the
     // live ones.
     explicit Program(std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
                      std::shared_ptr<CorrectorMaking> correctors = nullptr);
-    ~Program() override;
+    virtual ~Program();
 
-    AppShell &shell() const { return app_.shell(); }
+    AppShell &shell() const { return *shell_; }
     // Queues the launch sequence, then runs the event loop until the program quits.
-    int run() { return app_.run(); }
+    int run();
     // Queues the launch sequence for the loop's first turn.
-    void scheduleLaunch() { app_.scheduleLaunch(); }
+    void scheduleLaunch();
     // Once the loop has ended (Quit, a termination signal, the session's end): every clipboard a
     // correction borrowed is put back now, the waits that borrow it stop, and the loop gets up to a
     // second to let those roads finish. Runs on QCoreApplication::aboutToQuit.
     void endCorrection();
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) override;
-    ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                          std::function<bool()> correctSelection) override;
-    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) override;
-    std::unique_ptr<EditorWindowControlling> makeEditorWindowController(AppShell &shell) override;
-    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) override;
-    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) override;
-    void checkSetup(AppShell &shell) override;
-
 protected:
+    // The correction graph the launch hands the shell; a probe builds its own.
+    virtual std::shared_ptr<CorrectionGraph> correctionGraph() { return desktopCorrectionGraph({}); }
     // The graph over this program's adapters and services; a probe gives its stand-ins.
-    std::unique_ptr<DesktopCorrectionGraph> desktopCorrectionGraph(AppShell &shell, CorrectionGraphStandIns standIns);
+    std::shared_ptr<DesktopCorrectionGraph> desktopCorrectionGraph(CorrectionGraphStandIns standIns);
     const ProgramServices &services() const { return services_; }
 
 private:
+    void launch();
+
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<JournalHotkeyLogger> logger_;
     std::shared_ptr<X11Clipboard> clipboard_;
@@ -69,7 +64,7 @@ private:
     ProgramServices services_;
     std::unique_ptr<AppUpdates> updates_;
     WindowServices windows_;
-    WordwardenApp app_; // its shell uses every member above
+    std::unique_ptr<AppShell> shell_; // uses every member above
     std::unique_ptr<TerminationSignals> terminationSignals_; // after the shell it ends
 };
 

@@ -60,7 +60,7 @@ AppShell::AppShell(Parts parts, QObject *parent)
 
 AppShell::~AppShell() = default;
 
-void AppShell::launch()
+void AppShell::launch(std::shared_ptr<CorrectionGraph> graph)
 {
     // An accessory program: no window at start, and closing windows never ends it.
     QApplication::setQuitOnLastWindowClosed(quitsOnLastWindowClosed());
@@ -90,9 +90,9 @@ void AppShell::launch()
     if (OtherInstanceChecking *others = otherInstances())
         statusItemController_->showsOtherInstanceWarning = others->check();
     statusItemController_->refreshTitles();
-    // The correction graph and the Services provider, the updater, the subscription to the app
-    // language and, after launch has returned, the setup check.
-    buildCorrectionServices();
+    // The correction graph in this language and the Services provider, the updater, the
+    // subscription to the app language and, after launch has returned, the setup check.
+    offerCorrections(std::move(graph));
     parts_.updates.start();
     subscribeToLanguage();
     scheduleSetupCheck();
@@ -129,8 +129,8 @@ std::optional<QString> AppShell::undoShortcutText() const
 
 OtherInstanceChecking *AppShell::otherInstances()
 {
-    if (!otherInstances_)
-        otherInstances_ = parts_.builders.makeOtherInstances(*this);
+    if (!otherInstances_ && parts_.otherInstances)
+        otherInstances_ = parts_.otherInstances();
     return otherInstances_.get();
 }
 
@@ -146,11 +146,12 @@ void AppShell::menuAboutToShow()
     }
 }
 
-void AppShell::buildCorrectionServices()
+void AppShell::offerCorrections(std::shared_ptr<CorrectionGraph> graph)
 {
-    graph_ = parts_.builders.buildCorrectionGraph(*this);
+    graph_ = std::move(graph);
     if (!graph_)
         return;
+    graph_->applyLanguage(localizer_);
     serviceProvider_ = std::make_unique<CorrectionServiceProvider>([self = QPointer<AppShell>(this)](QString text, WritingStyle style) {
         return self && self->handOverServiceRequest(std::move(text), style);
     });
@@ -159,7 +160,7 @@ void AppShell::buildCorrectionServices()
             self->reopen();
     };
     const auto correctSelection = [self = QPointer<AppShell>(this)] { return self && self->pressForCommand(); };
-    servicesRegistration_ = parts_.builders.registerServices(*serviceProvider_, reopen, correctSelection);
+    servicesRegistration_ = parts_.registerServices(*serviceProvider_, reopen, correctSelection);
     graph_->startRegistrationMonitor();
 }
 
@@ -214,7 +215,7 @@ void AppShell::scheduleSetupCheck()
     QPointer<AppShell> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
-            self->parts_.builders.checkSetup(*self);
+            self->parts_.windows.checkSetup(*self);
     });
 }
 
@@ -258,7 +259,8 @@ void AppShell::applyLanguage(const QString &language)
 void AppShell::showEditorWindow(const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run)
 {
     if (!editorWindowController_) {
-        editorWindowController_ = parts_.builders.makeEditorWindowController(*this);
+        if (parts_.windows.editor)
+            editorWindowController_ = parts_.windows.editor(*this);
         if (!editorWindowController_)
             return;
         adopt(editorWindowController_->window());
@@ -275,7 +277,8 @@ void AppShell::showEditorWindow(const std::optional<CorrectionReview> &review, c
 bool AppShell::makeSettingsWindow()
 {
     if (!settingsWindowController_) {
-        settingsWindowController_ = parts_.builders.makeSettingsWindowController(*this);
+        if (parts_.windows.settings)
+            settingsWindowController_ = parts_.windows.settings(*this);
         if (!settingsWindowController_)
             return false;
         adopt(settingsWindowController_->window());
@@ -300,7 +303,8 @@ void AppShell::showKeySettings()
 void AppShell::showHelpWindow()
 {
     if (!helpWindowController_) {
-        helpWindowController_ = parts_.builders.makeHelpWindowController(*this);
+        if (parts_.windows.help)
+            helpWindowController_ = parts_.windows.help(*this);
         if (!helpWindowController_)
             return;
         adopt(helpWindowController_->window());

@@ -27,45 +27,41 @@
 
 namespace ww {
 
-// The launch sequence and the window management of the program: at launch and on first use it
-// builds, through the program's builders, the tray item, the correction graph and the windows, and
-// owns them for the life of the process. Main thread.
+// The launch sequence and the window management of the program: it is told at launch the correction
+// graph the program built, makes the windows on first use from the recipes it was given, and owns
+// them for the life of the process. Main thread.
 class AppShell final : public QObject {
     Q_OBJECT
 public:
-    // What the shell builds at launch and on first use: the program gives this desktop's, a test
-    // its doubles. A builder answering nothing is a part this build does not have: the shell then
-    // leaves that part out (no window, no graph), it never stands in for it.
-    class Builders {
-    public:
-        virtual ~Builders() = default;
-        // At launch: the hotkey correction graph (the indicator, the coordinator, the shortcut's
-        // listener and the registration monitor), then the Services provider's registration on the
-        // bus, which also takes what the desktop's opening the running program again does and what
-        // the program's command --correct-selection does: a press of the global shortcut, answering
-        // whether its correction will run.
-        virtual std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) = 0;
-        virtual ServicesRegistration registerServices(CorrectionServiceProvider &provider, std::function<void()> reopen,
-                                                      std::function<bool()> correctSelection) = 0;
-        // On first read: the monitor of the program's other running copies.
-        virtual std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &shell) = 0;
-        // On first use: the windows.
-        virtual std::unique_ptr<EditorWindowControlling> makeEditorWindowController(AppShell &shell) = 0;
-        virtual std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) = 0;
-        virtual std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) = 0;
-        // After launch has returned: SetupLaunch's decision, which shows the setup window through
-        // setSetupWindowController().
-        virtual void checkSetup(AppShell &shell) = 0;
+    // Each window, made over the shell the first time it is shown; none is a window this build does
+    // not have. The setup check runs after launch has returned and shows the setup window through
+    // setSetupWindowController().
+    struct Windows {
+        std::function<std::unique_ptr<EditorWindowControlling>(AppShell &)> editor;
+        std::function<std::unique_ptr<SettingsWindowControlling>(AppShell &)> settings;
+        std::function<std::unique_ptr<HelpWindowControlling>(AppShell &)> help;
+        std::function<void(AppShell &)> checkSetup = [](AppShell &) {};
     };
 
     // What the shell is made over: the program's one settings store, logger, shortcut package
-    // and update controller, which outlive it, and its builders.
+    // and update controller, which outlive it, and the recipes of its windows.
     struct Parts {
         std::shared_ptr<SettingsStore> settings;
         HotkeyLogging &logger;
         GlobalShortcuts *shortcuts = nullptr; // none: this build has no global shortcut
         AppUpdates &updates;
-        Builders &builders;
+        Windows windows;
+        // Puts the Services provider on the bus with what the desktop's opening the running program
+        // again does and what the program's command --correct-selection does: a press of the global
+        // shortcut, answering whether its correction will run.
+        std::function<ServicesRegistration(CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                           std::function<bool()> correctSelection)>
+            registerServices = [](CorrectionServiceProvider &, std::function<void()>, std::function<bool()>) {
+                return ServicesRegistration::busUnavailable;
+            };
+        // The monitor of the program's other running copies, made on its first read; none: this
+        // build has no monitor.
+        std::function<std::unique_ptr<OtherInstanceChecking>()> otherInstances;
         std::function<QStringList()> preferredLanguages = &Localizer::systemPreferredLanguages;
         // Ends the loop whatever the windows say: quit() would ask them first, and the editor and
         // settings windows answer a close by hiding.
@@ -79,8 +75,9 @@ public:
     explicit AppShell(Parts parts, QObject *parent = nullptr);
     ~AppShell() override;
 
-    // The launch sequence.
-    void launch();
+    // The launch sequence, with the correction graph (the indicator, the coordinator, the shortcut's
+    // listener and the registration monitor) the program built for it; none: this build has none.
+    void launch(std::shared_ptr<CorrectionGraph> graph = nullptr);
     // The user started the program again while it runs: the editor window; answers false.
     bool reopen();
     // Closing windows never ends the program.
@@ -140,7 +137,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildCorrectionServices();
+    void offerCorrections(std::shared_ptr<CorrectionGraph> graph);
     // Hands a Services request to the flow and answers whether it will run: not when a correction
     // runs, nor when a request handed over before is still waiting on the event loop to start (it
     // starts first, and this one then finds it running).

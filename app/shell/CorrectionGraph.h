@@ -10,7 +10,7 @@ namespace ww {
 
 // The hotkey correction graph as the application shell keeps it: the coordinator with the
 // indicator panel, the selection and paste services, the hotkey listener and the registration
-// monitor, built once at launch by the program (AppShell::Builders::buildCorrectionGraph).
+// monitor, built once at launch by the program and handed to the shell's launch sequence.
 class CorrectionGraph {
 public:
     virtual ~CorrectionGraph() = default;

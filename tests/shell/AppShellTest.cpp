@@ -1,7 +1,6 @@
 // The application shell over doubles of every part: the order of the launch, the tray menu it makes,
 // the windows built on first use and hidden on close, and the language change.
 #include "app/shell/AppShell.h"
-#include "app/shell/WordwardenApp.h"
 #include "tests/support/fakes/FakeCorrectionGraph.h"
 #include "tests/support/fakes/FakeGlobalShortcuts.h"
 #include "tests/support/fakes/FakeUpdates.h"
@@ -101,57 +100,59 @@ public:
     void stopPolling() override { note("stopPolling"); }
 };
 
-// The program's builders as doubles: each logs what it builds.
-class LoggingBuilders final : public AppShell::Builders {
+// What the program gives the shell, as doubles: each logs what it makes or does.
+class LoggingParts {
 public:
-    LoggingBuilders(Log &log, bool &othersRunning) : log_(log), othersRunning_(othersRunning) {}
+    LoggingParts(Log &log, bool &othersRunning) : log_(log), othersRunning_(othersRunning) {}
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &) override
+    // The graph the launch is handed; it logs each language it is told.
+    std::shared_ptr<CorrectionGraph> correctionGraph()
     {
         if (!withGraph)
             return nullptr;
-        log_.push_back("graph");
-        auto graph = std::make_unique<FakeCorrectionGraph>();
-        graph->onMonitorStart = [this] { log_.push_back("registrationMonitor.start"); };
-        this->graph = graph.get();
-        return graph;
+        auto made = std::make_shared<FakeCorrectionGraph>();
+        made->onLanguage = [this](const QString &language) { log_.push_back("graph.language " + language.toStdString()); };
+        made->onMonitorStart = [this] { log_.push_back("registrationMonitor.start"); };
+        graph = made.get();
+        return made;
+    }
+    AppShell::Windows windows()
+    {
+        AppShell::Windows windows;
+        windows.editor = [this](AppShell &) -> std::unique_ptr<EditorWindowControlling> {
+            if (!withEditor)
+                return nullptr;
+            log_.push_back("editor.build");
+            return std::make_unique<FakeEditor>(log_, "editor");
+        };
+        windows.settings = [this](AppShell &) {
+            log_.push_back("settings.build");
+            return std::make_unique<FakeSettings>(log_, "settings");
+        };
+        windows.help = [this](AppShell &) {
+            log_.push_back("help.build");
+            return std::make_unique<FakeHelp>(log_, "help");
+        };
+        windows.checkSetup = [this](AppShell &shell) {
+            if (onSetupCheck)
+                onSetupCheck(shell);
+            else
+                log_.push_back("setupCheck");
+        };
+        return windows;
     }
     ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()> reopen,
-                                          std::function<bool()> correctSelection) override
+                                          std::function<bool()> correctSelection)
     {
         log_.push_back("services.register");
         this->reopen = std::move(reopen);
         this->correctSelection = std::move(correctSelection);
         return ServicesRegistration::registered;
     }
-    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &) override
+    std::unique_ptr<OtherInstanceChecking> otherInstances()
     {
         log_.push_back("otherInstances.make");
         return std::make_unique<CountingInstances>(log_, othersRunning_);
-    }
-    std::unique_ptr<EditorWindowControlling> makeEditorWindowController(AppShell &) override
-    {
-        if (!withEditor)
-            return nullptr;
-        log_.push_back("editor.build");
-        return std::make_unique<FakeEditor>(log_, "editor");
-    }
-    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &) override
-    {
-        log_.push_back("settings.build");
-        return std::make_unique<FakeSettings>(log_, "settings");
-    }
-    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &) override
-    {
-        log_.push_back("help.build");
-        return std::make_unique<FakeHelp>(log_, "help");
-    }
-    void checkSetup(AppShell &shell) override
-    {
-        if (onSetupCheck)
-            onSetupCheck(shell);
-        else
-            log_.push_back("setupCheck");
     }
 
     // A build without the editor window or without the correction graph.
@@ -181,7 +182,12 @@ protected:
             .logger = logger,
             .shortcuts = &shortcutPackage,
             .updates = updates,
-            .builders = builders,
+            .windows = made.windows(),
+            .registerServices = [this](CorrectionServiceProvider &provider, std::function<void()> reopen,
+                                       std::function<bool()> correctSelection) {
+                return made.registerServices(provider, std::move(reopen), std::move(correctSelection));
+            },
+            .otherInstances = [this] { return made.otherInstances(); },
             .preferredLanguages = [] { return QStringList{"fr-FR"}; },
             .terminate = [this] { log.push_back("terminate"); },
             .trayAvailable = [this] { return trayAvailable; },
@@ -192,9 +198,11 @@ protected:
     std::unique_ptr<AppShell> launched()
     {
         auto shell = std::make_unique<AppShell>(parts());
-        shell->launch();
+        shell->launch(made.correctionGraph());
         QCoreApplication::processEvents();
         log.clear();
+        if (graph)
+            graph->languages.clear();
         return shell;
     }
 
@@ -229,10 +237,10 @@ protected:
     // The fake package's display text of the default shortcut, Ctrl+Shift+].
     const QString defaultShortcutText = QStringLiteral("key 35 modifiers 6000000");
     FakeUpdates updates{FakeUpdates::State::unstarted};
-    LoggingBuilders builders{log, othersRunning};
-    FakeCorrectionGraph *const &graph = builders.graph;
-    std::function<void()> &reopen = builders.reopen;
-    std::function<bool()> &correctSelection = builders.correctSelection;
+    LoggingParts made{log, othersRunning};
+    FakeCorrectionGraph *const &graph = made.graph;
+    std::function<void()> &reopen = made.reopen;
+    std::function<bool()> &correctSelection = made.correctSelection;
 };
 
 TEST_F(AppShellTest, ConstructionShowsRegistersAndStartsNothing)
@@ -253,8 +261,8 @@ TEST_F(AppShellTest, ConstructionShowsRegistersAndStartsNothing)
 TEST_F(AppShellTest, LaunchRunsItsStepsInOrderAndTheSetupCheckAfterItReturned)
 {
     AppShell shell(parts());
-    shell.launch();
-    EXPECT_THAT(log, ElementsAre("otherInstances.make", "otherInstances.check", "graph",
+    shell.launch(made.correctionGraph());
+    EXPECT_THAT(log, ElementsAre("otherInstances.make", "otherInstances.check", "graph.language fr",
                                  "services.register", "registrationMonitor.start", "updater.start"));
     QCoreApplication::processEvents();
     EXPECT_EQ(log.back(), "setupCheck");
@@ -268,7 +276,7 @@ TEST_F(AppShellTest, WithoutTrayIconsTheEditorOpensAtLaunchAndSaysWhy)
 {
     trayAvailable = false;
     AppShell shell(parts());
-    shell.launch();
+    shell.launch(made.correctionGraph());
     QCoreApplication::processEvents();
     EXPECT_THAT(log, testing::IsSupersetOf({"editor.build", "editor.reload", "editor.showNoTrayNotice"}));
     EXPECT_EQ(log.back(), "setupCheck") << "the setup window, when it comes, comes in front of the editor";
@@ -303,7 +311,7 @@ TEST_F(AppShellTest, OpeningTheMenuRereadsTheShortcutAndTheOtherCopies)
 {
     AppShell shell(parts());
     shortcuts->setShortcut(correctSelectionShortcut(), std::nullopt);
-    shell.launch();
+    shell.launch(made.correctionGraph());
     StatusItemController &item = *shell.statusItemController();
     EXPECT_EQ(menuTitles(item).front(), "Raccourci\u00a0: non défini") << "the user removed the shortcut";
 
@@ -464,10 +472,10 @@ TEST_F(AppShellTest, TheOtherInstanceMonitorIsMadeOnItsFirstReadOnly)
 
 TEST_F(AppShellTest, ABuildWithoutAWindowLeavesItOut)
 {
-    builders.withEditor = false;
-    builders.withGraph = false;
+    made.withEditor = false;
+    made.withGraph = false;
     AppShell shell(parts());
-    shell.launch();
+    shell.launch(made.correctionGraph());
     shell.showEditorWindow();
     shell.reloadEditorModels();
     EXPECT_EQ(shell.editorWindowController(), nullptr);
@@ -487,7 +495,7 @@ TEST_F(AppShellTest, ALanguageChangeRebuildsEveryTextOnceAndBuiltWindowsOnly)
     EXPECT_TRUE(graph->languages.empty());
 
     shell->settings().setAppLanguage(QStringLiteral("tr"));
-    EXPECT_THAT(log, ElementsAre("editor.language tr", "help.language tr"));
+    EXPECT_THAT(log, ElementsAre("graph.language tr", "editor.language tr", "help.language tr"));
     EXPECT_THAT(graph->languages, ElementsAre("tr"));
     EXPECT_EQ(shell->localizer().resolvedLanguage(), "tr");
     EXPECT_THAT(menuTitles(*shell->statusItemController()),
@@ -501,7 +509,7 @@ TEST_F(AppShellTest, ALanguageChangeRebuildsEveryTextOnceAndBuiltWindowsOnly)
     shell->showSettingsWindow();
     log.clear();
     shell->settings().setAppLanguage(QStringLiteral("en"));
-    EXPECT_THAT(log, ElementsAre("editor.language en", "settings.language en", "help.language en"));
+    EXPECT_THAT(log, ElementsAre("graph.language en", "editor.language en", "settings.language en", "help.language en"));
 }
 
 TEST_F(AppShellTest, TheSetupWindowIsShownByTheCheckAndHiddenByItsFooter)
@@ -513,7 +521,7 @@ TEST_F(AppShellTest, TheSetupWindowIsShownByTheCheckAndHiddenByItsFooter)
     shell->settings().setAppLanguage(QStringLiteral("de"));
     shell->hideSetupWindow();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_THAT(log, ElementsAre("setup.language de", "setup.stopPolling"));
+    EXPECT_THAT(log, ElementsAre("graph.language de", "setup.language de", "setup.stopPolling"));
 }
 
 TEST_F(AppShellTest, AnUnreadableSettingsFileIsReportedOnceWithWhereItIsKept)
@@ -530,9 +538,9 @@ TEST_F(AppShellTest, AnUnreadableSettingsFileIsReportedOnceWithWhereItIsKept)
                              [](QWidget *w) { return qobject_cast<QMessageBox *>(w) && w->isVisible(); });
     };
     bool messageBeforeSetupCheck = true;
-    builders.onSetupCheck = [&](AppShell &d) { messageBeforeSetupCheck = d.unreadableSettingsMessage() != nullptr; };
+    made.onSetupCheck = [&](AppShell &d) { messageBeforeSetupCheck = d.unreadableSettingsMessage() != nullptr; };
     auto shell = std::make_unique<AppShell>(parts());
-    shell->launch();
+    shell->launch(made.correctionGraph());
     EXPECT_EQ(shell->unreadableSettingsMessage(), nullptr) << "said once launch has returned";
     QCoreApplication::processEvents();
     UnreadableSettingsMessage *message = shell->unreadableSettingsMessage();
@@ -591,11 +599,9 @@ TEST_F(AppShellTest, AServicesRequestThatWillBeTurnedAwayIsAnsweredAsBusy)
 
 TEST_F(AppShellTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
 {
-    WordwardenApp app(parts());
-    app.scheduleLaunch();
-    QCoreApplication::processEvents();
-    app.shell().showEditorWindow();
-    QWidget *editor = app.shell().editorWindowController()->window();
+    auto shell = launched();
+    shell->showEditorWindow();
+    QWidget *editor = shell->editorWindowController()->window();
     QApplication::setActiveWindow(editor);
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     log.clear();
@@ -603,7 +609,7 @@ TEST_F(AppShellTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
     QTest::keyClick(editor, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_THAT(log, ElementsAre("settings.build", "settings.show"));
     log.clear();
-    QWidget *settings = app.shell().settingsWindowController()->window();
+    QWidget *settings = shell->settingsWindowController()->window();
     QApplication::setActiveWindow(settings);
     ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
     QTest::keyClick(settings, Qt::Key_Comma, Qt::ControlModifier);

@@ -15,6 +15,7 @@
 #include "app/shell/windows/ShellSettingsWindow.h"
 #include "app/shell/windows/ShellSetupWindow.h"
 #include "app/shell/windows/ProgramServices.h"
+#include "app/shell/windows/ProgramWindows.h"
 #include "app/shell/windows/WindowServices.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/hotkey/coordinator/CoordinatorWorld.h"
@@ -47,38 +48,6 @@ using testing::ElementsAre;
 
 namespace {
 
-// The program's builders with the windows only: no correction graph, no other copies.
-class WindowsOnly final : public AppShell::Builders {
-public:
-    WindowsOnly(ProgramServices services, WindowServices desktop) : services_(std::move(services)), desktop_(std::move(desktop)) {}
-
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &) override { return nullptr; }
-    ServicesRegistration registerServices(CorrectionServiceProvider &, std::function<void()>, std::function<bool()>) override
-    {
-        return ServicesRegistration::busUnavailable;
-    }
-    std::unique_ptr<OtherInstanceChecking> makeOtherInstances(AppShell &) override { return nullptr; }
-    std::unique_ptr<EditorWindowControlling> makeEditorWindowController(AppShell &shell) override
-    {
-        return std::make_unique<ShellEditorWindow>(shell, services_);
-    }
-    std::unique_ptr<SettingsWindowControlling> makeSettingsWindowController(AppShell &shell) override
-    {
-        return std::make_unique<ShellSettingsWindow>(shell, services_, desktop_);
-    }
-    std::unique_ptr<HelpWindowControlling> makeHelpWindowController(AppShell &shell) override
-    {
-        return std::make_unique<ShellHelpWindow>(shell);
-    }
-    void checkSetup(AppShell &shell) override { ShellSetupWindow::check(shell, services_, desktop_); }
-
-    const ProgramServices &services() const { return services_; }
-
-private:
-    ProgramServices services_;
-    WindowServices desktop_;
-};
-
 // What each factory made, in order, so a test sees which window got which object.
 struct Made {
     std::vector<std::function<QString()>> savePanelTypeNames;
@@ -91,22 +60,13 @@ class ProgramWindowsTest : public testing::Test {
 protected:
     ProgramWindowsTest()
     {
-        builders = std::make_unique<WindowsOnly>(ProgramServices({.settings = settingsStore,
-                                                                  .keychain = keyring,
-                                                                  .clipboard = clipboard,
-                                                                  .dataDirectory = folder.filePath("Wordwarden"),
-                                                                  .correctors = correctors,
-                                                                  .onDevice = std::make_shared<FakeOnDevice>(),
-                                                                  .soundPlayers = [](const QString &) {
-                                                                      return std::unique_ptr<SoundPlayer>();
-                                                                  }}),
-                                                 desktop());
+        // The program's windows only: no correction graph, no other copies.
         shell = std::make_unique<AppShell>(AppShell::Parts{
             .settings = settingsStore,
             .logger = logger,
             .shortcuts = shortcuts,
             .updates = updates,
-            .builders = *builders,
+            .windows = programWindows(services, desktop()),
             .preferredLanguages = [] { return QStringList{"en-US"}; },
             .terminate = [this] { ++terminations; },
             .trayAvailable = [] { return true; }, // the windows open only when asked for
@@ -180,7 +140,13 @@ protected:
     FakeGlobalShortcuts shortcutPackage;
     FakeGlobalShortcuts *shortcuts = &shortcutPackage;
     FakeUpdates updates{FakeUpdates::State::unstarted};
-    std::unique_ptr<WindowsOnly> builders;
+    ProgramServices services{{.settings = settingsStore,
+                              .keychain = keyring,
+                              .clipboard = clipboard,
+                              .dataDirectory = folder.filePath("Wordwarden"),
+                              .correctors = correctors,
+                              .onDevice = std::make_shared<FakeOnDevice>(),
+                              .soundPlayers = [](const QString &) { return std::unique_ptr<SoundPlayer>(); }}};
     std::unique_ptr<AppShell> shell;
 };
 
@@ -229,7 +195,7 @@ TEST_F(ProgramWindowsTest, ACorrectionByTheShortcutAndOneInTheEditorShowInOneHis
     launch();
     CoordinatorWorld shortcut;
     CoordinatorDependencies road = shortcut.coordinator->deps();
-    road.job = builders->services().job;
+    road.job = services.job;
     road.settings = settingsStore;
     shortcut.coordinator = std::make_unique<HotkeyCoordinator>(std::move(road));
     correctors->thenAnswer(QStringLiteral("The cat sat."));
@@ -250,7 +216,7 @@ TEST_F(ProgramWindowsTest, ACorrectionByTheShortcutAndOneInTheEditorShowInOneHis
     ASSERT_EQ(recent.size(), 2u);
     EXPECT_TRUE(recent[0].success && recent[1].success);
     EXPECT_EQ(correctors->calls().size(), 2u) << "one corrector factory for both";
-    EXPECT_EQ(builders->services().usage->load().size(), 2u);
+    EXPECT_EQ(services.usage->load().size(), 2u);
 }
 
 // A key typed but not saved is asked about however the window is closed and on Quit; kept open, the

@@ -26,7 +26,12 @@ public:
         co_return;
     }
     bool isBusy() const override { return busy; }
-    void applyLanguage(const Localizer &localizer) override { languages.push_back(localizer.resolvedLanguage()); }
+    void applyLanguage(const Localizer &localizer) override
+    {
+        languages.push_back(localizer.resolvedLanguage());
+        if (onLanguage)
+            onLanguage(languages.back());
+    }
     void startRegistrationMonitor() override
     {
         ++monitorStarts;
@@ -40,6 +45,7 @@ public:
     bool busy = false;
     std::function<void(const Request &)> onRequest;
     std::function<void()> onMonitorStart;
+    std::function<void(const QString &)> onLanguage;
 };
 
 } // namespace ww::test

@@ -101,13 +101,14 @@ public:
     {
     }
 
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &shell) override
+protected:
+    std::shared_ptr<CorrectionGraph> correctionGraph() override
     {
         CorrectionGraphStandIns standIns;
         standIns.sound = std::make_shared<ReportingSounds>(services().sound);
         standIns.deadline = deadline_;
-        standIns.logger = std::make_shared<ReportingLogger>(shell.logger());
-        auto graph = desktopCorrectionGraph(shell, std::move(standIns));
+        standIns.logger = std::make_shared<ReportingLogger>(shell().logger());
+        auto graph = desktopCorrectionGraph(std::move(standIns));
         new IndicatorReporter(graph->indicator());
         return graph;
     }

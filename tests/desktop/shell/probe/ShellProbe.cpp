@@ -32,10 +32,10 @@ const char *registrationName(std::optional<ServicesRegistration> registration)
 }
 
 class ShellProbe final : public Program {
-public:
-    std::unique_ptr<CorrectionGraph> buildCorrectionGraph(AppShell &) override
+protected:
+    std::shared_ptr<CorrectionGraph> correctionGraph() override
     {
-        auto graph = std::make_unique<test::FakeCorrectionGraph>();
+        auto graph = std::make_shared<test::FakeCorrectionGraph>();
         graph->onRequest = [](const test::FakeCorrectionGraph::Request &request) {
             // A long text by its length only: a test sends tens of megabytes.
             const QString text = request.text.size() > 1000 ? QStringLiteral("<%1 units>").arg(request.text.size()) : request.text;
