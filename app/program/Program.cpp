@@ -146,6 +146,29 @@ Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorM
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &shell(), [this] { endCorrection(); });
 }
 
+void Program::scheduleLaunch()
+{
+    QTimer::singleShot(0, shell_.get(), [this] { launch(); });
+}
+
+void Program::launch()
+{
+    // The shortcut's road, then the shell's launch sequence, which gives it the interface language.
+    shell_->launch(correctionGraph());
+}
+
+int Program::run()
+{
+    scheduleLaunch();
+    const int code = QApplication::exec();
+    // What the windows left running (a key read the editor began) is cancelled as they go and ends
+    // on these last turns of the loop, not as a frame left behind at exit.
+    shell_->closeWindowsForExit();
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    return code;
+}
+
 void Program::endCorrection()
 {
     loans_->endProgram();
@@ -163,28 +186,6 @@ void Program::endCorrection()
 }
 
 Program::~Program() = default;
-
-void Program::scheduleLaunch()
-{
-    QTimer::singleShot(0, shell_.get(), [this] { launch(); });
-}
-
-void Program::launch()
-{
-    shell_->launch(correctionGraph());
-}
-
-int Program::run()
-{
-    scheduleLaunch();
-    const int code = QApplication::exec();
-    // What the windows left running (a key read the editor began) is cancelled as they go and ends
-    // on these last turns of the loop, not as a frame left behind at exit.
-    shell_->closeWindowsForExit();
-    for (int turn = 0; turn < 10; ++turn)
-        QCoreApplication::processEvents();
-    return code;
-}
 
 std::shared_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(CorrectionGraphStandIns standIns)
 {
