@@ -61,7 +61,7 @@ public:
             };
         // The monitor of the program's other running copies, made on its first read; none: this
         // build has no monitor.
-        std::function<std::unique_ptr<OtherInstanceChecking>()> otherInstances;
+        std::function<std::unique_ptr<OtherInstanceChecking>()> otherInstances = nullptr;
         std::function<QStringList()> preferredLanguages = &Localizer::systemPreferredLanguages;
         // Ends the loop whatever the windows say: quit() would ask them first, and the editor and
         // settings windows answer a close by hiding.
