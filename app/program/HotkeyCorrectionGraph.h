@@ -13,17 +13,6 @@
 
 namespace ww {
 
-// The application shell's side of the indicator's buttons. Each holds the shell weakly and
-// does nothing once it is gone.
-struct CorrectionGraphHooks {
-    // The editor window with the last review and the facts of its run.
-    std::function<void(const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &)> showEditorWindow =
-        [](const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &) {};
-    std::function<void(IndicatorAction)> performIndicatorAction = [](IndicatorAction) {};
-    // The shell's current interface language; none once the shell is gone.
-    std::function<std::optional<Localizer>()> localizer = [] { return std::optional<Localizer>(); };
-};
-
 // The hotkey correction graph: the coordinator over its complete dependencies, the indicator's four
 // buttons, the listener of the global shortcut, the key that undoes while the card offers Undo and
 // the registration monitor. Built once at launch;

@@ -81,39 +81,6 @@ WindowServices desktopWindowServices()
     return services;
 }
 
-void performIndicatorAction(const QPointer<AppShell> &shell, IndicatorAction action)
-{
-    switch (action) {
-    case IndicatorAction::openSystemSettings:
-        openAccessibilitySettings();
-        return;
-    case IndicatorAction::openSettings:
-        if (shell)
-            shell->showSettingsWindow();
-        return;
-    case IndicatorAction::review:
-        return; // the panel opens the review itself
-    }
-}
-
-// The shell's side of the indicator's buttons, holding the shell weakly.
-CorrectionGraphHooks shellHooks(AppShell &shell)
-{
-    const QPointer<AppShell> self(&shell);
-    CorrectionGraphHooks hooks;
-    hooks.showEditorWindow = [self](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
-        if (self)
-            self->showEditorWindow(review, run);
-    };
-    hooks.performIndicatorAction = [self](IndicatorAction action) { performIndicatorAction(self, action); };
-    hooks.localizer = [self]() -> std::optional<Localizer> {
-        if (!self)
-            return std::nullopt;
-        return self->localizer();
-    };
-    return hooks;
-}
-
 } // namespace
 
 Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorMaking> correctors)
@@ -138,6 +105,7 @@ Program::Program(std::function<bool()> trayAvailable, std::shared_ptr<CorrectorM
               [](CorrectionServiceProvider &provider, std::function<void()> reopen, std::function<bool()> correctSelection) {
                   return ServicesBus::registerProvider(provider, std::move(reopen), std::move(correctSelection));
               },
+          .openAccessibilitySettings = [] { openAccessibilitySettings(); },
           .otherInstances = [logger = logger_] { return std::make_unique<RunningCopies>(*logger); },
           .trayAvailable = std::move(trayAvailable),
           .waylandSession = currentDisplaySession() == DisplaySession::wayland})),
@@ -198,7 +166,7 @@ std::shared_ptr<DesktopCorrectionGraph> Program::desktopCorrectionGraph(Correcti
         .sound = standIns.sound ? std::move(standIns.sound) : services_.sound,
         .loans = loans_,
     };
-    return std::make_shared<DesktopCorrectionGraph>(adapters, shell_->localizer(), shellHooks(*shell_),
+    return std::make_shared<DesktopCorrectionGraph>(adapters, shell_->localizer(), shell_->correctionGraphHooks(),
                                                     std::move(standIns.deadline));
 }
 

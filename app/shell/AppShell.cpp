@@ -105,6 +105,36 @@ void AppShell::launch(std::shared_ptr<CorrectionGraph> graph)
     }
 }
 
+CorrectionGraphHooks AppShell::correctionGraphHooks()
+{
+    const QPointer<AppShell> self(this);
+    CorrectionGraphHooks hooks;
+    hooks.showEditorWindow = [self](const std::optional<CorrectionReview> &review, const std::optional<CorrectionRun> &run) {
+        if (self)
+            self->showEditorWindow(review, run);
+    };
+    hooks.performIndicatorAction = [self](IndicatorAction action) {
+        if (!self)
+            return;
+        switch (action) {
+        case IndicatorAction::openSystemSettings:
+            self->parts_.openAccessibilitySettings();
+            return;
+        case IndicatorAction::openSettings:
+            self->showSettingsWindow();
+            return;
+        case IndicatorAction::review:
+            return; // the panel opens the review itself
+        }
+    };
+    hooks.localizer = [self]() -> std::optional<Localizer> {
+        if (!self)
+            return std::nullopt;
+        return self->localizer();
+    };
+    return hooks;
+}
+
 bool AppShell::reopen()
 {
     showEditorWindow();

@@ -59,6 +59,8 @@ public:
             registerServices = [](CorrectionServiceProvider &, std::function<void()>, std::function<bool()>) {
                 return ServicesRegistration::busUnavailable;
             };
+        // What the indicator's button for the system's accessibility settings opens.
+        std::function<void()> openAccessibilitySettings = [] {};
         // The monitor of the program's other running copies, made on its first read; none: this
         // build has no monitor.
         std::function<std::unique_ptr<OtherInstanceChecking>()> otherInstances = nullptr;
@@ -78,6 +80,9 @@ public:
     // The launch sequence, with the correction graph (the indicator, the coordinator, the shortcut's
     // listener and the registration monitor) the program built for it; none: this build has none.
     void launch(std::shared_ptr<CorrectionGraph> graph = nullptr);
+    // What the indicator's buttons do in the shell: Review shows the editor window with the review,
+    // the actions open the settings; and the interface language of the moment.
+    CorrectionGraphHooks correctionGraphHooks();
     // The user started the program again while it runs: the editor window; answers false.
     bool reopen();
     // Closing windows never ends the program.

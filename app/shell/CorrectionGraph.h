@@ -1,12 +1,29 @@
 #pragma once
 
+#include "app/hotkey/indicator/IndicatorState.h"
+#include "app/services/correction/CorrectionRun.h"
 #include "app/services/localization/Localizer.h"
 #include "core/correction/Enumerations.h"
+#include "core/review/Review.h"
 
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace ww {
+
+// The application shell's side of the indicator's buttons, as AppShell::correctionGraphHooks() gives
+// them. Each holds the shell weakly and does nothing once it is gone.
+struct CorrectionGraphHooks {
+    // The editor window with the last review and the facts of its run.
+    std::function<void(const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &)> showEditorWindow =
+        [](const std::optional<CorrectionReview> &, const std::optional<CorrectionRun> &) {};
+    std::function<void(IndicatorAction)> performIndicatorAction = [](IndicatorAction) {};
+    // The shell's current interface language; none once the shell is gone.
+    std::function<std::optional<Localizer>()> localizer = [] { return std::optional<Localizer>(); };
+};
 
 // The hotkey correction graph as the application shell keeps it: the coordinator with the
 // indicator panel, the selection and paste services, the hotkey listener and the registration

@@ -187,6 +187,7 @@ protected:
                                        std::function<bool()> correctSelection) {
                 return made.registerServices(provider, std::move(reopen), std::move(correctSelection));
             },
+            .openAccessibilitySettings = [this] { log.push_back("accessibilitySettings"); },
             .otherInstances = [this] { return made.otherInstances(); },
             .preferredLanguages = [] { return QStringList{"fr-FR"}; },
             .terminate = [this] { log.push_back("terminate"); },
@@ -595,6 +596,44 @@ TEST_F(AppShellTest, AServicesRequestThatWillBeTurnedAwayIsAnsweredAsBusy)
     graph->busy = false;
     QCoreApplication::processEvents();
     EXPECT_EQ(provider.correct(QStringLiteral("after"), QStringLiteral("grammar")), std::nullopt);
+}
+
+// The indicator's buttons as the shell answers them: Review shows the editor with the review, the
+// actions open the settings; none reaches a shell that is gone.
+TEST_F(AppShellTest, TheIndicatorsButtonsReachTheShellWhileItLives)
+{
+    auto shell = launched();
+    const CorrectionGraphHooks hooks = shell->correctionGraphHooks();
+    const CorrectionReview review = Review::make(QStringLiteral("Teh cat."), QStringLiteral("The cat."));
+    const struct {
+        const char *name;
+        std::function<void()> press;
+        Log effect;
+    } presses[] = {
+        {"Review", [&] { hooks.showEditorWindow(review, std::nullopt); }, {"editor.build", "editor.showReview", "editor.reload"}},
+        {"Review without a review", [&] { hooks.showEditorWindow(std::nullopt, std::nullopt); }, {"editor.reload"}},
+        {"Open Settings", [&] { hooks.performIndicatorAction(IndicatorAction::openSettings); }, {"settings.build", "settings.show"}},
+        {"Open System Settings", [&] { hooks.performIndicatorAction(IndicatorAction::openSystemSettings); },
+         {"accessibilitySettings"}},
+        {"the review as an action", [&] { hooks.performIndicatorAction(IndicatorAction::review); }, {}},
+    };
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.name);
+        log.clear();
+        press.press();
+        EXPECT_EQ(log, press.effect);
+    }
+    ASSERT_TRUE(hooks.localizer());
+    EXPECT_EQ(hooks.localizer()->resolvedLanguage(), "fr");
+    shell->settings().setAppLanguage(QStringLiteral("de"));
+    EXPECT_EQ(hooks.localizer()->resolvedLanguage(), "de") << "the language of the moment";
+
+    shell.reset();
+    log.clear();
+    for (const auto &press : presses)
+        press.press();
+    EXPECT_TRUE(log.empty()) << "a shell that is gone opens nothing";
+    EXPECT_FALSE(hooks.localizer());
 }
 
 TEST_F(AppShellTest, TheSettingsCommandOpensTheSettingsWindowFromAnyWindow)
