@@ -112,8 +112,6 @@ void saveDesktopLook(const char *style, const QImage &composited, const QImage &
     desktop.save(QDir(folder).filePath(QStringLiteral("indicator-compositor-and-none-%1.png").arg(QLatin1String(style))));
 }
 
-// Without a compositor the window takes its view's rounded shape, so no black corners show; with one
-// it stays a plain rectangle whose corners the compositor makes transparent. The compositor may come
 // In every state, pill and card, the texts are readable on the indicator's own background, never in
 // the colours of a turned-off control, and its symbols and buttons stand out (WCAG AA, measured on the
 // rendered pixels), under Fusion and Adwaita, light and dark.
@@ -149,6 +147,8 @@ TEST_F(IndicatorPanelTest, EveryTextAndSymbolReachesAAInEveryLook)
     restoreFusion();
 }
 
+// Without a compositor the window takes its view's rounded shape, so no black corners show; with one
+// it stays a plain rectangle whose corners the compositor makes transparent. The compositor may come
 // and go between two shows.
 TEST_F(IndicatorPanelTest, WithoutACompositorTheWindowIsShapedLikeItsView)
 {
