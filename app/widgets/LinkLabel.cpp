@@ -31,7 +31,8 @@ void LinkLabel::showLink()
 void LinkLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !url_.isEmpty())
+    // The colour depends on the size too: a link made small after it was set needs the wider margin.
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) && !url_.isEmpty())
         showLink();
 }
 

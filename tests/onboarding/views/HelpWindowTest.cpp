@@ -302,6 +302,27 @@ TEST(HelpWindow, EveryTextAndControlReachesAAInEveryLook)
     restoreFusion();
 }
 
+// The key links are set small: in every look each is coloured as a link that was small before its
+// link was given, with the room thin strokes need, whichever the page set first.
+TEST(HelpWindow, SmallLinksTakeTheColourOfTheirSize)
+{
+    for (const ContrastLook &look : everyLook()) {
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        OpenHelp h;
+        const QList<LinkLabel *> links = h.window()->findChildren<LinkLabel *>();
+        ASSERT_FALSE(links.isEmpty());
+        for (const LinkLabel *link : links) {
+            LinkLabel smallFirst;
+            smallFirst.setPalette(link->palette());
+            smallFirst.setFont(link->font());
+            smallFirst.setLink(link->title(), link->url());
+            EXPECT_EQ(link->text().toStdString(), smallFirst.text().toStdString()) << look.name << ": " << link->title().toStdString();
+        }
+    }
+    restoreFusion();
+}
+
 // The language changed while the window is open: the page fits its new texts as after a restart.
 TEST(HelpWindow, TextsFitAfterALiveLanguageChange)
 {
