@@ -82,7 +82,6 @@ TEST_F(ShortcutRecorderTest, ScreenReadersHearAButtonNamedForWhatItDoes)
     EXPECT_FALSE(recorder.isRecording());
 }
 
-// The clear button keeps the record button's height and a glyph of the style's small icon size, on a
 // The shortcut's text and the clear button's glyph stand out on their backgrounds (WCAG AA, measured
 // on the rendered pixels) and the glyph is at least 16 px, under Fusion and Adwaita, light and dark.
 TEST_F(ShortcutRecorderTest, TheShortcutAndTheClearGlyphReachAAInEveryLook)
@@ -103,6 +102,7 @@ TEST_F(ShortcutRecorderTest, TheShortcutAndTheClearGlyphReachAAInEveryLook)
     restoreFusion();
 }
 
+// The clear button keeps the record button's height and a glyph of the style's small icon size, on a
 // light desktop and a dark one (where the theme's icon may be missing).
 TEST_F(ShortcutRecorderTest, TheClearButtonKeepsItsSizeInLightAndDark)
 {
