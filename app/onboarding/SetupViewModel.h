@@ -40,7 +40,7 @@ public:
         std::function<void()> onClose;       // hides the window
         // The display text of the stored correction shortcut; none when none is stored.
         std::function<std::optional<QString>()> currentShortcut = [] { return std::optional<QString>(); };
-        DesktopSession session;
+        DesktopSession session = {};
         // The switch of the model on this computer and its server's address; without them setup
         // offers no such model.
         OnDeviceSetting *onDeviceSwitch = nullptr;

@@ -71,8 +71,9 @@ TEST(LanguageDetector, CountsAroundAnUnpairedSurrogate)
 TEST(LanguageDetector, LowercasesTheSameUnderEveryLocale)
 {
     const bool turkishChild = qEnvironmentVariable("WORDWARDEN_TURKISH_CHILD") == u"1";
-    if (turkishChild)
+    if (turkishChild) {
         ASSERT_EQ(QLocale::system().name(), QLatin1String("tr_TR")) << "the child runs under the Turkish locale";
+    }
     // Under a Turkish locale the I of "IS" would become a dotless ı: no English "is", a Turkish letter.
     EXPECT_EQ(LanguageDetector::detect(QStringLiteral("IS")), DetectedLanguage::en);
     EXPECT_EQ(LanguageDetector::detect(QStringLiteral("THIS IS IT, AND IT IS FINE")), DetectedLanguage::en);

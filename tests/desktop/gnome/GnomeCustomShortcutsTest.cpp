@@ -99,8 +99,9 @@ TEST_F(GnomeCustomShortcutsTest, NeverReplacesAnotherBindingOfTheKeyNorAddsTwice
             GnomeCustomShortcuts::add(QStringLiteral("Wordwarden"), command, QStringLiteral("<Control><Shift>bracketright"));
         EXPECT_EQ(outcome.kind, c.expected) << c.what;
         EXPECT_EQ(outcome.binding, c.reportedBinding) << c.what;
-        if (c.expected == Kind::keyTaken)
+        if (c.expected == Kind::keyTaken) {
             EXPECT_EQ(outcome.takenBy, "Home folder") << c.what;
+        }
         EXPECT_EQ(list(), before) << c.what << ": nothing was added";
         EXPECT_EQ(entryKey(QStringLiteral("custom0"), QStringLiteral("command")), QStringLiteral("'%1'").arg(c.otherCommand)) << c.what;
     }

@@ -121,8 +121,9 @@ TEST_F(PortalDesktopTest, AnyFailedBindEndsAsARefusal)
         listen();
         ASSERT_TRUE(reaches(State::refused)) << answer;
         EXPECT_THAT(portalCalls(), Contains("close")) << answer << ": the session without a shortcut is closed";
-        if (std::string_view(answer) == "silent")
+        if (std::string_view(answer) == "silent") {
             EXPECT_THAT(portalCalls(), Contains("request close")) << "the unanswered request is withdrawn";
+        }
         EXPECT_TRUE(session().triggerDescription().isEmpty()) << answer;
         const int binds = portalCalls().filter(QStringLiteral("BindShortcuts")).size();
         shortcuts->registerShortcut(correctSelectionShortcut());

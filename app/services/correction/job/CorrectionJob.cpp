@@ -18,13 +18,13 @@ QCoro::Task<ModelAccess> lookUpAccess(CorrectionJob::Services services, ModelInf
 {
     if (model.provider == Provider::apple) {
         if (!services.settings->onDeviceEnabled())
-            co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}};
+            co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}, {}};
         const std::shared_ptr<OnDeviceAvailability> onDevice = services.onDevice;
         const OnDeviceStatus status = co_await onDevice->refresh();
         if (cancel.isCancelled())
-            co_return ModelAccess{ModelAccess::Kind::cancelled, {}};
+            co_return ModelAccess{ModelAccess::Kind::cancelled, {}, {}};
         if (!status.isAvailable())
-            co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}};
+            co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}, {}};
         co_return ModelAccess{ModelAccess::Kind::ready, {}, onDevice->modelName()};
     }
     APIKeyLookup lookup = APIKeyLookup::unreadable();
@@ -33,16 +33,16 @@ QCoro::Task<ModelAccess> lookUpAccess(CorrectionJob::Services services, ModelInf
     else
         lookup = co_await services.keys->apiKey(model.provider, cancel);
     if (cancel.isCancelled())
-        co_return ModelAccess{ModelAccess::Kind::cancelled, {}};
+        co_return ModelAccess{ModelAccess::Kind::cancelled, {}, {}};
     switch (lookup.kind()) {
     case APIKeyLookup::Kind::found:
-        co_return ModelAccess{ModelAccess::Kind::ready, lookup.key()};
+        co_return ModelAccess{ModelAccess::Kind::ready, lookup.key(), {}};
     case APIKeyLookup::Kind::missing:
         break;
     case APIKeyLookup::Kind::unreadable:
-        co_return ModelAccess{ModelAccess::Kind::keychainUnreadable, {}};
+        co_return ModelAccess{ModelAccess::Kind::keychainUnreadable, {}, {}};
     }
-    co_return ModelAccess{ModelAccess::Kind::keyMissing, {}};
+    co_return ModelAccess{ModelAccess::Kind::keyMissing, {}, {}};
 }
 
 QCoro::Task<CorrectionJob::Outcome> correct(CorrectionJob::Services services, CorrectionJob::Request request,

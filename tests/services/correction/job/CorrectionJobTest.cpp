@@ -70,7 +70,7 @@ protected:
     static CorrectionJob::Request request(QString text = QStringLiteral("Teh cat sat on the mat."))
     {
         return {.model = model(u"gpt-5.4-mini"), .key = QStringLiteral("sk-openai"), .text = std::move(text),
-                .style = WritingStyle::formal};
+                .style = WritingStyle::formal, .language = std::nullopt};
     }
     // The entry every outcome of `request()` starts from, at the clock's first reading.
     static UsageEntry entryOfRequest()
