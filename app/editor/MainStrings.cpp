@@ -112,7 +112,12 @@ QString MainStrings::autoLanguage(const QString &detectedLanguageName) const
 
 QString MainStrings::providerName(Provider provider) const
 {
-    return providerDisplayName(provider);
+    return providerDisplayName(provider, localizer_);
+}
+
+QString MainStrings::modelName(const ModelInfo &model) const
+{
+    return modelDisplayName(model, localizer_);
 }
 
 QString MainStrings::styleName(WritingStyle style) const

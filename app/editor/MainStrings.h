@@ -2,6 +2,7 @@
 
 #include "app/services/localization/Localizer.h"
 #include "core/correction/Enumerations.h"
+#include "core/correction/ModelInfo.h"
 
 #include <QString>
 
@@ -81,6 +82,7 @@ public:
     QString autoLanguageUndetected; // the automatic entry while there is no text to detect from
     QString correctShortcut;        // the key that runs a correction, as users name it
     QString providerName(Provider provider) const;
+    QString modelName(const ModelInfo &model) const; // the on-device model's in this language
     QString styleName(WritingStyle style) const;
     QString languageName(DetectedLanguage language) const;
 

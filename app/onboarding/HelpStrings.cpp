@@ -132,6 +132,11 @@ QString HelpStrings::styleDescription(WritingStyle style) const
     return localizer_.text(QStringLiteral("help.styles.") + rawValue(style));
 }
 
+QString HelpStrings::modelName(const ModelInfo &model) const
+{
+    return modelDisplayName(model, localizer_);
+}
+
 QString HelpStrings::modelDescription(const ModelInfo &model) const
 {
     return localizer_.text(QStringLiteral("model.desc.") + model.id);

@@ -119,6 +119,7 @@ struct HelpStrings {
     QString styleName(WritingStyle style) const;
     QString styleDescription(WritingStyle style) const;
     QString modelDescription(const ModelInfo &model) const;
+    QString modelName(const ModelInfo &model) const; // the on-device model's in this language
 
     static QString providerName(Provider provider);
     static QUrl providerKeyURL(Provider provider);

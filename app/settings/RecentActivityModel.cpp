@@ -36,7 +36,7 @@ QVariant RecentActivityModel::data(const QModelIndex &index, int role) const
         // The model by its name, as the pickers show it; an id the catalog does not know as it is.
         const std::optional<ModelInfo> model = Models::model(entry.model);
         return conventions::dateTime(usage_.strings().localizer(), when) + QStringLiteral(" · ")
-               + (model ? model->name : entry.model);
+               + (model ? usage_.strings().modelName(*model) : entry.model);
     }
     case SucceededRole:
         return entry.success;

@@ -115,8 +115,13 @@ QString SettingsStrings::indicatorStyleName(IndicatorStyle style) const
 QString SettingsStrings::providerLabel(Provider provider) const
 {
     if (provider == Provider::apple)
-        return providerDisplayName(provider);
+        return providerDisplayName(provider, localizer_);
     return localizer_.format(QStringLiteral("settings.providerLabel"), {providerDisplayName(provider)});
+}
+
+QString SettingsStrings::modelName(const ModelInfo &model) const
+{
+    return modelDisplayName(model, localizer_);
 }
 
 QString SettingsStrings::providerKeyHint(Provider provider) const

@@ -5,6 +5,7 @@
 #include "app/services/settings/SettingsStore.h"
 #include "app/settings/UpdateStrings.h"
 #include "core/correction/Enumerations.h"
+#include "core/correction/ModelInfo.h"
 
 #include <QString>
 #include <QUrl>
@@ -97,6 +98,7 @@ public:
     static QString languageOwnName(const QString &code);
     QString indicatorStyleName(IndicatorStyle style) const;
     QString providerLabel(Provider provider) const;
+    QString modelName(const ModelInfo &model) const; // the on-device model's in this language
     QString providerKeyHint(Provider provider) const;
     QUrl providerKeyURL(Provider provider) const;
     // Names the local model server's address.

@@ -1,5 +1,7 @@
 // The editor window's texts: fallbacks, formatting in the app language, fixed names.
 #include "app/editor/MainStrings.h"
+#include "app/services/settings/ProviderDisplayName.h"
+#include "core/correction/Models.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,8 @@ TEST(MainStrings, FormattedTextsUseTheirArgumentsAndNamesAreFixed)
     EXPECT_EQ(strings.emptyEdit, "\u2205");
     for (const QString &language : Localizer::supportedLanguages()) {
         const MainStrings other(Localizer(language, {}));
-        EXPECT_EQ(other.providerName(Provider::apple), "On this computer");
+        EXPECT_EQ(other.providerName(Provider::apple), providerDisplayName(Provider::apple, other.localizer()));
+        EXPECT_EQ(other.modelName(*Models::model(u"apple-on-device")), other.providerName(Provider::apple));
         EXPECT_EQ(other.providerName(Provider::openrouter), "OpenRouter");
         EXPECT_NE(other.styleName(WritingStyle::concise), "style.concise") << language.toStdString();
         EXPECT_NE(other.languageName(DetectedLanguage::mixed), "language.mixed") << language.toStdString();

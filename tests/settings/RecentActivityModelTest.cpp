@@ -30,7 +30,9 @@ TEST(RecentActivityModel, RowsFollowTheViewModel)
     UsageEntry message = emptyError;
     message.error = QStringLiteral("Rate limit reached.");
     message.model = QStringLiteral("retired-model-x");
-    history->entries = {done, emptyError, noError, message};
+    UsageEntry local = done;
+    local.model = QStringLiteral("apple-on-device");
+    history->entries = {local, done, emptyError, noError, message};
 
     const SettingsStrings strings = stringsIn(QStringLiteral("en"));
     UsageViewModel usage(history, std::make_shared<FakeSavePanel>(), strings, [when] { return when; });
@@ -39,9 +41,10 @@ TEST(RecentActivityModel, RowsFollowTheViewModel)
     EXPECT_EQ(rows.rowCount(), 0);
 
     usage.reload();
-    ASSERT_EQ(rows.rowCount(), 4);
+    ASSERT_EQ(rows.rowCount(), 5);
     EXPECT_EQ(rows.index(3).data().toString(), QStringLiteral("3/4/26 3:07 PM · GPT-5.4 Mini")) << "named as the pickers name it";
     EXPECT_EQ(rows.index(0).data().toString(), QStringLiteral("3/4/26 3:07 PM · retired-model-x")) << "unknown: its id";
+    EXPECT_EQ(rows.index(4).data().toString(), QStringLiteral("3/4/26 3:07 PM · On this computer"));
     const QVariant statuses[] = {QStringLiteral("Rate limit reached."), strings.failed, QString(), strings.completed};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(rows.index(i).data(RecentActivityModel::StatusRole), statuses[i]) << i;
@@ -50,6 +53,7 @@ TEST(RecentActivityModel, RowsFollowTheViewModel)
     usage.setStrings(stringsIn(QStringLiteral("de")));
     EXPECT_EQ(rows.index(3).data(RecentActivityModel::StatusRole).toString(), QStringLiteral("Erledigt"));
     EXPECT_EQ(rows.index(3).data().toString(), QStringLiteral("04.03.26 15:07 · GPT-5.4 Mini")) << "dated as the app language dates";
+    EXPECT_EQ(rows.index(4).data().toString(), QStringLiteral("04.03.26 15:07 · Auf diesem Computer")) << "said in the app language";
 }
 
 } // namespace

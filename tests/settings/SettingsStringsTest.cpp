@@ -1,6 +1,7 @@
 // The settings texts: the look-up rule, the value-dependent texts, and every key present in all
 // four tables.
 #include "app/settings/SettingsStrings.h"
+#include "app/services/settings/ProviderDisplayName.h"
 #include "app/services/settings/ProviderKeyURL.h"
 #include "tests/settings/SettingsFixture.h"
 
@@ -51,7 +52,7 @@ TEST(SettingsStrings, ProviderTexts)
     for (const char *language : {"en", "de", "fr", "tr"}) {
         SCOPED_TRACE(language);
         const SettingsStrings strings = stringsIn(QString::fromLatin1(language));
-        EXPECT_EQ(strings.providerLabel(Provider::apple), QStringLiteral("On this computer"));
+        EXPECT_EQ(strings.providerLabel(Provider::apple), providerDisplayName(Provider::apple, strings.localizer()));
         EXPECT_TRUE(strings.providerLabel(Provider::mistral).contains(QStringLiteral("Mistral")));
         EXPECT_TRUE(strings.providerKeyHint(Provider::openai).contains(QStringLiteral("OpenAI Platform")));
         EXPECT_TRUE(strings.providerKeyHint(Provider::anthropic).contains(QStringLiteral("Anthropic Console")));

@@ -406,7 +406,7 @@ void EditorWindow::fillModels()
         bold.setWeight(QFont::DemiBold);
         headingItem->setFont(bold);
         for (const ModelInfo &info : models)
-            modelPicker_->addItem(info.name, info.id);
+            modelPicker_->addItem(model_->strings().modelName(info), info.id);
     };
     addSection(model_->strings().paidModels, model_->paidModels());
     addSection(model_->strings().freeModels, model_->freeModels());

@@ -297,7 +297,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
 
     ModelInfo model = chosenModel(deps_.settings->model());
     const WritingStyle style = request ? request->style : deps_.settings->style();
-    deps_.indicator->show(Indicator::Working{model.name, deps_.strings.styleName(style)}, look);
+    deps_.indicator->show(Indicator::Working{deps_.strings.modelName(model), deps_.strings.styleName(style)}, look);
     deps_.sound->play(SoundEvent::processing);
 
     // The key store may wait on its unlock prompt: never longer than a correction may take.
@@ -314,7 +314,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
             co_return;
         if (followed && followed->id != model.id) {
             model = *followed;
-            deps_.indicator->show(Indicator::Working{model.name, deps_.strings.styleName(style)}, look);
+            deps_.indicator->show(Indicator::Working{deps_.strings.modelName(model), deps_.strings.styleName(style)}, look);
             access = co_await deps_.job->access(model, deadline, cancel);
             if (!self)
                 co_return;
@@ -342,7 +342,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
 
     if (const ModelInfo served = access.served(model); served.name != model.name) {
         model = served;
-        deps_.indicator->show(Indicator::Working{model.name, deps_.strings.styleName(style)}, look);
+        deps_.indicator->show(Indicator::Working{deps_.strings.modelName(model), deps_.strings.styleName(style)}, look);
     }
     CorrectionJob::Request correction{model, access.key, selected->text, style, std::nullopt};
     const CorrectionJob::Outcome ran = co_await deps_.job->run(std::move(correction), deadline, cancel);

@@ -66,7 +66,9 @@ QString IndicatorStrings::duration(std::int64_t milliseconds) const
     return localizer_.format(QStringLiteral("indicator.duration"), {static_cast<double>(milliseconds) / 1000.0});
 }
 
-QString IndicatorStrings::providerName(Provider provider) const { return providerDisplayName(provider); }
+QString IndicatorStrings::providerName(Provider provider) const { return providerDisplayName(provider, localizer_); }
+
+QString IndicatorStrings::modelName(const ModelInfo &model) const { return modelDisplayName(model, localizer_); }
 
 QString IndicatorStrings::styleName(WritingStyle style) const
 {

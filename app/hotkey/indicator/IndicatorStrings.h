@@ -3,6 +3,7 @@
 #include "app/hotkey/indicator/IndicatorState.h"
 #include "app/services/localization/Localizer.h"
 #include "core/correction/Enumerations.h"
+#include "core/correction/ModelInfo.h"
 
 #include <QString>
 
@@ -56,6 +57,7 @@ public:
     QString edits(std::int64_t count) const;
     QString duration(std::int64_t milliseconds) const;
     QString providerName(Provider provider) const;
+    QString modelName(const ModelInfo &model) const; // the on-device model's in this language
     QString styleName(WritingStyle style) const;
 
     QString doneText(DoneKind kind) const;

@@ -327,7 +327,7 @@ QWidget *HelpView::modelList(const QString &title, const std::vector<ModelInfo> 
     for (const ModelInfo &model : models) {
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        QLabel *name = readable(nameLabel(model.name));
+        QLabel *name = readable(nameLabel(model_->strings().modelName(model)));
         row->addWidget(name, 0, Qt::AlignTop);
         row->addWidget(text(model_->strings().modelDescription(model), true), 1);
         layout->addLayout(row);

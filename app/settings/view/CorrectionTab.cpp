@@ -70,6 +70,7 @@ CorrectionTab::CorrectionTab(SettingsStore &settings, ProvidersViewModel &provid
     connect(&settings_, &SettingsStore::styleChanged, this, &CorrectionTab::showStyle);
     connect(&settings_, &SettingsStore::customRulesChanged, this, &CorrectionTab::showRules);
     connect(&localization_, &SettingsLocalization::stringsChanged, this, &CorrectionTab::applyStrings);
+    connect(&localization_, &SettingsLocalization::stringsChanged, this, &CorrectionTab::showModels);
 
     applyStrings();
     showModels();
@@ -102,7 +103,7 @@ void CorrectionTab::showModels()
     const QSignalBlocker block(model_);
     model_->clear();
     for (const ModelInfo &model : models)
-        model_->addItem(model.name, model.id);
+        model_->addItem(localization_.strings().modelName(model), model.id);
     // The store follows the keys once they are read; before, a stored model that is not usable shows the first that is.
     model_->setCurrentIndex(model_->findData(selectedModel(settings_.model(), models)));
 }

@@ -30,7 +30,9 @@ ShellSettingsWindow::ShellSettingsWindow(AppShell &shell, const ProgramServices 
         .updates = &shell.updates(),
         .shortcutRecorder = std::move(recorder),
         .onKeysChanged = shellOperation(shell, &AppShell::reloadEditorModels),
-        .providerName = &providerDisplayName,
+        .providerName = [self = QPointer<AppShell>(&shell)](Provider provider) {
+            return self ? providerDisplayName(provider, self->localizer()) : providerDisplayName(provider);
+        },
         .now = services.now,
         .usageFolder = services.dataDirectory,
     };

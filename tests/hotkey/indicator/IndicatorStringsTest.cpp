@@ -1,6 +1,7 @@
 #include "app/hotkey/indicator/IndicatorStrings.h"
 
 #include "app/services/settings/ProviderDisplayName.h"
+#include "core/correction/Models.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +50,18 @@ TEST(IndicatorStrings, StyleNamesAreLookedUpWhenCalledAndFallBackToTheKey)
     EXPECT_EQ(strings.styleName(WritingStyle::collaborative), QStringLiteral("style.collaborative"));
 }
 
+// A provider's own name is the same in every language; the words for the model on this computer are
+// the language's.
 TEST(IndicatorStrings, ProviderNamesAreTheSameInEveryLanguage)
 {
-    const QStringList expected{"OpenAI", "Anthropic", "Mistral", "OpenRouter", "On this computer"};
-    for (const QString &language : Localizer::supportedLanguages()) {
-        const IndicatorStrings strings(Localizer(language, {}));
+    for (const auto &[language, onDevice] : {std::pair{"en", "On this computer"}, std::pair{"de", "Auf diesem Computer"},
+                                             std::pair{"fr", "Sur cet ordinateur"}, std::pair{"tr", "Bu bilgisayarda"}}) {
+        const IndicatorStrings strings(Localizer(QString::fromLatin1(language), {}));
         QStringList names;
         for (Provider provider : allCases<Provider>())
             names << strings.providerName(provider);
-        EXPECT_EQ(names, expected) << language.toStdString();
+        EXPECT_EQ(names, (QStringList{"OpenAI", "Anthropic", "Mistral", "OpenRouter", QString::fromUtf8(onDevice)})) << language;
+        EXPECT_EQ(strings.modelName(*Models::model(u"apple-on-device")), QString::fromUtf8(onDevice)) << language;
     }
 }
 

@@ -50,7 +50,7 @@ struct SettingsWindowFixture {
                     return static_cast<QWidget *>(recorder);
                 },
                 [this] { ++keysChanged; },
-                providerDisplayName,
+                [language](Provider provider) { return providerDisplayName(provider, Localizer(language, {})); },
                 [] { return kUsageNow; },
                 usageFolder.path(),
             },
