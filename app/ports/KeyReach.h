@@ -21,4 +21,9 @@ public:
     virtual KeyReach reach(const TargetApp &app) const = 0;
 };
 
+// Where a road names no reach of its own: every key reaches the window in front.
+struct KeysReachTheWindowInFront final : KeyReaching {
+    KeyReach reach(const TargetApp &) const override { return KeyReach::reaches; }
+};
+
 } // namespace ww

@@ -17,4 +17,9 @@ public:
     virtual std::optional<QString> primarySelection(const TargetApp &app) const = 0;
 };
 
+// Where a road names no primary selection of its own: none is read.
+struct NoPrimarySelection final : PrimarySelectionReading {
+    std::optional<QString> primarySelection(const TargetApp &) const override { return std::nullopt; }
+};
+
 } // namespace ww

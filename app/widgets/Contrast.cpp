@@ -61,4 +61,12 @@ QColor dimmedOn(const QColor &color, const QColor &background, double least)
     return dimmed;
 }
 
+QColor nearerBackground(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    const QColor button = palette.color(QPalette::Button);
+    return ratio(text, button) < ratio(text, window) ? button : window;
+}
+
 } // namespace ww::contrast

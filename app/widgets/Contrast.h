@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 namespace ww::contrast {
 
@@ -22,5 +23,9 @@ QColor readableOn(const QColor &color, const QColor &background, double least = 
 // `color` taken towards `background` as far as it still reaches `least` against it, at most halfway:
 // a hint that reads as dimmer than the text beside it, yet is readable.
 QColor dimmedOn(const QColor &color, const QColor &background, double least = forText);
+
+// Of the window and the button colour, the one the text reads worse on: a caption or a control's
+// edge may sit on either, since some styles draw a section's fill in the button colour.
+QColor nearerBackground(const QPalette &palette);
 
 } // namespace ww::contrast

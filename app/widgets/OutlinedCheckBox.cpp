@@ -17,13 +17,8 @@ void OutlinedCheckBox::paintEvent(QPaintEvent *event)
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-    // A margin over 3:1 on whichever of the window and the button colour is nearer the text: the box
-    // may sit on a section's fill, which some styles draw in the button colour.
-    const QColor text = palette().color(QPalette::WindowText);
-    const QColor window = palette().color(QPalette::Window);
-    const QColor button = palette().color(QPalette::Button);
-    const QColor edge = contrast::dimmedOn(text, contrast::ratio(text, button) < contrast::ratio(text, window) ? button : window,
-                                           contrast::forText);
+    // A margin over 3:1 on the window or on a section's fill, whichever is nearer the text.
+    const QColor edge = contrast::dimmedOn(palette().color(QPalette::WindowText), contrast::nearerBackground(palette()), contrast::forText);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(edge, 1));

@@ -37,9 +37,8 @@ struct CoordinatorDependencies {
     std::shared_ptr<ClipboardWriting> clipboard; // the general clipboard, plain text only
     std::shared_ptr<const AccessibilityTrusting> accessibilityTrust; // never prompts
     // A terminal must never be sent the correction as input: it types a paste at its prompt, and a
-    // line break in it runs a command. Its correction is left on the clipboard. Without it, no
-    // target is one.
-    std::shared_ptr<const KeyReaching> keyReach = nullptr;
+    // line break in it runs a command. Its correction is left on the clipboard.
+    std::shared_ptr<const KeyReaching> keyReach = std::make_shared<KeysReachTheWindowInFront>();
 
     // What the user sees, hears and the journal keeps.
     std::shared_ptr<IndicatorPresenting> indicator = nullptr; // the hotkey graph gives its panel

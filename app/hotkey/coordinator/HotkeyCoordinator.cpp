@@ -290,7 +290,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     }
 
     // Asked while the target is surely the window in front.
-    const bool clipboardOnly = deps_.keyReach && deps_.keyReach->reach(*target) == KeyReach::terminal;
+    const bool clipboardOnly = deps_.keyReach->reach(*target) == KeyReach::terminal;
     const std::optional<Selected> selected = co_await takeText(request, *target, look, cancel);
     if (!self || !selected)
         co_return;

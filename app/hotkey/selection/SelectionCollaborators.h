@@ -15,14 +15,6 @@
 
 namespace ww {
 
-// Until a road names its own: every key reaches the window in front, and no primary selection is read.
-struct KeysReachTheWindowInFront final : KeyReaching {
-    KeyReach reach(const TargetApp &) const override { return KeyReach::reaches; }
-};
-struct NoPrimarySelection final : PrimarySelectionReading {
-    std::optional<QString> primarySelection(const TargetApp &) const override { return std::nullopt; }
-};
-
 // What the selection and the paste service reach other applications through. Each service has a
 // key poster of its own; the clipboard is the user's.
 struct SelectionCollaborators {

@@ -203,14 +203,13 @@ bool HelpView::scrollsThePage(const QKeyEvent &event)
 
 bool HelpView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!readingStops_.contains(watched))
-        return QWidget::eventFilter(watched, event);
-    // A text's own caret would take these keys and move within it.
+    // Installed on the page's texts and links alone. A text's own caret would take these keys and
+    // move within it.
     if (event->type() == QEvent::KeyPress)
         return scrollsThePage(*static_cast<QKeyEvent *>(event));
     // The text the keys read is shown selected (a link shows its own focus); a click selects what it drags.
-    auto *label = qobject_cast<QLabel *>(watched);
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && label && isReadingStop(label)) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && isReadingStop(watched)) {
+        auto *label = static_cast<QLabel *>(watched);
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (event->type() == QEvent::FocusIn && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
             label->setSelection(0, int(label->text().size()));

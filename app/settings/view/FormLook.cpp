@@ -37,12 +37,10 @@ QColor toneColor(const QWidget &widget, Tone tone)
     // From the surroundings: the widget's own text colour may be a tone set earlier.
     const QPalette &palette = widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette();
     const bool dark = isDark(palette);
-    // Tones colour captions, set small, on the window or on a section's fill, which some styles draw
-    // in the button colour: each reads on whichever of the two is nearer the text (WCAG AA).
+    // Tones colour captions, set small, on the window or on a section's fill: each reads on the
+    // nearer of the two (WCAG AA).
     const QColor text = palette.color(QPalette::WindowText);
-    const QColor window = palette.color(QPalette::Window);
-    const QColor button = palette.color(QPalette::Button);
-    const QColor back = contrast::ratio(text, button) < contrast::ratio(text, window) ? button : window;
+    const QColor back = contrast::nearerBackground(palette);
     switch (tone) {
     case Tone::primary:
         return text;
