@@ -94,6 +94,12 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
     f.settle();
 }
 
+// The one preset the looks are shown with.
+Preset newsletter()
+{
+    return Preset{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1};
+}
+
 // The window over a model of the fixture's collaborators, in `language`, at its minimum width.
 void open(EditorWindowFixture &f, const QString &language)
 {
@@ -105,6 +111,16 @@ void open(EditorWindowFixture &f, const QString &language)
     f.show();
 }
 
+// The window open with its one preset chosen, as the presets' two questions need it.
+void openWithThePresetChosen(EditorWindowFixture &f, const QString &language)
+{
+    const Preset chosen = newsletter();
+    f.presets->stored = {chosen};
+    open(f, language);
+    f.model->selectPreset(chosen.id);
+    f.settle();
+}
+
 class EditorWindowLook : public ::testing::TestWithParam<std::tuple<QString, State, bool>> {};
 
 TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
@@ -114,7 +130,7 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
     if (dark)
         QApplication::setPalette(darkPalette());
     EditorWindowFixture f(language);
-    f.presets->stored = {Preset{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1}};
+    f.presets->stored = {newsletter()};
     open(f, language);
     FakeCorrectors::Gate gate;
     enter(f, state, gate);
@@ -252,7 +268,7 @@ TEST(EditorWindowContrast, EveryTextAndControlReachesAAInEveryLookAndState)
         for (const State state : {State::empty, State::noTray, State::textEntered, State::loading, State::errorWithOffer,
                                   State::keyringLocked, State::review}) {
             EditorWindowFixture f(QStringLiteral("en"));
-            f.presets->stored = {Preset{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1}};
+            f.presets->stored = {newsletter()};
             open(f, QStringLiteral("en"));
             FakeCorrectors::Gate gate;
             enter(f, state, gate);
@@ -275,11 +291,7 @@ TEST(EditorQuestionsContrast, EveryTextAndControlReachesAAInEveryLook)
         if (!applyLook(look, darkPalette))
             GTEST_SKIP() << look.style << " is not installed";
         EditorWindowFixture f(QStringLiteral("en"));
-        const Preset newsletter{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1};
-        f.presets->stored = {newsletter};
-        open(f, QStringLiteral("en"));
-        f.model->selectPreset(newsletter.id);
-        f.settle();
+        openWithThePresetChosen(f, QStringLiteral("en"));
 
         QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
         QMessageBox *question = f.view()->deletePresetQuestion();
@@ -318,11 +330,7 @@ TEST_P(PresetDialogsLook, ShowEveryTextWhole)
         QApplication::setPalette(darkPalette());
     const QString suffix = language + (dark ? QStringLiteral("-dark") : QString());
     EditorWindowFixture f(language);
-    const Preset newsletter{QUuid::createUuid(), "Newsletter", WritingStyle::informal, "", LanguagePreference::automatic, 1, 1};
-    f.presets->stored = {newsletter};
-    open(f, language);
-    f.model->selectPreset(newsletter.id);
-    f.settle();
+    openWithThePresetChosen(f, language);
 
     QTest::mouseClick(f.view()->deletePresetButton(), Qt::LeftButton);
     QMessageBox *question = f.view()->deletePresetQuestion();
