@@ -26,9 +26,11 @@ QNetworkAccessManager *sharedNetworkSession()
 void RequestOptions::applyTo(QNetworkRequest &request) const
 {
     request.setTransferTimeout(static_cast<int>(timeout.count()));
-    // The exchange checks each redirect itself (see send): a redirect to another host would carry the
-    // API key there, and one that turns the POST into a GET would drop the request.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // The exchange follows each redirect itself (see send): a redirect to another host would carry the
+    // API key there, and one that turns the POST into a GET would drop the request. Qt's own following
+    // may end a followed request as an error beside its whole answer when the first hop's connection
+    // reports late.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!extraCaCertificates.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(extraCaCertificates);
@@ -153,7 +155,7 @@ CorrectionError unreadableResponse()
 
 namespace {
 
-enum class ReplyEnd { finished, tooLarge, gone, redirectRefused };
+enum class ReplyEnd { finished, tooLarge, gone };
 
 // Only a redirect that keeps the request as it is, to the same scheme, host and port: a 307 or 308.
 // Any other would carry the key elsewhere or turn the POST into a GET without its body.
@@ -174,7 +176,6 @@ struct ReplyOwner {
     QPointer<QNetworkReply> reply;
     QObject receiver;
     QByteArray body;
-    int redirects = 0;
     FirstResult<ReplyEnd> done;
 
     // False once the body has grown past the cap.
@@ -195,60 +196,16 @@ struct ReplyOwner {
     }
 };
 
-} // namespace
-
-QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessManager> session, QString apiKey,
-                               CancellationToken cancel)
+// The answer of a reply that ended as no redirect, or the failure it makes.
+HttpResponse answerOf(QNetworkReply &reply, ReplyOwner &owner, const QString &apiKey, const CancellationToken &cancel)
 {
-    if (cancel.isCancelled())
-        throw networkFailure(NetworkErrorCode::cancelled);
-    if (!session)
-        throw networkFailure(NetworkErrorCode::other);
-
-    ReplyOwner owner;
-    owner.reply = session->post(request.request, request.body);
-    QObject::connect(owner.reply, &QNetworkReply::finished, &owner.receiver,
-                     [&owner] { owner.done.resume(ReplyEnd::finished); });
-    QObject::connect(owner.reply, &QObject::destroyed, &owner.receiver, [&owner] { owner.done.resume(ReplyEnd::gone); });
-    QObject::connect(owner.reply, &QNetworkReply::redirected, &owner.receiver, [&owner](const QUrl &target) {
-        if (++owner.redirects <= maxRedirects && followsAsSent(*owner.reply, owner.reply->url().resolved(target)))
-            emit owner.reply->redirectAllowed();
-        else if (owner.done.resume(ReplyEnd::redirectRefused))
-            owner.reply->abort();
-    });
-    QObject::connect(owner.reply, &QIODevice::readyRead, &owner.receiver, [&owner] {
-        if (!owner.takeAvailable() && owner.done.resume(ReplyEnd::tooLarge))
-            owner.reply->abort();
-    });
-    {
-        // The callback may run on any thread. It posts to the receiver, which outlives the
-        // registration, and the abort checks on the reply's own thread that the reply still exists.
-        const CancellationRegistration registration = cancel.onCancel([&owner] {
-            QMetaObject::invokeMethod(
-                &owner.receiver,
-                [&owner] {
-                    if (owner.reply)
-                        owner.reply->abort();
-                },
-                Qt::QueuedConnection);
-        });
-        const ReplyEnd end = co_await owner.done.wait();
-        if (end == ReplyEnd::gone || !owner.reply)
-            throw networkFailure(NetworkErrorCode::cancelled);
-        if (end == ReplyEnd::tooLarge)
-            throw networkFailure(NetworkErrorCode::other);
-        if (end == ReplyEnd::redirectRefused)
-            throw redirectNotFollowed();
-    }
-    QNetworkReply *reply = owner.reply;
-
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
-    std::optional<NetworkErrorCode> code = ErrorClassifier::networkErrorCode(reply->error(), cancel.isCancelled());
+    std::optional<NetworkErrorCode> code = ErrorClassifier::networkErrorCode(reply.error(), cancel.isCancelled());
     // Qt derives an error from the status only from 400 on. Beside a lower status (or none) an error
     // means the body did not arrive whole, e.g. one that does not decompress.
     const bool errorFromStatus = statusAttribute.isValid() && status >= 400;
-    if (!code && reply->error() != QNetworkReply::NoError && !errorFromStatus)
+    if (!code && reply.error() != QNetworkReply::NoError && !errorFromStatus)
         code = NetworkErrorCode::other;
     if (code)
         throw ExchangeFailure(networkFailure(*code), std::nullopt, {}, code);
@@ -259,7 +216,59 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
         throw networkFailure(NetworkErrorCode::other);
     if (status < 200 || status > 299)
         throw ExchangeFailure(statusFailure(status, owner.body, apiKey), status, owner.body, std::nullopt);
-    co_return HttpResponse{status, reply->rawHeaderPairs(), std::move(owner.body)};
+    return HttpResponse{status, reply.rawHeaderPairs(), std::move(owner.body)};
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessManager> session, QString apiKey,
+                               CancellationToken cancel)
+{
+    QNetworkRequest hop = request.request;
+    for (int redirects = 0;; ++redirects) {
+        if (cancel.isCancelled())
+            throw networkFailure(NetworkErrorCode::cancelled);
+        if (!session)
+            throw networkFailure(NetworkErrorCode::other);
+        ReplyOwner owner;
+        owner.reply = session->post(hop, request.body);
+        QObject::connect(owner.reply, &QNetworkReply::finished, &owner.receiver,
+                         [&owner] { owner.done.resume(ReplyEnd::finished); });
+        QObject::connect(owner.reply, &QObject::destroyed, &owner.receiver, [&owner] { owner.done.resume(ReplyEnd::gone); });
+        QObject::connect(owner.reply, &QIODevice::readyRead, &owner.receiver, [&owner] {
+            if (!owner.takeAvailable() && owner.done.resume(ReplyEnd::tooLarge))
+                owner.reply->abort();
+        });
+        {
+            // The callback may run on any thread. It posts to the receiver, which outlives the
+            // registration, and the abort checks on the reply's own thread that the reply still exists.
+            const CancellationRegistration registration = cancel.onCancel([&owner] {
+                QMetaObject::invokeMethod(
+                    &owner.receiver,
+                    [&owner] {
+                        if (owner.reply)
+                            owner.reply->abort();
+                    },
+                    Qt::QueuedConnection);
+            });
+            const ReplyEnd end = co_await owner.done.wait();
+            if (end == ReplyEnd::gone || !owner.reply)
+                throw networkFailure(NetworkErrorCode::cancelled);
+            if (end == ReplyEnd::tooLarge)
+                throw networkFailure(NetworkErrorCode::other);
+        }
+        QNetworkReply *reply = owner.reply;
+        const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+        if (target.isValid() && reply->error() == QNetworkReply::NoError) {
+            const QUrl next = reply->url().resolved(target.toUrl());
+            if (redirects >= maxRedirects || !followsAsSent(*reply, next))
+                throw redirectNotFollowed();
+            hop.setUrl(next);
+            continue;
+        }
+        co_return answerOf(*reply, owner, apiKey, cancel);
+
+    }
 }
 
 } // namespace ww
