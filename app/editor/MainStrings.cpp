@@ -1,6 +1,7 @@
 #include "app/editor/MainStrings.h"
 
 #include "app/services/localization/Conventions.h"
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/services/settings/ProviderDisplayName.h"
 
 #include <QStringList>
@@ -11,7 +12,6 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
 {
     auto text = [&](const char *member) { return localizer_.text(QStringLiteral("main.") + QLatin1String(member)); };
     emptyInput = text("emptyInput");
-    onDeviceUnavailable = text("onDeviceUnavailable");
     keyringNoAnswer = text("keyringNoAnswer");
     keychainUnreadable = localizer_.text(QStringLiteral("settings.loadFailed")); // the settings window's words for it
     presetSaveFailed = text("presetSaveFailed");
@@ -60,6 +60,11 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     restoreOriginal = text("restoreOriginal");
     noChangesTitle = text("noChangesTitle");
     noChangesBody = text("noChangesBody");
+}
+
+QString MainStrings::onDeviceUnavailable(std::optional<OnDeviceUnavailableReason> reason, const QString &address) const
+{
+    return onDeviceNotUsedText(localizer_, reason, address);
 }
 
 QString MainStrings::missingKey(const QString &providerName) const

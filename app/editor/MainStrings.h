@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/localization/Localizer.h"
+#include "app/services/ondevice/OnDeviceStatus.h"
 #include "core/correction/Enumerations.h"
 #include "core/correction/ModelInfo.h"
 
@@ -21,7 +22,8 @@ public:
     QString missingKey(const QString &providerName) const;
     QString keychainUnreadable;
     QString keyringNoAnswer;
-    QString onDeviceUnavailable;
+    // A correction that wanted the model on this computer: switched off (no reason), or why it is not available.
+    QString onDeviceUnavailable(std::optional<OnDeviceUnavailableReason> reason, const QString &address) const;
     QString presetSaveFailed;
     QString presetDeleteFailed;
     QString deletePreset;

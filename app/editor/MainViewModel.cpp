@@ -168,7 +168,11 @@ void MainViewModel::showModels(std::optional<Models::EnabledProviders> withKeys)
     Models::EnabledProviders enabled = withKeys.value_or(Models::EnabledProviders{});
     if (withKeys)
         storeModelForProviders(*deps_.settings, enabled, *deps_.job->services().onDevice);
-    enabled[Provider::apple] = deps_.settings->onDeviceEnabled() && deps_.job->services().onDevice->status().isAvailable();
+    // Chosen and switched on, it stays offered while its server cannot serve: the picker names the
+    // choice, and a correction says why it cannot run.
+    const bool onDeviceChosen = deps_.settings->model() == Models::onDeviceModel().id;
+    enabled[Provider::apple] = deps_.settings->onDeviceEnabled()
+        && (onDeviceChosen || deps_.job->services().onDevice->status().isAvailable());
 
     availableModels_ = Models::available(enabled);
     emit availableModelsChanged();

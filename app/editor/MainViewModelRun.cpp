@@ -58,9 +58,14 @@ QCoro::Task<> MainViewModel::correct()
     switch (access.kind) {
     case ModelAccess::Kind::ready:
         break;
-    case ModelAccess::Kind::onDeviceUnavailable:
-        setError(strings_.onDeviceUnavailable);
+    case ModelAccess::Kind::onDeviceUnavailable: {
+        const QString message = strings_.onDeviceUnavailable(access.onDeviceReason, access.serverAddress);
+        setError(message);
+        // A server that cannot be used fails as a request would: the history keeps it.
+        if (access.onDeviceReason)
+            deps_.job->record(deps_.job->notSentEntry(*model, style_, message));
         co_return;
+    }
     case ModelAccess::Kind::keyMissing:
         setError(strings_.missingKey(strings_.providerName(model->provider)));
         co_return;

@@ -1,6 +1,7 @@
 #include "app/settings/ProvidersViewModel.h"
 
 #include "app/services/correction/job/ModelForKeys.h"
+#include "app/services/settings/LocalModelAddress.h"
 #include "core/correction/Models.h"
 #include "core/text/TextWhitespace.h"
 
@@ -267,7 +268,7 @@ QCoro::Task<> ProvidersViewModel::finishTest(QPointer<ProvidersViewModel> self, 
 void ProvidersViewModel::setLocalModelAddress(const QString &address)
 {
     const QString trimmed = address.trimmed();
-    if (trimmed == settings_.localModelAddress())
+    if (trimmed == settings_.localModelAddress() || trimmed.size() > maxLocalModelAddressLength)
         return;
     settings_.setLocalModelAddress(trimmed);
     checkOnDevice();

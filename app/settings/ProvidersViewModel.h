@@ -57,6 +57,8 @@ public:
     QString localModelAddress() const { return settings_.localModelAddress(); }
     QStringList localModels() const { return onDevice_->models(); }
     QString localModel() const { return onDevice_->modelName(); }
+    // The address in use resolved to another computer when the server was last asked.
+    bool localModelLeavesComputer() const { return onDevice_->leavesThisComputer(); }
     const SettingsStrings &strings() const { return strings_; }
     const APIKeys &stored() const { return stored_; }
     // The stored keys are being read (after reload()), or saved keys written.
@@ -68,7 +70,7 @@ public:
     void setDraft(Provider provider, const QString &text);
     void setOnDeviceStatus(OnDeviceStatus status);
     void setOnDeviceEnabled(bool enabled);
-    // Stores the address (trimmed) and asks the server there.
+    // Stores the address (trimmed) and asks the server there; one longer than the bound is refused.
     void setLocalModelAddress(const QString &address);
     void setLocalModel(const QString &model);
     // Asks the local model server anew; its answer becomes onDeviceStatus() and the model list.

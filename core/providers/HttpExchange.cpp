@@ -157,13 +157,15 @@ namespace {
 
 enum class ReplyEnd { finished, tooLarge, gone };
 
-// Only a redirect that keeps the request as it is, to the same scheme, host and port: a 307 or 308.
-// Any other would carry the key elsewhere or turn the POST into a GET without its body.
-bool followsAsSent(const QNetworkReply &reply, const QUrl &target)
+// Only a redirect that keeps the request as it is, to the same scheme, host and port: for a POST a
+// 307 or 308. Any other would carry the key elsewhere or turn the POST into a GET without its body.
+bool followsAsSent(const QNetworkReply &reply, const QUrl &target, PreparedRequest::Method method)
 {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool keepsRequest = status == 307 || status == 308
+        || (method == PreparedRequest::Method::get && (status == 301 || status == 302 || status == 303));
     const QUrl origin = reply.request().url();
-    return (status == 307 || status == 308) && target.scheme() == origin.scheme() && target.host() == origin.host()
+    return keepsRequest && target.scheme() == origin.scheme() && target.host() == origin.host()
         && target.port(origin.scheme() == u"https" ? 443 : 80) == origin.port(origin.scheme() == u"https" ? 443 : 80);
 }
 
@@ -231,7 +233,7 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
         if (!session)
             throw networkFailure(NetworkErrorCode::other);
         ReplyOwner owner;
-        owner.reply = session->post(hop, request.body);
+        owner.reply = request.method == PreparedRequest::Method::get ? session->get(hop) : session->post(hop, request.body);
         QObject::connect(owner.reply, &QNetworkReply::finished, &owner.receiver,
                          [&owner] { owner.done.resume(ReplyEnd::finished); });
         QObject::connect(owner.reply, &QObject::destroyed, &owner.receiver, [&owner] { owner.done.resume(ReplyEnd::gone); });
@@ -261,7 +263,7 @@ QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessM
         const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
         if (target.isValid() && reply->error() == QNetworkReply::NoError) {
             const QUrl next = reply->url().resolved(target.toUrl());
-            if (redirects >= maxRedirects || !followsAsSent(*reply, next))
+            if (redirects >= maxRedirects || !followsAsSent(*reply, next, request.method))
                 throw redirectNotFollowed();
             hop.setUrl(next);
             continue;

@@ -38,10 +38,13 @@ struct RequestOptions {
     void applyTo(QNetworkRequest &request) const;
 };
 
-// A request ready to be posted.
+// A request ready to be sent: posted with its body, or a GET that has none.
 struct PreparedRequest {
+    enum class Method { post, get };
+
     QNetworkRequest request;
     QByteArray body;
+    Method method = Method::post;
 };
 
 // A successful reply: status 200 to 299.
@@ -90,11 +93,12 @@ private:
     std::optional<NetworkErrorCode> networkError_;
 };
 
-// Posts `request` and gives the reply when its status is 200 to 299. Every other outcome is a
+// Sends `request` and gives the reply when its status is 200 to 299. Every other outcome is a
 // CorrectionError: the service's message (with the key redacted) for an HTTP status, a fixed text for
 // a network failure or a redirect it did not follow (an HTTP status or a network failure as an
-// ExchangeFailure) (only a 307 or 308 to the same server is
-// followed), "Correction cancelled." when `cancel` fired or the session was destroyed first.
+// ExchangeFailure), "Correction cancelled." when `cancel` fired or the session was destroyed first.
+// Only a redirect to the same scheme, host and port is followed, at most maxRedirects of them: for a
+// POST a 307 or 308, for a GET any.
 // The body is read as it arrives and never held beyond maxReplyBytes. `apiKey` is used only for redaction.
 QCoro::Task<HttpResponse> send(PreparedRequest request, QPointer<QNetworkAccessManager> session, QString apiKey,
                                CancellationToken cancel);

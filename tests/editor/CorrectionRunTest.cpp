@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"BlankInput", " \n ", "gpt-5.4", false, [](const MainStrings &s) { return std::optional(s.emptyInput); }},
         GuardCase{"UnknownModel", "Hello", "no-such-model", false, [](const MainStrings &) { return std::optional<QString>(); }},
         GuardCase{"OnDeviceSwitchedOff", "Hello", "apple-on-device", false,
-                  [](const MainStrings &s) { return std::optional(s.onDeviceUnavailable); }},
+                  [](const MainStrings &s) { return std::optional(s.onDeviceUnavailable(std::nullopt, QString())); }},
         GuardCase{"MissingKey", "Hello", "claude-haiku-5-5", false,
                   [](const MainStrings &s) { return std::optional(s.missingKey("Anthropic")); }},
         // A locked keyring is not a missing key: adding the key again would not help.

@@ -7,6 +7,7 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/fixtures/LocalHttpServer.h"
 #include "tests/support/fixtures/NetworkFixture.h"
+#include "tests/support/fixtures/RefusedPort.h"
 #include "tests/support/fixtures/ServerCorrectors.h"
 #include "tests/support/fakes/FixedLocalModelSetting.h"
 
@@ -73,14 +74,55 @@ TEST_F(EditorOnLocalModel, ListsItOnceTheServerAnswersAndCorrectsWithoutKey)
     EXPECT_FALSE(server.requests().back().header("Authorization"));
 }
 
-TEST_F(EditorOnLocalModel, ServerGoneSaysTheModelIsNotAvailable)
+// A server that cannot be used says why, as Settings does, and the history keeps it as a failure;
+// the picker still names the model.
+TEST_F(EditorOnLocalModel, AServerThatCannotBeUsedSaysWhyAndIsRecorded)
 {
-    server.setDefaultReply(ScriptedReply::json(200, R"({"data":[]})")); // answers, but serves no model
-    model->setModelId(Models::onDeviceModel().id);
+    f.settings->storedModel = Models::onDeviceModel().id; // switched on and chosen
+    const QString answering = setting->address;
+    RefusedPort refused;
+    const QByteArray oversized = "{\"data\":[{\"id\":\"" + QByteArray(1024 * 1024 + 1, 'a') + "\"}]}";
+    const struct {
+        const char *name;
+        QString address;
+        std::optional<ScriptedReply> reply;
+        OnDeviceUnavailableReason reason;
+    } cases[] = {
+        {"no server", refused.url(QStringLiteral("/v1")).toString(), std::nullopt, OnDeviceUnavailableReason::notEnabled},
+        {"no model", answering, ScriptedReply::json(200, R"({"data":[]})"), OnDeviceUnavailableReason::modelNotReady},
+        {"invalid JSON", answering, ScriptedReply::json(200, "{\"data\":["), OnDeviceUnavailableReason::unsupported},
+        {"authentication asked", answering, ScriptedReply::json(401, R"({"error":"unauthorized"})"),
+         OnDeviceUnavailableReason::unsupported},
+        {"list over the bound", answering, ScriptedReply::json(200, oversized), OnDeviceUnavailableReason::unsupported},
+        {"redirect loop", answering, ScriptedReply::text(302, "").withHeader("Location", "/v1/models"),
+         OnDeviceUnavailableReason::unsupported},
+        {"not an address", QStringLiteral("javascript:alert(1)"), std::nullopt, OnDeviceUnavailableReason::notAnAddress},
+    };
     model->setInput(QStringLiteral("Ths is fine"));
-    runToCompletion(model->correct(), 15s);
-    EXPECT_EQ(model->error(), model->strings().onDeviceUnavailable);
-    EXPECT_TRUE(f.usage->entries.empty()); // ended before the correction
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting->address = c.address;
+        server.setDefaultReply(c.reply);
+        f.usage->entries.clear();
+        model->reload();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->availableModels().empty(); }, 15000));
+        EXPECT_EQ(model->modelId(), Models::onDeviceModel().id);
+        ASSERT_EQ(model->availableModels().size(), 1u); // the picker names it
+        EXPECT_EQ(model->availableModels()[0].id, Models::onDeviceModel().id);
+
+        runToCompletion(model->correct(), 15s);
+        const QString said = model->strings().onDeviceUnavailable(c.reason, c.address);
+        EXPECT_EQ(model->error(), said);
+        ASSERT_EQ(f.usage->entries.size(), 1u);
+        const UsageEntry &entry = f.usage->entries[0];
+        EXPECT_FALSE(entry.success);
+        EXPECT_EQ(entry.provider, Provider::apple);
+        EXPECT_EQ(entry.model, Models::onDeviceModel().id);
+        EXPECT_EQ(entry.error, said);
+        EXPECT_FALSE(said.contains(QStringLiteral("Ths is fine")));
+    }
+    EXPECT_TRUE(std::none_of(server.requests().begin(), server.requests().end(),
+                             [](const RecordedRequest &r) { return r.path() == "/v1/chat/completions"; }));
 }
 
 } // namespace

@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         ModelListCase{"OnDeviceNotReady", {{Provider::openrouter, "or-1"}}, false, true,
                       OnDeviceStatus::unavailable(OnDeviceUnavailableReason::modelNotReady), "gpt-5.4", {}, {"openrouter/free"},
                       "openrouter/free"},
+        // Chosen: the picker still names it while its server does not answer.
+        ModelListCase{"OnDeviceChosenServerDown", {{Provider::openrouter, "or-1"}}, false, true,
+                      OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled), "apple-on-device", {},
+                      {"openrouter/free", "apple-on-device"}, "apple-on-device"},
         ModelListCase{"EmptyKeyIsNoKey", {{Provider::openai, ""}}, false, false, OnDeviceStatus::available(), "gpt-5.4", {}, {}, "gpt-5.4"},
         ModelListCase{"UnreadableKeyring", {{Provider::openai, "sk-1"}}, true, true, OnDeviceStatus::available(), "gpt-5.4", {},
                       {"apple-on-device"}, "gpt-5.4"},

@@ -108,7 +108,8 @@ TEST(SettingsStrings, EveryTextIsInAllFourTables)
             strings.providerKeyHint(provider);
         }
         for (auto reason : {OnDeviceUnavailableReason::deviceNotEligible, OnDeviceUnavailableReason::notEnabled,
-                            OnDeviceUnavailableReason::modelNotReady, OnDeviceUnavailableReason::unsupported})
+                            OnDeviceUnavailableReason::modelNotReady, OnDeviceUnavailableReason::unsupported,
+                            OnDeviceUnavailableReason::notAnAddress, OnDeviceUnavailableReason::addressTooLong})
             strings.onDeviceUnavailable(reason, QStringLiteral("http://127.0.0.1:1/v1"));
         for (WritingStyle style : allCases<WritingStyle>())
             strings.styleName(style);

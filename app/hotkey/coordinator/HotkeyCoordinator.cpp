@@ -324,9 +324,16 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     switch (access.kind) {
     case ModelAccess::Kind::ready:
         break;
-    case ModelAccess::Kind::onDeviceUnavailable:
-        fail(deps_.strings.onDeviceUnavailable, look, IndicatorAction::openSettings);
+    case ModelAccess::Kind::onDeviceUnavailable: {
+        const QString message = deps_.strings.onDeviceUnavailable(access.onDeviceReason, access.serverAddress);
+        if (access.onDeviceReason) {
+            // A server that cannot be used fails as a request would: the journal and the history keep it.
+            deps_.logger->log(HotkeyLog::ProviderError{model.provider, RetryKind::invalidRequest});
+            deps_.job->record(deps_.job->notSentEntry(model, style, message));
+        }
+        fail(message, look, IndicatorAction::openSettings);
         co_return;
+    }
     case ModelAccess::Kind::cancelled:
         deps_.indicator->dismiss();
         co_return;

@@ -1,5 +1,6 @@
 #include "app/hotkey/indicator/IndicatorStrings.h"
 
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/services/settings/ProviderDisplayName.h"
 
 namespace ww {
@@ -13,7 +14,6 @@ IndicatorStrings::IndicatorStrings(Localizer localizer)
       selectTextFirst(localizer.text(QStringLiteral("indicator.selectTextFirst"))),
       accessibilityRequired(localizer.text(QStringLiteral("indicator.accessibilityRequired"))),
       keychainUnreadable(localizer.text(QStringLiteral("indicator.keychainUnreadable"))),
-      onDeviceUnavailable(localizer.text(QStringLiteral("indicator.onDeviceUnavailable"))),
       focusChanged(localizer.text(QStringLiteral("indicator.focusChanged"))),
       notConfirmed(localizer.text(QStringLiteral("indicator.notConfirmed"))),
       notRestored(localizer.text(QStringLiteral("indicator.notRestored"))),
@@ -47,6 +47,12 @@ QString IndicatorStrings::missingKey(const QString &providerName) const
 QString IndicatorStrings::correctionFailed(const QString &providerName, const QString &message) const
 {
     return localizer_.format(QStringLiteral("indicator.correctionFailed"), {providerName, message});
+}
+
+QString IndicatorStrings::onDeviceUnavailable(std::optional<OnDeviceUnavailableReason> reason,
+                                              const QString &address) const
+{
+    return onDeviceNotUsedText(localizer_, reason, address);
 }
 
 QString IndicatorStrings::undoKey(const QString &keys) const

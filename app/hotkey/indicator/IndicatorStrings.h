@@ -2,12 +2,14 @@
 
 #include "app/hotkey/indicator/IndicatorState.h"
 #include "app/services/localization/Localizer.h"
+#include "app/services/ondevice/OnDeviceStatus.h"
 #include "core/correction/Enumerations.h"
 #include "core/correction/ModelInfo.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace ww {
 
@@ -25,7 +27,6 @@ public:
     QString selectTextFirst;
     QString accessibilityRequired;
     QString keychainUnreadable;
-    QString onDeviceUnavailable;
     QString focusChanged;
     QString notConfirmed;
     QString notRestored;
@@ -52,6 +53,8 @@ public:
     // "Add your OpenAI API key …" for a provider's display name.
     QString missingKey(const QString &providerName) const;
     QString correctionFailed(const QString &providerName, const QString &message) const;
+    // A correction that wanted the model on this computer: switched off (no reason), or why it is not available.
+    QString onDeviceUnavailable(std::optional<OnDeviceUnavailableReason> reason, const QString &address) const;
     // "Press Ctrl+Shift+Z to undo" for the key's display text.
     QString undoKey(const QString &keys) const;
     QString edits(std::int64_t count) const;

@@ -17,7 +17,8 @@ std::shared_ptr<CorrectionProvider> providerFor(Provider provider, const QString
     if (provider == Provider::apple) {
         // The model is the one the last look at the server found: the road looked just before.
         return std::make_shared<FoundationModelsProvider>(
-            std::make_shared<LocalModelSession>(onDevice->address(), onDevice->modelName(), sharedNetworkSession()),
+            std::make_shared<LocalModelSession>(onDevice->address(), onDevice->modelName(), sharedNetworkSession(),
+                                                RequestOptions{LocalModelSession::silenceTimeout, {}}, onDevice->resolver()),
             onDevice, Localizer(language, Localizer::systemPreferredLanguages()), onDevice->address());
     }
     return makeProvider(provider, apiKey, sharedNetworkSession());

@@ -1,6 +1,7 @@
 #include "app/services/ondevice/FoundationModelsProvider.h"
 
 #include "app/services/ondevice/OnDeviceFailure.h"
+#include "app/services/ondevice/OnDeviceReasonText.h"
 
 namespace ww {
 
@@ -13,8 +14,8 @@ QCoro::Task<ProviderResponse> ask(std::shared_ptr<OnDeviceSession> session,
                                   CancellationToken cancel)
 {
     auto fail = [&](OnDeviceFailure::Kind kind) { return OnDeviceFailure(kind).correctionError(localizer, serverAddress); };
-    if (!(co_await availability->refresh()).isAvailable())
-        throw fail(OnDeviceFailure::Kind::unavailable);
+    if (const auto reason = (co_await availability->refresh()).unavailableReason())
+        throw CorrectionError(onDeviceNotUsedText(localizer, *reason, serverAddress), RetryKind::invalidRequest);
     if (user.size() > OnDeviceFailure::maxPromptLength)
         throw fail(OnDeviceFailure::Kind::textTooLong);
     if (system.size() + 2 * user.size() > OnDeviceFailure::maxWeightedLength)

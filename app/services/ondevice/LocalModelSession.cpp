@@ -18,8 +18,14 @@ bool tellsContextExceeded(const QByteArray &body)
 }
 
 QCoro::Task<OnDeviceAnswer> exchange(PreparedRequest request, QPointer<QNetworkAccessManager> session,
-                                     CancellationToken cancel)
+                                     HostResolver resolve, CancellationToken cancel)
 {
+    const LocalModelRoute route = co_await routeTo(request.request.url(), std::move(resolve));
+    if (cancel.isCancelled())
+        throw OperationCancelled();
+    if (route.kind == LocalModelRoute::Kind::unresolved)
+        throw OnDeviceFailure(OnDeviceFailure::Kind::unavailable);
+    request.request = route.aimed(std::move(request.request));
     HttpResponse response;
     try {
         response = co_await send(std::move(request), std::move(session), QString(), cancel);
@@ -44,8 +50,9 @@ QCoro::Task<OnDeviceAnswer> exchange(PreparedRequest request, QPointer<QNetworkA
 } // namespace
 
 LocalModelSession::LocalModelSession(QString address, QString model, QPointer<QNetworkAccessManager> session,
-                                     RequestOptions options)
-    : address_(std::move(address)), model_(std::move(model)), session_(std::move(session)), options_(std::move(options))
+                                     RequestOptions options, HostResolver resolve)
+    : address_(std::move(address)), model_(std::move(model)), session_(std::move(session)), options_(std::move(options)),
+      resolve_(std::move(resolve))
 {
 }
 
@@ -75,7 +82,7 @@ QCoro::Task<OnDeviceAnswer> LocalModelSession::respond(QString instructions, QSt
         throw OperationCancelled();
     if (localModelUrl(address_).isEmpty())
         throw OnDeviceFailure(OnDeviceFailure::Kind::unavailable);
-    co_return co_await exchange(makeRequest(instructions, prompt, temperature), session_, std::move(cancel));
+    co_return co_await exchange(makeRequest(instructions, prompt, temperature), session_, resolve_, std::move(cancel));
 }
 
 OnDeviceFailure::Kind LocalModelSession::failureOf(const ExchangeFailure &failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/services/ondevice/LocalModelRoute.h"
 #include "app/services/ondevice/OnDeviceFailure.h"
 #include "app/services/ondevice/OnDeviceSession.h"
 #include "core/providers/HttpExchange.h"
@@ -10,14 +11,16 @@
 namespace ww {
 
 // One chat-completions request to the local model server: the instructions and the prompt as its
-// two messages, the temperature when given, no key. Its failures as OnDeviceFailure (failureOf).
+// two messages, the temperature when given, no key, to the address its host resolved to once
+// (LocalModelRoute). Its failures as OnDeviceFailure (failureOf); a host that resolves to nothing is
+// unavailable.
 class LocalModelSession final : public OnDeviceSession {
 public:
     // A model on a computer's processor may think for minutes: only a server silent this long fails.
     static constexpr std::chrono::milliseconds silenceTimeout{180000};
 
     LocalModelSession(QString address, QString model, QPointer<QNetworkAccessManager> session,
-                      RequestOptions options = {silenceTimeout, {}});
+                      RequestOptions options = {silenceTimeout, {}}, HostResolver resolve = systemHostResolver());
 
     QCoro::Task<OnDeviceAnswer> respond(QString instructions, QString prompt, std::optional<double> temperature,
                                         CancellationToken cancel) override;
@@ -35,6 +38,7 @@ private:
     QString model_;
     QPointer<QNetworkAccessManager> session_;
     RequestOptions options_;
+    HostResolver resolve_;
 };
 
 } // namespace ww

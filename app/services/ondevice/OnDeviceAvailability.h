@@ -21,6 +21,10 @@ public:
     virtual QString modelName() const { return {}; }
     // The models the last answer offered to choose from.
     virtual QStringList models() const { return {}; }
+    // The local model server's address as the settings hold it; empty where there is none.
+    virtual QString address() const { return {}; }
+    // The last answer came from an address that is not on this computer: its name resolved to another.
+    virtual bool leavesThisComputer() const { return false; }
 };
 
 } // namespace ww

@@ -1,5 +1,9 @@
 #include "app/services/ondevice/OnDeviceReasonText.h"
 
+#include "app/services/settings/LocalModelAddress.h"
+
+#include <QLocale>
+
 namespace ww {
 
 QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableReason reason, const QString &address)
@@ -13,8 +17,24 @@ QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableR
         return localizer.format(QStringLiteral("settings.onDevice.modelNotReady"), {address});
     case OnDeviceUnavailableReason::unsupported:
         return localizer.format(QStringLiteral("settings.onDevice.unsupported"), {address});
+    case OnDeviceUnavailableReason::notAnAddress:
+        return localizer.format(QStringLiteral("settings.onDevice.notAnAddress"), {address.trimmed()});
+    case OnDeviceUnavailableReason::addressTooLong: {
+        // Names the bound, never the address: laying out a text that long takes seconds.
+        const QString bound =
+            QLocale(localizer.resolvedLanguage()).toString(static_cast<qlonglong>(maxLocalModelAddressLength));
+        return localizer.format(QStringLiteral("settings.onDevice.addressTooLong"), {bound});
+    }
     }
     return {};
+}
+
+QString onDeviceNotUsedText(const Localizer &localizer, std::optional<OnDeviceUnavailableReason> reason,
+                            const QString &address)
+{
+    if (!reason)
+        return localizer.text(QStringLiteral("onDevice.switchedOff"));
+    return localizer.format(QStringLiteral("onDevice.unavailable"), {onDeviceUnavailableText(localizer, *reason, address)});
 }
 
 } // namespace ww

@@ -5,9 +5,16 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace ww {
 
 // Why the model on this computer cannot be used, naming the local model server's address.
 QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableReason reason, const QString &address);
+
+// What a correction that wanted the model on this computer says: switched off (no reason), or not
+// available, and why as Settings says it.
+QString onDeviceNotUsedText(const Localizer &localizer, std::optional<OnDeviceUnavailableReason> reason,
+                            const QString &address);
 
 } // namespace ww

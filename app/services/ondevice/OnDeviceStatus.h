@@ -5,7 +5,14 @@
 namespace ww {
 
 // Why the on-device model cannot be used.
-enum class OnDeviceUnavailableReason { deviceNotEligible, notEnabled, modelNotReady, unsupported };
+enum class OnDeviceUnavailableReason {
+    deviceNotEligible,
+    notEnabled, // no server answers at the address
+    modelNotReady, // the server lists no model
+    unsupported, // the server's answer is not a model list
+    notAnAddress, // the address is not an http or https address
+    addressTooLong,
+};
 
 // The availability of the on-device model as the program sees it.
 class OnDeviceStatus {

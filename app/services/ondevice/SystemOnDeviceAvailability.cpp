@@ -3,8 +3,8 @@
 #include "app/services/settings/LocalModelAddress.h"
 #include "core/json/JsonMembers.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkReply>
+#include "core/providers/HttpExchange.h"
+
 #include <QTimer>
 
 namespace ww {
@@ -17,14 +17,19 @@ constexpr qsizetype maxListBytes = 1024 * 1024;
 } // namespace
 
 SystemOnDeviceAvailability::SystemOnDeviceAvailability(std::shared_ptr<const LocalModelSetting> settings,
-                                                       QPointer<QNetworkAccessManager> session)
-    : settings_(std::move(settings)), session_(std::move(session))
+                                                       QPointer<QNetworkAccessManager> session, HostResolver resolve)
+    : settings_(std::move(settings)), session_(std::move(session)), resolve_(std::move(resolve))
 {
 }
 
 OnDeviceStatus SystemOnDeviceAvailability::status() const { return last_->status; }
 
 QStringList SystemOnDeviceAvailability::models() const { return last_->models; }
+
+bool SystemOnDeviceAvailability::leavesThisComputer() const
+{
+    return last_->elsewhere && last_->address == settings_->localModelAddress();
+}
 
 QString SystemOnDeviceAvailability::modelName() const
 {
@@ -60,31 +65,54 @@ QCoro::Task<OnDeviceStatus> SystemOnDeviceAvailability::refresh()
 {
     // Copies: nothing of this object is used once the request is on its way.
     const std::shared_ptr<Answer> last = last_;
-    const QUrl url = localModelEndpoint(settings_->localModelAddress(), u"models");
     const QPointer<QNetworkAccessManager> session = session_;
+    const HostResolver resolve = resolve_;
     Answer answer;
-    if (!url.isEmpty() && session) {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(static_cast<int>(answerTime.count()));
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setRawHeader("Accept", "application/json");
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(session->get(request),
-                                                                        [](QNetworkReply *r) { r->deleteLater(); });
-        // The whole answer within the bound, not only each pause in it.
-        QTimer::singleShot(answerTime, reply.get(), [r = reply.get()] { r->abort(); });
-        QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(), [r = reply.get()] {
-            if (r->bytesAvailable() > maxListBytes)
-                r->abort();
-        });
-        co_await qCoro(reply.get()).waitForFinished();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const bool answered = status.isValid() && reply->error() != QNetworkReply::OperationCanceledError;
-        const QByteArray body = answered ? reply->read(maxListBytes + 1) : QByteArray();
-        answer.status = statusOfReply(answered ? std::optional<int>(status.toInt()) : std::nullopt,
-                                      body.size() > maxListBytes ? QByteArray() : body, &answer.models);
+    answer.address = settings_->localModelAddress();
+    if (const std::optional<LocalModelAddressProblem> problem = localModelAddressProblem(answer.address)) {
+        answer.status = OnDeviceStatus::unavailable(*problem == LocalModelAddressProblem::tooLong
+                                                        ? OnDeviceUnavailableReason::addressTooLong
+                                                        : OnDeviceUnavailableReason::notAnAddress);
+    } else if (session) {
+        const QUrl url = localModelEndpoint(answer.address, u"models");
+        const LocalModelRoute route = co_await routeTo(url, resolve);
+        answer.elsewhere = route.kind == LocalModelRoute::Kind::elsewhere;
+        if (route.kind != LocalModelRoute::Kind::unresolved)
+            answer.status = co_await askForModels(route.aimed(QNetworkRequest(url)), session, &answer.models);
     }
     *last = answer;
     co_return answer.status;
+}
+
+QCoro::Task<OnDeviceStatus> SystemOnDeviceAvailability::askForModels(QNetworkRequest request,
+                                                                     QPointer<QNetworkAccessManager> session,
+                                                                     QStringList *models)
+{
+    RequestOptions{answerTime, {}}.applyTo(request);
+    request.setRawHeader("Accept", "application/json");
+    // The whole answer within the bound, not only each pause in it.
+    CancellationSource bound;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&bound] { bound.cancel(); });
+    timer.start(answerTime);
+    std::optional<int> status;
+    QByteArray body;
+    try {
+        const HttpResponse response =
+            co_await send(PreparedRequest{request, {}, PreparedRequest::Method::get}, session, QString(), bound.token());
+        status = response.status;
+        body = response.body;
+    } catch (const ExchangeFailure &failure) {
+        // No status: nothing answered, or not within the bound.
+        status = failure.status();
+        body = failure.body();
+    } catch (const CorrectionError &) {
+        // A redirect not followed, or a body beyond the exchange's own bound.
+        co_return bound.isCancelled() ? statusOfReply(std::nullopt, {}, models)
+                                      : OnDeviceStatus::unavailable(OnDeviceUnavailableReason::unsupported);
+    }
+    co_return statusOfReply(status, body.size() > maxListBytes ? QByteArray() : body, models);
 }
 
 } // namespace ww

@@ -4,12 +4,33 @@
 
 namespace ww {
 
-QUrl localModelUrl(const QString &address)
+namespace {
+
+QUrl httpUrl(const QString &address)
 {
     QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https"))
         return QUrl();
     return url;
+}
+
+} // namespace
+
+std::optional<LocalModelAddressProblem> localModelAddressProblem(const QString &address)
+{
+    // Measured before anything parses it.
+    if (address.size() > maxLocalModelAddressLength)
+        return LocalModelAddressProblem::tooLong;
+    if (httpUrl(address).isEmpty())
+        return LocalModelAddressProblem::notHttp;
+    return std::nullopt;
+}
+
+QUrl localModelUrl(const QString &address)
+{
+    if (address.size() > maxLocalModelAddressLength)
+        return QUrl();
+    return httpUrl(address);
 }
 
 QUrl localModelEndpoint(const QString &address, QStringView path)
@@ -26,15 +47,11 @@ QUrl localModelEndpoint(const QString &address, QStringView path)
     return url;
 }
 
-bool isLoopbackAddress(const QString &address)
+bool namesAnotherComputer(const QString &address)
 {
     const QUrl url = localModelUrl(address);
-    if (url.isEmpty())
-        return true; // nothing is sent to an address that cannot be used
-    const QString host = url.host().toLower();
-    if (host == u"localhost" || host.endsWith(u".localhost"))
-        return true;
-    return QHostAddress(host).isLoopback();
+    const QHostAddress ip(url.host());
+    return !url.isEmpty() && !ip.isNull() && !ip.isLoopback();
 }
 
 } // namespace ww

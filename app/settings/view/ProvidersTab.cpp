@@ -58,6 +58,7 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     server->setContentsMargins(0, 0, 0, 0);
     server->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     addressField_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    addressField_->setMaxLength(static_cast<int>(maxLocalModelAddressLength)); // a longer one is never taken
     addressLabel_->setBuddy(addressField_);
     modelLabel_->setBuddy(modelPicker_);
     notLoopback_->setWordWrap(true);
@@ -257,7 +258,8 @@ void ProvidersTab::showFooter()
 void ProvidersTab::showOnDevice()
 {
     const OnDeviceStatus &status = model_.onDeviceStatus();
-    onDeviceToggle_->setVisible(status.isAvailable());
+    // Kept while switched on, so that a server gone can be switched off.
+    onDeviceToggle_->setVisible(status.isAvailable() || model_.onDeviceEnabled());
     onDeviceHint_->setVisible(status.isAvailable());
     onDeviceReason_->setVisible(!status.isAvailable());
     if (const auto reason = status.unavailableReason())
@@ -286,7 +288,9 @@ void ProvidersTab::showLocalModels()
 void ProvidersTab::showAddressNote()
 {
     const QString address = addressField_->text();
-    const bool away = !isLoopbackAddress(address);
+    // A name is known to stay here only once resolved: the last answer tells it for the address in use.
+    const bool away = namesAnotherComputer(address)
+        || (address.trimmed() == model_.localModelAddress() && model_.localModelLeavesComputer());
     notLoopback_->setVisible(away);
     if (away)
         notLoopback_->setText(model_.strings().onDeviceNotLoopback(localModelUrl(address).host()));

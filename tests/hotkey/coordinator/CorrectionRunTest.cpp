@@ -231,7 +231,7 @@ TEST(HotkeyCoordinator, RunsTheOnDeviceModelWithoutAKeyOnlyWhenSwitchedOnAndAvai
     off.onDevice->current = OnDeviceStatus::available(); // available, but the user has not switched it on
     runToCompletion(off.coordinator->handleHotkey());
     EXPECT_TRUE(off.correctors->calls().empty());
-    EXPECT_EQ(off.states().back(), failedState(englishStrings().onDeviceUnavailable, IndicatorAction::openSettings));
+    EXPECT_EQ(off.states().back(), failedState(englishStrings().onDeviceUnavailable(std::nullopt, QString()), IndicatorAction::openSettings));
 }
 
 // A user whose keys are all another provider's: the first shortcut correction runs with that

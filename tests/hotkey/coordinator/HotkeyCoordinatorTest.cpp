@@ -82,14 +82,26 @@ std::vector<Outcome> outcomes(const IndicatorStrings &s)
      [](CoordinatorWorld &w) { w.selection->result = SelectionReadResult::unreadable(UnreadableReason::keysNotSent); },
      nullptr, {received, "selection could not be read"}, {failedState(s.unreadableKeys)}, 0, {SoundEvent::empty},
      {}, Usage::none},
-    {"on-device model unavailable",
+    {"on-device model's server not answering",
      [](CoordinatorWorld &w) {
          w.settings->storedModel = Models::onDeviceModel().id;
          w.settings->storedOnDevice = true;
+         w.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+     },
+     nullptr, {received, readLine, "provider error provider=apple kind=invalid-request"},
+     {workingState(WritingStyle::grammar, Models::onDeviceModel().id),
+      failedState(s.onDeviceUnavailable(OnDeviceUnavailableReason::notEnabled, QStringLiteral("http://127.0.0.1:11434/v1")),
+                  IndicatorAction::openSettings)},
+     0, processing, {}, Usage::failure},
+    {"on-device model switched off",
+     [](CoordinatorWorld &w) {
+         w.settings->storedModel = Models::onDeviceModel().id;
+         w.keys->keys.clear();
+         w.onDevice->current = OnDeviceStatus::available();
      },
      nullptr, {received, readLine},
      {workingState(WritingStyle::grammar, Models::onDeviceModel().id),
-      failedState(s.onDeviceUnavailable, IndicatorAction::openSettings)},
+      failedState(s.onDeviceUnavailable(std::nullopt, QString()), IndicatorAction::openSettings)},
      0, processing, {}, Usage::none},
     {"key missing", [](CoordinatorWorld &w) { w.keys->keys.clear(); }, nullptr,
      {received, readLine, "api key missing provider=openai"},

@@ -3,6 +3,7 @@
 #include "app/services/correction/LiveCorrector.h"
 #include "app/services/correction/LiveCorrectorFactory.h"
 #include "app/services/ondevice/FoundationModelsProvider.h"
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/services/ondevice/SystemOnDeviceAvailability.h"
 #include "core/providers/HttpExchange.h"
 #include "tests/support/fixtures/LocalHttpServer.h"
@@ -150,10 +151,11 @@ TEST_F(LiveCorrectorFactory, OnDeviceCorrectorWithNoServerNamesTheAddress)
         runToCompletion(corrector->correct(kInput, Models::onDeviceModel()), std::chrono::seconds(15));
         FAIL() << "no error";
     } catch (const CorrectionError &error) {
-        EXPECT_EQ(error, CorrectionError(QStringLiteral("The model on this computer is not available. Check that a "
-                                                        "local model server runs at %1.")
-                                             .arg(setting->address),
+        // As Settings says it, under the model's name.
+        const Localizer localizer(QStringLiteral("system"), Localizer::systemPreferredLanguages());
+        EXPECT_EQ(error, CorrectionError(onDeviceNotUsedText(localizer, OnDeviceUnavailableReason::notEnabled, setting->address),
                                          RetryKind::invalidRequest));
+        EXPECT_TRUE(error.message().contains(setting->address));
     }
 }
 

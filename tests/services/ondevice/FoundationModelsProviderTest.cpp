@@ -1,6 +1,7 @@
 // The on-device provider against a scripted session: availability first, then the two length limits
 // in UTF-16 units, every failure's message and retry kind, cancellation, and the answer's counts.
 #include "app/services/ondevice/FoundationModelsProvider.h"
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/FixedOnDeviceAvailability.h"
 #include "tests/support/fakes/ScriptedOnDeviceSession.h"
@@ -56,7 +57,8 @@ TEST(FoundationModelsProvider, UnavailableModelFailsBeforeAnyLengthTest)
                               OnDeviceUnavailableReason::modelNotReady, OnDeviceUnavailableReason::unsupported}) {
         Fixture f;
         f.availability->current = OnDeviceStatus::unavailable(reason);
-        EXPECT_EQ(f.failure(units(4000), units(2000)), CorrectionError(kNotAvailable, RetryKind::invalidRequest));
+        EXPECT_EQ(f.failure(units(4000), units(2000)),
+                  CorrectionError(onDeviceNotUsedText(f.localizer, reason, kAddress), RetryKind::invalidRequest));
         EXPECT_TRUE(f.session->requests().empty());
     }
 }

@@ -5,12 +5,18 @@
 #include "app/services/ondevice/SystemOnDeviceAvailability.h"
 #include "app/services/settings/LocalModelAddress.h"
 #include "core/async/RunToCompletion.h"
+#include "core/providers/HttpExchange.h"
 #include "tests/support/fixtures/LocalHttpServer.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 #include "tests/support/fixtures/RefusedPort.h"
 #include "tests/support/fakes/FixedLocalModelSetting.h"
 
 #include <QElapsedTimer>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QScopeGuard>
+
+#include <map>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -107,8 +113,30 @@ TEST_F(LocalModelServer, NothingAnsweringIsNotEnabledWithinTheBound)
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 5000); // the bound, with room for a loaded machine
 
-    setting->address = QStringLiteral("not an address");
-    EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled));
+}
+
+// Nothing is asked at an address that cannot be used, and the status says why; a long one is refused
+// before anything parses it (a megabyte took seconds to show).
+TEST_F(LocalModelServer, AnAddressThatCannotBeUsedSaysWhy)
+{
+    const QString megabyte = QStringLiteral("http://127.0.0.1/") + QString(1024 * 1024, QLatin1Char('a'));
+    const struct {
+        QString address;
+        OnDeviceUnavailableReason reason;
+    } cases[] = {
+        {QStringLiteral("file:///etc/passwd"), OnDeviceUnavailableReason::notAnAddress},
+        {QStringLiteral("http://[::1"), OnDeviceUnavailableReason::notAnAddress},
+        {QStringLiteral("javascript:alert(1)"), OnDeviceUnavailableReason::notAnAddress},
+        {QStringLiteral("not an address"), OnDeviceUnavailableReason::notAnAddress},
+        {megabyte, OnDeviceUnavailableReason::addressTooLong},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.left(40).toStdString());
+        setting->address = c.address;
+        SystemOnDeviceAvailability onDevice = availability();
+        EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), OnDeviceStatus::unavailable(c.reason));
+    }
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(LocalModelServer, ChosenModelWhileListedElseTheFirst)
@@ -203,16 +231,149 @@ TEST_F(LocalModelServer, ProviderAsksTheServerAndNamesItsAddressWhenNoneRuns)
     }
 }
 
-TEST(LocalModelAddress, LoopbackOrNot)
+TEST(LocalModelAddress, OnlyAnIpAddressTellsWhereItIsBeforeItIsResolved)
 {
-    for (const char *address : {"http://127.0.0.1:11434/v1", "http://localhost:8080/v1", "http://[::1]:1234/v1",
-                                "http://127.0.0.5/v1", " http://LOCALHOST:1/v1 "})
-        EXPECT_TRUE(isLoopbackAddress(QString::fromLatin1(address))) << address;
-    for (const char *address : {"http://192.168.1.20:11434/v1", "https://models.example.com/v1", "http://10.0.0.1/v1"})
-        EXPECT_FALSE(isLoopbackAddress(QString::fromLatin1(address))) << address;
+    for (const char *address : {"http://192.168.1.20:11434/v1", "http://10.0.0.1/v1", "http://[2001:db8::1]:80/v1"})
+        EXPECT_TRUE(namesAnotherComputer(QString::fromLatin1(address))) << address;
+    for (const char *address : {"http://127.0.0.1:11434/v1", "http://[::1]:1234/v1", "http://127.0.0.5/v1",
+                                "http://localhost:8080/v1", "http://models.localhost/v1", "https://models.example.com/v1",
+                                "javascript:alert(1)"})
+        EXPECT_FALSE(namesAnotherComputer(QString::fromLatin1(address))) << address;
+    const QString longest = QStringLiteral("http://127.0.0.1/") + QString(maxLocalModelAddressLength - 17, QLatin1Char('a'));
+    EXPECT_EQ(localModelAddressProblem(longest), std::nullopt);
+    EXPECT_EQ(localModelAddressProblem(longest + QLatin1Char('a')), LocalModelAddressProblem::tooLong);
+    EXPECT_EQ(localModelAddressProblem(QStringLiteral("ftp://127.0.0.1/v1")), LocalModelAddressProblem::notHttp);
     EXPECT_EQ(localModelEndpoint(QStringLiteral("http://127.0.0.1:11434/v1/"), u"models").toString(),
               QStringLiteral("http://127.0.0.1:11434/v1/models"));
     EXPECT_TRUE(localModelEndpoint(QStringLiteral("ftp://127.0.0.1/v1"), u"models").isEmpty());
+}
+
+// The model list is the server's own: a redirect is followed only on the same server, a few hops at
+// most, so another server's list is never taken for the one on this computer.
+TEST_F(LocalModelServer, ModelListFollowsRedirectsOnlyOnTheSameServer)
+{
+    LocalHttpServer other;
+    other.setDefaultReply(ScriptedReply::json(200, kTwoModels));
+    const QByteArray elsewhere = other.url(QStringLiteral("/v1/models")).toEncoded();
+
+    server.enqueue("/v1/models", ScriptedReply::text(302, "").withHeader("Location", "/v2/models"));
+    server.enqueue("/v2/models", ScriptedReply::json(200, kTwoModels));
+    SystemOnDeviceAvailability onDevice = availability();
+    EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), OnDeviceStatus::available());
+    EXPECT_EQ(onDevice.models(), (QStringList{"gemma3:4b", "qwen3:8b"}));
+
+    const OnDeviceStatus unsupported = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::unsupported);
+    for (const int status : {301, 302, 307, 308}) {
+        SCOPED_TRACE(status);
+        server.enqueue("/v1/models", ScriptedReply::text(status, "").withHeader("Location", elsewhere));
+        EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), unsupported);
+        EXPECT_TRUE(onDevice.models().isEmpty());
+    }
+    EXPECT_TRUE(other.requests().empty());
+
+    const qsizetype before = server.requests().size();
+    server.setDefaultReply(ScriptedReply::text(302, "").withHeader("Location", "/v1/models"));
+    EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), unsupported);
+    EXPECT_EQ(server.requests().size() - before, maxRedirects + 1);
+}
+
+// A resolver that gives the test's addresses and counts how often it is asked.
+struct TestResolver {
+    std::map<QString, QList<QHostAddress>> names;
+    std::shared_ptr<int> asked = std::make_shared<int>(0);
+
+    HostResolver resolver() const
+    {
+        return [names = names, asked = asked](QString host) -> QCoro::Task<QList<QHostAddress>> {
+            ++*asked;
+            const auto found = names.find(host);
+            co_return found == names.end() ? QList<QHostAddress>() : found->second;
+        };
+    }
+};
+
+// A name stays on this computer only when every address it resolves to is a loopback one, and the
+// request then goes to the address that was checked, its name in the Host header.
+TEST_F(LocalModelServer, ANameIsOnThisComputerOnlyWhenItResolvesToLoopback)
+{
+    TestResolver resolve;
+    resolve.names[QStringLiteral("models.localhost")] = {QHostAddress(QStringLiteral("127.0.0.1"))};
+    resolve.names[QStringLiteral("both.localhost")] = {QHostAddress(QStringLiteral("::1")),
+                                                       QHostAddress(QStringLiteral("127.0.0.1"))};
+    resolve.names[QStringLiteral("far.localhost")] = {QHostAddress(QStringLiteral("127.0.0.1")),
+                                                      QHostAddress(QStringLiteral("192.0.2.7"))};
+    const QString port = QString::number(server.port());
+    auto at = [&](const char *host) { return QStringLiteral("http://%1:%2/v1").arg(QLatin1String(host), port); };
+
+    for (const char *host : {"models.localhost", "both.localhost"}) {
+        SCOPED_TRACE(host);
+        setting->address = at(host);
+        server.enqueue("/v1/models", ScriptedReply::json(200, kTwoModels));
+        SystemOnDeviceAvailability onDevice(setting, &network, resolve.resolver());
+        const int asked = *resolve.asked;
+        EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), OnDeviceStatus::available());
+        EXPECT_EQ(*resolve.asked, asked + 1);
+        EXPECT_FALSE(onDevice.leavesThisComputer());
+        ASSERT_FALSE(server.requests().isEmpty());
+        EXPECT_EQ(server.requests().back().header("Host"), QStringLiteral("%1:%2").arg(QLatin1String(host), port).toLatin1());
+    }
+
+    setting->address = at("models.localhost");
+    server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatAnswer("Fixed.")));
+    LocalModelSession chat(setting->address, QStringLiteral("gemma3:4b"), &network, RequestOptions{5s, {}}, resolve.resolver());
+    EXPECT_EQ(runToCompletion(chat.respond(QStringLiteral("i"), QStringLiteral("p"), std::nullopt, {}), 15s).text,
+              QStringLiteral("Fixed."));
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests().back().header("Host"), QStringLiteral("models.localhost:%1").arg(port).toLatin1());
+
+    // Resolved elsewhere: said so, whatever the name.
+    setting->address = at("far.localhost");
+    SystemOnDeviceAvailability far(setting, &network, resolve.resolver());
+    runToCompletion(far.refresh(), 15s);
+    EXPECT_TRUE(far.leavesThisComputer());
+    setting->address = at("models.localhost");
+    EXPECT_FALSE(far.leavesThisComputer()); // the answer was for another address
+
+    // Resolved to nothing: nothing is sent.
+    const qsizetype before = server.requests().size();
+    setting->address = at("nowhere.localhost");
+    SystemOnDeviceAvailability nowhere(setting, &network, resolve.resolver());
+    EXPECT_EQ(runToCompletion(nowhere.refresh(), 15s), OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled));
+    LocalModelSession lost(setting->address, QStringLiteral("gemma3:4b"), &network, RequestOptions{5s, {}}, resolve.resolver());
+    EXPECT_EQ(failureOf(std::move(lost)), Kind::unavailable);
+    EXPECT_EQ(server.requests().size(), before);
+}
+
+// A proxy for every request, as a system's configuration may give one.
+class EveryRequestThrough final : public QNetworkProxyFactory {
+public:
+    explicit EveryRequestThrough(quint16 port) : port_(port) {}
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &) override
+    {
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port_)};
+    }
+
+private:
+    quint16 port_;
+};
+
+// The proxies the application is given are not used for a server on this computer: the request goes
+// to the loopback address checked, which Qt never sends through a proxy.
+TEST_F(LocalModelServer, AServerOnThisComputerIsReachedWithoutTheProxy)
+{
+    RefusedPort proxyPort;
+    QNetworkProxyFactory::setApplicationProxyFactory(new EveryRequestThrough(static_cast<quint16>(proxyPort.url({}).port())));
+    const auto restore = qScopeGuard([] { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); });
+    TestResolver resolve;
+    resolve.names[QStringLiteral("models.localhost")] = {QHostAddress(QStringLiteral("127.0.0.1"))};
+    for (const QString &address : {server.url(QStringLiteral("/v1")).toString(),
+                                   QStringLiteral("http://models.localhost:%1/v1").arg(server.port())}) {
+        SCOPED_TRACE(address.toStdString());
+        setting->address = address;
+        server.enqueue("/v1/models", ScriptedReply::json(200, kTwoModels));
+        SystemOnDeviceAvailability onDevice(setting, sharedNetworkSession(), resolve.resolver());
+        EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), OnDeviceStatus::available());
+    }
 }
 
 } // namespace

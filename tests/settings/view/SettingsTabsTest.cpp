@@ -138,7 +138,8 @@ TEST(ProvidersTab, FailedSaveLeavesTheErrorAndSaveEnabled)
     EXPECT_EQ(tab.keyField(Provider::openai)->text(), QStringLiteral("sk-1"));
 }
 
-TEST(ProvidersTab, UnavailableOnDeviceModelShowsOnlyTheReason)
+// While switched on, the switch stays beside the reason, so that a server gone can be switched off.
+TEST(ProvidersTab, UnavailableOnDeviceModelShowsTheReasonAndKeepsTheSwitchWhileOn)
 {
     SettingsWindowFixture f;
     f.controller->providers().setOnDeviceEnabled(true);
@@ -147,17 +148,23 @@ TEST(ProvidersTab, UnavailableOnDeviceModelShowsOnlyTheReason)
     const SettingsStrings &strings = f.controller->providers().strings();
     QCheckBox *toggle = findByText<QCheckBox>(tab, strings.onDeviceToggle);
     ASSERT_TRUE(toggle);
-    EXPECT_FALSE(toggle->isVisible());
+    EXPECT_TRUE(toggle->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
     QLabel *reason = findByText<QLabel>(
         tab, strings.onDeviceUnavailable(OnDeviceUnavailableReason::deviceNotEligible,
                                          f.controller->providers().localModelAddress()));
     ASSERT_TRUE(reason);
     EXPECT_TRUE(reason->isVisible());
 
+    toggle->click();
+    EXPECT_FALSE(f.settings.store->onDeviceEnabled());
+    EXPECT_FALSE(toggle->isVisible()); // nothing to switch on while no server serves
+    EXPECT_TRUE(reason->isVisible());
+
     f.onDevice->current = OnDeviceStatus::available();
     f.controller->show(); // already visible: the availability is read again
     EXPECT_TRUE(toggle->isVisible());
-    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_FALSE(toggle->isChecked());
     EXPECT_FALSE(reason->isVisible());
 }
 
@@ -189,6 +196,16 @@ TEST(ProvidersTab, ServerAddressFieldSaysWhenTheTextLeavesTheComputer)
     f.controller->show();
     EXPECT_FALSE(tab.localModelPicker()->isVisible());
     EXPECT_TRUE(address->isVisible()); // the address can be mended while nothing answers
+
+    // A name tells where it is only once resolved: the server's answer says it.
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClicks(address, QStringLiteral("http://models.localhost:11434/v1"));
+    EXPECT_FALSE(tab.notLoopbackNote()->isVisible());
+    f.onDevice->leaves = true;
+    QTest::keyClick(address, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.notLoopbackNote()->isVisible(); }, 5000));
+    EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("models.localhost")));
 }
 
 TEST(GeneralTab, FailedLaunchChangeShowsTheTextAndTheRealState)

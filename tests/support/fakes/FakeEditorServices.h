@@ -41,7 +41,9 @@ public:
 class FakeOnDevice final : public OnDeviceAvailability {
 public:
     OnDeviceStatus current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::deviceNotEligible);
+    QString serverAddress = QStringLiteral("http://127.0.0.1:11434/v1");
     mutable int reads = 0;
+    QString address() const override { return serverAddress; }
     OnDeviceStatus status() const override
     {
         ++reads;

@@ -17,9 +17,11 @@ public:
     }
     QStringList models() const override { return listed; }
     QString modelName() const override { return listed.isEmpty() ? QString() : listed.front(); }
+    bool leavesThisComputer() const override { return leaves; }
 
     OnDeviceStatus current;
     QStringList listed;
+    bool leaves = false;
     int refreshes = 0;
 };
 

@@ -24,7 +24,8 @@ QCoro::Task<ModelAccess> lookUpAccess(CorrectionJob::Services services, ModelInf
         if (cancel.isCancelled())
             co_return ModelAccess{ModelAccess::Kind::cancelled, {}, {}};
         if (!status.isAvailable())
-            co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}, {}};
+            co_return ModelAccess{ModelAccess::Kind::onDeviceUnavailable, {}, {}, status.unavailableReason(),
+                                  onDevice->address()};
         co_return ModelAccess{ModelAccess::Kind::ready, {}, onDevice->modelName()};
     }
     APIKeyLookup lookup = APIKeyLookup::unreadable();
@@ -126,6 +127,21 @@ QCoro::Task<CorrectionJob::Outcome> CorrectionJob::run(Request request, std::sha
                                                  CancellationToken cancel) const
 {
     return correct(services_, std::move(request), std::move(deadline), std::move(cancel));
+}
+
+UsageEntry CorrectionJob::notSentEntry(const ModelInfo &model, WritingStyle style, QString message) const
+{
+    UsageEntry entry;
+    entry.timestamp = services_.now();
+    entry.provider = model.provider;
+    entry.model = model.id;
+    entry.style = style;
+    entry.success = false;
+    entry.durationMs = 0;
+    entry.inputTokens = 0;
+    entry.outputTokens = 0;
+    entry.error = std::move(message);
+    return entry;
 }
 
 void CorrectionJob::record(const UsageEntry &entry) const

@@ -34,6 +34,9 @@ struct ModelAccess {
     Kind kind = Kind::ready;
     QString key; // when ready: the provider's key; empty for the on-device model
     QString servedModel; // when ready for the on-device model: the server's own name of it, if known
+    // When onDeviceUnavailable: why its server cannot be used (absent while switched off), and its address.
+    std::optional<OnDeviceUnavailableReason> onDeviceReason;
+    QString serverAddress;
 
     // The model the correction goes to: for the on-device model the server's, under its own name,
     // so that the card, the review and the history show it; any other model as chosen.
@@ -95,6 +98,8 @@ public:
     QCoro::Task<Outcome> run(Request request, std::shared_ptr<CorrectionDeadline> deadline, CancellationToken cancel) const;
     // Attempted once; a failing history is not the user's concern and is dropped.
     void record(const UsageEntry &entry) const;
+    // The entry of a correction that failed before it was sent, now, with the message it showed.
+    UsageEntry notSentEntry(const ModelInfo &model, WritingStyle style, QString message) const;
 
 private:
     Services services_;

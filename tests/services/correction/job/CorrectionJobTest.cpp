@@ -141,6 +141,10 @@ TEST_P(CorrectionJobAccess, TellsWhetherTheModelCanRunAndWithWhichKey)
     EXPECT_EQ(access.kind, c.kind);
     EXPECT_EQ(access.key, c.key);
     EXPECT_EQ(keys->lookups, c.lookups) << "the on-device model never asks the key store";
+    // Why and where, only for a server that cannot be used: switched off says no more.
+    const bool serverUnusable = c.kind == Kind::onDeviceUnavailable && c.onDeviceSwitchedOn;
+    EXPECT_EQ(access.onDeviceReason, serverUnusable ? onDevice->current.unavailableReason() : std::nullopt);
+    EXPECT_EQ(access.serverAddress, serverUnusable ? onDevice->address() : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorrectionJobAccess, testing::Combine(testing::ValuesIn(accessCases), testing::Bool()),

@@ -1,0 +1,66 @@
+#include "app/services/ondevice/LocalModelRoute.h"
+
+#include "core/async/FirstResult.h"
+
+#include <QHostInfo>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace ww {
+
+HostResolver systemHostResolver(std::chrono::milliseconds bound)
+{
+    return [bound](QString host) -> QCoro::Task<QList<QHostAddress>> {
+        FirstResult<QList<QHostAddress>> found;
+        // Its going takes the lookup's answer and the timer with it.
+        QObject context;
+        const int lookup = QHostInfo::lookupHost(host, &context, [found](const QHostInfo &info) mutable {
+            found.resume(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>());
+        });
+        QTimer::singleShot(bound, &context, [found]() mutable { found.resume({}); });
+        QList<QHostAddress> addresses = co_await found.wait();
+        QHostInfo::abortHostLookup(lookup);
+        co_return addresses;
+    };
+}
+
+QNetworkRequest LocalModelRoute::aimed(QNetworkRequest request) const
+{
+    QUrl url = request.url();
+    if (kind != Kind::thisComputer || QHostAddress(url.host()) == address)
+        return request;
+    const QString name = url.host();
+    QByteArray host = QUrl::toAce(name);
+    if (url.port() != -1)
+        host += ':' + QByteArray::number(url.port());
+    request.setRawHeader("Host", host);
+    request.setPeerVerifyName(name);
+    url.setHost(address.toString());
+    request.setUrl(url);
+    return request;
+}
+
+QCoro::Task<LocalModelRoute> routeTo(QUrl url, HostResolver resolve)
+{
+    LocalModelRoute route;
+    QList<QHostAddress> addresses;
+    if (const QHostAddress literal(url.host()); !literal.isNull())
+        addresses.append(literal);
+    else
+        addresses = co_await resolve(url.host());
+    if (addresses.isEmpty())
+        co_return route;
+    if (!std::all_of(addresses.begin(), addresses.end(), [](const QHostAddress &a) { return a.isLoopback(); })) {
+        route.kind = LocalModelRoute::Kind::elsewhere;
+        co_return route;
+    }
+    route.kind = LocalModelRoute::Kind::thisComputer;
+    // Local model servers listen on 127.0.0.1 by default, often on it alone.
+    const auto ipv4 = std::find_if(addresses.begin(), addresses.end(),
+                                   [](const QHostAddress &a) { return a.protocol() == QAbstractSocket::IPv4Protocol; });
+    route.address = ipv4 != addresses.end() ? *ipv4 : addresses.front();
+    co_return route;
+}
+
+} // namespace ww
