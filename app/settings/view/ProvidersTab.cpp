@@ -103,8 +103,12 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     connect(revert_, &QPushButton::clicked, &model_, &ProvidersViewModel::revert);
     connect(onDeviceToggle_, &QCheckBox::toggled, &model_, &ProvidersViewModel::setOnDeviceEnabled);
     connect(addressField_, &QLineEdit::textEdited, this, &ProvidersTab::showAddressNote);
-    connect(addressField_, &QLineEdit::editingFinished, this,
-            [this] { model_.setLocalModelAddress(addressField_->text()); });
+    // Only what the user typed is stored: leaving the field does not write over an address it could
+    // not show.
+    connect(addressField_, &QLineEdit::editingFinished, this, [this] {
+        if (addressField_->isModified())
+            model_.setLocalModelAddress(addressField_->text());
+    });
     connect(modelPicker_, &QComboBox::activated, this,
             [this](int index) { model_.setLocalModel(modelPicker_->itemText(index)); });
     connect(&model_, &ProvidersViewModel::localModelsChanged, this, &ProvidersTab::showLocalModels);
@@ -271,8 +275,11 @@ void ProvidersTab::showOnDevice()
 
 void ProvidersTab::showLocalModels()
 {
-    if (!addressField_->hasFocus() && addressField_->text() != model_.localModelAddress())
-        addressField_->setText(model_.localModelAddress());
+    // One over the bound is not shown cut: the reason beside it says why it is not used.
+    const QString address = model_.localModelAddress();
+    const QString shown = address.size() > maxLocalModelAddressLength ? QString() : address;
+    if (!addressField_->hasFocus() && addressField_->text() != shown)
+        addressField_->setText(shown);
     showAddressNote();
     const QStringList models = model_.onDeviceStatus().isAvailable() ? model_.localModels() : QStringList();
     {

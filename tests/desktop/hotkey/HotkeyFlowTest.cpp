@@ -3,6 +3,7 @@
 // a GTK target, an xterm, the user's clipboard owned by another application.
 #include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/X11Clipboard.h"
+#include "app/hotkey/indicator/IndicatorStrings.h"
 #include "core/correction/Models.h"
 #include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
@@ -148,6 +149,40 @@ TEST_F(HotkeyFlowOnTheDesktop, TheModelOnThisComputerCorrectsWithNoKeyStored)
     EXPECT_EQ(history[0]["provider"], "apple");
     EXPECT_EQ(history[0]["model"], "gemma3:4b");
     EXPECT_EQ(history[0]["success"], true);
+}
+
+// Its server lists no model: the card says so as Settings does, the field and the clipboard stay as
+// they were, and the journal and the history keep the failure without the text.
+TEST_F(HotkeyFlowOnTheDesktop, TheModelOnThisComputerWithoutAModelSaysWhyAndIsRecorded)
+{
+    Graph g(false);
+    g.settings->setOnDeviceEnabled(true);
+    g.settings->setModel(Models::onDeviceModel().id);
+    g.server.setDefaultReply(ScriptedReply::json(200, R"({"object":"list","data":[]})"));
+    UserClipboard user;
+    TextTarget target(Toolkit::qt);
+    ASSERT_TRUE(g.showInFront(target, QStringLiteral("line")));
+
+    Graph::pressShortcut();
+    ASSERT_TRUE(g.idleWith(is<Indicator::Failed>()));
+    const QString said = std::get<Indicator::Failed>(*g.indicator->state()).message;
+    EXPECT_EQ(said, IndicatorStrings(Localizer(QStringLiteral("en"), {}))
+                        .onDeviceUnavailable(OnDeviceUnavailableReason::modelNotReady, g.settings->localModelAddress()));
+    EXPECT_TRUE(g.indicator->window()->isVisible());
+    EXPECT_EQ(target.state("line").text, shown);
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original);
+    QStringList lines;
+    for (const HotkeyLogEvent &event : g.logger->events)
+        lines << logLine(event).text;
+    EXPECT_TRUE(lines.contains(QStringLiteral("provider error provider=apple kind=invalid-request"))) << lines.join(u'|').toStdString();
+    const Json history = g.usageHistory();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0]["provider"], "apple");
+    EXPECT_EQ(history[0]["success"], false);
+    EXPECT_EQ(QString::fromStdString(history[0]["error"].get<std::string>()), said);
+    EXPECT_FALSE(QString::fromStdString(history.dump()).contains(QStringLiteral("teh")));
+    EXPECT_TRUE(std::none_of(g.server.requests().begin(), g.server.requests().end(),
+                             [](const RecordedRequest &r) { return r.path() == "/v1/chat/completions"; }));
 }
 
 TEST_F(HotkeyFlowOnTheDesktop, AModelErrorLeavesFieldAndClipboardAsTheyWereAndShowsTheFailure)

@@ -27,7 +27,7 @@ using namespace ww::test;
 
 namespace {
 
-enum class State { empty, noTray, textEntered, readingKey, loading, errorWithOffer, keyringLocked, review };
+enum class State { empty, noTray, textEntered, readingKey, loading, errorWithOffer, keyringLocked, localServerDown, review };
 
 const char *name(State state)
 {
@@ -39,6 +39,7 @@ const char *name(State state)
     case State::loading: return "loading";
     case State::errorWithOffer: return "error";
     case State::keyringLocked: return "keyring";
+    case State::localServerDown: return "localserverdown";
     case State::review: return "review";
     }
     return "";
@@ -75,6 +76,13 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
         break;
     case State::keyringLocked:
         f.keys->unreadable = true;
+        runToCompletion(f.model->correct());
+        break;
+    case State::localServerDown:
+        f.settings->storedOnDevice = true;
+        f.settings->storedModel = Models::onDeviceModel().id;
+        f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+        f.model->reload();
         runToCompletion(f.model->correct());
         break;
     case State::review: {
@@ -159,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                          ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
                                             ::testing::Values(State::empty, State::noTray, State::textEntered, State::readingKey,
                                                               State::loading, State::errorWithOffer, State::keyringLocked,
-                                                              State::review),
+                                                              State::localServerDown, State::review),
                                             ::testing::Bool()),
                          [](const auto &info) {
                              return std::get<0>(info.param).toStdString() + "_" + name(std::get<1>(info.param))

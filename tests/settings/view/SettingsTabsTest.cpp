@@ -1,4 +1,5 @@
 // The five tabs as the user meets them: enabled states and texts that follow their models.
+#include "app/services/settings/LocalModelAddress.h"
 #include "app/settings/view/CorrectionTab.h"
 #include "app/settings/view/GeneralTab.h"
 #include "app/settings/view/ProvidersTab.h"
@@ -206,6 +207,28 @@ TEST(ProvidersTab, ServerAddressFieldSaysWhenTheTextLeavesTheComputer)
     QTest::keyClick(address, Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.notLoopbackNote()->isVisible(); }, 5000));
     EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("models.localhost")));
+}
+
+// A megabyte of address from the settings file is named by its bound, never laid out whole, and
+// leaving the field does not write over it.
+TEST(ProvidersTab, AnAddressOverTheBoundIsSaidSoAndKept)
+{
+    SettingsWindowFixture f;
+    const QString megabyte = QStringLiteral("http://127.0.0.1/") + QString(1024 * 1024, QLatin1Char('a'));
+    f.settings.store->setLocalModelAddress(megabyte);
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::addressTooLong);
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    const SettingsStrings &strings = f.controller->providers().strings();
+    QLabel *reason = findByText<QLabel>(tab, strings.onDeviceUnavailable(OnDeviceUnavailableReason::addressTooLong, megabyte));
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_TRUE(reason->text().contains(QStringLiteral("2,048")));
+    QLineEdit *address = tab.localModelAddressField();
+    EXPECT_TRUE(address->text().isEmpty());
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_Tab);
+    EXPECT_EQ(f.settings.store->localModelAddress(), megabyte);
 }
 
 TEST(GeneralTab, FailedLaunchChangeShowsTheTextAndTheRealState)
