@@ -150,9 +150,12 @@ void SettingsStore::assign(T &field, const T &value, const QString &key, Signal 
 {
     field = value;
     const std::optional<QVariant> before = defaults_->contains(key) ? std::optional(defaults_->value(key)) : std::nullopt;
-    defaults_->setValue(key, storedForm(field));
-    defaults_->sync();
-    if (defaults_->status() != QSettings::NoError) {
+    // A QSettings keeps its first error for good, so each write is judged by one of its own; it
+    // shares the file's pending changes with defaults_.
+    QSettings write(defaults_->fileName(), jsonSettingsFormat());
+    write.setValue(key, storedForm(field));
+    write.sync();
+    if (write.status() != QSettings::NoError) {
         if (!writeFailureLogged_)
             qCWarning(settingsLog) << "the settings file could not be written and stays as it was; the setting" << key
                                    << "holds until the program ends";
