@@ -3,6 +3,8 @@
 #include "core/storage/BlobLock.h"
 #include "core/storage/JsonList.h"
 
+#include <algorithm>
+
 namespace ww {
 
 template <>
@@ -74,6 +76,17 @@ void UsageStore::record(const UsageEntry &entry)
     entries.push_back(entry);
     if (entries.size() > maxEntries)
         entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(maxEntries));
+    saveList(*storage_, entries, kBlobName);
+}
+
+void UsageStore::amend(const UsageEntry &recorded, const UsageEntry &amended)
+{
+    const std::scoped_lock lock(*mutex_);
+    std::vector<UsageEntry> entries = loadList<UsageEntry>(*storage_, kBlobName);
+    const auto found = std::find(entries.rbegin(), entries.rend(), recorded);
+    if (found == entries.rend())
+        return;
+    *found = amended;
     saveList(*storage_, entries, kBlobName);
 }
 

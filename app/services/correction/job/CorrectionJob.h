@@ -95,6 +95,8 @@ public:
     QCoro::Task<Outcome> run(Request request, std::shared_ptr<CorrectionDeadline> deadline, CancellationToken cancel) const;
     // Attempted once; a failing history is not the user's concern and is dropped.
     void record(const UsageEntry &entry) const;
+    // Puts `amended` in the place of the entry recorded before; attempted once, as a record.
+    void amend(const UsageEntry &recorded, const UsageEntry &amended) const;
 
 private:
     Services services_;
