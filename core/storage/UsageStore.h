@@ -17,6 +17,7 @@ namespace ww {
 class UsageStore final : public UsageHistoryStoring {
 public:
     static constexpr std::size_t maxEntries = 1000;
+    static inline const QString blobName = QStringLiteral("usage-history.json");
 
     explicit UsageStore(std::shared_ptr<Storage> storage);
 

@@ -3,6 +3,7 @@
 #include "app/services/settings/JsonSettingsFormat.h"
 #include "app/services/settings/LocalModelAddress.h"
 #include "core/correction/Models.h"
+#include "core/storage/AtomicFile.h"
 #include "core/storage/PrivateFolders.h"
 #include "core/storage/Storage.h"
 
@@ -115,6 +116,8 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
     } else {
         defaults_ = std::make_unique<QSettings>(filePath, jsonSettingsFormat());
     }
+    // A write the last run did not live to finish left its new file beside the settings file.
+    removeInterruptedWrites(filePath);
     // QSettings would make a missing folder with the umask's mode on its first write.
     try {
         makePrivateFolders(QFileInfo(filePath).absolutePath());
