@@ -73,6 +73,8 @@ void MainViewModel::setError(std::optional<QString> error)
 
 void MainViewModel::setReview(std::optional<CorrectionReview> review)
 {
+    if (!review)
+        reviewEntry_.reset();
     publish(review_, std::move(review), &MainViewModel::reviewChanged);
 }
 

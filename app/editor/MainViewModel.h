@@ -139,6 +139,7 @@ private:
                                               std::shared_ptr<APIKeyReading> keys,
                                               std::shared_ptr<OnDeviceAvailability> onDevice, CancellationToken lifetime);
     void showModels(std::optional<Models::EnabledProviders> withKeys);
+    void recordKeptEdits(std::int64_t kept);
     void chooseFallbackModel(const std::exception_ptr &error, const ModelInfo &failed);
     static QCoro::Task<> resetCopiedLater(QPointer<MainViewModel> self, CancellationToken cancel);
 
@@ -163,6 +164,10 @@ private:
     std::uint64_t keyRead_ = 0;  // a later reload() drops an earlier read's answer
     bool readingKey_ = false;    // a correction waits for its key
     bool holdsUnkeptText_ = false;
+    // The history's entry of this window's run whose review is shown, as last written; none for the
+    // shortcut's review, whose entry counts what it wrote into the other application.
+    std::optional<UsageEntry> reviewEntry_;
+    bool reviewKept_ = false; // a copy or Replace Text kept edits of it
 };
 
 } // namespace ww

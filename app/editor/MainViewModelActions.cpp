@@ -90,6 +90,8 @@ void MainViewModel::copyAccepted()
     if (!review_)
         return;
     deps_.clipboard->write(review_->finalText());
+    recordKeptEdits(review_->acceptedCount());
+    reviewKept_ = true;
     holdsUnkeptText_ = false;
     setIsCopied(true);
     if (copiedTask_)
@@ -111,6 +113,7 @@ void MainViewModel::replaceInput()
     if (!review_)
         return;
     setInput(review_->finalText());
+    recordKeptEdits(review_->acceptedCount());
     holdsUnkeptText_ = false; // the correction's own text
     setReview(std::nullopt);
     setLastRun(std::nullopt);
@@ -121,10 +124,26 @@ void MainViewModel::restoreOriginal()
     if (!review_)
         return;
     const bool unkept = holdsUnkeptText_; // the text was corrected, whatever its words now
+    if (!reviewKept_)
+        recordKeptEdits(0);
     setInput(review_->original);
     holdsUnkeptText_ = unkept;
     setReview(std::nullopt);
     setLastRun(std::nullopt);
+}
+
+// The history counts the edits the user kept of this window's correction: those accepted at the
+// last copy or Replace Text, or none when the original comes back before anything was kept.
+void MainViewModel::recordKeptEdits(std::int64_t kept)
+{
+    if (!reviewEntry_)
+        return;
+    if (reviewEntry_->acceptedEdits == kept)
+        return;
+    UsageEntry amended = *reviewEntry_;
+    amended.acceptedEdits = kept;
+    deps_.job->amend(*reviewEntry_, amended);
+    reviewEntry_ = std::move(amended);
 }
 
 void MainViewModel::clear()
@@ -142,6 +161,7 @@ void MainViewModel::showReview(const CorrectionReview &review, std::optional<Cor
     setInput(review.original);
     holdsUnkeptText_ = false; // another application's text, corrected there
     setReview(review);
+    reviewEntry_.reset();
     setLastRun(std::move(run));
     setError(std::nullopt);
     setFallbackModel(std::nullopt);

@@ -97,7 +97,9 @@ QCoro::Task<> MainViewModel::correct()
         setReview(std::move(review));
         setLastRun(CorrectionRun{model->id, ran.durationMs(), ran.output->inputTokens.value_or(0),
                                  ran.output->outputTokens.value_or(0)});
-        deps_.job->record(ran.succeeded(edits));
+        reviewEntry_ = ran.succeeded(edits);
+        reviewKept_ = false;
+        deps_.job->record(*reviewEntry_);
         deps_.sound->play(SoundEvent::completed);
         setIsLoading(false);
         co_return;

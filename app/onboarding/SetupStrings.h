@@ -43,6 +43,8 @@ struct SetupStrings {
     QString localModelOn;
     QString unsavedKeyQuestion;
     QString unsavedKeyDetail;
+    QString rejectedKeyQuestion;
+    QString rejectedKeyDetail;
     QString discardKey;
     QString cancel;
 

@@ -122,6 +122,27 @@ bool ProvidersViewModel::hasUnsavedChanges() const
     return false;
 }
 
+std::vector<Provider> ProvidersViewModel::failedDrafts(bool rejectedOnly) const
+{
+    std::vector<Provider> failed;
+    for (Provider provider : apiKeyProviders()) {
+        const std::optional<KeyTestStatus> tested = statuses_.status(provider);
+        if (!tested || tested->kind() != KeyTestStatus::Kind::invalid || (rejectedOnly && !tested->isRejection()))
+            continue;
+        if (std::optional<QString>(trimmedDraft(provider)) != entry(stored_, provider))
+            failed.push_back(provider);
+    }
+    return failed;
+}
+
+void ProvidersViewModel::revertDrafts(const std::vector<Provider> &providers)
+{
+    APIKeys drafts = drafts_;
+    for (Provider provider : providers)
+        drafts[provider] = entry(stored_, provider).value_or(QString());
+    assignDrafts(std::move(drafts));
+}
+
 void ProvidersViewModel::reload()
 {
     if (saving_) {

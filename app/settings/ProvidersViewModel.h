@@ -83,6 +83,11 @@ public:
     // Saves every changed provider; gives true when none failed. Does nothing (false) while busy.
     QCoro::Task<bool> save();
     bool hasUnsavedChanges() const;
+    // The providers whose changed draft failed its last test; with `rejectedOnly`, those whose
+    // provider refused the key itself.
+    std::vector<Provider> failedDrafts(bool rejectedOnly) const;
+    // Those providers' drafts go back to the stored keys.
+    void revertDrafts(const std::vector<Provider> &providers);
     QString trimmedDraft(Provider provider) const;
     void refreshModels();
 

@@ -47,6 +47,8 @@ SettingsStrings::SettingsStrings(const Localizer &l)
       keysSaved(text(l, "settings.keysSaved")),
       unsavedKeysQuestion(text(l, "settings.unsavedKeysQuestion")),
       unsavedKeysDetail(text(l, "settings.unsavedKeysDetail")),
+      rejectedKeyQuestion(text(l, "settings.rejectedKeyQuestion")),
+      rejectedKeyDetail(text(l, "settings.rejectedKeyDetail")),
       discardKeys(text(l, "settings.discardKeys")),
       onDeviceTitle(text(l, "settings.onDevice.title")),
       onDeviceToggle(text(l, "settings.onDevice.toggle")),

@@ -50,6 +50,8 @@ public:
     // The question when the window closes with key drafts not saved.
     QString unsavedKeysQuestion;
     QString unsavedKeysDetail;
+    QString rejectedKeyQuestion;
+    QString rejectedKeyDetail;
     QString discardKeys;
     QString onDeviceTitle;
     QString onDeviceToggle;

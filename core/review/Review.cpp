@@ -27,6 +27,11 @@ QString CorrectionReview::finalText() const
     return units;
 }
 
+std::int64_t CorrectionReview::acceptedCount() const
+{
+    return std::count_if(edits.begin(), edits.end(), [](const ReviewEdit &edit) { return edit.accepted; });
+}
+
 namespace Review {
 
 namespace {

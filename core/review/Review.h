@@ -31,6 +31,7 @@ struct CorrectionReview {
 
     // The original with every accepted edit applied.
     QString finalText() const;
+    std::int64_t acceptedCount() const;
 
     friend bool operator==(const CorrectionReview &, const CorrectionReview &) = default;
 };

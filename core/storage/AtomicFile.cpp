@@ -2,8 +2,11 @@
 
 #include "core/storage/Storage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -60,6 +63,29 @@ void writeFileAtomically(const QString &path, const QByteArray &data)
     if (::rename(file.path.constData(), target.constData()) != 0)
         fail(errno);
     file.placed = true;
+}
+
+void removeInterruptedWrites(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const auto isNewFileName = [&prefix](const QString &name) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            return false;
+        return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        });
+    };
+    const QDir folder = target.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!isNewFileName(name))
+            continue;
+        const QByteArray leftover = QFile::encodeName(folder.filePath(name));
+        struct stat status {};
+        // A link, a folder or another's file of that name is not one of ours.
+        if (::lstat(leftover.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlink(leftover.constData());
+    }
 }
 
 } // namespace ww

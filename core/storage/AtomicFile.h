@@ -13,4 +13,10 @@ namespace ww {
 // could not be flushed to a full disk, and renames an empty file over the old one.
 void writeFileAtomically(const QString &path, const QByteArray &data);
 
+// Removes the new files that writes of `path` left beside it when they were cut short before the
+// rename (a crash, a kill): the user's regular files named as this write and QSaveFile name theirs,
+// the file's name, a dot and six letters or digits. Nothing else is touched; a file that cannot be
+// removed stays.
+void removeInterruptedWrites(const QString &path);
+
 } // namespace ww

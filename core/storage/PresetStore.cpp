@@ -36,39 +36,35 @@ struct JsonCodec<Preset> {
     }
 };
 
-namespace {
-const QString kBlobName = QStringLiteral("presets.json");
-}
-
 PresetStore::PresetStore(std::shared_ptr<Storage> storage)
-    : storage_(std::move(storage)), mutex_(blobLock(storage_->blobLocation(kBlobName)))
+    : storage_(std::move(storage)), mutex_(blobLock(storage_->blobLocation(blobName)))
 {
 }
 
 std::vector<Preset> PresetStore::load()
 {
     const std::scoped_lock lock(*mutex_);
-    return loadList<Preset>(*storage_, kBlobName);
+    return loadList<Preset>(*storage_, blobName);
 }
 
 void PresetStore::save(const Preset &preset)
 {
     const std::scoped_lock lock(*mutex_);
-    std::vector<Preset> presets = loadList<Preset>(*storage_, kBlobName);
+    std::vector<Preset> presets = loadList<Preset>(*storage_, blobName);
     const auto same = std::find_if(presets.begin(), presets.end(), [&](const Preset &p) { return p.id == preset.id; });
     if (same != presets.end())
         *same = preset;
     else
         presets.push_back(preset);
-    saveList(*storage_, presets, kBlobName);
+    saveList(*storage_, presets, blobName);
 }
 
 void PresetStore::remove(const QUuid &id)
 {
     const std::scoped_lock lock(*mutex_);
-    std::vector<Preset> presets = loadList<Preset>(*storage_, kBlobName);
+    std::vector<Preset> presets = loadList<Preset>(*storage_, blobName);
     std::erase_if(presets, [&](const Preset &p) { return p.id == id; });
-    saveList(*storage_, presets, kBlobName);
+    saveList(*storage_, presets, blobName);
 }
 
 } // namespace ww

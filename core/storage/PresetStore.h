@@ -16,6 +16,8 @@ namespace ww {
 // own over the same file; they share one lock.
 class PresetStore final {
 public:
+    static inline const QString blobName = QStringLiteral("presets.json");
+
     explicit PresetStore(std::shared_ptr<Storage> storage);
 
     // An empty list when there is no blob.

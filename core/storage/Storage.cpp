@@ -71,6 +71,11 @@ void FileStorage::write(const QByteArray &data, const QString &name)
     }
 }
 
+void FileStorage::removeInterruptedWrites(const QString &name) const
+{
+    ww::removeInterruptedWrites(path(name));
+}
+
 void FileStorage::remove(const QString &name)
 {
     const QString filePath = path(name);

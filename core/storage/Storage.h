@@ -52,6 +52,8 @@ public:
     void remove(const QString &name) override;
     // The file's absolute path.
     QString blobLocation(const QString &name) const override;
+    // Removes what writes of the blob left when the program did not live to finish them.
+    void removeInterruptedWrites(const QString &name) const;
 
 private:
     QString path(const QString &name) const;

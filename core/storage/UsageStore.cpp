@@ -3,6 +3,8 @@
 #include "core/storage/BlobLock.h"
 #include "core/storage/JsonList.h"
 
+#include <algorithm>
+
 namespace ww {
 
 template <>
@@ -52,41 +54,48 @@ struct JsonCodec<UsageEntry> {
     }
 };
 
-namespace {
-const QString kBlobName = QStringLiteral("usage-history.json");
-}
-
 UsageStore::UsageStore(std::shared_ptr<Storage> storage)
-    : storage_(std::move(storage)), mutex_(blobLock(storage_->blobLocation(kBlobName)))
+    : storage_(std::move(storage)), mutex_(blobLock(storage_->blobLocation(blobName)))
 {
 }
 
 std::vector<UsageEntry> UsageStore::load()
 {
     const std::scoped_lock lock(*mutex_);
-    return loadList<UsageEntry>(*storage_, kBlobName);
+    return loadList<UsageEntry>(*storage_, blobName);
 }
 
 void UsageStore::record(const UsageEntry &entry)
 {
     const std::scoped_lock lock(*mutex_);
-    std::vector<UsageEntry> entries = loadList<UsageEntry>(*storage_, kBlobName);
+    std::vector<UsageEntry> entries = loadList<UsageEntry>(*storage_, blobName);
     entries.push_back(entry);
     if (entries.size() > maxEntries)
         entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(maxEntries));
-    saveList(*storage_, entries, kBlobName);
+    saveList(*storage_, entries, blobName);
+}
+
+void UsageStore::amend(const UsageEntry &recorded, const UsageEntry &amended)
+{
+    const std::scoped_lock lock(*mutex_);
+    std::vector<UsageEntry> entries = loadList<UsageEntry>(*storage_, blobName);
+    const auto found = std::find(entries.rbegin(), entries.rend(), recorded);
+    if (found == entries.rend())
+        return;
+    *found = amended;
+    saveList(*storage_, entries, blobName);
 }
 
 void UsageStore::clear()
 {
     const std::scoped_lock lock(*mutex_);
-    storage_->remove(kBlobName);
+    storage_->remove(blobName);
 }
 
 void UsageStore::reset()
 {
     const std::scoped_lock lock(*mutex_);
-    saveList(*storage_, std::vector<UsageEntry>{}, kBlobName);
+    saveList(*storage_, std::vector<UsageEntry>{}, blobName);
 }
 
 } // namespace ww

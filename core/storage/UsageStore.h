@@ -17,6 +17,7 @@ namespace ww {
 class UsageStore final : public UsageHistoryStoring {
 public:
     static constexpr std::size_t maxEntries = 1000;
+    static inline const QString blobName = QStringLiteral("usage-history.json");
 
     explicit UsageStore(std::shared_ptr<Storage> storage);
 
@@ -24,6 +25,9 @@ public:
     std::vector<UsageEntry> load() override;
     // Appends, then drops the oldest beyond maxEntries.
     void record(const UsageEntry &entry);
+    // Puts `amended` in the place of the newest entry equal to `recorded`; with none (the history was
+    // cleared meanwhile) nothing is written.
+    void amend(const UsageEntry &recorded, const UsageEntry &amended);
     // Removes the blob.
     void clear() override;
     // Writes an empty list without reading the old blob.

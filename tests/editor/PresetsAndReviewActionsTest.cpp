@@ -4,8 +4,14 @@
 #include "core/async/RunToCompletion.h"
 #include "core/async/Sleep.h"
 #include "core/correction/Models.h"
+#include "core/storage/Storage.h"
+#include "core/storage/UsageReport.h"
+#include "core/storage/UsageStore.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +196,74 @@ TEST(ReviewActions, ReplaceRestoreClearAndShowReview)
     EXPECT_FALSE(model->fallbackModel());
     EXPECT_FALSE(model->lastRun());
     EXPECT_EQ(model->input(), "teh cat");
+}
+
+// The history file and its CSV count the edits the user kept of the window's correction.
+TEST(ReviewActions, TheHistoryRecordsTheEditsTheUserKept)
+{
+    const auto rejectSecond = [](MainViewModel &m) { m.toggleEdit(m.review()->edits[1].id); };
+    struct Case {
+        const char *name;
+        std::function<void(MainViewModel &)> act;
+        std::int64_t kept;
+    };
+    const Case cases[] = {
+        {"one rejected, then Replace Text", [&](MainViewModel &m) { rejectSecond(m); m.replaceInput(); }, 5},
+        {"one rejected, then Copy", [&](MainViewModel &m) { rejectSecond(m); m.copyAccepted(); }, 5},
+        {"the last of two keeps counts",
+         [&](MainViewModel &m) {
+             rejectSecond(m);
+             m.copyAccepted();
+             m.toggleEdit(m.review()->edits[4].id);
+             m.replaceInput();
+         },
+         4},
+        {"every edit rejected, then Copy", [](MainViewModel &m) { m.setAllEdits(false); m.copyAccepted(); }, 0},
+        {"Restore Original", [](MainViewModel &m) { m.restoreOriginal(); }, 0},
+        {"a copy, then Restore Original", [&](MainViewModel &m) { rejectSecond(m); m.copyAccepted(); m.restoreOriginal(); }, 5},
+        {"left without a keep", [&](MainViewModel &m) { rejectSecond(m); m.clear(); }, 6},
+        {"the shortcut's review kept afterwards",
+         [](MainViewModel &m) {
+             m.showReview(Review::make("teh cat", "the cat"));
+             m.setAllEdits(false);
+             m.replaceInput();
+         },
+         6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f;
+        f.keys->keys = {{Provider::openai, "sk-test"}};
+        QTemporaryDir folder;
+        const auto history = std::make_shared<UsageStore>(std::make_shared<FileStorage>(folder.path()));
+        CorrectionJob::Services services = f.job()->services();
+        services.usage = std::make_shared<UsageStoreRecorder>(history);
+        MainDependencies deps = f.deps();
+        deps.job = std::make_shared<const CorrectionJob>(std::move(services));
+        MainViewModel model(std::move(deps));
+        model.reload();
+        UsageEntry earlier;
+        earlier.acceptedEdits = 3;
+        history->record(earlier);
+        model.setModelId("gpt-5.4-mini");
+        model.setInput("one two three four five six");
+        f.correctors->thenAnswer("One Two Three Four Five Six", 10, 10);
+        runToCompletion(model.correct());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(model.review());
+        ASSERT_EQ(model.review()->edits.size(), 6u);
+
+        c.act(model);
+        const std::vector<UsageEntry> entries = history->load();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].acceptedEdits, 3) << "an earlier entry stays as it was";
+        EXPECT_EQ(entries[1].detectedEdits, 6);
+        EXPECT_EQ(entries[1].acceptedEdits, c.kept);
+        const QStringList fields = UsageReport::csv(entries).split(u'\n').last().split(u',');
+        ASSERT_EQ(fields.size(), 12);
+        EXPECT_EQ(fields[8], "\"6\"") << "estimated_edits";
+        EXPECT_EQ(fields[9], "\"" + QString::number(c.kept) + "\"") << "accepted_edits";
+    }
 }
 
 TEST(ReviewActions, CopiedFlagLastsTwoSecondsAfterTheLastCopy)

@@ -161,7 +161,7 @@ TEST(SetupViewModel, AnUntestedKeyIsStoredThenTestedBeforeItCountsAsWorking)
         EXPECT_EQ(model->keyWorks(), accepted);
         EXPECT_EQ(model->isComplete(), accepted);
         EXPECT_EQ(f.flags.completed, accepted);
-        EXPECT_EQ(model->keyStatus(), accepted ? KeyTestStatus::valid() : KeyTestStatus::invalid(model->strings().keyRejected));
+        EXPECT_EQ(model->keyStatus(), accepted ? KeyTestStatus::valid() : KeyTestStatus::rejected(model->strings().keyRejected));
         EXPECT_TRUE(model->keyPresent());
     }
 }
@@ -236,7 +236,7 @@ TEST(SetupViewModel, ReturnInTheKeyFieldSavesOnlyAKeyThatPassesItsTest)
     EXPECT_EQ(f.items->writes, 0);
     EXPECT_FALSE(model->keyPresent());
     EXPECT_FALSE(model->keyWorks());
-    EXPECT_EQ(model->keyStatus(), KeyTestStatus::invalid(model->strings().keyRejected));
+    EXPECT_EQ(model->keyStatus(), KeyTestStatus::rejected(model->strings().keyRejected));
     EXPECT_EQ(model->keyDraft(), QStringLiteral("sk-wrong"));
 
     model->setKeyDraft(QStringLiteral("sk-typed"));

@@ -318,7 +318,7 @@ TEST(ProvidersViewModel, FailedTestShowsTheMessageWithTheKeyMasked)
     f.correctors[1]->fail(std::make_exception_ptr(
         CorrectionError(QStringLiteral("Request failed (HTTP 401): invalid API key"), RetryKind::authentication)));
     runToCompletion(std::move(refused));
-    EXPECT_EQ(f.model.status(Provider::anthropic), KeyTestStatus::invalid(f.model.strings().keyRejected));
+    EXPECT_EQ(f.model.status(Provider::anthropic), KeyTestStatus::rejected(f.model.strings().keyRejected));
 }
 
 TEST(ProvidersViewModel, RevertClearsOnlyTheStatusesOfChangedDrafts)

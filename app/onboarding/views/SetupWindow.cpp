@@ -167,7 +167,7 @@ void SetupWindow::build()
     connect(test_, &QPushButton::clicked, this, [this] { spawn([model = QPointer(model_)] { return runKeyTest(model); }); });
     save_ = new QPushButton(this);
     save_->setAutoDefault(true);
-    connect(save_, &QPushButton::clicked, model_, &SetupViewModel::saveKey);
+    connect(save_, &QPushButton::clicked, this, &SetupWindow::saveTypedKey);
     getKey_ = new LinkLabel(this);
     getKey_->setFont(look::font(look::TextStyle::caption, getKey_->font()));
     buttons->addWidget(test_);
@@ -353,27 +353,53 @@ void SetupWindow::leave(std::function<void()> then)
     case SetupViewModel::DraftOnLeave::ask:
         break;
     }
+    // A key that failed its test is not kept by a mere press of Return.
+    const bool failed = model_->keyStatus() && model_->keyStatus()->kind() == KeyTestStatus::Kind::invalid;
+    const SetupStrings &strings = model_->strings();
+    askAboutTypedKey(strings.unsavedKeyQuestion, strings.unsavedKeyDetail, failed ? QMessageBox::Discard : QMessageBox::Save,
+                     [this, then](int answer) {
+                         if (answer == QMessageBox::Save) {
+                             storeThenLeave(QPointer(model_), then);
+                         } else if (answer == QMessageBox::Discard) {
+                             model_->setKeyDraft(QString());
+                             then();
+                         }
+                     });
+}
+
+void SetupWindow::saveTypedKey()
+{
+    // A key the provider refused at its last test is stored only when the user says so.
+    if (!model_->keyStatus() || !model_->keyStatus()->isRejection()) {
+        model_->saveKey();
+        return;
+    }
+    const SetupStrings &strings = model_->strings();
+    askAboutTypedKey(strings.rejectedKeyQuestion, strings.rejectedKeyDetail, QMessageBox::Discard, [this](int answer) {
+        if (answer == QMessageBox::Save)
+            model_->saveKey();
+        else if (answer == QMessageBox::Discard)
+            model_->setKeyDraft(QString());
+    });
+}
+
+void SetupWindow::askAboutTypedKey(const QString &text, const QString &detail, QMessageBox::StandardButton byDefault,
+                                   std::function<void(int)> answered)
+{
     if (question_)
         return;
     const SetupStrings &strings = model_->strings();
-    question_ = new QMessageBox(QMessageBox::Question, strings.windowTitle, strings.unsavedKeyQuestion,
+    question_ = new QMessageBox(QMessageBox::Question, strings.windowTitle, text,
                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question_->setAttribute(Qt::WA_DeleteOnClose);
-    question_->setInformativeText(strings.unsavedKeyDetail);
+    question_->setInformativeText(detail);
     question_->button(QMessageBox::Save)->setText(strings.saveKey);
     question_->button(QMessageBox::Discard)->setText(strings.discardKey);
     question_->button(QMessageBox::Cancel)->setText(strings.cancel);
-    question_->setDefaultButton(QMessageBox::Save);
+    question_->setDefaultButton(byDefault);
     question_->setEscapeButton(QMessageBox::Cancel);
     question_->setWindowModality(Qt::WindowModal);
-    connect(question_, &QMessageBox::finished, this, [this, then](int answer) {
-        if (answer == QMessageBox::Save) {
-            storeThenLeave(QPointer(model_), then);
-        } else if (answer == QMessageBox::Discard) {
-            model_->setKeyDraft(QString());
-            then();
-        }
-    });
+    connect(question_, &QMessageBox::finished, this, std::move(answered));
     question_->open();
 }
 

@@ -34,6 +34,10 @@ public:
     // Leaving with a typed key: one that passed its test is saved first, about any other the user
     // is asked (save, discard, or stay). `then` runs once the window may go.
     void leave(std::function<void()> then);
+    // Save Key: about a key the provider refused at its last test the user is asked first (Discard
+    // the default); any other is saved.
+    void saveTypedKey();
+    // The question about the typed key on screen, if any.
     QMessageBox *unsavedKeyQuestion() const { return question_; }
 
 protected:
@@ -47,6 +51,9 @@ private:
     void applyTexts();
     void applyState();
     void fitHeight();
+    // One question at a time, with Save, Discard and Cancel (Escape); `answered` gets the button.
+    void askAboutTypedKey(const QString &text, const QString &detail, QMessageBox::StandardButton byDefault,
+                          std::function<void(int)> answered);
 
     SetupViewModel *model_;
     std::function<void()> openAccessibilitySettings_;

@@ -51,7 +51,7 @@ QCoro::Task<KeyTestStatus> KeyTester::test(Provider provider, QString key, KeyTe
     }
     // The user's words for a refused key, not the provider's status line.
     if (engineError && engineError->retryKind() == RetryKind::authentication)
-        co_return KeyTestStatus::invalid(context.keyRejected);
+        co_return KeyTestStatus::rejected(context.keyRejected);
     if (engineError)
         co_return KeyTestStatus::invalid(shownMessage(*engineError, key, context.genericFailure));
     co_return KeyTestStatus::invalid(context.genericFailure);

@@ -23,7 +23,7 @@ public:
     static constexpr QStringView probeText = u"Validation test.";
 
     // valid on any successful correction; invalid with the key-required text for an empty key (no
-    // request is made), with the key-rejected text when the provider refused the key, with the
+    // request is made), rejected with the key-rejected text when the provider refused the key, with the
     // engine's message for another CorrectionError (the key masked as "***", trimmed), and with the
     // generic text otherwise. Never throws. The caller trims the key.
     static QCoro::Task<KeyTestStatus> test(Provider provider, QString key, KeyTestContext context);

@@ -3,6 +3,7 @@
 #include "app/services/settings/JsonSettingsFormat.h"
 #include "app/services/settings/LocalModelAddress.h"
 #include "core/correction/Models.h"
+#include "core/storage/AtomicFile.h"
 #include "core/storage/PrivateFolders.h"
 #include "core/storage/Storage.h"
 
@@ -115,6 +116,8 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
     } else {
         defaults_ = std::make_unique<QSettings>(filePath, jsonSettingsFormat());
     }
+    // A write the last run did not live to finish left its new file beside the settings file.
+    removeInterruptedWrites(filePath);
     // QSettings would make a missing folder with the umask's mode on its first write.
     try {
         makePrivateFolders(QFileInfo(filePath).absolutePath());
@@ -150,9 +153,12 @@ void SettingsStore::assign(T &field, const T &value, const QString &key, Signal 
 {
     field = value;
     const std::optional<QVariant> before = defaults_->contains(key) ? std::optional(defaults_->value(key)) : std::nullopt;
-    defaults_->setValue(key, storedForm(field));
-    defaults_->sync();
-    if (defaults_->status() != QSettings::NoError) {
+    // A QSettings keeps its first error for good, so each write is judged by one of its own; it
+    // shares the file's pending changes with defaults_.
+    QSettings write(defaults_->fileName(), jsonSettingsFormat());
+    write.setValue(key, storedForm(field));
+    write.sync();
+    if (write.status() != QSettings::NoError) {
         if (!writeFailureLogged_)
             qCWarning(settingsLog) << "the settings file could not be written and stays as it was; the setting" << key
                                    << "holds until the program ends";

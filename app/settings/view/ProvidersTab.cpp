@@ -2,6 +2,7 @@
 
 #include "app/services/settings/LocalModelAddress.h"
 #include "app/settings/view/FormLook.h"
+#include "app/settings/view/UnsavedKeysQuestion.h"
 #include "app/widgets/BusyButton.h"
 #include "app/widgets/LinkLabel.h"
 #include "app/widgets/Picker.h"
@@ -175,6 +176,22 @@ void ProvidersTab::buildRow(Provider provider, QWidget *parent, QBoxLayout *colu
 
 void ProvidersTab::saveIfChanged()
 {
+    if (!model_.hasUnsavedChanges() || model_.isBusy())
+        return;
+    // A key the provider refused at its last test is stored only when the user says so.
+    const std::vector<Provider> rejected = model_.failedDrafts(true);
+    if (!rejected.empty()) {
+        const std::unique_ptr<QMessageBox> question = rejectedKeyQuestion(model_.strings(), window());
+        switch (question->exec()) {
+        case QMessageBox::Save:
+            break;
+        case QMessageBox::Discard:
+            model_.revertDrafts(rejected);
+            break;
+        default:
+            return;
+        }
+    }
     // Starts at once; the model guards itself across the store's answer, the tab waits for nothing.
     if (model_.hasUnsavedChanges() && !model_.isBusy())
         model_.save();

@@ -104,7 +104,8 @@ bool SettingsWindowController::mayCloseWithKeyDrafts(std::function<void()> close
     window_->raise();
     window_->activateWindow();
     window_->tabs()->setCurrentWidget(providersTab_);
-    const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(localization_->strings(), window_.get());
+    const std::unique_ptr<QMessageBox> question =
+        unsavedKeysQuestion(localization_->strings(), !providers_->failedDrafts(false).empty(), window_.get());
     switch (question->exec()) {
     case QMessageBox::Save:
         saveThenClose(QPointer<ProvidersViewModel>(providers_.get()), QPointer<QWidget>(window_.get()),

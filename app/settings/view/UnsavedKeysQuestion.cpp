@@ -4,19 +4,35 @@
 
 namespace ww {
 
-std::unique_ptr<QMessageBox> unsavedKeysQuestion(const SettingsStrings &strings, QWidget *parent)
+namespace {
+
+std::unique_ptr<QMessageBox> keysQuestion(const SettingsStrings &strings, const QString &text, const QString &detail,
+                                          QMessageBox::StandardButton byDefault, QWidget *parent)
 {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, strings.windowTitle, strings.unsavedKeysQuestion,
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, strings.windowTitle, text,
                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box->setInformativeText(strings.unsavedKeysDetail);
+    box->setInformativeText(detail);
     // Our own texts: Qt's translations need not be there for the interface language.
     box->button(QMessageBox::Save)->setText(strings.saveKeys);
     box->button(QMessageBox::Discard)->setText(strings.discardKeys);
     box->button(QMessageBox::Cancel)->setText(strings.cancel);
-    box->setDefaultButton(QMessageBox::Save);
+    box->setDefaultButton(byDefault);
     box->setEscapeButton(QMessageBox::Cancel);
     box->setWindowModality(Qt::WindowModal);
     return box;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> unsavedKeysQuestion(const SettingsStrings &strings, bool draftFailedTest, QWidget *parent)
+{
+    return keysQuestion(strings, strings.unsavedKeysQuestion, strings.unsavedKeysDetail,
+                        draftFailedTest ? QMessageBox::Discard : QMessageBox::Save, parent);
+}
+
+std::unique_ptr<QMessageBox> rejectedKeyQuestion(const SettingsStrings &strings, QWidget *parent)
+{
+    return keysQuestion(strings, strings.rejectedKeyQuestion, strings.rejectedKeyDetail, QMessageBox::Discard, parent);
 }
 
 } // namespace ww

@@ -8,8 +8,10 @@
 
 namespace ww {
 
-// The question when the settings window closes with key drafts not saved: Save (the default),
-// Discard or Cancel, in the window's language.
-std::unique_ptr<QMessageBox> unsavedKeysQuestion(const SettingsStrings &strings, QWidget *parent);
+// The questions about key drafts not saved, in the window's language, each with Save, Discard and
+// Cancel. On closing the settings window: Save is the default, Discard when a draft failed its test.
+std::unique_ptr<QMessageBox> unsavedKeysQuestion(const SettingsStrings &strings, bool draftFailedTest, QWidget *parent);
+// On saving a key the provider refused at its last test: Discard is the default.
+std::unique_ptr<QMessageBox> rejectedKeyQuestion(const SettingsStrings &strings, QWidget *parent);
 
 } // namespace ww

@@ -4,6 +4,7 @@
 #include "app/services/correction/UsageRecording.h"
 #include "app/services/ondevice/SystemOnDeviceAvailability.h"
 #include "core/providers/HttpExchange.h"
+#include "core/storage/PresetStore.h"
 #include "core/storage/Storage.h"
 
 #include <QDateTime>
@@ -26,6 +27,10 @@ ProgramServices::ProgramServices(Setup setup)
       sound(std::make_shared<SoundService>(*setup.settings, QStringLiteral(":"), std::move(setup.soundPlayers))),
       clipboard(std::move(setup.clipboard)), dataDirectory(std::move(setup.dataDirectory))
 {
+    // A write the last run did not live to finish left its new file beside the old one.
+    const FileStorage storage(dataDirectory);
+    for (const QString &name : {UsageStore::blobName, PresetStore::blobName})
+        storage.removeInterruptedWrites(name);
     if (!onDevice || !correctors) {
         auto server = std::make_shared<SystemOnDeviceAvailability>(setup.settings, sharedNetworkSession());
         if (!onDevice)

@@ -169,6 +169,26 @@ TEST_F(UsageStoreTest, ClearWithoutAFileSucceedsAndLoadIsEmptyAfterClear)
     EXPECT_FALSE(QFileInfo::exists(filePath(kFile)));
 }
 
+// An amend replaces the newest entry equal to the one recorded, in its place; after the history was
+// cleared it writes nothing.
+TEST_F(UsageStoreTest, AmendReplacesTheNewestEqualEntryAndNeverAddsOne)
+{
+    UsageEntry kept = minimalEntry(5);
+    kept.acceptedEdits = 2;
+    for (const std::int64_t duration : {5, 7, 5, 9})
+        store.record(minimalEntry(duration));
+    store.amend(minimalEntry(5), kept);
+    const std::vector<UsageEntry> entries = store.load();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], minimalEntry(5)) << "an older equal entry stays";
+    EXPECT_EQ(entries[2], kept);
+    EXPECT_EQ(entries[3], minimalEntry(9));
+
+    store.clear();
+    store.amend(kept, minimalEntry(1));
+    EXPECT_FALSE(QFileInfo::exists(filePath(kFile)));
+}
+
 TEST_F(UsageStoreTest, TwoThreadsRecordingIntoOneStoreLoseNothing)
 {
     // Each record reads and writes the whole history, so the cost grows with the square of the count:

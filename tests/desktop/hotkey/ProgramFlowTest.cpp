@@ -361,7 +361,7 @@ TEST_F(ProgramFlowWithTheKeyringAway, LockedKeyringWithItsPromptLeftOpen)
 TEST_F(ProgramFlowWithTheKeyringAway, KeyringServiceThatNeverAnswers)
 {
     stopKeyringDaemon();
-    overrideBusService(kSecrets, QStringLiteral("/bin/sleep 600"));
+    const UnansweringBusService hanging(kSecrets);
     expectAnswersWhileTheKeyWaits();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Control of the test desktop's keyring daemon and session services, for the desktop tests.
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,35 @@ inline void overrideBusService(const QString &name, const QString &exec)
                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig"), {});
     ASSERT_NE(reload.type(), QDBusMessage::ErrorMessage) << reload.errorMessage().toStdString();
 }
+
+// Stands in for a session service with one that the bus starts on demand and that never takes its
+// name, as a daemon that hangs. What the bus started stops when this goes, and never outlives the
+// test's process, however that ends.
+class UnansweringBusService {
+public:
+    explicit UnansweringBusService(const QString &name)
+    {
+        overrideBusService(name, QStringLiteral("/bin/sh -c 'echo $$ >%1; exec tail --pid=%2 -f /dev/null'")
+                                     .arg(pidFile(), QString::number(QCoreApplication::applicationPid())));
+    }
+    ~UnansweringBusService()
+    {
+        QFile file(pidFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return; // the bus never started it
+        bool ok = false;
+        const pid_t pid = file.readAll().trimmed().toInt(&ok);
+        if (ok && pid > 0)
+            ::kill(pid, SIGKILL);
+    }
+    UnansweringBusService(const UnansweringBusService &) = delete;
+    UnansweringBusService &operator=(const UnansweringBusService &) = delete;
+
+private:
+    QString pidFile() const { return folder_.filePath(QStringLiteral("pid")); }
+
+    QTemporaryDir folder_;
+};
 
 inline bool secretsOnBus() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kSecrets); }
 

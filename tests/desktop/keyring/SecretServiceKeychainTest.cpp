@@ -211,7 +211,7 @@ TEST_F(SecretServiceKeychainTest, KeyringServiceThatNeverAnswersNeverBlocksTheEv
 {
     runToCompletion(store.saveKeys(sampleKeys()));
     stopKeyringDaemon();
-    overrideBusService(kSecrets, QStringLiteral("/bin/sleep 600"));
+    const UnansweringBusService hanging(kSecrets);
     expectWaitingReadLeavesTheEventLoopFree(store);
 }
 

@@ -178,6 +178,67 @@ TEST(SetupWindow, LeavingWithATypedKeySavesOneThatPassedAndAsksAboutOthers)
     }
 }
 
+// Save Key on a key the provider refused at its last test asks first, and Return discards it; so does
+// the question on leaving with such a key, where an untested one is saved by Return.
+TEST(SetupWindow, SavingAKeyTheProviderRejectedAsksFirstWithDiscardTheDefault)
+{
+    enum class Answer { returnKey, save, cancel };
+    for (const Answer answer : {Answer::returnKey, Answer::save, Answer::cancel}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        OpenSetup s;
+        const SetupStrings &t = s.model->strings();
+        s.model->setKeyDraft(QStringLiteral("sk-bad"));
+        s.button(t.testKey)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.f.corrector->calls().size() == 1; }, 5000));
+        answerTest(s.f, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.model->keyStatus() && s.model->keyStatus()->isRejection(); }, 5000));
+
+        s.button(t.saveKey)->click();
+        QMessageBox *question = s.window()->unsavedKeyQuestion();
+        ASSERT_TRUE(question);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+        EXPECT_EQ(question->text(), t.rejectedKeyQuestion);
+        EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::Discard));
+        EXPECT_EQ(s.f.items->writes, 0) << "nothing is stored before the answer";
+        switch (answer) {
+        case Answer::returnKey:
+            QTest::keyClick(question, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s.window()->unsavedKeyQuestion(); }, 5000));
+            EXPECT_TRUE(s.model->keyDraft().isEmpty());
+            EXPECT_EQ(s.f.items->writes, 0);
+            EXPECT_FALSE(s.model->keyPresent());
+            break;
+        case Answer::save:
+            question->button(QMessageBox::Save)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.f.corrector->calls().size() == 2; }, 5000)) << "stored, then tested";
+            EXPECT_EQ(runToCompletion(s.f.keys->loadKeys()).at(Provider::openai), QStringLiteral("sk-bad"));
+            answerTest(s.f, false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.model->keyStatus() && s.model->keyStatus()->isRejection(); }, 5000));
+            EXPECT_FALSE(s.model->keyWorks());
+            break;
+        case Answer::cancel: {
+            question->button(QMessageBox::Cancel)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s.window()->unsavedKeyQuestion(); }, 5000));
+            EXPECT_EQ(s.model->keyDraft(), QStringLiteral("sk-bad"));
+            EXPECT_EQ(s.f.items->writes, 0);
+            s.window()->close();
+            QMessageBox *leaving = s.window()->unsavedKeyQuestion();
+            ASSERT_TRUE(leaving);
+            EXPECT_EQ(leaving->text(), t.unsavedKeyQuestion);
+            EXPECT_EQ(leaving->defaultButton(), leaving->button(QMessageBox::Discard));
+            leaving->button(QMessageBox::Cancel)->click();
+            s.model->setKeyDraft(QStringLiteral("sk-untested"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s.window()->unsavedKeyQuestion(); }, 5000));
+            s.window()->close();
+            ASSERT_TRUE(s.window()->unsavedKeyQuestion());
+            EXPECT_EQ(s.window()->unsavedKeyQuestion()->defaultButton(), s.window()->unsavedKeyQuestion()->button(QMessageBox::Save));
+            s.window()->unsavedKeyQuestion()->button(QMessageBox::Cancel)->click();
+            break;
+        }
+        }
+    }
+}
+
 TEST(SetupWindow, ReturnElsewhereIsTheFooterButtonUnderEitherTitle)
 {
     for (const bool complete : {false, true}) {
@@ -376,6 +437,20 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
                 question->button(QMessageBox::Cancel)->click();
             } else {
                 ADD_FAILURE() << "no question about the typed key";
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !missing.window()->unsavedKeyQuestion(); }, 5000));
+            missing.button(missing.model->strings().testKey)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return missing.f.corrector->calls().size() == 2; }, 5000));
+            answerTest(missing.f, false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return missing.model->keyStatus() != KeyTestStatus::testing(); }, 5000));
+            missing.button(missing.model->strings().saveKey)->click();
+            if (QMessageBox *question = missing.window()->unsavedKeyQuestion(); question && QTest::qWaitForWindowExposed(question)) {
+                EXPECT_EQ(question->text(), missing.model->strings().rejectedKeyQuestion);
+                EXPECT_THAT(cutTexts(question), ::testing::IsEmpty());
+                saveScreenshot(question, QStringLiteral("setup-rejected-question-") + suffix);
+                question->button(QMessageBox::Cancel)->click();
+            } else {
+                ADD_FAILURE() << "no question about the rejected key";
             }
 
             OpenSetup done(language, true, true);

@@ -98,7 +98,7 @@ TEST(KeyTester, ARefusedKeyGivesTheKeyRejectedText)
     for (const QString &message : {QStringLiteral("Request failed (HTTP 401): invalid API key"), QString()}) {
         Fixture f;
         f.provider->thenFail(message, RetryKind::authentication);
-        EXPECT_EQ(f.test(QStringLiteral("sk-secret-9")), KeyTestStatus::invalid(kRejected));
+        EXPECT_EQ(f.test(QStringLiteral("sk-secret-9")), KeyTestStatus::rejected(kRejected));
     }
 }
 

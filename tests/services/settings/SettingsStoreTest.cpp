@@ -425,7 +425,7 @@ TEST_F(SettingsStoreTest, AWriteTheFileCannotTakeLeavesItAsItWas)
         SCOPED_TRACE(c.name);
         writeFile(QByteArray::fromStdString(c.file.dump(2)));
         const QByteArray before = fileBytes();
-        const auto store = open();
+        auto store = open();
         QSignalSpy announced(store.get(), &SettingsStore::customRulesChanged);
         {
             std::optional<ww::testing::FileSizeLimit> limit;
@@ -437,14 +437,19 @@ TEST_F(SettingsStoreTest, AWriteTheFileCannotTakeLeavesItAsItWas)
         EXPECT_EQ(store->customRules(), c.customRules) << "the value holds for this session";
         EXPECT_EQ(announced.count(), 1);
 
-        // The refused value is not left for the next write to carry into the file.
+        // Every later change is judged by its own write: it stays in the file once the store has
+        // ended, and the refused value is not carried into the file with it.
         store->setAutoPaste(false);
-        if (c.file == small) {
-            EXPECT_EQ(fileJson()["autoPaste"], false);
-            EXPECT_FALSE(fileJson().contains("customRules"));
-        }
+        store->setModel(QStringLiteral("gpt-5.4-mini"));
+        store.reset();
+        const Json written = fileJson();
+        EXPECT_EQ(written.value("autoPaste", Json()), false);
+        EXPECT_EQ(written.value("model", Json()), "gpt-5.4-mini");
+        EXPECT_FALSE(written.contains("customRules"));
         const auto next = open();
         EXPECT_FALSE(next->unreadableFile()) << "the next start reads the file";
+        EXPECT_FALSE(next->autoPaste());
+        EXPECT_EQ(next->model(), QStringLiteral("gpt-5.4-mini"));
         EXPECT_EQ(next->customRules(), QString());
         QFile::remove(path());
     }

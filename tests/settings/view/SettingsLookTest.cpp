@@ -30,6 +30,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace ww;
 using namespace ww::test;
 
@@ -137,26 +139,42 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
     QApplication::setPalette(light);
 }
 
-// The question on closing with unsaved keys: every text whole, in light and dark.
-TEST_P(SettingsLook, UnsavedKeysQuestionShowsEveryText)
+// The questions about unsaved keys: every text whole, in light and dark; Save is the default only
+// while no typed key failed its test.
+TEST_P(SettingsLook, UnsavedKeysQuestionsShowEveryText)
 {
     const QString language = QString::fromLatin1(GetParam());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::style()->standardPalette();
-    for (const bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        QApplication::setPalette(dark ? darkPalette() : light);
-        const SettingsStrings strings = stringsIn(language);
-        const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(strings, nullptr);
-        question->show();
-        QApplication::processEvents();
-        EXPECT_THAT(cutTexts(question.get()), ::testing::IsEmpty());
-        EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::Save));
-        for (const QString &text : {strings.saveKeys, strings.discardKeys, strings.cancel})
-            EXPECT_TRUE(buttonTitled(question.get(), text)) << text.toStdString();
-        saveScreenshot(question.get(),
-                       QStringLiteral("settings-unsaved-keys-%1%2").arg(language, dark ? QStringLiteral("-dark") : QString()));
-        question->hide();
+    const SettingsStrings strings = stringsIn(language);
+    struct Question {
+        const char *name;
+        std::function<std::unique_ptr<QMessageBox>()> make;
+        QString text;
+        QMessageBox::StandardButton byDefault;
+    };
+    const Question questions[] = {
+        {"unsaved-keys", [&] { return unsavedKeysQuestion(strings, false, nullptr); }, strings.unsavedKeysQuestion, QMessageBox::Save},
+        {"unsaved-failed-key", [&] { return unsavedKeysQuestion(strings, true, nullptr); }, strings.unsavedKeysQuestion,
+         QMessageBox::Discard},
+        {"rejected-key", [&] { return rejectedKeyQuestion(strings, nullptr); }, strings.rejectedKeyQuestion, QMessageBox::Discard},
+    };
+    for (const Question &q : questions) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(q.name) + (dark ? " dark" : " light"));
+            QApplication::setPalette(dark ? darkPalette() : light);
+            const std::unique_ptr<QMessageBox> question = q.make();
+            question->show();
+            QApplication::processEvents();
+            EXPECT_EQ(question->text(), q.text);
+            EXPECT_THAT(cutTexts(question.get()), ::testing::IsEmpty());
+            EXPECT_EQ(question->defaultButton(), question->button(q.byDefault));
+            for (const QString &text : {strings.saveKeys, strings.discardKeys, strings.cancel})
+                EXPECT_TRUE(buttonTitled(question.get(), text)) << text.toStdString();
+            saveScreenshot(question.get(), QStringLiteral("settings-%1-%2%3")
+                                               .arg(QString::fromLatin1(q.name), language, dark ? QStringLiteral("-dark") : QString()));
+            question->hide();
+        }
     }
     QApplication::setPalette(light);
 }
@@ -439,9 +457,12 @@ TEST(SettingsLookPalette, EveryTextAndControlReachesAAOnEveryTab)
             if (scroll)
                 scroll->verticalScrollBar()->setValue(0);
         }
-        const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(stringsIn(QStringLiteral("en")), &window);
+        const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(stringsIn(QStringLiteral("en")), false, &window);
         question->show();
         EXPECT_THAT(unreadableParts(question.get(), "unsaved keys question", look.name), ::testing::IsEmpty());
+        const std::unique_ptr<QMessageBox> rejected = rejectedKeyQuestion(stringsIn(QStringLiteral("en")), &window);
+        rejected->show();
+        EXPECT_THAT(unreadableParts(rejected.get(), "rejected key question", look.name), ::testing::IsEmpty());
     }
     restoreFusion();
 }

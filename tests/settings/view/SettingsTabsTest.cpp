@@ -8,6 +8,8 @@
 #include "app/settings/view/UpdateSettingsSection.h"
 #include "app/settings/view/UsageTab.h"
 #include "app/textedit/ExactTextEdit.h"
+#include "core/async/RunToCompletion.h"
+#include "core/correction/Correction.h"
 #include "core/correction/Models.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 
@@ -124,6 +126,65 @@ TEST(ProvidersTab, ReturnOnTheTestButtonTestsAndTheFocusStaysThere)
     f.made[0]->answer({QStringLiteral("ok"), 1, 1});
     QTRY_VERIFY(tab.statusShown(Provider::mistral));
     EXPECT_EQ(QApplication::focusWidget(), test);
+}
+
+// Saving a key the provider refused at its last test asks first, and Return discards it; a key that
+// failed its test for another reason is saved as an untested one is.
+TEST(ProvidersTab, SavingAKeyTheProviderRejectedAsksFirstWithDiscardTheDefault)
+{
+    enum class Answer { none, returnKey, save, discard, cancel };
+    struct Case {
+        const char *name;
+        RetryKind failure;
+        Answer answer;
+        QString stored; // the OpenAI key afterwards
+        QString field;
+    };
+    const Case cases[] = {
+        {"Return", RetryKind::authentication, Answer::returnKey, QString(), QString()},
+        {"Discard", RetryKind::authentication, Answer::discard, QString(), QString()},
+        {"Save", RetryKind::authentication, Answer::save, QStringLiteral("sk-bad"), QStringLiteral("sk-bad")},
+        {"Cancel", RetryKind::authentication, Answer::cancel, QString(), QStringLiteral("sk-bad")},
+        {"a test that failed otherwise", RetryKind::transient, Answer::none, QStringLiteral("sk-bad"), QStringLiteral("sk-bad")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsWindowFixture f;
+        showTab(f, 1);
+        ProvidersTab &tab = f.controller->providersTab();
+        const SettingsStrings &strings = f.controller->providers().strings();
+        QTest::keyClicks(tab.keyField(Provider::openai), QStringLiteral("sk-bad"));
+        tab.testButton(Provider::openai)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.made.size() == 1; }, 5'000));
+        f.made[0]->fail(std::make_exception_ptr(CorrectionError(QStringLiteral("refused"), c.failure)));
+        QTRY_VERIFY(tab.statusShown(Provider::openai));
+        // Another key typed meanwhile is saved whatever becomes of the rejected one.
+        QTest::keyClicks(tab.keyField(Provider::mistral), QStringLiteral("mk-1"));
+
+        switch (c.answer) {
+        case Answer::none:
+            break;
+        case Answer::returnKey:
+            f.answerNextQuestionWithReturn();
+            break;
+        case Answer::save:
+            f.answerNextQuestion(QMessageBox::Save);
+            break;
+        case Answer::discard:
+            f.answerNextQuestion(QMessageBox::Discard);
+            break;
+        case Answer::cancel:
+            f.answerNextQuestion(QMessageBox::Cancel);
+            break;
+        }
+        tab.saveButton()->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.asked, c.answer == Answer::none ? std::vector<QString>{} : std::vector<QString>{strings.rejectedKeyQuestion});
+        const APIKeys stored = runToCompletion(f.keys->loadKeys());
+        EXPECT_EQ(stored.at(Provider::openai), c.stored);
+        EXPECT_EQ(stored.at(Provider::mistral), c.answer == Answer::cancel ? QString() : QStringLiteral("mk-1"));
+        EXPECT_EQ(tab.keyField(Provider::openai)->text(), c.field);
+    }
 }
 
 TEST(ProvidersTab, FailedSaveLeavesTheErrorAndSaveEnabled)

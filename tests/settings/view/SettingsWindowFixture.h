@@ -59,6 +59,7 @@ struct SettingsWindowFixture {
 
     // Answers the next question the window asks, as the user would; keeps what it asked in `asked`.
     void answerNextQuestion(QMessageBox::StandardButton answer) { test::answerNextQuestion(answer, asked); }
+    void answerNextQuestionWithReturn() { test::answerNextQuestionWithReturn(asked); }
 
     QTemporaryDir usageFolder; // the history's folder the window watches
     SettingsFile settings;

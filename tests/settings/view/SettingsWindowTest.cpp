@@ -3,6 +3,7 @@
 #include "app/settings/view/ProvidersTab.h"
 #include "app/settings/view/SettingsWindow.h"
 #include "core/async/RunToCompletion.h"
+#include "core/correction/Correction.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 
 #include <QApplication>
@@ -99,6 +100,39 @@ TEST(SettingsWindow, ClosingWithUnsavedKeysAsksWhetherToSaveThem)
     f.controller->window().close();
     EXPECT_TRUE(f.asked.empty());
     EXPECT_TRUE(f.controller->window().isHidden());
+}
+
+// Return at the closing question keeps a typed key only when no test of it failed.
+TEST(SettingsWindow, TheClosingQuestionNeverSavesAKeyThatFailedItsTestByDefault)
+{
+    struct Case {
+        const char *name;
+        std::optional<RetryKind> failure; // none: not tested
+        bool saved;
+    };
+    const Case cases[] = {
+        {"untested", std::nullopt, true},
+        {"rejected", RetryKind::authentication, false},
+        {"failed otherwise", RetryKind::transient, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsWindowFixture f;
+        f.controller->show();
+        ProvidersTab &tab = f.controller->providersTab();
+        QTest::keyClicks(tab.keyField(Provider::openai), QStringLiteral("sk-typed"));
+        if (c.failure) {
+            tab.testButton(Provider::openai)->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.made.size() == 1; }, 5'000));
+            f.made[0]->fail(std::make_exception_ptr(CorrectionError(QStringLiteral("refused"), *c.failure)));
+            QTRY_VERIFY(tab.statusShown(Provider::openai));
+        }
+        f.answerNextQuestionWithReturn();
+        f.controller->window().close();
+        ASSERT_EQ(f.asked, std::vector<QString>{f.controller->providers().strings().unsavedKeysQuestion});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.controller->window().isHidden(); }, 5'000));
+        EXPECT_EQ(runToCompletion(f.keys->loadKeys()).at(Provider::openai), c.saved ? QStringLiteral("sk-typed") : QString());
+    }
 }
 
 // The keyring behind its unlock prompt: the window is there at once and its key fields wait for the keys.

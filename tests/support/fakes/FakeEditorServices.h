@@ -36,6 +36,14 @@ public:
             throw std::runtime_error("usage file not writable");
         entries.push_back(entry);
     }
+    void amend(const UsageEntry &recorded, const UsageEntry &amended) override
+    {
+        if (fails)
+            throw std::runtime_error("usage file not writable");
+        const auto found = std::find(entries.rbegin(), entries.rend(), recorded);
+        if (found != entries.rend())
+            *found = amended;
+    }
 };
 
 class FakeOnDevice final : public OnDeviceAvailability {

@@ -153,4 +153,12 @@ void CorrectionJob::record(const UsageEntry &entry) const
     }
 }
 
+void CorrectionJob::amend(const UsageEntry &recorded, const UsageEntry &amended) const
+{
+    try {
+        services_.usage->amend(recorded, amended);
+    } catch (...) {
+    }
+}
+
 } // namespace ww

@@ -100,6 +100,8 @@ public:
     void record(const UsageEntry &entry) const;
     // The entry of a correction that failed before it was sent, now, with the message it showed.
     UsageEntry notSentEntry(const ModelInfo &model, WritingStyle style, QString message) const;
+    // Puts `amended` in the place of the entry recorded before; attempted once, as a record.
+    void amend(const UsageEntry &recorded, const UsageEntry &amended) const;
 
 private:
     Services services_;
