@@ -7,6 +7,7 @@
 #include "app/widgets/Picker.h"
 #include "core/async/Spawn.h"
 #include "app/widgets/OutlinedCheckBox.h"
+#include "app/widgets/OutsideText.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
@@ -258,10 +259,11 @@ void ProvidersTab::showOnDevice()
 {
     const OnDeviceStatus &status = model_.onDeviceStatus();
     onDeviceToggle_->setVisible(status.isAvailable());
-    onDeviceHint_->setVisible(status.isAvailable());
     onDeviceReason_->setVisible(!status.isAvailable());
-    if (const auto reason = status.unavailableReason())
-        onDeviceReason_->setText(model_.strings().onDeviceUnavailable(*reason, model_.localModelAddress()));
+    if (const auto reason = status.unavailableReason()) {
+        const QString address = outsideText::elided(model_.localModelAddress(), onDeviceReason_->fontMetrics());
+        onDeviceReason_->setText(model_.strings().onDeviceUnavailable(*reason, address));
+    }
     const QSignalBlocker block(onDeviceToggle_);
     onDeviceToggle_->setChecked(model_.onDeviceEnabled());
     showLocalModels();
@@ -288,8 +290,12 @@ void ProvidersTab::showAddressNote()
     const QString address = addressField_->text();
     const bool away = !isLoopbackAddress(address);
     notLoopback_->setVisible(away);
-    if (away)
-        notLoopback_->setText(model_.strings().onDeviceNotLoopback(localModelUrl(address).host()));
+    // The hint says the text stays on this computer.
+    onDeviceHint_->setVisible(model_.onDeviceStatus().isAvailable() && !away);
+    if (away) {
+        const QString host = outsideText::elided(localModelUrl(address).host(), notLoopback_->fontMetrics());
+        notLoopback_->setText(model_.strings().onDeviceNotLoopback(host));
+    }
 }
 
 void ProvidersTab::changeEvent(QEvent *event)

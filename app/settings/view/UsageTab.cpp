@@ -3,6 +3,7 @@
 #include "app/services/localization/Conventions.h"
 #include "app/settings/view/FormLook.h"
 #include "app/widgets/Contrast.h"
+#include "app/widgets/OutsideText.h"
 
 #include <QScrollArea>
 #include <QButtonGroup>
@@ -31,7 +32,7 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setTextFormat(Qt::PlainText);
-        setToolTip(full_);
+        setToolTip(outsideText::toolTip(full_));
         setAccessibleName(full_);
         setText(full_);
     }
