@@ -345,8 +345,13 @@ void UsageTab::showRecent()
     for (int i = 0; i < recentRows_.rowCount(); ++i) {
         const QModelIndex index = recentRows_.index(i);
         auto *row = new QHBoxLayout;
-        QLabel *when = formLook::caption(index.data().toString(), formLook::Tone::primary, recentSection_);
+        const QString line = index.data().toString();
+        QLabel *when = formLook::caption(QString(), formLook::Tone::primary, recentSection_);
         when->setWordWrap(false);
+        // The model as the history names it, any length.
+        when->setText(outsideText::elided(line, when->fontMetrics()));
+        if (when->text() != line)
+            when->setToolTip(outsideText::toolTip(line));
         const bool succeeded = index.data(RecentActivityModel::SucceededRole).toBool();
         auto *status = new ElidingLabel(index.data(RecentActivityModel::StatusRole).toString(), recentSection_);
         status->setFont(when->font());

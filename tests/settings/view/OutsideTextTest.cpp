@@ -17,10 +17,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ww;
 using namespace ww::test;
 
 namespace {
+
+// The width the window takes or asks for, whichever is more.
+int widthOf(const QWidget &window)
+{
+    return std::max({window.width(), window.sizeHint().width(), window.minimumSizeHint().width()});
+}
 
 void showTab(SettingsWindowFixture &f, QWidget &tab)
 {
@@ -72,13 +80,26 @@ TEST(SettingsOutsideText, MarkupIsShownAsItIsOnEveryTab)
     EXPECT_TRUE(fitsTheScreen(&f.controller->window()));
 }
 
-// A long address in the settings file: the Providers tab names it cut in its middle, and the window
-// stays as wide as it was.
-TEST(SettingsOutsideText, AHugeAddressLeavesTheWindowItsSize)
+// A long address in the settings file, a long model name from its server or the history: each is
+// named cut in its middle, and the window stays as wide as it was.
+TEST(SettingsOutsideText, LongOutsideTextsLeaveTheWindowItsSize)
 {
     SettingsWindowFixture plain;
     showTab(plain, plain.controller->providersTab());
-    const int width = plain.controller->window().sizeHint().width();
+    const int width = widthOf(plain.controller->window());
+
+    UsageEntry entry;
+    entry.timestamp = kUsageNow - 3600'000;
+    entry.provider = Provider::apple;
+    entry.model = QString(1000, u'm');
+    entry.success = true;
+    plain.history->entries = {entry};
+    showTab(plain, plain.controller->usageTab());
+    EXPECT_LE(widthOf(plain.controller->window()), width) << "the history's model";
+    for (const QLabel *label : plain.controller->usageTab().findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text().contains(QStringLiteral("mmm")))
+            EXPECT_LE(label->width(), plain.controller->usageTab().width()) << "the model pushes its row's status out of sight";
+    }
 
     for (const bool answers : {false, true}) {
         SCOPED_TRACE(answers ? "a server answers" : "no server answers");
@@ -89,7 +110,7 @@ TEST(SettingsOutsideText, AHugeAddressLeavesTheWindowItsSize)
         f.onDevice->listed = {QString(1 << 16, u'm')};
         ProvidersTab &tab = f.controller->providersTab();
         showTab(f, tab);
-        EXPECT_LE(f.controller->window().sizeHint().width(), width);
+        EXPECT_LE(widthOf(f.controller->window()), width);
         EXPECT_TRUE(fitsTheScreen(&f.controller->window()));
         if (!answers) {
             const QString reason = tab.onDeviceReason()->text();
