@@ -1,6 +1,7 @@
 #include "app/widgets/OutsideText.h"
 
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace ww::outsideText {
@@ -41,6 +42,28 @@ QString elided(const QString &text, const QFontMetrics &metrics, int width)
 QString elided(const QString &text, const QFontMetrics &metrics)
 {
     return elided(text, metrics, widest(metrics));
+}
+
+QString wrappable(const QString &text, const QFontMetrics &metrics, int width)
+{
+    const QString kept = ends(text, 500);
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    QString shown;
+    qsizetype end = 0;
+    for (QRegularExpressionMatchIterator words = word.globalMatch(kept); words.hasNext();) {
+        const QRegularExpressionMatch match = words.next();
+        shown += QStringView(kept).mid(end, match.capturedStart() - end);
+        const QString found = match.captured();
+        shown += metrics.horizontalAdvance(found) > width ? elided(found, metrics, width) : found;
+        end = match.capturedEnd();
+    }
+    shown += QStringView(kept).mid(end);
+    return shown;
+}
+
+QString wrappable(const QString &text, const QFontMetrics &metrics)
+{
+    return wrappable(text, metrics, widest(metrics));
 }
 
 } // namespace ww::outsideText

@@ -323,7 +323,7 @@ void SetupWindow::applyState()
         const QColor color = status->second ? green : red;
         statusIcon_->setSymbol(status->second ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
                                color, captionIcon);
-        statusText_->setText(status->first);
+        statusText_->setText(outsideText::wrappable(status->first, statusText_->fontMetrics()));
         look::setTextColor(statusText_, color);
     }
 

@@ -229,7 +229,7 @@ void ProvidersTab::showStatuses()
         const bool valid = status->kind() == KeyTestStatus::Kind::valid;
         const formLook::Tone tone = valid ? formLook::Tone::green : formLook::Tone::red;
         formLook::setTone(row.status, tone);
-        row.status->setText(valid ? strings.testPassed : status->message());
+        row.status->setText(valid ? strings.testPassed : outsideText::wrappable(status->message(), row.status->fontMetrics()));
         const int size = row.status->fontMetrics().height();
         const QString symbol = valid ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill");
         row.statusIcon->setPixmap(formLook::symbolIcon(symbol, formLook::toneColor(*row.status, tone), size)

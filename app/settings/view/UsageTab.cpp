@@ -364,7 +364,7 @@ void UsageTab::showRecent()
 
 void UsageTab::showMessage()
 {
-    message_->setText(model_.message().value_or(QString()));
+    message_->setText(outsideText::wrappable(model_.message().value_or(QString()), message_->fontMetrics()));
     formLook::setTone(message_, model_.messageIsFailure() ? formLook::Tone::red : formLook::Tone::secondary);
     message_->setVisible(model_.message().has_value());
 }

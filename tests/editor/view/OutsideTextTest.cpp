@@ -50,6 +50,14 @@ TEST(EditorOutsideText, AModelNameAndAnErrorInMarkupAreShownAsTheyAre)
     EXPECT_TRUE(showsMarkupText(f.window()));
     EXPECT_TRUE(drawnAsMarkup(f.window()).isEmpty()) << drawnAsMarkup(f.window()).join(u'\n').toStdString();
     EXPECT_TRUE(fitsTheScreen(f.window()));
+
+    // An error of one word of thousands of characters, as a server may answer: it breaks nowhere.
+    f.correctors->thenFail(QStringLiteral("Bad request: ") + QString(5000, u'e'), RetryKind::invalidRequest);
+    runToCompletion(f.model->correct());
+    EditorWindowFixture::settle();
+    ASSERT_TRUE(f.view()->errorNotice()->isVisible());
+    EXPECT_TRUE(f.view()->errorNotice()->message()->text().contains(QStringLiteral("Bad request: eee")));
+    EXPECT_TRUE(fitsTheScreen(f.window()));
 }
 
 // The user's own words in markup: the edit's row shows them and its toggle's tip names them as

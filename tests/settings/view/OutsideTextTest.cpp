@@ -96,6 +96,19 @@ TEST(SettingsOutsideText, LongOutsideTextsLeaveTheWindowItsSize)
     plain.history->entries = {entry};
     showTab(plain, plain.controller->usageTab());
     EXPECT_LE(widthOf(plain.controller->window()), width) << "the history's model";
+    // A key test's error of one word of thousands of characters, as a server may answer.
+    ProvidersTab &providers = plain.controller->providersTab();
+    showTab(plain, providers);
+    QTest::keyClicks(providers.keyField(Provider::mistral), QStringLiteral("sk-m"));
+    providers.testButton(Provider::mistral)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plain.made.empty(); }));
+    ASSERT_TRUE(plain.made.back()->fail(std::make_exception_ptr(CorrectionError(QString(5000, u'e'), RetryKind::invalidRequest))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return providers.statusShown(Provider::mistral); }));
+    EXPECT_LE(widthOf(plain.controller->window()), width) << "a key test's error";
+    const QLabel *status = providers.statusLine(Provider::mistral);
+    for (const QString &word : status->text().split(u' '))
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(word), status->width()) << "a word the line cannot break is cut off";
+
     for (const QLabel *label : plain.controller->usageTab().findChildren<QLabel *>()) {
         if (label->isVisible() && label->text().contains(QStringLiteral("mmm")))
             EXPECT_LE(label->width(), plain.controller->usageTab().width()) << "the model pushes its row's status out of sight";
