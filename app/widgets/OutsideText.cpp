@@ -44,8 +44,9 @@ QString elided(const QString &text, const QFontMetrics &metrics)
     return elided(text, metrics, widest(metrics));
 }
 
-QString wrappable(const QString &text, const QFontMetrics &metrics, int width)
+QString wrappable(const QString &text, const QFontMetrics &metrics)
 {
+    const int width = widest(metrics);
     const QString kept = ends(text, 500);
     static const QRegularExpression word(QStringLiteral("\\S+"));
     QString shown;
@@ -59,11 +60,6 @@ QString wrappable(const QString &text, const QFontMetrics &metrics, int width)
     }
     shown += QStringView(kept).mid(end);
     return shown;
-}
-
-QString wrappable(const QString &text, const QFontMetrics &metrics)
-{
-    return wrappable(text, metrics, widest(metrics));
 }
 
 } // namespace ww::outsideText

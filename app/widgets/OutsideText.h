@@ -22,9 +22,8 @@ QString elided(const QString &text, const QFontMetrics &metrics, int width);
 QString elided(const QString &text, const QFontMetrics &metrics);
 
 // The text as a wrapped label shows it: such a label breaks lines only between words, so a word
-// wider than `width` (widest() without one) is cut in its middle; past a thousand characters only
-// the text's two ends are kept.
-QString wrappable(const QString &text, const QFontMetrics &metrics, int width);
+// wider than widest() is cut in its middle; past a thousand characters only the text's two ends
+// are kept.
 QString wrappable(const QString &text, const QFontMetrics &metrics);
 
 } // namespace ww::outsideText
