@@ -3,6 +3,7 @@
 #include "app/services/correction/job/ModelForKeys.h"
 
 #include "app/services/keys/KeyTester.h"
+#include "app/services/settings/LocalModelAddress.h"
 #include "core/correction/Models.h"
 #include "app/onboarding/SetupLaunch.h"
 #include "core/text/TextWhitespace.h"
@@ -17,7 +18,6 @@ SetupViewModel::SetupViewModel(SetupStrings strings, Dependencies dependencies, 
     : QObject(parent), strings_(std::move(strings)), dependencies_(std::move(dependencies))
 {
     accessibilityGranted_ = dependencies_.accessibility->isTrusted();
-    localModelOn_ = dependencies_.onDeviceSwitch && dependencies_.onDeviceSwitch->onDeviceEnabled();
 }
 
 SetupViewModel::~SetupViewModel()
@@ -216,19 +216,45 @@ QCoro::Task<void> SetupViewModel::useLocalModel()
     const OnDeviceStatus status = co_await onDevice->refresh();
     if (!self)
         co_return;
-    if (const std::optional<OnDeviceUnavailableReason> reason = status.unavailableReason()) {
-        localModelProblem_ = strings_.localModelUnavailable(*reason, dependencies_.localModel->localModelAddress());
+    localModelProblem_ = status.unavailableReason();
+    if (localModelProblem_) {
         emit localModelChanged();
         co_return;
     }
     dependencies_.onDeviceSwitch->setOnDeviceEnabled(true);
     dependencies_.settings->setModel(Models::onDeviceModel().id);
-    localModelOn_ = true;
-    localModelProblem_.reset();
     emit localModelChanged();
     checkCompletion();
     if (dependencies_.onKeysChanged)
         dependencies_.onKeysChanged();
+}
+
+QCoro::Task<void> SetupViewModel::followLocalModelSetting()
+{
+    emit localModelChanged();
+    checkCompletion();
+    if (!localModelProblem_ || localModelOn())
+        co_return;
+    const QPointer<SetupViewModel> self(this);
+    const std::shared_ptr<OnDeviceAvailability> onDevice = dependencies_.onDevice;
+    const OnDeviceStatus status = co_await onDevice->refresh();
+    // A try of the button meanwhile has the newer answer.
+    if (!self || !self->localModelProblem_)
+        co_return;
+    self->localModelProblem_ = status.unavailableReason();
+    emit self->localModelChanged();
+}
+
+QString SetupViewModel::localModelAddress() const
+{
+    return dependencies_.localModel ? dependencies_.localModel->localModelAddress() : QString();
+}
+
+bool SetupViewModel::localModelAway() const
+{
+    // A name is known to stay here only once resolved: the last answer tells it.
+    return offersLocalModel()
+        && (namesAnotherComputer(localModelAddress()) || (dependencies_.onDevice && dependencies_.onDevice->leavesThisComputer()));
 }
 
 void SetupViewModel::setAccessibilityGranted(bool granted)

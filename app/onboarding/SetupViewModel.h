@@ -62,13 +62,17 @@ public:
     const std::optional<QString> &saveError() const { return saveError_; }
     const SetupStrings &strings() const { return strings_; }
     bool isPolling() const { return isPolling_; }
-    // Switched on here or before: the model on this computer stands in for a key.
-    bool localModelOn() const { return localModelOn_; }
+    // Switched on, here or elsewhere: the model on this computer stands in for a key.
+    bool localModelOn() const { return dependencies_.onDeviceSwitch && dependencies_.onDeviceSwitch->onDeviceEnabled(); }
     // Why the model on this computer could not be switched on, after the last try.
-    const std::optional<QString> &localModelProblem() const { return localModelProblem_; }
+    const std::optional<OnDeviceUnavailableReason> &localModelProblem() const { return localModelProblem_; }
+    // Its server's address as stored now; empty when setup offers no such model.
+    QString localModelAddress() const;
+    // The address is not on this computer: the text would leave it.
+    bool localModelAway() const;
     bool offersLocalModel() const { return dependencies_.onDeviceSwitch && dependencies_.localModel; }
     // Both steps done: the footer reads "done" instead of "skip".
-    bool isComplete() const { return accessibilityGranted_ && (keyWorks_ || localModelOn_); }
+    bool isComplete() const { return accessibilityGranted_ && (keyWorks_ || localModelOn()); }
     // The last step: how a correction is made in this session, with the shortcut as stored now.
     QString tryDetail() const;
 
@@ -103,6 +107,9 @@ public:
     // Asks the local model server; when it serves a model, switches the model on and makes it the
     // default model, else says why not.
     QCoro::Task<void> useLocalModel();
+    // The switch or the address changed elsewhere (in the settings): the window follows, and a
+    // problem shown is asked anew at the address now in use.
+    QCoro::Task<void> followLocalModelSetting();
 
 signals:
     void accessibilityGrantedChanged(bool granted);
@@ -126,8 +133,7 @@ private:
 
     bool accessibilityGranted_ = false;
     bool keyPresent_ = false;
-    bool localModelOn_ = false;
-    std::optional<QString> localModelProblem_;
+    std::optional<OnDeviceUnavailableReason> localModelProblem_;
     bool keyWorks_ = false;
     Provider provider_ = Provider::openai;
     QString keyDraft_;

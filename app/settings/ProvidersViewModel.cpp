@@ -23,7 +23,6 @@ ProvidersViewModel::ProvidersViewModel(Dependencies dependencies, SettingsString
     : QObject(parent),
       drafts_(emptyKeys()),
       onDeviceStatus_(dependencies.onDevice->status()),
-      onDeviceEnabled_(dependencies.settings.onDeviceEnabled()),
       strings_(std::move(strings)),
       keys_(std::move(dependencies.keys)),
       correctors_(std::move(dependencies.correctors)),
@@ -32,6 +31,11 @@ ProvidersViewModel::ProvidersViewModel(Dependencies dependencies, SettingsString
       onKeysChanged_(std::move(dependencies.onKeysChanged)),
       stored_(emptyKeys())
 {
+    // The switch is the store's: setup may turn it while this model lives.
+    connect(&settings_, &SettingsStore::onDeviceEnabledChanged, this, [this](bool enabled) {
+        emit onDeviceEnabledChanged(enabled);
+        refreshModels();
+    });
 }
 
 const APIKeys &ProvidersViewModel::emptyKeys()
@@ -92,12 +96,11 @@ void ProvidersViewModel::setOnDeviceStatus(OnDeviceStatus status)
 
 void ProvidersViewModel::setOnDeviceEnabled(bool enabled)
 {
-    const bool previous = std::exchange(onDeviceEnabled_, enabled);
-    emit onDeviceEnabledChanged(enabled);
-    if (previous == enabled)
+    if (enabled == settings_.onDeviceEnabled()) {
+        emit onDeviceEnabledChanged(enabled);
         return;
-    settings_.setOnDeviceEnabled(enabled);
-    refreshModels();
+    }
+    settings_.setOnDeviceEnabled(enabled); // announced back, with the models it makes usable
     if (onKeysChanged_)
         onKeysChanged_();
 }
@@ -265,7 +268,7 @@ void ProvidersViewModel::refreshModels()
     // Keys that could not be read say nothing of what the user has: the stored model stays.
     if (keysRead_)
         storeModelForProviders(settings_, enabled, *onDevice_);
-    enabled[Provider::apple] = onDeviceEnabled_ && onDevice_->status().isAvailable();
+    enabled[Provider::apple] = settings_.onDeviceEnabled() && onDevice_->status().isAvailable();
     availableModels_ = Models::available(enabled);
     emit availableModelsChanged();
 }

@@ -52,7 +52,7 @@ public:
     bool justSaved() const { return justSaved_; }
     const std::vector<ModelInfo> &availableModels() const { return availableModels_; }
     const OnDeviceStatus &onDeviceStatus() const { return onDeviceStatus_; }
-    bool onDeviceEnabled() const { return onDeviceEnabled_; }
+    bool onDeviceEnabled() const { return settings_.onDeviceEnabled(); }
     // The local model server's address, its models as it last listed them, and the one chosen.
     QString localModelAddress() const { return settings_.localModelAddress(); }
     QStringList localModels() const { return onDevice_->models(); }
@@ -129,7 +129,6 @@ private:
     bool justSaved_ = false;
     std::vector<ModelInfo> availableModels_;
     OnDeviceStatus onDeviceStatus_;
-    bool onDeviceEnabled_;
     SettingsStrings strings_;
     std::shared_ptr<KeyStoring> keys_;
     std::shared_ptr<CorrectorMaking> correctors_;

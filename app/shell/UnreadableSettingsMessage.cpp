@@ -1,7 +1,11 @@
 #include "app/shell/UnreadableSettingsMessage.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace ww {
 
@@ -27,11 +31,12 @@ void UnreadableSettingsMessage::applyLanguage(const Localizer &texts)
     setText(texts.text(QStringLiteral("settingsUnreadable.message")) + QStringLiteral("\n\n") + where + QLatin1Char('\n')
             + file_.keptAt);
     // The box wraps its text at half the screen's width, and a path breaks after any slash: the text
-    // is given room for the whole path on its line.
+    // is given room for the whole path on its line, up to most of the screen (a longer path breaks).
     if (auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
         const QMargins margins = label->contentsMargins();
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(file_.keptAt) + margins.left() + margins.right()
-                               + 2 * label->margin() + 1);
+        const int path = label->fontMetrics().horizontalAdvance(file_.keptAt) + margins.left() + margins.right() + 2 * label->margin() + 1;
+        const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        label->setMinimumWidth(shown ? std::min(path, shown->availableGeometry().width() * 3 / 4) : path);
     }
     close_->setText(texts.text(QStringLiteral("settingsUnreadable.close")));
 }

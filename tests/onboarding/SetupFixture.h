@@ -19,9 +19,10 @@ namespace ww::test {
 // The switch of the model on this computer and its server's address, in memory.
 struct MemoryLocalModel final : OnDeviceSetting, LocalModelSetting {
     bool enabled = false;
+    QString address = QStringLiteral("http://127.0.0.1:11434/v1");
     bool onDeviceEnabled() const override { return enabled; }
     void setOnDeviceEnabled(bool on) override { enabled = on; }
-    QString localModelAddress() const override { return QStringLiteral("http://127.0.0.1:11434/v1"); }
+    QString localModelAddress() const override { return address; }
     QString localModel() const override { return {}; }
 };
 

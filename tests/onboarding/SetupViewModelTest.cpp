@@ -416,8 +416,7 @@ TEST(SetupViewModel, ModelOnThisComputerStandsInForAKey)
     runToCompletion(model->useLocalModel()); // no server answers
     EXPECT_FALSE(model->localModelOn());
     EXPECT_FALSE(f.localModel.enabled);
-    ASSERT_TRUE(model->localModelProblem());
-    EXPECT_TRUE(model->localModelProblem()->contains(QStringLiteral("http://127.0.0.1:11434/v1")));
+    EXPECT_EQ(model->localModelProblem(), OnDeviceUnavailableReason::notEnabled);
     EXPECT_FALSE(f.flags.completed);
 
     f.onDevice->current = OnDeviceStatus::available();
@@ -432,6 +431,41 @@ TEST(SetupViewModel, ModelOnThisComputerStandsInForAKey)
 
     f.localModel.enabled = true; // switched on before: the next setup counts it at once
     EXPECT_TRUE(f.makeModel()->localModelOn());
+}
+
+// The settings window changes the address or the switch while setup shows: setup asks the server
+// at the new address again where it showed a problem, and counts a switch turned on there.
+TEST(SetupViewModel, FollowsTheModelOnThisComputerAsTheSettingsChangeIt)
+{
+    SetupFixture f;
+    f.trust->trusted = true;
+    auto model = f.makeModel();
+    model->refresh(false);
+    int changes = 0;
+    QObject::connect(model.get(), &SetupViewModel::localModelChanged, [&changes] { ++changes; });
+
+    runToCompletion(model->followLocalModelSetting()); // nothing tried yet: the server is not asked
+    EXPECT_EQ(f.onDevice->reads, 0);
+    EXPECT_EQ(changes, 1);
+
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    runToCompletion(model->useLocalModel());
+    ASSERT_EQ(model->localModelProblem(), OnDeviceUnavailableReason::notEnabled);
+
+    f.localModel.address = QStringLiteral("http://127.0.0.1:8080/v1");
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::modelNotReady);
+    const int reads = f.onDevice->reads;
+    runToCompletion(model->followLocalModelSetting());
+    EXPECT_GT(f.onDevice->reads, reads);
+    EXPECT_EQ(model->localModelProblem(), OnDeviceUnavailableReason::modelNotReady);
+    EXPECT_EQ(model->localModelAddress(), f.localModel.address);
+    EXPECT_FALSE(model->localModelOn());
+
+    f.localModel.enabled = true; // switched on in the settings
+    runToCompletion(model->followLocalModelSetting());
+    EXPECT_TRUE(model->localModelOn());
+    EXPECT_TRUE(model->isComplete());
+    EXPECT_TRUE(f.flags.completed);
 }
 
 } // namespace

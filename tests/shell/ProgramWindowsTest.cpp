@@ -32,6 +32,7 @@
 #include "app/settings/view/ProvidersTab.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,12 +141,13 @@ protected:
     FakeGlobalShortcuts shortcutPackage;
     FakeGlobalShortcuts *shortcuts = &shortcutPackage;
     FakeUpdates updates{FakeUpdates::State::unstarted};
+    std::shared_ptr<FakeOnDevice> onDevice = std::make_shared<FakeOnDevice>();
     ProgramServices services{{.settings = settingsStore,
                               .keychain = keyring,
                               .clipboard = clipboard,
                               .dataDirectory = folder.filePath("Wordwarden"),
                               .correctors = correctors,
-                              .onDevice = std::make_shared<FakeOnDevice>(),
+                              .onDevice = onDevice,
                               .soundPlayers = [](const QString &) { return std::unique_ptr<SoundPlayer>(); }}};
     std::unique_ptr<AppShell> shell;
 };
@@ -426,6 +428,40 @@ TEST_F(ProgramWindowsTest, AKeySavedInSetupReachesTheEditorAndTheFooterHidesTheW
     EXPECT_FALSE(setup()->window()->isVisible());
     EXPECT_FALSE(model.isPolling());
     EXPECT_TRUE(shell->settings().setupDismissed());
+}
+
+// Setup and the settings window show one model on this computer: switched on in setup, it is on in
+// the settings window opened before; with its address changed in the settings, setup names that one.
+TEST_F(ProgramWindowsTest, SetupAndTheSettingsWindowShowOneModelOnThisComputer)
+{
+    trust->trusted = false;
+    launch();
+    ASSERT_NE(setup(), nullptr);
+    SetupViewModel &model = setup()->model();
+    shell->showSettingsWindow();
+    settings().window()->close(); // as Ctrl+W does
+    ASSERT_FALSE(settings().window()->isVisible());
+
+    onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    runToCompletion(model.useLocalModel());
+    ASSERT_EQ(model.localModelProblem(), OnDeviceUnavailableReason::notEnabled);
+    settings().controller().providers().setLocalModelAddress(QStringLiteral("http://127.0.0.1:8080/v1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.localModelAddress(), QStringLiteral("http://127.0.0.1:8080/v1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const QLabel *label : setup()->window()->findChildren<QLabel *>())
+            if (label->isVisible() && label->text().contains(QStringLiteral("http://127.0.0.1:8080/v1")))
+                return true;
+        return false;
+    }));
+
+    onDevice->current = OnDeviceStatus::available();
+    runToCompletion(model.useLocalModel());
+    ASSERT_TRUE(shell->settings().onDeviceEnabled());
+    shell->showSettingsWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(settings().controller().providersTab().onDeviceToggle()->isChecked());
+    EXPECT_TRUE(offers(settings().controller().providers().availableModels(), Provider::apple));
 }
 
 // Keys of another provider than the stored default model's, wherever they were saved: the catalog's

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +217,20 @@ TEST_P(ShellLook, TheUnreadableSettingsMessageReadsWell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShellLook, testing::Values("en", "de", "fr", "tr"));
+
+// A settings folder deeper than the screen is wide: the message names the whole path, broken over
+// lines, and keeps to the screen.
+TEST(ShellLookLongPath, TheUnreadableSettingsMessageKeepsToTheScreen)
+{
+    const QString file = QStringLiteral("/home/ada/") + QStringLiteral("settings-of-every-program/").repeated(60)
+                         + QStringLiteral("org.wordwarden.Wordwarden.json");
+    UnreadableSettingsMessage message(UnreadableSettingsFile{file, false}, Localizer(QStringLiteral("en"), {}));
+    message.setAttribute(Qt::WA_DontShowOnScreen);
+    message.show();
+    EXPECT_LE(message.width(), QApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_LE(message.minimumSizeHint().width(), QApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_TRUE(message.text().contains(file));
+}
 
 TEST(ShellLookDark, TheMenuAndTheTrayImageFollowADarkDesktop)
 {

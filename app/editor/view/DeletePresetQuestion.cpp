@@ -9,6 +9,7 @@ QMessageBox *deletePresetQuestion(const MainStrings &strings, const QString &pre
     auto *box = new QMessageBox(QMessageBox::Question, strings.deletePreset, strings.deletePresetQuestion(presetName),
                                 QMessageBox::Cancel, parent);
     box->setInformativeText(strings.deletePresetDetail);
+    box->setTextFormat(Qt::PlainText); // the preset's name is the user's
     box->addButton(strings.deleteButton, QMessageBox::DestructiveRole);
     box->button(QMessageBox::Cancel)->setText(strings.cancel);
     // Return must never delete: the safe answer is the default.

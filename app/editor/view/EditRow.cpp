@@ -3,6 +3,7 @@
 #include "app/editor/view/Look.h"
 #include "app/symbols/Symbols.h"
 #include "app/widgets/Contrast.h"
+#include "app/widgets/OutsideText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -77,7 +78,7 @@ void EditRow::setAccepted(bool accepted, const QString &toggleName)
 {
     accepted_ = accepted;
     toggle_->setAccessibleName(toggleName);
-    toggle_->setToolTip(toggleName);
+    toggle_->setToolTip(outsideText::toolTip(toggleName)); // it quotes the user's words
     updateLook();
 }
 

@@ -3,6 +3,7 @@
 #include "app/editor/MainViewModel.h"
 #include "app/editor/view/Look.h"
 #include "app/symbols/Symbols.h"
+#include "app/widgets/OutsideText.h"
 #include "core/async/Spawn.h"
 
 #include <QEvent>
@@ -72,7 +73,7 @@ void ErrorNotice::refresh()
 {
     const MainStrings &s = model_->strings();
     setVisible(model_->error().has_value());
-    message_->setText(model_->error().value_or(QString()));
+    message_->setText(outsideText::wrappable(model_->error().value_or(QString()), message_->fontMetrics())); // a server's words among it
     message_->setAccessibleName(message_->text());
     const std::optional<ModelInfo> &fallback = model_->fallbackModel();
     fallback_->setVisible(fallback.has_value());

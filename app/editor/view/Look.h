@@ -82,10 +82,12 @@ inline void reserveRoomForAccents(QLabel *label)
     label->setContentsMargins(0, std::max(0, -marks.top() - metrics.ascent()) + 1, 0, 0);
 }
 
-// A label in a text style, with room for the accents of its text.
+// A label in a text style, with room for the accents of its text. Plain text: many hold a model's
+// name or the user's words, and a label left to itself draws what looks like markup as markup.
 inline QLabel *styledLabel(TextStyle style, QWidget *parent)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font(style, parent ? parent->font() : QFont()));
     reserveRoomForAccents(label);
     return label;

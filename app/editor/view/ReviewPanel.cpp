@@ -5,6 +5,7 @@
 #include "app/editor/view/Look.h"
 #include "app/symbols/Symbols.h"
 #include "app/widgets/Contrast.h"
+#include "app/widgets/OutsideText.h"
 #include "core/correction/Models.h"
 
 #include <QEvent>
@@ -157,8 +158,9 @@ void ReviewPanel::updateHeader()
     const QString language = s.languageName(review->language);
     if (const std::optional<CorrectionRun> &run = model_->lastRun()) {
         const std::optional<ModelInfo> info = Models::model(run->modelId);
-        meta_->setText(s.reviewMeta(language, info ? info->name : run->modelId, static_cast<double>(run->durationMs) / 1000,
-                                    model_->lastRunCost()));
+        // A name the model's server gave may be any length.
+        const QString name = info ? info->name : outsideText::elided(run->modelId, meta_->fontMetrics());
+        meta_->setText(s.reviewMeta(language, name, static_cast<double>(run->durationMs) / 1000, model_->lastRunCost()));
     } else {
         meta_->setText(s.reviewMeta(language, std::nullopt, std::nullopt, std::nullopt));
     }

@@ -1,10 +1,12 @@
 #include "app/onboarding/views/SetupWindow.h"
+#include "app/services/settings/LocalModelAddress.h"
 
 #include "app/onboarding/views/Look.h"
 #include "app/widgets/ReturnKey.h"
 #include "app/onboarding/views/SymbolLabel.h"
 #include "app/widgets/BusyButton.h"
 #include "app/widgets/LinkLabel.h"
+#include "app/widgets/OutsideText.h"
 #include "app/widgets/Picker.h"
 #include "app/widgets/ReturnPressesButton.h"
 #include "core/async/Spawn.h"
@@ -194,9 +196,11 @@ void SetupWindow::build()
     useLocalModel_->setAutoDefault(true);
     connect(useLocalModel_, &QPushButton::clicked, this,
             [this] { spawn([model = QPointer(model_)] { return switchLocalModelOn(model); }); });
+    localModelAway_ = look::label({}, look::TextStyle::caption, false, this);
     localModelProblem_ = look::label({}, look::TextStyle::caption, true, this);
     localModelProblem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     keyText->addWidget(localModel_);
+    keyText->addWidget(localModelAway_);
     keyText->addWidget(useLocalModel_, 0, Qt::AlignLeft);
     keyText->addWidget(localModelProblem_);
     const bool offered = model_->offersLocalModel();
@@ -279,11 +283,22 @@ void SetupWindow::applyState()
     if (model_->offersLocalModel()) {
         localModel_->setText(localOn ? strings.localModelOn : strings.localModel);
         useLocalModel_->setVisible(!localOn);
-        localModelProblem_->setVisible(!localOn && model_->localModelProblem());
-        localModelProblem_->setText(model_->localModelProblem().value_or(QString()));
+        // The address as it is now: the settings may have changed it since the last try.
+        const QString address = model_->localModelAddress();
+        const std::optional<OnDeviceUnavailableReason> problem = model_->localModelProblem();
+        localModelProblem_->setVisible(!localOn && problem);
+        localModelProblem_->setText(problem ? strings.localModelUnavailable(
+                                                  *problem, outsideText::elided(address, localModelProblem_->fontMetrics()))
+                                            : QString());
+        localModelProblem_->setAccessibleDescription(problem ? address : QString());
         look::setTextColor(localModelProblem_, red);
+        localModelAway_->setVisible(model_->localModelAway());
+        localModelAway_->setText(strings.localModelNotLoopback(
+            outsideText::elided(localModelUrl(address).host(), localModelAway_->fontMetrics())));
+        look::setTextColor(localModelAway_, red);
     } else {
         localModelProblem_->hide();
+        localModelAway_->hide();
     }
 
     provider_->setCurrentIndex(provider_->findData(static_cast<int>(model_->provider())));
@@ -308,7 +323,7 @@ void SetupWindow::applyState()
         const QColor color = status->second ? green : red;
         statusIcon_->setSymbol(status->second ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
                                color, captionIcon);
-        statusText_->setText(status->first);
+        statusText_->setText(outsideText::wrappable(status->first, statusText_->fontMetrics()));
         look::setTextColor(statusText_, color);
     }
 

@@ -79,6 +79,7 @@ private:
     QLabel *localModel_ = nullptr;
     QPushButton *useLocalModel_ = nullptr;
     QLabel *localModelProblem_ = nullptr;
+    QLabel *localModelAway_ = nullptr; // the address is not on this computer
     SymbolLabel *tryIcon_ = nullptr;
     QLabel *tryTitle_ = nullptr;
     QLabel *tryDetail_ = nullptr;

@@ -32,6 +32,7 @@ CommandShortcutPanel::CommandShortcutPanel(GlobalShortcuts &package, const Local
     command_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     command_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     status_->setWordWrap(true);
+    status_->setTextFormat(Qt::PlainText); // may name another application's shortcut
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(hint_);

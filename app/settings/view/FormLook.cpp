@@ -56,6 +56,7 @@ QColor toneColor(const QWidget &widget, Tone tone)
 
 TonedLabel::TonedLabel(const QString &text, Tone tone, QWidget *parent) : QLabel(text, parent), tone_(tone)
 {
+    setTextFormat(Qt::PlainText); // errors and addresses from outside among them
     applyTone();
 }
 

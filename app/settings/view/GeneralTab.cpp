@@ -2,6 +2,7 @@
 
 #include "app/settings/view/FormLook.h"
 #include "app/settings/view/UpdateSettingsSection.h"
+#include "app/widgets/OutsideText.h"
 #include "app/widgets/Picker.h"
 #include "app/widgets/OutlinedCheckBox.h"
 
@@ -159,7 +160,7 @@ void GeneralTab::showSettings()
 void GeneralTab::showLaunchState()
 {
     launchAtLogin_->setChecked(model_.launchAtLogin());
-    launchError_->setText(model_.launchError().value_or(QString()));
+    launchError_->setText(outsideText::wrappable(model_.launchError().value_or(QString()), launchError_->fontMetrics()));
     launchError_->setVisible(model_.launchError().has_value());
 }
 

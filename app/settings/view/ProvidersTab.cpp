@@ -8,6 +8,7 @@
 #include "app/widgets/Picker.h"
 #include "core/async/Spawn.h"
 #include "app/widgets/OutlinedCheckBox.h"
+#include "app/widgets/OutsideText.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
@@ -250,7 +251,7 @@ void ProvidersTab::showStatuses()
         const bool valid = status->kind() == KeyTestStatus::Kind::valid;
         const formLook::Tone tone = valid ? formLook::Tone::green : formLook::Tone::red;
         formLook::setTone(row.status, tone);
-        row.status->setText(valid ? strings.testPassed : status->message());
+        row.status->setText(valid ? strings.testPassed : outsideText::wrappable(status->message(), row.status->fontMetrics()));
         const int size = row.status->fontMetrics().height();
         const QString symbol = valid ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill");
         row.statusIcon->setPixmap(formLook::symbolIcon(symbol, formLook::toneColor(*row.status, tone), size)
@@ -281,10 +282,11 @@ void ProvidersTab::showOnDevice()
     const OnDeviceStatus &status = model_.onDeviceStatus();
     // Kept while switched on, so that a server gone can be switched off.
     onDeviceToggle_->setVisible(status.isAvailable() || model_.onDeviceEnabled());
-    onDeviceHint_->setVisible(status.isAvailable());
     onDeviceReason_->setVisible(!status.isAvailable());
-    if (const auto reason = status.unavailableReason())
-        onDeviceReason_->setText(model_.strings().onDeviceUnavailable(*reason, model_.localModelAddress()));
+    if (const auto reason = status.unavailableReason()) {
+        const QString address = outsideText::elided(model_.localModelAddress(), onDeviceReason_->fontMetrics());
+        onDeviceReason_->setText(model_.strings().onDeviceUnavailable(*reason, address));
+    }
     const QSignalBlocker block(onDeviceToggle_);
     onDeviceToggle_->setChecked(model_.onDeviceEnabled());
     showLocalModels();
@@ -316,8 +318,12 @@ void ProvidersTab::showAddressNote()
     const bool away = namesAnotherComputer(address)
         || (address.trimmed() == model_.localModelAddress() && model_.localModelLeavesComputer());
     notLoopback_->setVisible(away);
-    if (away)
-        notLoopback_->setText(model_.strings().onDeviceNotLoopback(localModelUrl(address).host()));
+    // The hint says the text stays on this computer.
+    onDeviceHint_->setVisible(model_.onDeviceStatus().isAvailable() && !away);
+    if (away) {
+        const QString host = outsideText::elided(localModelUrl(address).host(), notLoopback_->fontMetrics());
+        notLoopback_->setText(model_.strings().onDeviceNotLoopback(host));
+    }
 }
 
 void ProvidersTab::changeEvent(QEvent *event)

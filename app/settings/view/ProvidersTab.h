@@ -35,6 +35,11 @@ public:
     QPushButton *revertButton() const { return revert_; }
     QLabel *footerMessage() const { return message_; }
     QLineEdit *localModelAddressField() const { return addressField_; }
+    QCheckBox *onDeviceToggle() const { return onDeviceToggle_; }
+    // Says the text stays on this computer: never beside the note that it does not.
+    QLabel *onDeviceHint() const { return onDeviceHint_; }
+    // Why the model on this computer cannot be used, when it cannot.
+    QLabel *onDeviceReason() const { return onDeviceReason_; }
     // Said beside an address that is not on this computer.
     QLabel *notLoopbackNote() const { return notLoopback_; }
     QComboBox *localModelPicker() const { return modelPicker_; }

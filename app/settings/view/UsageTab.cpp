@@ -3,6 +3,7 @@
 #include "app/services/localization/Conventions.h"
 #include "app/settings/view/FormLook.h"
 #include "app/widgets/Contrast.h"
+#include "app/widgets/OutsideText.h"
 
 #include <QScrollArea>
 #include <QButtonGroup>
@@ -31,7 +32,7 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setTextFormat(Qt::PlainText);
-        setToolTip(full_);
+        setToolTip(outsideText::toolTip(full_));
         setAccessibleName(full_);
         setText(full_);
     }
@@ -344,8 +345,13 @@ void UsageTab::showRecent()
     for (int i = 0; i < recentRows_.rowCount(); ++i) {
         const QModelIndex index = recentRows_.index(i);
         auto *row = new QHBoxLayout;
-        QLabel *when = formLook::caption(index.data().toString(), formLook::Tone::primary, recentSection_);
+        const QString line = index.data().toString();
+        QLabel *when = formLook::caption(QString(), formLook::Tone::primary, recentSection_);
         when->setWordWrap(false);
+        // The model as the history names it, any length.
+        when->setText(outsideText::elided(line, when->fontMetrics()));
+        if (when->text() != line)
+            when->setToolTip(outsideText::toolTip(line));
         const bool succeeded = index.data(RecentActivityModel::SucceededRole).toBool();
         auto *status = new ElidingLabel(index.data(RecentActivityModel::StatusRole).toString(), recentSection_);
         status->setFont(when->font());
@@ -358,7 +364,7 @@ void UsageTab::showRecent()
 
 void UsageTab::showMessage()
 {
-    message_->setText(model_.message().value_or(QString()));
+    message_->setText(outsideText::wrappable(model_.message().value_or(QString()), message_->fontMetrics()));
     formLook::setTone(message_, model_.messageIsFailure() ? formLook::Tone::red : formLook::Tone::secondary);
     message_->setVisible(model_.message().has_value());
 }

@@ -2,10 +2,21 @@
 
 #include "app/onboarding/SetupLaunch.h"
 #include "app/onboarding/TimerTicker.h"
+#include "core/async/Spawn.h"
 
 #include <QPointer>
 
 namespace ww {
+
+namespace {
+
+QCoro::Task<> followIfAlive(QPointer<SetupViewModel> model)
+{
+    if (model)
+        co_await model->followLocalModelSetting();
+}
+
+} // namespace
 
 ShellSetupWindow::ShellSetupWindow(AppShell &shell, const ProgramServices &services, const WindowServices &desktop,
                                    std::shared_ptr<AccessibilityTrusting> trust)
@@ -26,6 +37,12 @@ ShellSetupWindow::ShellSetupWindow(AppShell &shell, const ProgramServices &servi
         .localModel = &shell.settings(),
     };
     model_ = std::make_unique<SetupViewModel>(SetupStrings(shell.localizer()), std::move(deps));
+    // The settings window may change the switch or the address while setup shows.
+    const auto follow = [model = QPointer<SetupViewModel>(model_.get())] {
+        spawn([model] { return followIfAlive(model); });
+    };
+    QObject::connect(&shell.settings(), &SettingsStore::onDeviceEnabledChanged, model_.get(), follow);
+    QObject::connect(&shell.settings(), &SettingsStore::localModelAddressChanged, model_.get(), follow);
     controller_ = std::make_unique<SetupWindowController>(model_.get(), desktop.openAccessibilitySettings);
 }
 

@@ -403,6 +403,49 @@ TEST(SetupWindow, TheLastStepTeachesTheShortcutAndOffersASentenceToTryItOn)
 }
 
 // Each state in each language, light and dark: every text has the room it needs.
+// Setup has no address field: its message that no server answers says where the address is changed,
+// and names the address in use, also after the settings changed it. An address not on this computer
+// is said, with room for the whole note, before and after the switch is on.
+TEST(SetupWindow, TheModelOnThisComputerNamesTheAddressInUseAndWhereItIsChanged)
+{
+    OpenSetup s(QStringLiteral("en"), true, false);
+    const SetupStrings &t = s.model->strings();
+    const auto said = [&] { return shownTexts(s.window()).join(u'\n'); };
+    const auto awayNote = [&](const QString &host) -> QLabel * {
+        for (QLabel *label : s.window()->findChildren<QLabel *>())
+            if (label->text() == t.localModelNotLoopback(host))
+                return label;
+        return nullptr;
+    };
+    s.f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    ASSERT_TRUE(s.button(t.useLocalModel));
+    s.button(t.useLocalModel)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.model->localModelProblem().has_value(); }));
+    EXPECT_TRUE(said().contains(QStringLiteral("http://127.0.0.1:11434/v1")));
+    EXPECT_TRUE(said().contains(QStringLiteral("under Providers in the settings")));
+    EXPECT_FALSE(said().contains(QStringLiteral("enter its address")));
+    const QLabel *here = awayNote(QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(here && here->isVisible());
+
+    s.f.localModel.address = QStringLiteral("http://192.168.1.50:11434/v1"); // changed in the settings
+    runToCompletion(s.model->followLocalModelSetting());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    EXPECT_TRUE(said().contains(QStringLiteral("No local model server answers at http://192.168.1.50:11434/v1.")));
+    EXPECT_FALSE(said().contains(QStringLiteral("127.0.0.1")));
+    QLabel *note = awayNote(QStringLiteral("192.168.1.50"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GT(note->height(), 0);
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+
+    s.f.localModel.enabled = true; // switched on in the settings
+    runToCompletion(s.model->followLocalModelSetting());
+    EXPECT_TRUE(said().contains(t.localModelOn));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(s.button(t.done));
+}
+
 TEST(SetupWindow, TextsFitInEveryLanguageAndState)
 {
     const QPalette light = QApplication::palette();
@@ -465,6 +508,10 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
             ASSERT_TRUE(QTest::qWaitFor([&] { return local.model->localModelProblem().has_value(); }));
             EXPECT_THAT(cutTexts(local.window()), ::testing::IsEmpty());
             saveScreenshot(local.window(), QStringLiteral("setup-local-unavailable-") + suffix);
+            local.f.localModel.address = QStringLiteral("http://192.168.1.50:11434/v1");
+            runToCompletion(local.model->followLocalModelSetting());
+            EXPECT_THAT(cutTexts(local.window()), ::testing::IsEmpty());
+            saveScreenshot(local.window(), QStringLiteral("setup-local-away-") + suffix);
             local.f.onDevice->current = OnDeviceStatus::available();
             local.button(local.model->strings().useLocalModel)->click();
             ASSERT_TRUE(QTest::qWaitFor([&] { return local.model->localModelOn(); }));

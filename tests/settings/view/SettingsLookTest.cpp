@@ -139,6 +139,36 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
     QApplication::setPalette(light);
 }
 
+// The section of the model on this computer with an address not on it, a server answering there
+// or not: every text whole, in light and dark.
+TEST_P(SettingsLook, TheModelOnThisComputerAwayFromItShowsEveryText)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    QApplication::setStyle(QStyleFactory::create(qEnvironmentVariable("QT_STYLE_OVERRIDE", QStringLiteral("Fusion"))));
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const bool dark : {false, true}) {
+        for (const bool answers : {false, true}) {
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (answers ? ", answering" : ", silent"));
+            QApplication::setPalette(dark ? darkPalette() : light);
+            SettingsWindowFixture f(language);
+            f.settings.store->setLocalModelAddress(QStringLiteral("http://192.168.1.50:11434/v1"));
+            f.onDevice->current = answers ? OnDeviceStatus::available() : OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+            if (answers)
+                f.onDevice->listed = {QStringLiteral("gemma3:4b"), QStringLiteral("qwen3:8b")};
+            f.controller->show();
+            SettingsWindow &window = f.controller->window();
+            expectTabFits(window, 1);
+            if (auto *scroll = window.tabs()->widget(1)->findChild<QScrollArea *>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            saveScreenshot(&window, QStringLiteral("settings-providers-away-%1-%2%3")
+                                        .arg(answers ? QStringLiteral("answering") : QStringLiteral("silent"), language,
+                                             dark ? QStringLiteral("-dark") : QString()));
+        }
+    }
+    QApplication::setPalette(light);
+}
+
 // The questions about unsaved keys: every text whole, in light and dark; Save is the default only
 // while no typed key failed its test.
 TEST_P(SettingsLook, UnsavedKeysQuestionsShowEveryText)

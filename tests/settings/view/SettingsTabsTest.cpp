@@ -292,6 +292,54 @@ TEST(ProvidersTab, AnAddressOverTheBoundIsSaidSoAndKept)
     EXPECT_EQ(f.settings.store->localModelAddress(), megabyte);
 }
 
+// An address that is not on this computer is said where it is shown, with room for the whole note
+// in the window as laid out, whether a server answers there or not; nothing beside it says that the
+// text stays on this computer. An address on it says that, and no note.
+TEST(ProvidersTab, TheNoteThatTheTextLeavesTheComputerIsSeenAndNotContradicted)
+{
+    struct Case {
+        const char *address;
+        bool answers;
+        const char *host; // named by the note; none for an address on this computer
+    };
+    const Case cases[] = {
+        {"http://192.168.1.50:11434/v1", false, "192.168.1.50"},
+        {"http://0.0.0.0:11490/v1", true, "0.0.0.0"},
+        {"http://192.168.1.50:11434/v1", true, "192.168.1.50"},
+        {"http://127.0.0.1:11434/v1", true, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.address) + (c.answers ? " answering" : " silent"));
+        SettingsWindowFixture f;
+        f.settings.store->setLocalModelAddress(QString::fromLatin1(c.address));
+        f.onDevice->current = c.answers ? OnDeviceStatus::available() : OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+        if (c.answers)
+            f.onDevice->listed = {QStringLiteral("gemma3:4b")};
+        showTab(f, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        ProvidersTab &tab = f.controller->providersTab();
+        const SettingsStrings &strings = f.controller->providers().strings();
+        QLabel *note = tab.notLoopbackNote();
+        QLabel *hint = tab.onDeviceHint();
+        if (!c.host) {
+            EXPECT_FALSE(note->isVisible());
+            EXPECT_TRUE(hint->isVisible());
+            EXPECT_EQ(hint->text(), strings.onDeviceHint);
+            continue;
+        }
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->text().contains(QString::fromLatin1(c.host)));
+        EXPECT_GT(note->height(), 0);
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "every line of the note has room";
+        EXPECT_FALSE(hint->isVisible());
+        for (const QLabel *label : tab.findChildren<QLabel *>()) {
+            if (label->isVisible())
+                EXPECT_NE(label->text(), strings.onDeviceHint);
+        }
+    }
+}
+
 TEST(GeneralTab, FailedLaunchChangeShowsTheTextAndTheRealState)
 {
     SettingsWindowFixture f;

@@ -1,12 +1,16 @@
 // The window and its owner: resizable down to its size, hidden rather than closed, fresh data on each show, and a
 // language change reaching every tab at once.
+#include "app/settings/view/CorrectionTab.h"
 #include "app/settings/view/ProvidersTab.h"
 #include "app/settings/view/SettingsWindow.h"
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Correction.h"
+#include "core/correction/Models.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +184,37 @@ TEST(SettingsWindow, EveryShowReReadsHistoryAndLoginState)
     EXPECT_TRUE(f.controller->general().launchAtLogin());
     EXPECT_TRUE(f.settings.store->launchAtLogin());
     EXPECT_FALSE(f.controller->general().launchError());
+}
+
+// Setup switches the model on this computer on while the window is closed (it was opened before):
+// shown again, the window says so, and the Correction tab offers the model.
+TEST(SettingsWindow, ShowsTheModelOnThisComputerAsStoredEachTimeItShows)
+{
+    SettingsWindowFixture f;
+    f.onDevice->current = OnDeviceStatus::available();
+    f.onDevice->listed = {QStringLiteral("gemma3:4b")};
+    f.controller->show();
+    ProvidersTab &providers = f.controller->providersTab();
+    CorrectionTab &correction = f.controller->correctionTab();
+    EXPECT_FALSE(providers.onDeviceToggle()->isChecked());
+    f.controller->window().close();
+
+    // What setup writes when it switches the model on.
+    f.settings.store->setOnDeviceEnabled(true);
+    f.settings.store->setModel(Models::onDeviceModel().id);
+    f.controller->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(providers.onDeviceToggle()->isChecked());
+    f.controller->window().tabs()->setCurrentWidget(&correction);
+    EXPECT_FALSE(correction.noModelsText()->isVisible());
+    ASSERT_TRUE(correction.modelPicker()->isVisible());
+    EXPECT_EQ(correction.modelPicker()->currentData().toString(), Models::onDeviceModel().id);
+
+    // Switched off elsewhere while the window shows: it follows at once.
+    f.settings.store->setOnDeviceEnabled(false);
+    EXPECT_TRUE(correction.noModelsText()->isVisible());
+    f.controller->window().tabs()->setCurrentWidget(&providers);
+    EXPECT_FALSE(providers.onDeviceToggle()->isChecked());
 }
 
 TEST(SettingsWindow, LanguageChangeReachesTitleTabsAndModels)
