@@ -12,10 +12,13 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ww;
 using namespace ww::test;
@@ -64,6 +67,77 @@ TEST(EditorWindow, TheUsersTextGoesToTheModelAndComesBackUnchangedOutsideAccepte
     editor->selectAll();
     editor->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), accepted) << "copied from the editor as it stands";
+}
+
+// Every text the program puts in the field, by Replace Text, Restore Original, Clear or a review
+// from another application, is one step Ctrl+Z in the field takes back, the model following; the
+// field's menu offers Undo for it, and redo gives the program's text again.
+TEST(EditorWindow, ATextTheProgramPutsInTheFieldIsOneStepUndoTakesBack)
+{
+    const QString typed = QStringLiteral("Teh cat sat on teh mat.\r\nMerci\u00a0!");
+    const QString corrected = QStringLiteral("The cat sat on the mat.\r\nMerci\u00a0!");
+    const struct {
+        const char *name;
+        // Gives the field's text just before the program set it and the text it set.
+        std::function<std::pair<QString, QString>(EditorWindowFixture &)> act;
+    } settings[] = {
+        {"Replace Text",
+         [&](EditorWindowFixture &f) {
+             f.correctors->thenAnswer(corrected);
+             QTest::keyClick(f.view()->editor()->editor(), Qt::Key_Return, Qt::ControlModifier);
+             f.settle();
+             EXPECT_TRUE(f.model->review());
+             QTest::mouseClick(buttonTitled(f.window(), f.model->strings().replaceInput), Qt::LeftButton);
+             return std::pair{typed, corrected};
+         }},
+        {"Restore Original, after typing beside the review",
+         [&](EditorWindowFixture &f) {
+             f.correctors->thenAnswer(corrected);
+             ExactTextEdit *field = f.view()->editor()->editor();
+             QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+             f.settle();
+             EXPECT_TRUE(f.model->review());
+             field->moveCursor(QTextCursor::End);
+             QTest::keyClicks(field, "?");
+             QTest::mouseClick(buttonTitled(f.window(), f.model->strings().restoreOriginal), Qt::LeftButton);
+             return std::pair{typed + "?", typed};
+         }},
+        {"Clear",
+         [&](EditorWindowFixture &f) {
+             QTest::mouseClick(f.view()->clearButton(), Qt::LeftButton);
+             return std::pair{typed, QString()};
+         }},
+        {"a review from another application",
+         [&](EditorWindowFixture &f) {
+             const CorrectionReview review = Review::make(QStringLiteral("Helo"), QStringLiteral("Hello"));
+             f.model->showReview(review);
+             return std::pair{typed, review.original};
+         }},
+    };
+    for (const auto &setting : settings) {
+        SCOPED_TRACE(setting.name);
+        EditorWindowFixture f;
+        f.show();
+        ExactTextEdit *field = f.view()->editor()->editor();
+        QApplication::clipboard()->setText(typed);
+        field->paste();
+        ASSERT_EQ(f.model->input(), typed);
+        const auto [before, put] = setting.act(f);
+        ASSERT_EQ(field->text(), put);
+        ASSERT_EQ(f.model->input(), put);
+
+        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        const QAction *undo = menu->findChild<QAction *>(QStringLiteral("edit-undo"));
+        ASSERT_NE(undo, nullptr);
+        EXPECT_TRUE(undo->isEnabled());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), before);
+        EXPECT_EQ(f.model->input(), before) << "the model has the text the field shows";
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(field->text(), put);
+        EXPECT_EQ(f.model->input(), put);
+    }
 }
 
 TEST(EditorWindow, ClearAndCorrectAreEnabledByTheirRules)
