@@ -22,6 +22,9 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     unkeptTextQuit = text("unkeptTextQuit");
     unkeptTextReview = text("unkeptTextReview");
     unkeptTextDetail = text("unkeptTextDetail");
+    unkeptCorrectionQuit = text("unkeptCorrectionQuit");
+    unkeptCorrectionReview = text("unkeptCorrectionReview");
+    unkeptCorrectionDetail = text("unkeptCorrectionDetail");
     showCorrection = text("showCorrection");
     quit = localizer_.text(QStringLiteral("common.quit"));
     autoLanguageUndetected = text("autoLanguageUndetected");

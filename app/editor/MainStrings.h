@@ -32,6 +32,9 @@ public:
     QString unkeptTextQuit;
     QString unkeptTextReview;
     QString unkeptTextDetail;
+    QString unkeptCorrectionQuit;
+    QString unkeptCorrectionReview;
+    QString unkeptCorrectionDetail;
     QString showCorrection;
     QString quit;
     QString inputPlaceholder;

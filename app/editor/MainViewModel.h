@@ -49,6 +49,9 @@ public:
     bool isCopied() const { return isCopied_; }
     // The editor holds text the user typed that neither a copy nor a correction has kept.
     bool holdsUnkeptText() const { return holdsUnkeptText_; }
+    // The review shows a result, with the user's choices, that neither a copy, Replace Text nor
+    // another application holds.
+    bool holdsUnkeptCorrection() const;
     const QString &modelId() const { return modelId_; }
     WritingStyle style() const { return style_; }
     LanguagePreference languagePreference() const { return languagePreference_; }
@@ -163,6 +166,8 @@ private:
     std::uint64_t keyRead_ = 0;  // a later reload() drops an earlier read's answer
     bool readingKey_ = false;    // a correction waits for its key
     bool holdsUnkeptText_ = false;
+    // The review's result as it was last copied or written into another application.
+    std::optional<QString> keptResult_;
 };
 
 } // namespace ww
