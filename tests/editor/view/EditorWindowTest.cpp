@@ -10,6 +10,7 @@
 #include "core/correction/Models.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
@@ -390,6 +391,76 @@ TEST(EditorWindow, EveryControlHasAnAccessibleName)
             EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString();
         }
     }
+}
+
+// What a screen reader hears beyond the names: the text field by its own name, with the placeholder
+// as its description; an edit's two lines as the words removed and added, or kept and not added once
+// the edit is rejected; the model picker's section titles as headings, not choices.
+TEST(EditorWindow, ScreenReadersHearTheFieldTheEditsWordsAndThePickersHeadings)
+{
+    EditorWindowFixture f(QStringLiteral("de"));
+    f.model->showReview(Review::make("Ich habe gegesen und gelacht.", "Ich habe gegessen und gelacht."));
+    f.show();
+    const MainStrings &s = f.model->strings();
+
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(f.view()->editor()->editor());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), s.inputName);
+    EXPECT_NE(s.inputName, s.inputPlaceholder);
+    EXPECT_EQ(field->text(QAccessible::Description), s.inputPlaceholder);
+
+    ASSERT_EQ(f.view()->reviewPanel()->rows().size(), 1u);
+    const EditRow *row = f.view()->reviewPanel()->rows()[0];
+    auto lineNames = [&] {
+        return std::pair{QAccessible::queryAccessibleInterface(row->removedLabel())->text(QAccessible::Name),
+                         QAccessible::queryAccessibleInterface(row->addedLabel())->text(QAccessible::Name)};
+    };
+    EXPECT_EQ(lineNames(), std::pair(s.removedWords("gegesen", true), s.addedWords("gegessen", true)));
+    EXPECT_EQ(lineNames().first, QStringLiteral("Entfernt: gegesen"));
+    f.model->toggleEdit(f.model->review()->edits[0].id);
+    f.settle();
+    row = f.view()->reviewPanel()->rows()[0];
+    EXPECT_EQ(lineNames(), std::pair(s.removedWords("gegesen", false), s.addedWords("gegessen", false)));
+    EXPECT_EQ(lineNames().second, QStringLiteral("Nicht übernommen: gegessen"));
+
+    QComboBox *models = f.view()->modelPicker();
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(models);
+    ASSERT_TRUE(picker);
+    QAccessibleInterface *list = picker->child(0);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->parent(), picker);
+    ASSERT_EQ(list->childCount(), models->count());
+    QStringList headings;
+    int choices = 0;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *entry = list->child(i);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(list->indexOfChild(entry), i);
+        EXPECT_EQ(entry->parent(), list);
+        EXPECT_EQ(entry->text(QAccessible::Name), models->itemText(i));
+        const bool choosable = models->model()->flags(models->model()->index(i, 0)) & Qt::ItemIsSelectable;
+        if (choosable) {
+            ++choices;
+            EXPECT_EQ(entry->role(), QAccessible::ListItem) << i;
+            EXPECT_TRUE(entry->state().selectable);
+        } else {
+            headings << entry->text(QAccessible::Name);
+            EXPECT_EQ(entry->role(), QAccessible::Heading) << i;
+            EXPECT_FALSE(entry->state().selectable || entry->state().focusable);
+        }
+    }
+    EXPECT_EQ(headings, (QStringList{s.paidModels, s.freeModels}));
+    EXPECT_GT(choices, 1);
+    EXPECT_EQ(list->child(models->count()), nullptr);
+
+    // Filled again, as a language change or a new key does, the entries follow the new rows.
+    f.model->setStrings(MainStrings(Localizer(QStringLiteral("fr"), {})));
+    f.settle();
+    ASSERT_EQ(list->childCount(), models->count());
+    EXPECT_EQ(list->child(models->count() - 1)->text(QAccessible::Name), models->itemText(models->count() - 1));
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), f.model->strings().paidModels);
 }
 
 TEST(EditorWindow, TabGoesDownTheWindowAsItReads)
