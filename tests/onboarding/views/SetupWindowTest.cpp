@@ -380,6 +380,7 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
             SCOPED_TRACE(language.toStdString());
             OpenSetup missing(language);
             EXPECT_THAT(cutTexts(missing.window()), ::testing::IsEmpty());
+            EXPECT_THAT(textsCutAtTheTop(missing.window()), ::testing::IsEmpty());
             const QString suffix = language + (dark ? QStringLiteral("-dark") : QString());
             saveScreenshot(missing.window(), QStringLiteral("setup-first-") + suffix);
 
@@ -409,6 +410,7 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
 
             OpenSetup done(language, true, true);
             EXPECT_THAT(cutTexts(done.window()), ::testing::IsEmpty());
+            EXPECT_THAT(textsCutAtTheTop(done.window()), ::testing::IsEmpty());
             saveScreenshot(done.window(), QStringLiteral("setup-done-") + suffix);
 
             // No key, and the model on this computer: first with no server, then switched on.
