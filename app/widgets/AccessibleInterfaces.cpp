@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <utility>
 
@@ -194,6 +195,15 @@ private:
     mutable QHash<int, QAccessible::Id> entries_;
 };
 
+// A scroll area of the program's own, whose children are its viewport and scroll bars. Qt's interface
+// for one hands out a stray pointer for a child index it no longer has, and its scroll bars come and
+// go as the content grows, so an index a screen reader counted a moment earlier would crash the
+// program. This one answers every index it has no child for with none.
+class ScrollAreaAccessible final : public QAccessibleWidget {
+public:
+    explicit ScrollAreaAccessible(QScrollArea *area) : QAccessibleWidget(area, QAccessible::Client) {}
+};
+
 bool isPickerList(QObject *object)
 {
     // The pop-up list sits in a frame the picker owns.
@@ -261,6 +271,8 @@ QAccessibleInterface *programInterface(const QString &className, QObject *object
         return new PickerAccessible(static_cast<Picker *>(object));
     if (className == u"QComboBoxListView" && isPickerList(object))
         return new PickerListAccessible(static_cast<QListView *>(object));
+    if (className.startsWith(u"ww::") && qobject_cast<QScrollArea *>(object))
+        return new ScrollAreaAccessible(static_cast<QScrollArea *>(object));
     if (className == u"ww::LinkLabel")
         return new LinkAccessible(static_cast<LinkLabel *>(object));
     if (className == u"QLabel" && object->property(headingProperty).toBool())

@@ -395,7 +395,8 @@ TEST(EditorWindow, EveryControlHasAnAccessibleName)
 
 // What a screen reader hears beyond the names: the text field by its own name, with the placeholder
 // as its description; an edit's two lines as the words removed and added, or kept and not added once
-// the edit is rejected; the model picker's section titles as headings, not choices.
+// the edit is rejected; the model picker's section titles as headings, not choices; no child the
+// window does not have.
 TEST(EditorWindow, ScreenReadersHearTheFieldTheEditsWordsAndThePickersHeadings)
 {
     EditorWindowFixture f(QStringLiteral("de"));
@@ -454,6 +455,13 @@ TEST(EditorWindow, ScreenReadersHearTheFieldTheEditsWordsAndThePickersHeadings)
     EXPECT_EQ(headings, (QStringList{s.paidModels, s.freeModels}));
     EXPECT_GT(choices, 1);
     EXPECT_EQ(list->child(models->count()), nullptr);
+
+    // The window's scroll area answers an index it has no child for, as a screen reader that counted
+    // before a scroll bar went may ask, with none rather than a stray pointer.
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(f.view());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->child(page->childCount()), nullptr);
+    EXPECT_EQ(page->child(page->childCount() + 2), nullptr);
 
     // Filled again, as a language change or a new key does, the entries follow the new rows.
     f.model->setStrings(MainStrings(Localizer(QStringLiteral("fr"), {})));
