@@ -22,11 +22,15 @@ MainStrings::MainStrings(const Localizer &localizer) : localizer_(localizer)
     unkeptTextQuit = text("unkeptTextQuit");
     unkeptTextReview = text("unkeptTextReview");
     unkeptTextDetail = text("unkeptTextDetail");
+    unkeptCorrectionQuit = text("unkeptCorrectionQuit");
+    unkeptCorrectionReview = text("unkeptCorrectionReview");
+    unkeptCorrectionDetail = text("unkeptCorrectionDetail");
     showCorrection = text("showCorrection");
     quit = localizer_.text(QStringLiteral("common.quit"));
     autoLanguageUndetected = text("autoLanguageUndetected");
     correctShortcut = text("correctShortcut");
     inputPlaceholder = text("inputPlaceholder");
+    inputName = text("inputName");
     correct = text("correct");
     correcting = text("correcting");
     readingKey = text("readingKey");
@@ -95,6 +99,16 @@ QString MainStrings::acceptEdit(const QString &removed, const QString &added) co
 QString MainStrings::rejectEdit(const QString &removed, const QString &added) const
 {
     return localizer_.format(QStringLiteral("main.rejectEdit"), {removed, added});
+}
+
+QString MainStrings::removedWords(const QString &words, bool accepted) const
+{
+    return localizer_.format(accepted ? QStringLiteral("main.removedWords") : QStringLiteral("main.keptWords"), {words});
+}
+
+QString MainStrings::addedWords(const QString &words, bool accepted) const
+{
+    return localizer_.format(accepted ? QStringLiteral("main.addedWords") : QStringLiteral("main.notAddedWords"), {words});
 }
 
 QString MainStrings::reviewMeta(const QString &languageName, const std::optional<QString> &modelName,

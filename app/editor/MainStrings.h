@@ -34,9 +34,13 @@ public:
     QString unkeptTextQuit;
     QString unkeptTextReview;
     QString unkeptTextDetail;
+    QString unkeptCorrectionQuit;
+    QString unkeptCorrectionReview;
+    QString unkeptCorrectionDetail;
     QString showCorrection;
     QString quit;
     QString inputPlaceholder;
+    QString inputName;
     QString correct;
     QString correcting;
     QString readingKey;
@@ -77,6 +81,10 @@ public:
     QString acceptEdit(const QString &removed, const QString &added) const;
     QString rejectEdit(const QString &removed, const QString &added) const;
     QString emptyEdit = QStringLiteral("\u2205");
+    // What an edit's two lines say to a screen reader: the words that go and those that come, or,
+    // once the edit is rejected, the words kept and the suggestion left out.
+    QString removedWords(const QString &words, bool accepted) const;
+    QString addedWords(const QString &words, bool accepted) const;
     // Language, then model, "%.1fs" and "$%.4f" as present, joined with " · "; numbers in this language.
     QString reviewMeta(const QString &languageName, const std::optional<QString> &modelName,
                        std::optional<double> seconds, std::optional<double> cost) const;

@@ -41,6 +41,11 @@ void MainViewModel::setInput(const QString &input)
     publish(input_, input, &MainViewModel::inputChanged);
 }
 
+bool MainViewModel::holdsUnkeptCorrection() const
+{
+    return review_ && review_->finalText() != keptResult_;
+}
+
 void MainViewModel::setModelId(const QString &modelId)
 {
     publish(modelId_, modelId, &MainViewModel::modelIdChanged);

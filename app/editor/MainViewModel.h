@@ -49,6 +49,9 @@ public:
     bool isCopied() const { return isCopied_; }
     // The editor holds text the user typed that neither a copy nor a correction has kept.
     bool holdsUnkeptText() const { return holdsUnkeptText_; }
+    // The review shows a result, with the user's choices, that neither a copy, Replace Text nor
+    // another application holds.
+    bool holdsUnkeptCorrection() const;
     const QString &modelId() const { return modelId_; }
     WritingStyle style() const { return style_; }
     LanguagePreference languagePreference() const { return languagePreference_; }
@@ -168,6 +171,8 @@ private:
     // shortcut's review, whose entry counts what it wrote into the other application.
     std::optional<UsageEntry> reviewEntry_;
     bool reviewKept_ = false; // a copy or Replace Text kept edits of it
+    // The review's result as it was last copied or written into another application.
+    std::optional<QString> keptResult_;
 };
 
 } // namespace ww

@@ -89,7 +89,8 @@ void MainViewModel::copyAccepted()
 {
     if (!review_)
         return;
-    deps_.clipboard->write(review_->finalText());
+    keptResult_ = review_->finalText();
+    deps_.clipboard->write(*keptResult_);
     recordKeptEdits(review_->acceptedCount());
     reviewKept_ = true;
     holdsUnkeptText_ = false;
@@ -160,6 +161,7 @@ void MainViewModel::showReview(const CorrectionReview &review, std::optional<Cor
 {
     setInput(review.original);
     holdsUnkeptText_ = false; // another application's text, corrected there
+    keptResult_ = review.finalText();
     setReview(review);
     reviewEntry_.reset();
     setLastRun(std::move(run));

@@ -94,6 +94,7 @@ QCoro::Task<> MainViewModel::correct()
         CorrectionReview review = Review::make(request.text, ran.output->text);
         const auto edits = static_cast<std::int64_t>(review.edits.size());
         holdsUnkeptText_ = false;
+        keptResult_.reset(); // the result is only here until it is copied or replaces the text
         setReview(std::move(review));
         setLastRun(CorrectionRun{model->id, ran.durationMs(), ran.output->inputTokens.value_or(0),
                                  ran.output->outputTokens.value_or(0)});

@@ -30,6 +30,8 @@ struct SetupStrings {
     QString saveKey;
     QString skip;
     QString done;
+    QString stepDone;
+    QString stepNotDone;
     QString keyRequired;
     QString saveFailed;
     QString testFailedGeneric;

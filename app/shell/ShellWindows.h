@@ -25,10 +25,11 @@ public:
 // EditorWindowController and its model.
 class EditorWindowControlling : public ShellWindow {
 public:
-    // MainViewModel::showReview, once the user let text they typed there go, when it holds some.
+    // MainViewModel::showReview, once the user let the editor's unkept text go, when it holds some.
     virtual void showReview(const CorrectionReview &review, const std::optional<CorrectionRun> &run) = 0;
     // Whether quitting may lose the editor's text: asked when it holds text the user typed there
-    // that neither a copy nor a correction has kept.
+    // that neither a copy nor a correction has kept, or a review's result that neither a copy nor
+    // Replace Text nor another application holds.
     virtual bool mayQuit() = 0;
     virtual void reload() = 0;                                    // MainViewModel::reload
     // Says in the window that the desktop shows no tray icons and how to come back to it.

@@ -73,11 +73,9 @@ QString ExactTextEdit::text() const
 
 void ExactTextEdit::setText(const QString &text)
 {
-    setPlainText(QString());
-    document()->setUndoRedoEnabled(false);
     QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
     insertExactly(cursor, text);
-    document()->setUndoRedoEnabled(true);
     moveCursor(QTextCursor::Start);
 }
 

@@ -16,7 +16,7 @@ public:
 
     // The text as typed or pasted.
     QString text() const;
-    // Shows `text`, the cursor at its start; the undo history starts anew.
+    // Shows `text` in place of the whole text, the cursor at its start, as one step undo takes back.
     void setText(const QString &text);
 
 protected:

@@ -6,7 +6,12 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QScrollArea>
 
 #include <utility>
 
@@ -59,6 +64,152 @@ public:
 private:
     Picker *picker() const { return static_cast<Picker *>(widget()); }
 };
+
+// An entry of a picker's pop-up list. One the user cannot choose, such as "Free models" over the
+// free ones, heads the entries below it: a heading, neither selectable nor focusable, not an option.
+class PickerEntryAccessible final : public QAccessibleInterface {
+public:
+    PickerEntryAccessible(QAbstractItemView *view, const QModelIndex &index) : view_(view), index_(index) {}
+
+    bool isValid() const override { return view_ && index_.isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(view_.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name) {
+            const QString named = index_.data(Qt::AccessibleTextRole).toString();
+            return named.isEmpty() ? index_.data(Qt::DisplayRole).toString() : named;
+        }
+        if (t == QAccessible::Description)
+            return index_.data(Qt::AccessibleDescriptionRole).toString();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = view_->visualRect(index_);
+        return QRect(view_->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::Role role() const override { return isHeading() ? QAccessible::Heading : QAccessible::ListItem; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        if (!view_->isVisible() || !view_->viewport()->rect().intersects(view_->visualRect(index_)))
+            state.invisible = true;
+        if (isHeading())
+            return state;
+        const Qt::ItemFlags flags = index_.flags();
+        state.disabled = !(flags & Qt::ItemIsEnabled);
+        state.selectable = state.focusable = true;
+        state.selected = view_->selectionModel() && view_->selectionModel()->isSelected(index_);
+        state.focused = view_->currentIndex() == index_ && view_->hasFocus();
+        return state;
+    }
+
+    bool shows(const QModelIndex &index) const { return index_ == index; }
+
+private:
+    bool isHeading() const { return !(index_.flags() & Qt::ItemIsSelectable); }
+
+    QPointer<QAbstractItemView> view_;
+    QPersistentModelIndex index_;
+};
+
+// A picker's pop-up list: one entry for each row, as the view tells them apart when an entry
+// takes the focus.
+class PickerListAccessible final : public QAccessibleWidget {
+public:
+    explicit PickerListAccessible(QListView *view) : QAccessibleWidget(view, QAccessible::List) {}
+
+    ~PickerListAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(entries_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // The picker, not the pop-up frame the list sits in.
+    QAccessibleInterface *parent() const override
+    {
+        QWidget *frame = view()->parentWidget();
+        return QAccessible::queryAccessibleInterface(frame && frame->parentWidget() ? frame->parentWidget() : frame);
+    }
+
+    int childCount() const override { return view()->model() ? view()->model()->rowCount(view()->rootIndex()) : 0; }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        const QModelIndex row = view()->model()->index(index, view()->modelColumn(), view()->rootIndex());
+        // The rows change under the list when the picker is filled again; an entry is made anew for a new row.
+        if (const auto made = entries_.constFind(index); made != entries_.constEnd()) {
+            auto *entry = static_cast<PickerEntryAccessible *>(QAccessible::accessibleInterface(*made));
+            if (entry && entry->shows(row))
+                return entry;
+            QAccessible::deleteAccessibleInterface(*made);
+        }
+        auto *entry = new PickerEntryAccessible(view(), row);
+        entries_.insert(index, QAccessible::registerAccessibleInterface(entry));
+        return entry;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        }
+        return -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QModelIndex at = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return at.isValid() ? child(at.row()) : nullptr;
+    }
+
+    QAccessibleInterface *focusChild() const override
+    {
+        const QModelIndex current = view()->currentIndex();
+        return view()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
+    }
+
+private:
+    QListView *view() const { return static_cast<QListView *>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> entries_;
+};
+
+// A scroll area of the program's own, whose children are its viewport and scroll bars. Qt's interface
+// for one hands out a stray pointer for a child index it no longer has, and its scroll bars come and
+// go as the content grows, so an index a screen reader counted a moment earlier would crash the
+// program. This one answers every index it has no child for with none.
+class ScrollAreaAccessible final : public QAccessibleWidget {
+public:
+    explicit ScrollAreaAccessible(QScrollArea *area) : QAccessibleWidget(area, QAccessible::Client) {}
+};
+
+bool isPickerList(QObject *object)
+{
+    // The pop-up list sits in a frame the picker owns.
+    QObject *frame = object->parent();
+    return frame && qobject_cast<Picker *>(frame->parent());
+}
 
 class LinkAccessible final : public QAccessibleWidget {
 public:
@@ -118,6 +269,10 @@ QAccessibleInterface *programInterface(const QString &className, QObject *object
 {
     if (className == u"ww::Picker")
         return new PickerAccessible(static_cast<Picker *>(object));
+    if (className == u"QComboBoxListView" && isPickerList(object))
+        return new PickerListAccessible(static_cast<QListView *>(object));
+    if (className.startsWith(u"ww::") && qobject_cast<QScrollArea *>(object))
+        return new ScrollAreaAccessible(static_cast<QScrollArea *>(object));
     if (className == u"ww::LinkLabel")
         return new LinkAccessible(static_cast<LinkLabel *>(object));
     if (className == u"QLabel" && object->property(headingProperty).toBool())

@@ -1,5 +1,6 @@
 #include "app/widgets/LinkLabel.h"
 
+#include "app/widgets/AccentRoom.h"
 #include "app/widgets/Contrast.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
     setOpenExternalLinks(true);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setFocusPolicy(Qt::TabFocus);
+    reserveRoomForAccents(this);
 }
 
 // The theme's link colour, shaded where it does not read on the window (a dark theme's link blue
@@ -31,6 +33,8 @@ void LinkLabel::showLink()
 void LinkLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        reserveRoomForAccents(this);
     // The colour depends on the size too: a link made small after it was set needs the wider margin.
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) && !url_.isEmpty())
         showLink();

@@ -378,5 +378,40 @@ TEST(CorrectionRun, TheEditorKnowsWhetherItHoldsTextOnlyTheUserHas)
     EXPECT_FALSE(model.holdsUnkeptText()) << "cleared";
 }
 
+// A review's result, with the user's choices, is only in the editor until a copy or Replace Text
+// keeps it; a review shown from elsewhere is the other application's until a choice changes.
+TEST(CorrectionRun, TheEditorKnowsWhetherItHoldsACorrectionOnlyItHas)
+{
+    RunFixture f;
+    MainViewModel &model = *f.model;
+    model.showReview(Review::make("teh cat sat", "the cat sat."));
+    EXPECT_FALSE(model.holdsUnkeptCorrection()) << "another application's text, corrected there";
+    model.setAllEdits(false);
+    EXPECT_TRUE(model.holdsUnkeptCorrection()) << "choices the other application has not";
+    model.clear();
+    EXPECT_FALSE(model.holdsUnkeptCorrection()) << "cleared";
+
+    model.setInput("I has a apple and a pears.");
+    f.correctors->thenAnswer("I have an apple and a pear.", 1, 1);
+    runToCompletion(model.correct());
+    ASSERT_TRUE(model.review());
+    ASSERT_GE(model.review()->edits.size(), 2u);
+    EXPECT_TRUE(model.holdsUnkeptCorrection()) << "corrected, kept nowhere";
+    model.restoreOriginal();
+    EXPECT_FALSE(model.holdsUnkeptCorrection()) << "let go";
+
+    f.correctors->thenAnswer("I have an apple and a pear.", 1, 1);
+    runToCompletion(model.correct());
+    model.copyAccepted();
+    EXPECT_FALSE(model.holdsUnkeptCorrection()) << "copied";
+    model.toggleEdit(model.review()->edits[0].id);
+    EXPECT_TRUE(model.holdsUnkeptCorrection()) << "a choice changed after the copy";
+    model.toggleEdit(model.review()->edits[0].id);
+    EXPECT_FALSE(model.holdsUnkeptCorrection()) << "back to the copied result";
+    model.toggleEdit(model.review()->edits[0].id);
+    model.replaceInput();
+    EXPECT_FALSE(model.holdsUnkeptCorrection()) << "replaced";
+}
+
 } // namespace
 

@@ -121,6 +121,31 @@ protected:
         return std::any_of(models.begin(), models.end(), [&](const ModelInfo &model) { return model.provider == provider; });
     }
 
+    // Something that would take the editor's unkept text away, and the question it must ask first.
+    struct Taking {
+        const char *name;
+        std::function<void()> act;
+        QString question;
+    };
+
+    // Each taking, its question answered Cancel, asks once and leaves the program running with
+    // what `kept` checks still there.
+    void expectEachAsksFirst(QWidget *window, const std::vector<Taking> &takings, const std::function<void()> &kept)
+    {
+        for (const Taking &taking : takings) {
+            SCOPED_TRACE(taking.name);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            std::vector<QString> asked;
+            answerNextQuestion(QMessageBox::Cancel, asked);
+            taking.act();
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0], taking.question);
+            kept();
+            EXPECT_EQ(terminations, 0);
+        }
+    }
+
     // Launches and lets the setup check run; then forgets what the check made.
     void launch()
     {
@@ -279,28 +304,14 @@ TEST_F(ProgramWindowsTest, TheEditorsTypedTextIsAskedAboutBeforeQuitOrAReviewTak
     QWidget *window = editor().window();
     model.setInput(typed);
 
-    const struct {
-        const char *name;
-        std::function<void()> act;
-        QString question;
-    } takings[] = {
-        {"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }, strings.unkeptTextQuit},
-        {"menu's Quit", [&] { shell->statusItemController()->onQuit(); }, strings.unkeptTextQuit},
-        {"the indicator's Review", [&] { shell->showEditorWindow(review, std::nullopt); }, strings.unkeptTextReview},
-    };
-    for (const auto &taking : takings) {
-        SCOPED_TRACE(taking.name);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        std::vector<QString> asked;
-        answerNextQuestion(QMessageBox::Cancel, asked);
-        taking.act();
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0], taking.question);
-        EXPECT_EQ(model.input(), typed);
-        EXPECT_FALSE(model.review());
-        EXPECT_EQ(terminations, 0);
-    }
+    expectEachAsksFirst(window,
+                        {{"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }, strings.unkeptTextQuit},
+                         {"menu's Quit", [&] { shell->statusItemController()->onQuit(); }, strings.unkeptTextQuit},
+                         {"the indicator's Review", [&] { shell->showEditorWindow(review, std::nullopt); }, strings.unkeptTextReview}},
+                        [&] {
+                            EXPECT_EQ(model.input(), typed);
+                            EXPECT_FALSE(model.review());
+                        });
 
     // Let go, the review takes its place; its text is another application's: Quit asks nothing.
     std::vector<QString> asked;
@@ -325,6 +336,56 @@ TEST_F(ProgramWindowsTest, TheEditorsTypedTextIsAskedAboutBeforeQuitOrAReviewTak
     shell->quit();
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(terminations, 3);
+}
+
+// The editor's own correction, with two edits rejected, lives only in its review until it is copied
+// or replaces the text: Quit and a shortcut correction's Review ask first, and Cancel keeps the
+// review with the user's choices.
+TEST_F(ProgramWindowsTest, AReviewNobodyKeptIsAskedAboutBeforeQuitOrAnotherReviewTakesIt)
+{
+    storeKey(Provider::openai, QStringLiteral("sk-1"));
+    launch();
+    shell->showEditorWindow();
+    MainViewModel &model = editor().model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers(model.availableModels(), Provider::openai); }, 5'000));
+    const MainStrings strings(shell->localizer());
+    model.setInput(QStringLiteral("Teh cat sat on teh mat adn it wsa hapy adn fre."));
+    correctors->thenAnswer(QStringLiteral("The cat sat on the mat and it was happy and free."));
+    runToCompletion(model.correct());
+    ASSERT_TRUE(model.review());
+    ASSERT_GE(model.review()->edits.size(), 4u);
+    model.toggleEdit(model.review()->edits[1].id);
+    model.toggleEdit(model.review()->edits[3].id);
+    const CorrectionReview chosen = *model.review();
+    QWidget *window = editor().window();
+
+    const CorrectionReview other = Review::make(QStringLiteral("Teh dog."), QStringLiteral("The dog."));
+    expectEachAsksFirst(window,
+                        {{"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }, strings.unkeptCorrectionQuit},
+                         {"menu's Quit", [&] { shell->statusItemController()->onQuit(); }, strings.unkeptCorrectionQuit},
+                         {"the indicator's Review", [&] { shell->showEditorWindow(other, std::nullopt); }, strings.unkeptCorrectionReview}},
+                        [&] {
+                            ASSERT_TRUE(model.review());
+                            EXPECT_EQ(model.review()->finalText(), chosen.finalText());
+                        });
+
+    // Copied, it is kept: Quit asks nothing. A choice changed after the copy is not.
+    model.copyAccepted();
+    shell->quit();
+    EXPECT_EQ(terminations, 1);
+    model.toggleEdit(model.review()->edits[1].id);
+    std::vector<QString> asked;
+    answerNextQuestion(QMessageBox::Cancel, asked);
+    shell->quit();
+    EXPECT_EQ(asked, std::vector<QString>{strings.unkeptCorrectionQuit});
+    EXPECT_EQ(terminations, 1);
+
+    // In place of the text, it is kept too.
+    model.replaceInput();
+    shell->quit();
+    EXPECT_EQ(terminations, 2);
+    // The copy's mark ends on its own, before the model does.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isCopied(); }, 10'000));
 }
 
 TEST_F(ProgramWindowsTest, TheSettingsWindowGetsTheProgramsUpdaterAndTheShortcutRecorder)

@@ -97,6 +97,25 @@ TEST_F(Shown, TypingDeletingAndUndoLeaveTheRestAsItWas)
     EXPECT_TEXT(edit.text(), sample);
 }
 
+// A text set in place of the whole is one step: undo gives back the text before it exactly, typing
+// after it is a step of its own, and redo sets it again.
+TEST_F(Shown, ASetTextIsOneStepUndoTakesBack)
+{
+    edit.setText(sample);
+    edit.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&edit, "!");
+    const QString corrected = QString("a\rb\r\n") + paragraphSeparator + "c";
+    edit.setText(corrected);
+    EXPECT_EQ(edit.textCursor().position(), 0);
+    QTest::keyClicks(&edit, "x");
+    edit.undo();
+    EXPECT_TEXT(edit.text(), corrected);
+    edit.undo();
+    EXPECT_TEXT(edit.text(), sample + "!");
+    edit.redo();
+    EXPECT_TEXT(edit.text(), corrected);
+}
+
 TEST_F(Shown, ReturnStartsALineWithTheTextsLineEnding)
 {
     struct Case {

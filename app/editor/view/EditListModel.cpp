@@ -26,7 +26,7 @@ void EditListModel::setEdits(const std::vector<ReviewEdit> &edits, const QString
             continue;
         edits_[i].accepted = edits[i].accepted;
         const QModelIndex changed = index(static_cast<int>(i));
-        emit dataChanged(changed, changed, {acceptedRole, toggleNameRole});
+        emit dataChanged(changed, changed, {acceptedRole, toggleNameRole, removedNameRole, addedNameRole});
     }
 }
 
@@ -34,7 +34,8 @@ void EditListModel::setStrings(const MainStrings &strings)
 {
     strings_ = strings;
     if (!edits_.empty())
-        emit dataChanged(index(0), index(rowCount() - 1), {originalRole, correctedRole, toggleNameRole});
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {originalRole, correctedRole, toggleNameRole, removedNameRole, addedNameRole});
 }
 
 int EditListModel::rowCount(const QModelIndex &parent) const
@@ -66,6 +67,8 @@ QVariant EditListModel::data(const QModelIndex &index, int role) const
         if (!strings_)
             return {};
         return edit.accepted ? strings_->rejectEdit(removed, added) : strings_->acceptEdit(removed, added);
+    case removedNameRole: return strings_ ? strings_->removedWords(removed, edit.accepted) : QVariant();
+    case addedNameRole: return strings_ ? strings_->addedWords(added, edit.accepted) : QVariant();
     default: return {};
     }
 }
@@ -80,6 +83,8 @@ QHash<int, QByteArray> EditListModel::roleNames() const
     names.insert(numberRole, "number");
     names.insert(toggleNameRole, "toggleName");
     names.insert(contextRole, "context");
+    names.insert(removedNameRole, "removedName");
+    names.insert(addedNameRole, "addedName");
     return names;
 }
 

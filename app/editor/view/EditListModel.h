@@ -22,6 +22,8 @@ public:
         numberRole, // counted from 1
         toggleNameRole, // what a press of the row's toggle does
         contextRole, // the original's words before and after the edit (QStringList of two)
+        removedNameRole, // the removed line's words, said as removed or, once rejected, kept
+        addedNameRole, // the added line's words, said as added or, once rejected, not added
     };
 
     explicit EditListModel(QObject *parent = nullptr);

@@ -82,6 +82,12 @@ void EditRow::setAccepted(bool accepted, const QString &toggleName)
     updateLook();
 }
 
+void EditRow::setWordNames(const QString &removedName, const QString &addedName)
+{
+    removed_->setAccessibleName(removedName);
+    added_->setAccessibleName(addedName);
+}
+
 void EditRow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);

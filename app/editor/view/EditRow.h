@@ -20,6 +20,8 @@ public:
     // are empty, as there is nothing the removed line does not already say.
     void setContext(const QString &before, const QString &edited, const QString &after);
     void setAccepted(bool accepted, const QString &toggleName);
+    // What each of the two lines is, for a screen reader: removed or kept, added or not.
+    void setWordNames(const QString &removedName, const QString &addedName);
 
     QToolButton *toggle() const { return toggle_; }
     QLabel *removedLabel() const { return removed_; }

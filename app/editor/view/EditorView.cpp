@@ -56,10 +56,12 @@ void EditorView::setText(const QString &text)
     updateHeight();
 }
 
-void EditorView::setPlaceholder(const QString &placeholder)
+void EditorView::setPlaceholder(const QString &placeholder, const QString &name)
 {
     editor_->setPlaceholderText(placeholder);
-    editor_->setAccessibleName(placeholder);
+    editor_->setAccessibleName(name);
+    // The hint is still heard, as what the field is for.
+    editor_->setAccessibleDescription(placeholder);
 }
 
 void EditorView::setMaxHeight(int maxHeight)

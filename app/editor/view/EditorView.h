@@ -18,7 +18,8 @@ public:
     QString text() const;
     // Replaces the text only when it differs, so the cursor stays while the user types.
     void setText(const QString &text);
-    void setPlaceholder(const QString &placeholder);
+    // The text shown while the field is empty, and the field's name for a screen reader.
+    void setPlaceholder(const QString &placeholder, const QString &name);
     void setMaxHeight(int maxHeight);
 
     ExactTextEdit *editor() const { return editor_; }

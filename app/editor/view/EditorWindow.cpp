@@ -372,7 +372,7 @@ void EditorWindow::applyStrings()
     noModels_->setText(s.noModels);
     noTrayNotice_->applyStrings(s);
     Look::setTitle(openSettings_, s.addKey);
-    editor_->setPlaceholder(s.inputPlaceholder);
+    editor_->setPlaceholder(s.inputPlaceholder, s.inputName);
     Look::setTitle(help_, s.help);
     Look::setTitle(clear_, s.clear);
     // Our own words for the key: Qt's German names it "Strg+Return", where users read "Strg+Eingabe".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/widgets/AccentRoom.h"
 #include "app/widgets/Contrast.h"
 
 #include <QAbstractButton>
@@ -72,15 +73,7 @@ inline QFont font(TextStyle style, const QFont &body)
     return f;
 }
 
-// Room above a label's text for the marks of capitals (Ä, İ, É, Å): in most fonts they reach above
-// the ascent, and in a label only as high as its font they are cut off. One pixel more keeps every
-// rendering, at any pixel density, clear of the edge. Call again after the label's font changed.
-inline void reserveRoomForAccents(QLabel *label)
-{
-    const QFontMetrics metrics(label->font());
-    const QRect marks = metrics.tightBoundingRect(QStringLiteral("\u00C5\u00C4\u00D6\u00DC\u00C9\u00C8\u00CE\u0130\u011E\u015E"));
-    label->setContentsMargins(0, std::max(0, -marks.top() - metrics.ascent()) + 1, 0, 0);
-}
+using ww::reserveRoomForAccents;
 
 // A label in a text style, with room for the accents of its text. Plain text: many hold a model's
 // name or the user's words, and a label left to itself draws what looks like markup as markup.

@@ -200,6 +200,7 @@ void ReviewPanel::rebuildRows()
         const QStringList context = index.data(EditListModel::contextRole).toStringList();
         row->setContext(context.value(0), index.data(EditListModel::originalRole).toString(), context.value(1));
         row->setAccepted(index.data(EditListModel::acceptedRole).toBool(), index.data(EditListModel::toggleNameRole).toString());
+        row->setWordNames(index.data(EditListModel::removedNameRole).toString(), index.data(EditListModel::addedNameRole).toString());
         const QString id = index.data(EditListModel::idRole).toString();
         connect(row, &EditRow::toggled, this, [this, id] {
             if (model_)
@@ -221,6 +222,7 @@ void ReviewPanel::updateRows(const QModelIndex &first, const QModelIndex &last)
         EditRow *row = rows_[static_cast<std::size_t>(i)];
         row->setTexts(index.data(EditListModel::originalRole).toString(), index.data(EditListModel::correctedRole).toString());
         row->setAccepted(index.data(EditListModel::acceptedRole).toBool(), index.data(EditListModel::toggleNameRole).toString());
+        row->setWordNames(index.data(EditListModel::removedNameRole).toString(), index.data(EditListModel::addedNameRole).toString());
     }
 }
 

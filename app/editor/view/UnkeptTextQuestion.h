@@ -8,11 +8,15 @@
 
 namespace ww {
 
-// What would take the text the user typed in the editor away.
+// What would take the editor's unkept text away.
 enum class UnkeptTextLoss { quit, review };
 
-// Asks before the editor's typed text, neither copied nor corrected, is lost: Cancel (the default
-// and Escape) keeps it; Discard, named for what follows (Quit, Show Correction), goes on.
-std::unique_ptr<QMessageBox> unkeptTextQuestion(const MainStrings &strings, UnkeptTextLoss loss, QWidget *parent);
+// Which text only the editor holds: what the user typed, or a review's result with the user's choices.
+enum class UnkeptText { typed, correction };
+
+// Asks before the editor's text, neither copied nor corrected or put in place, is lost: Cancel (the
+// default and Escape) keeps it; Discard, named for what follows (Quit, Show Correction), goes on.
+std::unique_ptr<QMessageBox> unkeptTextQuestion(const MainStrings &strings, UnkeptText text, UnkeptTextLoss loss,
+                                                QWidget *parent);
 
 } // namespace ww

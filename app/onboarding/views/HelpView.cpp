@@ -1,6 +1,7 @@
 #include "app/onboarding/views/HelpView.h"
 
 #include "app/onboarding/views/PlatformKeys.h"
+#include "app/widgets/AccentRoom.h"
 #include "app/widgets/AccessibleInterfaces.h"
 #include "app/widgets/ReturnKey.h"
 #include "app/widgets/ReturnPressesButton.h"
@@ -45,6 +46,8 @@ QLabel *markLabel(const QString &mark, const QPalette &palette)
     label->setMinimumWidth(18);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->setAccessibleName(QString());
+    // On the first line of its item's text, which keeps room above it for the marks of capitals.
+    reserveRoomForAccents(label);
     return label;
 }
 

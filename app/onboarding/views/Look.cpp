@@ -1,5 +1,6 @@
 #include "app/onboarding/views/Look.h"
 
+#include "app/widgets/AccentRoom.h"
 #include "app/widgets/Contrast.h"
 
 #include <QLabel>
@@ -84,6 +85,7 @@ QLabel *label(const QString &text, TextStyle style, bool secondaryColor, QWidget
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font(style, label->font()));
+    reserveRoomForAccents(label);
     if (secondaryColor)
         setTextColor(label, secondary(label->palette()));
     return label;

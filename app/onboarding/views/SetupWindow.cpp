@@ -269,6 +269,7 @@ void SetupWindow::applyState()
     const bool granted = model_->accessibilityGranted();
     accessibilityIcon_->setSymbol(granted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
                                   granted ? green : look::secondary(palette), iconSize);
+    accessibilityIcon_->setAccessibleName(granted ? strings.stepDone : strings.stepNotDone);
     accessibilityGranted_->setVisible(granted);
     accessibilityDetail_->setVisible(!granted);
     openSettings_->setVisible(!granted);
@@ -279,6 +280,7 @@ void SetupWindow::applyState()
     const bool localOn = model_->localModelOn();
     keyIcon_->setSymbol(works || localOn ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
                         works || localOn ? green : look::secondary(palette), iconSize);
+    keyIcon_->setAccessibleName(works || localOn ? strings.stepDone : strings.stepNotDone);
     keyDetail_->setText(works ? strings.keyPresent : model_->keyPresent() ? strings.keyStoredUntested : strings.keyDetail);
     if (model_->offersLocalModel()) {
         localModel_->setText(localOn ? strings.localModelOn : strings.localModel);

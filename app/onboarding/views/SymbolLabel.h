@@ -6,8 +6,8 @@
 
 namespace ww {
 
-// A decorative symbol sized to a text style's line height, drawn sharp at the screen's pixel ratio.
-// It carries no accessible name: the text beside it says what it means.
+// A symbol sized to a text style's line height, drawn sharp at the screen's pixel ratio. It carries
+// no accessible name unless it is given one: mostly the text beside it says what it means.
 class SymbolLabel : public QLabel {
 public:
     explicit SymbolLabel(QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "app/settings/view/FormLook.h"
 
 #include "app/symbols/Symbols.h"
+#include "app/widgets/AccentRoom.h"
 #include "app/widgets/Contrast.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ TonedLabel *caption(const QString &text, Tone tone, QWidget *parent)
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
+    reserveRoomForAccents(label);
     return label;
 }
 

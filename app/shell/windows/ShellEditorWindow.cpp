@@ -38,7 +38,9 @@ bool ShellEditorWindow::mayQuit()
 
 bool ShellEditorWindow::mayLoseText(UnkeptTextLoss loss)
 {
-    if (!model_->holdsUnkeptText())
+    // Typed text first: after a correction the field holds it only when the user typed again.
+    const bool typed = model_->holdsUnkeptText();
+    if (!typed && !model_->holdsUnkeptCorrection())
         return true;
     // Over the text it is about, a hidden window's too: its text is still there.
     QWidget *shown = window();
@@ -46,7 +48,7 @@ bool ShellEditorWindow::mayLoseText(UnkeptTextLoss loss)
     shown->show();
     shown->raise();
     shown->activateWindow();
-    const std::unique_ptr<QMessageBox> question = unkeptTextQuestion(model_->strings(), loss, shown);
+    const std::unique_ptr<QMessageBox> question = unkeptTextQuestion(model_->strings(), typed ? UnkeptText::typed : UnkeptText::correction, loss, shown);
     return question->exec() == QMessageBox::Discard;
 }
 

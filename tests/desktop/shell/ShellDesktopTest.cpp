@@ -2,11 +2,13 @@
 // the menu's items, the setup window shows at a first launch, the tray's items and a left click open
 // the real windows, Quit ends it, the launcher opening it again shows the editor, a second start
 // hands over to the running copy, the Services method on the bus reaches the correction flow, and
-// a second copy that does not hand over finds the bus name taken, and FIFOs in place of its files
-// stop nothing. Without a tray the editor opens
+// a second copy that does not hand over finds the bus name taken, FIFOs in place of its files
+// stop nothing, and a screen reader finds what setup's steps and the editor's controls are. Without a tray the editor opens
 // at start. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is saved there with each
 // window as it opened.
 #include "app/ports/ServicesRegistration.h"
+#include "app/services/localization/Localizer.h"
+#include "platform/linux/atspi/AtspiTextField.h"
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
 #include "tests/support/fixtures/Fifo.h"
 #include "tests/support/fixtures/SetupWait.h"
@@ -29,6 +31,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atspi/atspi.h>
 
 using namespace ww::test;
 using testing::ElementsAre;
@@ -160,6 +164,51 @@ bool onAccessibilityBus(qint64 pid)
     return found;
 }
 
+// What a screen reader finds of the process `pid`: one "role: name" line for every named element
+// of its application on the accessibility bus, marked " (selectable)" where the user can choose it.
+QStringList accessibleElements(qint64 pid)
+{
+    QStringList found;
+    GError *error = nullptr;
+    const std::shared_ptr<AtspiAccessible> desktop = ww::adoptAccessible(atspi_get_desktop(0));
+    std::vector<std::shared_ptr<AtspiAccessible>> pending;
+    const gint applications = atspi_accessible_get_child_count(desktop.get(), &error);
+    g_clear_error(&error);
+    for (gint i = 0; i < applications; ++i) {
+        std::shared_ptr<AtspiAccessible> application = ww::adoptAccessible(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
+        g_clear_error(&error);
+        if (application && atspi_accessible_get_process_id(application.get(), &error) == pid)
+            pending.push_back(std::move(application));
+        g_clear_error(&error);
+    }
+    while (!pending.empty()) {
+        const std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
+        pending.pop_back();
+        gchar *role = atspi_accessible_get_role_name(element.get(), &error);
+        g_clear_error(&error);
+        gchar *name = atspi_accessible_get_name(element.get(), &error);
+        g_clear_error(&error);
+        AtspiStateSet *states = atspi_accessible_get_state_set(element.get());
+        if (name && *name) {
+            const bool selectable = states && atspi_state_set_contains(states, ATSPI_STATE_SELECTABLE);
+            found << QString::fromUtf8(role ? role : "") + QStringLiteral(": ") + QString::fromUtf8(name)
+                         + (selectable ? QStringLiteral(" (selectable)") : QString());
+        }
+        if (states)
+            g_object_unref(states);
+        g_free(role);
+        g_free(name);
+        const gint children = atspi_accessible_get_child_count(element.get(), &error);
+        g_clear_error(&error);
+        for (gint i = 0; i < children; ++i) {
+            if (auto child = ww::adoptAccessible(atspi_accessible_get_child_at_index(element.get(), i, &error)))
+                pending.push_back(std::move(child));
+            g_clear_error(&error);
+        }
+    }
+    return found;
+}
+
 QString correct(const QString &text, const QString &style)
 {
     return gdbus({"-d", "org.wordwarden.Wordwarden", "-o", "/org/wordwarden/Wordwarden", "-m",
@@ -215,6 +264,58 @@ TEST_F(ShellDesktopTest, AtAFirstLaunchWithNoKeyStoredTheSetupWindowShows)
     Program program(QStringLiteral(WORDWARDEN_PROGRAM));
     EXPECT_FALSE(shownWindow(program.pid(), "Set Up Wordwarden").isEmpty());
     saveScreen(QStringLiteral("program-setup"));
+}
+
+// Over the accessibility bus, as a screen reader finds them: each setup step says whether it is
+// done; the editor's text field has a name of its own; the model picker's section titles are
+// headings no one can choose, its models choices.
+TEST_F(ShellDesktopTest, AScreenReaderHearsTheStepsStatesTheFieldsNameAndThePickersHeadings)
+{
+    atspi_init();
+    const ww::Localizer english(QStringLiteral("en"), {});
+    auto text = [&](const char *key) { return english.text(QString::fromLatin1(key)); };
+    QStringList elements;
+    {
+        Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+        ASSERT_FALSE(shownWindow(program.pid(), "Set Up Wordwarden").isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                elements = accessibleElements(program.pid());
+                return elements.contains("image: " + text("setup.stepNotDone"));
+            },
+            setupWaitMs(20000)))
+            << elements.join('\n').toStdString();
+        EXPECT_EQ(elements.count("image: " + text("setup.stepDone")), 1) << "accessibility is on";
+        EXPECT_EQ(elements.count("image: " + text("setup.stepNotDone")), 1) << "no key is stored";
+    }
+
+    QProcess store;
+    store.start("secret-tool", {"store", "--label=Wordwarden", "service", "org.wordwarden.Wordwarden", "account",
+                                "exmxcryigb_rdp-ymvm-p8"});
+    ASSERT_TRUE(store.waitForStarted(10000));
+    store.write(R"({"openai":"sk-desktop","openrouter":"or-desktop"})");
+    store.closeWriteChannel();
+    ASSERT_TRUE(store.waitForFinished(10000) && store.exitCode() == 0) << store.readAllStandardError().toStdString();
+
+    Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    const QString item = trayItem(program.pid());
+    ASSERT_FALSE(item.isEmpty());
+    const std::vector<MenuEntry> menu = trayMenu(item);
+    EXPECT_EQ(clickEntry(item, menu, "Open Wordwarden").exitCode, 0);
+    ASSERT_FALSE(shownWindow(program.pid(), "Wordwarden").isEmpty());
+    const QString freeModels = "heading: " + text("main.freeModels");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            elements = accessibleElements(program.pid());
+            return elements.contains(freeModels);
+        },
+        setupWaitMs(20000)))
+        << elements.join('\n').toStdString();
+    EXPECT_TRUE(elements.contains("heading: " + text("main.paidModels")));
+    EXPECT_TRUE(elements.contains("list item: OpenRouter Free (selectable)"));
+    EXPECT_TRUE(elements.contains("text: " + text("main.inputName")));
+    for (const QString &element : elements)
+        EXPECT_FALSE(element.startsWith("heading: ") && element.endsWith("(selectable)")) << element.toStdString();
 }
 
 // Setup's Turn On Accessibility switches it on while the program runs: a screen reader then finds the

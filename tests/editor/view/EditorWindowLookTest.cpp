@@ -109,6 +109,18 @@ Preset newsletter()
 }
 
 // The window over a model of the fixture's collaborators, in `language`, at its minimum width.
+struct UnkeptQuestion {
+    UnkeptText text;
+    UnkeptTextLoss loss;
+    const char *name;
+};
+const UnkeptQuestion unkeptQuestions[] = {
+    {UnkeptText::typed, UnkeptTextLoss::quit, "quit"},
+    {UnkeptText::typed, UnkeptTextLoss::review, "review"},
+    {UnkeptText::correction, UnkeptTextLoss::quit, "correction-quit"},
+    {UnkeptText::correction, UnkeptTextLoss::review, "correction-review"},
+};
+
 void open(EditorWindowFixture &f, const QString &language)
 {
     f.model = std::make_unique<MainViewModel>(f.deps());
@@ -315,11 +327,11 @@ TEST(EditorQuestionsContrast, EveryTextAndControlReachesAAInEveryLook)
         EXPECT_EQ(unreadableParts(prompt, "preset name prompt", look.name), std::vector<std::string>{});
         prompt->reject();
 
-        for (const auto &[loss, name] : {std::pair{UnkeptTextLoss::quit, "quit"}, std::pair{UnkeptTextLoss::review, "review"}}) {
-            const std::unique_ptr<QMessageBox> unkept = unkeptTextQuestion(f.model->strings(), loss, f.window());
+        for (const auto &[text, loss, name] : unkeptQuestions) {
+            const std::unique_ptr<QMessageBox> unkept = unkeptTextQuestion(f.model->strings(), text, loss, f.window());
             unkept->show();
             f.settle();
-            EXPECT_EQ(unreadableParts(unkept.get(), std::string("unkept text question ") + name, look.name), std::vector<std::string>{});
+            EXPECT_EQ(unreadableParts(unkept.get(), std::string("unkept question ") + name, look.name), std::vector<std::string>{});
         }
         closeWindow(f);
     }
@@ -369,8 +381,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, PresetDialogsLook,
                              return std::get<0>(info.param).toStdString() + (std::get<1>(info.param) ? "_dark" : "");
                          });
 
-// The questions before the editor's typed text is lost, for Quit and for a shortcut correction's
-// Review: whole in every language, Cancel the default.
+// The questions before the editor's typed text or a review's unkept result is lost, for Quit and for
+// a shortcut correction's Review: whole in every language, Cancel the default.
 class UnkeptTextQuestionsLook : public ::testing::TestWithParam<std::tuple<QString, bool>> {};
 
 TEST_P(UnkeptTextQuestionsLook, AreWholeAndKeepTheTextByDefault)
@@ -382,9 +394,9 @@ TEST_P(UnkeptTextQuestionsLook, AreWholeAndKeepTheTextByDefault)
     EditorWindowFixture f(language);
     open(f, language);
     f.settle();
-    for (const auto &[loss, name] : {std::pair{UnkeptTextLoss::quit, "quit"}, std::pair{UnkeptTextLoss::review, "review"}}) {
+    for (const auto &[text, loss, name] : unkeptQuestions) {
         SCOPED_TRACE(name);
-        const std::unique_ptr<QMessageBox> question = unkeptTextQuestion(f.model->strings(), loss, f.window());
+        const std::unique_ptr<QMessageBox> question = unkeptTextQuestion(f.model->strings(), text, loss, f.window());
         question->show();
         f.settle();
         EXPECT_EQ(cutTexts(question.get()), std::vector<std::string>{});

@@ -10,12 +10,16 @@
 #include "core/correction/Models.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ww;
 using namespace ww::test;
@@ -64,6 +68,77 @@ TEST(EditorWindow, TheUsersTextGoesToTheModelAndComesBackUnchangedOutsideAccepte
     editor->selectAll();
     editor->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), accepted) << "copied from the editor as it stands";
+}
+
+// Every text the program puts in the field, by Replace Text, Restore Original, Clear or a review
+// from another application, is one step Ctrl+Z in the field takes back, the model following; the
+// field's menu offers Undo for it, and redo gives the program's text again.
+TEST(EditorWindow, ATextTheProgramPutsInTheFieldIsOneStepUndoTakesBack)
+{
+    const QString typed = QStringLiteral("Teh cat sat on teh mat.\r\nMerci\u00a0!");
+    const QString corrected = QStringLiteral("The cat sat on the mat.\r\nMerci\u00a0!");
+    const struct {
+        const char *name;
+        // Gives the field's text just before the program set it and the text it set.
+        std::function<std::pair<QString, QString>(EditorWindowFixture &)> act;
+    } settings[] = {
+        {"Replace Text",
+         [&](EditorWindowFixture &f) {
+             f.correctors->thenAnswer(corrected);
+             QTest::keyClick(f.view()->editor()->editor(), Qt::Key_Return, Qt::ControlModifier);
+             f.settle();
+             EXPECT_TRUE(f.model->review());
+             QTest::mouseClick(buttonTitled(f.window(), f.model->strings().replaceInput), Qt::LeftButton);
+             return std::pair{typed, corrected};
+         }},
+        {"Restore Original, after typing beside the review",
+         [&](EditorWindowFixture &f) {
+             f.correctors->thenAnswer(corrected);
+             ExactTextEdit *field = f.view()->editor()->editor();
+             QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+             f.settle();
+             EXPECT_TRUE(f.model->review());
+             field->moveCursor(QTextCursor::End);
+             QTest::keyClicks(field, "?");
+             QTest::mouseClick(buttonTitled(f.window(), f.model->strings().restoreOriginal), Qt::LeftButton);
+             return std::pair{typed + "?", typed};
+         }},
+        {"Clear",
+         [&](EditorWindowFixture &f) {
+             QTest::mouseClick(f.view()->clearButton(), Qt::LeftButton);
+             return std::pair{typed, QString()};
+         }},
+        {"a review from another application",
+         [&](EditorWindowFixture &f) {
+             const CorrectionReview review = Review::make(QStringLiteral("Helo"), QStringLiteral("Hello"));
+             f.model->showReview(review);
+             return std::pair{typed, review.original};
+         }},
+    };
+    for (const auto &setting : settings) {
+        SCOPED_TRACE(setting.name);
+        EditorWindowFixture f;
+        f.show();
+        ExactTextEdit *field = f.view()->editor()->editor();
+        QApplication::clipboard()->setText(typed);
+        field->paste();
+        ASSERT_EQ(f.model->input(), typed);
+        const auto [before, put] = setting.act(f);
+        ASSERT_EQ(field->text(), put);
+        ASSERT_EQ(f.model->input(), put);
+
+        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        const QAction *undo = menu->findChild<QAction *>(QStringLiteral("edit-undo"));
+        ASSERT_NE(undo, nullptr);
+        EXPECT_TRUE(undo->isEnabled());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), before);
+        EXPECT_EQ(f.model->input(), before) << "the model has the text the field shows";
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(field->text(), put);
+        EXPECT_EQ(f.model->input(), put);
+    }
 }
 
 TEST(EditorWindow, ClearAndCorrectAreEnabledByTheirRules)
@@ -316,6 +391,84 @@ TEST(EditorWindow, EveryControlHasAnAccessibleName)
             EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString();
         }
     }
+}
+
+// What a screen reader hears beyond the names: the text field by its own name, with the placeholder
+// as its description; an edit's two lines as the words removed and added, or kept and not added once
+// the edit is rejected; the model picker's section titles as headings, not choices; no child the
+// window does not have.
+TEST(EditorWindow, ScreenReadersHearTheFieldTheEditsWordsAndThePickersHeadings)
+{
+    EditorWindowFixture f(QStringLiteral("de"));
+    f.model->showReview(Review::make("Ich habe gegesen und gelacht.", "Ich habe gegessen und gelacht."));
+    f.show();
+    const MainStrings &s = f.model->strings();
+
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(f.view()->editor()->editor());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), s.inputName);
+    EXPECT_NE(s.inputName, s.inputPlaceholder);
+    EXPECT_EQ(field->text(QAccessible::Description), s.inputPlaceholder);
+
+    ASSERT_EQ(f.view()->reviewPanel()->rows().size(), 1u);
+    const EditRow *row = f.view()->reviewPanel()->rows()[0];
+    auto lineNames = [&] {
+        return std::pair{QAccessible::queryAccessibleInterface(row->removedLabel())->text(QAccessible::Name),
+                         QAccessible::queryAccessibleInterface(row->addedLabel())->text(QAccessible::Name)};
+    };
+    EXPECT_EQ(lineNames(), std::pair(s.removedWords("gegesen", true), s.addedWords("gegessen", true)));
+    EXPECT_EQ(lineNames().first, QStringLiteral("Entfernt: gegesen"));
+    f.model->toggleEdit(f.model->review()->edits[0].id);
+    f.settle();
+    row = f.view()->reviewPanel()->rows()[0];
+    EXPECT_EQ(lineNames(), std::pair(s.removedWords("gegesen", false), s.addedWords("gegessen", false)));
+    EXPECT_EQ(lineNames().second, QStringLiteral("Nicht übernommen: gegessen"));
+
+    QComboBox *models = f.view()->modelPicker();
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(models);
+    ASSERT_TRUE(picker);
+    QAccessibleInterface *list = picker->child(0);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->parent(), picker);
+    ASSERT_EQ(list->childCount(), models->count());
+    QStringList headings;
+    int choices = 0;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *entry = list->child(i);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(list->indexOfChild(entry), i);
+        EXPECT_EQ(entry->parent(), list);
+        EXPECT_EQ(entry->text(QAccessible::Name), models->itemText(i));
+        const bool choosable = models->model()->flags(models->model()->index(i, 0)) & Qt::ItemIsSelectable;
+        if (choosable) {
+            ++choices;
+            EXPECT_EQ(entry->role(), QAccessible::ListItem) << i;
+            EXPECT_TRUE(entry->state().selectable);
+        } else {
+            headings << entry->text(QAccessible::Name);
+            EXPECT_EQ(entry->role(), QAccessible::Heading) << i;
+            EXPECT_FALSE(entry->state().selectable || entry->state().focusable);
+        }
+    }
+    EXPECT_EQ(headings, (QStringList{s.paidModels, s.freeModels}));
+    EXPECT_GT(choices, 1);
+    EXPECT_EQ(list->child(models->count()), nullptr);
+
+    // The window's scroll area answers an index it has no child for, as a screen reader that counted
+    // before a scroll bar went may ask, with none rather than a stray pointer.
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(f.view());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->child(page->childCount()), nullptr);
+    EXPECT_EQ(page->child(page->childCount() + 2), nullptr);
+
+    // Filled again, as a language change or a new key does, the entries follow the new rows.
+    f.model->setStrings(MainStrings(Localizer(QStringLiteral("fr"), {})));
+    f.settle();
+    ASSERT_EQ(list->childCount(), models->count());
+    EXPECT_EQ(list->child(models->count() - 1)->text(QAccessible::Name), models->itemText(models->count() - 1));
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), f.model->strings().paidModels);
 }
 
 TEST(EditorWindow, TabGoesDownTheWindowAsItReads)

@@ -268,6 +268,7 @@ TEST(HelpWindow, TextsFitInEveryLanguage)
                 QTest::qWait(0);
                 EXPECT_EQ(h.window()->size(), size);
                 EXPECT_THAT(cutTexts(h.window()), ::testing::IsEmpty());
+                EXPECT_THAT(textsCutAtTheTop(h.window()), ::testing::IsEmpty());
             }
             h.window()->resize(560, 640);
             QTest::qWait(0);

@@ -1,5 +1,6 @@
 // The setup window over its model: what it shows in each state, Return, closing, and fitting texts.
 #include "app/onboarding/views/SetupWindowController.h"
+#include "app/onboarding/views/SymbolLabel.h"
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Correction.h"
 #include "tests/onboarding/SetupFixture.h"
@@ -364,6 +365,34 @@ TEST(SetupWindow, ScreenReadersHearTheWindowThePickerByItsLabelAndTheLink)
     EXPECT_TRUE(link->text(QAccessible::Value).startsWith("https://"));
 }
 
+// Each step's symbol says whether the step is done, the way it looks: a check mark or an empty circle.
+TEST(SetupWindow, ScreenReadersHearWhetherEachStepIsDone)
+{
+    auto stepStates = [](const OpenSetup &s) {
+        QStringList names;
+        for (QLabel *label : s.window()->findChildren<QLabel *>()) {
+            auto *symbol = dynamic_cast<SymbolLabel *>(label);
+            if (!symbol)
+                continue;
+            QAccessibleInterface *image = QAccessible::queryAccessibleInterface(symbol);
+            const QString name = image->text(QAccessible::Name);
+            if (symbol->isVisibleTo(s.window()) && !name.isEmpty()) {
+                EXPECT_EQ(image->role(), QAccessible::Graphic) << name.toStdString();
+                names << name;
+            }
+        }
+        return names;
+    };
+    OpenSetup missing;
+    const SetupStrings &t = missing.model->strings();
+    EXPECT_EQ(stepStates(missing), (QStringList{t.stepNotDone, t.stepNotDone}));
+    OpenSetup done(QStringLiteral("en"), true, true);
+    EXPECT_EQ(stepStates(done), (QStringList{t.stepDone, t.stepDone}));
+    OpenSetup half(QStringLiteral("de"), true, false);
+    const SetupStrings german(Localizer(QStringLiteral("de"), {}));
+    EXPECT_EQ(stepStates(half), (QStringList{german.stepDone, german.stepNotDone}));
+}
+
 // The last step says how a correction is made with the shortcut as it is now, and offers a sentence
 // with mistakes, all of it selected when Tab reaches it, to make the first one on.
 TEST(SetupWindow, TheLastStepTeachesTheShortcutAndOffersASentenceToTryItOn)
@@ -455,6 +484,7 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
             SCOPED_TRACE(language.toStdString());
             OpenSetup missing(language);
             EXPECT_THAT(cutTexts(missing.window()), ::testing::IsEmpty());
+            EXPECT_THAT(textsCutAtTheTop(missing.window()), ::testing::IsEmpty());
             const QString suffix = language + (dark ? QStringLiteral("-dark") : QString());
             saveScreenshot(missing.window(), QStringLiteral("setup-first-") + suffix);
 
@@ -498,6 +528,7 @@ TEST(SetupWindow, TextsFitInEveryLanguageAndState)
 
             OpenSetup done(language, true, true);
             EXPECT_THAT(cutTexts(done.window()), ::testing::IsEmpty());
+            EXPECT_THAT(textsCutAtTheTop(done.window()), ::testing::IsEmpty());
             saveScreenshot(done.window(), QStringLiteral("setup-done-") + suffix);
 
             // No key, and the model on this computer: first with no server, then switched on.

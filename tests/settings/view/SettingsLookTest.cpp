@@ -99,6 +99,7 @@ void expectTabFits(SettingsWindow &window, int i)
     QTabBar *bar = window.tabs()->tabBar();
     EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
     EXPECT_THAT(cutTexts(window.tabs()->widget(i)), ::testing::IsEmpty());
+    EXPECT_THAT(textsCutAtTheTop(window.tabs()->widget(i)), ::testing::IsEmpty());
 }
 
 class SettingsLook : public ::testing::TestWithParam<const char *> {};
