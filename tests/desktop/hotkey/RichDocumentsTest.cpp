@@ -246,17 +246,16 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
     ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == before; },
                                 startDeadlineMs))
         << browser.holds().toStdString();
-    if (kind == BrowserKind::chromium) {
-        // Accessibility shows the link as an object character: that read is no use.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const std::shared_ptr<AXTextField> field =
-                    g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
-                const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
-                return selected && selected->contains(objectCharacter);
-            },
-            startDeadlineMs));
-    }
+    // A browser tells accessibility of its editor's focus and selection some time after the page
+    // shows them: the user's shortcut comes once it did. The link reads there as an object
+    // character, so that read is no use and the copy is made.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+            const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
+            return selected && selected->contains(objectCharacter);
+        },
+        startDeadlineMs));
 
     Graph::pressShortcut();
     const QString corrected = QStringLiteral("Please visit the site%1 and really tomorrow. / Second line stays."
