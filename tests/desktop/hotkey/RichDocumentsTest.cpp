@@ -457,13 +457,18 @@ TEST_F(RichDocuments, AFirefoxTextareaLineWithAnEmojiTakesTheCorrectionAndNothin
     ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == line; },
                                 startDeadlineMs))
         << browser.holds().toStdString();
+    std::shared_ptr<AXTextField> field;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+            field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
             const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
             return range && range->location == 0 && range->length > 0;
         },
         startDeadlineMs));
+    // Read over accessibility, the field holds the user's text, counted as its own.
+    EXPECT_EQ(field->value(), line);
+    EXPECT_EQ(field->selectedText(), line);
+    EXPECT_EQ(field->selectedTextRange(), (TextRange{0, line.size()}));
 
     Graph::pressShortcut();
     const std::string log = pasteLogged(g);
