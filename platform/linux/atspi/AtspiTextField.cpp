@@ -44,25 +44,28 @@ bool processLoadsQt(qint64 pid)
     return content.contains("/libQt6Core.so") || content.contains("/libQt5Core.so");
 }
 
-// Whether an application is a Qt one does not change while it is connected, and the bus never hands
-// a connection's unique name to another: the answer is asked once per connection, not per field.
+// The toolkits whose texts differ from the AT-SPI standard: Qt counts UTF-16 units, Gecko pads them.
+enum class Toolkit { qt, gecko, other };
+
+// An application's toolkit does not change while it is connected, and the bus never hands a
+// connection's unique name to another: the answer is asked once per connection, not per field.
 class ToolkitAnswers {
 public:
-    std::optional<bool> find(const QString &busName)
+    std::optional<Toolkit> find(const QString &busName)
     {
         const QMutexLocker lock(&mutex_);
-        const auto found = qt_.constFind(busName);
-        return found == qt_.cend() ? std::nullopt : std::optional(*found);
+        const auto found = toolkits_.constFind(busName);
+        return found == toolkits_.cend() ? std::nullopt : std::optional(*found);
     }
-    void remember(const QString &busName, bool qt)
+    void remember(const QString &busName, Toolkit toolkit)
     {
         const QMutexLocker lock(&mutex_);
-        qt_.insert(busName, qt);
+        toolkits_.insert(busName, toolkit);
     }
 
 private:
     QMutex mutex_;
-    QHash<QString, bool> qt_;
+    QHash<QString, Toolkit> toolkits_;
 };
 
 ToolkitAnswers &toolkitAnswers()
@@ -88,7 +91,7 @@ QString takeText(gchar *text)
 
 struct AtspiTextField::Calls {
     bool unresponsive = false;
-    std::optional<bool> qt;
+    std::optional<Toolkit> toolkit;
 
     // Runs one call taking a GError**; nothing when it failed or took so long that the application
     // is taken as not answering.
@@ -130,26 +133,28 @@ struct AtspiTextField::Calls {
     }
 
     // Qt applications may answer an empty toolkit name: their process then tells.
-    std::optional<bool> isQt(AtspiAccessible *element)
+    std::optional<Toolkit> toolkitOf(AtspiAccessible *element)
     {
         const QString busName = busNameOf(element);
-        if (!qt && !busName.isEmpty())
-            qt = toolkitAnswers().find(busName);
-        if (!qt) {
+        if (!toolkit && !busName.isEmpty())
+            toolkit = toolkitAnswers().find(busName);
+        if (!toolkit) {
             const std::optional<QString> name
                 = run([&](GError **e) { return takeText(atspi_accessible_get_toolkit_name(element, e)); });
-            if (name && !name->isEmpty()) {
-                qt = name->startsWith(QLatin1String("qt"), Qt::CaseInsensitive);
+            if (name && name->startsWith(QLatin1String("qt"), Qt::CaseInsensitive)) {
+                toolkit = Toolkit::qt;
+            } else if (name && !name->isEmpty()) {
+                toolkit = name->compare(QLatin1String("gecko"), Qt::CaseInsensitive) == 0 ? Toolkit::gecko : Toolkit::other;
             } else if (name) {
                 const std::optional<guint> pid
                     = run([&](GError **e) { return atspi_accessible_get_process_id(element, e); });
                 if (pid)
-                    qt = processLoadsQt(static_cast<qint64>(*pid));
+                    toolkit = processLoadsQt(static_cast<qint64>(*pid)) ? Toolkit::qt : Toolkit::other;
             }
-            if (qt && !busName.isEmpty())
-                toolkitAnswers().remember(busName, *qt);
+            if (toolkit && !busName.isEmpty())
+                toolkitAnswers().remember(busName, *toolkit);
         }
-        return qt;
+        return toolkit;
     }
 };
 
@@ -275,11 +280,17 @@ std::optional<AtspiTextField::Text> AtspiTextField::readText() const
         return std::nullopt;
     std::optional<QString> content
         = calls_->run([&](GError **e) { return takeText(atspi_text_get_text(iface.get(), 0, *count, e)); });
-    const std::optional<bool> qt = calls_->isQt(element_.get());
-    if (!content || !qt)
+    const std::optional<Toolkit> toolkit = calls_->toolkitOf(element_.get());
+    if (!content || !toolkit)
         return std::nullopt;
-    const std::optional<OffsetUnit> unit = offsetUnitOf(*content, *count, *qt);
-    lastRead_ = std::make_shared<const Text>(Text{std::move(*content), unit, *qt, std::move(iface)});
+    // The user's text, without Gecko's padding: its offsets then count its UTF-16 units.
+    if (*toolkit == Toolkit::gecko) {
+        if (std::optional<QString> unpadded = withoutGeckoPadding(*content))
+            content = std::move(unpadded);
+    }
+    const bool qt = *toolkit == Toolkit::qt;
+    const std::optional<OffsetUnit> unit = offsetUnitOf(*content, *count, qt);
+    lastRead_ = std::make_shared<const Text>(Text{std::move(*content), unit, qt, std::move(iface)});
     lastReadAge_.start();
     return *lastRead_;
 }

@@ -50,6 +50,24 @@ std::optional<qsizetype> fromUtf16Offset(QStringView text, qsizetype offset, Off
     return unit == OffsetUnit::utf16 ? offset : codePointCount(text.first(offset));
 }
 
+std::optional<QString> withoutGeckoPadding(QStringView text)
+{
+    constexpr QChar pad(0xFEFF);
+    QString result;
+    result.reserve(text.size());
+    bool padded = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        result += text[i];
+        if (!text[i].isLowSurrogate() || i == 0 || !text[i - 1].isHighSurrogate())
+            continue;
+        if (i + 1 >= text.size() || text[i + 1] != pad)
+            return std::nullopt;
+        padded = true;
+        ++i;
+    }
+    return padded ? std::optional(result) : std::nullopt;
+}
+
 qsizetype insertLength(const QString &text, bool qtToolkit)
 {
     return qtToolkit ? text.size() : text.toUtf8().size();

@@ -25,6 +25,11 @@ std::optional<qsizetype> toUtf16Offset(QStringView text, qsizetype offset, Offse
 // a surrogate pair.
 std::optional<qsizetype> fromUtf16Offset(QStringView text, qsizetype offset, OffsetUnit unit);
 
+// Gecko follows each character outside the Basic Multilingual Plane with a U+FEFF of its own, so that
+// its code point offsets count UTF-16 units: the text without those, where each such character has
+// one after it; nothing where the text is not padded so. A U+FEFF the user typed stays.
+std::optional<QString> withoutGeckoPadding(QStringView text);
+
 // The length argument of an insert: Qt takes UTF-16 units, the ATK bridge (GTK and others) bytes.
 qsizetype insertLength(const QString &text, bool qtToolkit);
 

@@ -50,6 +50,13 @@ bool requestHoldsNoObject(const LocalHttpServer &server)
     return !body.contains("\xEF\xBF\xBC") && !body.toLower().contains("\\ufffc");
 }
 
+// Nor the U+FEFF that Firefox's accessibility puts after each character outside the Basic Multilingual Plane.
+bool requestHoldsNoPadding(const LocalHttpServer &server)
+{
+    const QByteArray body = server.requests().value(0).body;
+    return !body.contains("\xEF\xBB\xBF") && !body.toLower().contains("\\ufeff");
+}
+
 // What the flow logged, for a failure message.
 std::string logged(const Graph &g)
 {
@@ -82,7 +89,6 @@ QString windowTitle(quint32 window)
 enum class BrowserKind { chromium, firefox };
 
 const char *nameOf(BrowserKind kind) { return kind == BrowserKind::chromium ? "Chromium" : "Firefox"; }
-void PrintTo(BrowserKind kind, std::ostream *out) { *out << nameOf(kind); }
 
 // A page whose rich editor holds `line` (markup) and a second line, the first line selected. The page
 // names in its title what the editor holds after each change: its text, lines joined by " / ", then
@@ -122,13 +128,14 @@ report();
 </script></body></html>)";
 }
 
-// A page whose textarea holds "fix teh text" with "teh" selected, and a second one holding "fix the
-// text"; its title names what the first holds. `onPaste`, where given, runs in place of the paste
-// (`event` and `field` at hand).
-QByteArray textareaPage(const QByteArray &onPaste = {})
+// A page whose textarea holds `text` ("fix teh text" with "teh" selected by default), and a second one
+// holding "fix the text"; its title names what the first holds. `onPaste`, where given, runs in place
+// of the paste (`event` and `field` at hand). `selection` is the selected range's JavaScript offsets.
+QByteArray textareaPage(const QByteArray &onPaste = {}, const QByteArray &text = "fix teh text",
+                        const QByteArray &selection = "4, 7")
 {
     return R"(<!doctype html><html><head><meta charset="utf-8"><title>loading</title></head><body>
-<textarea id="field" cols="40" rows="3">fix teh text</textarea><textarea id="other">fix the text</textarea>
+<textarea id="field" cols="40" rows="3">)" + text + R"(</textarea><textarea id="other">fix the text</textarea>
 <script>
 const field = document.getElementById('field');
 const report = () => { document.title = 'holds: ' + field.value.replace(/\n/g, ' / '); };
@@ -136,7 +143,7 @@ field.addEventListener('input', report);
 )" + (onPaste.isEmpty() ? QByteArray()
                        : "field.addEventListener('paste', event => { event.preventDefault(); " + onPaste + " report(); });\n")
            + R"(field.focus();
-field.setSelectionRange(4, 7);
+field.setSelectionRange()" + selection + R"();
 report();
 </script></body></html>)";
 }
@@ -206,7 +213,16 @@ private:
     std::unique_ptr<TargetProcess> process_;
 };
 
-class BrowserRichEditor : public ::testing::TestWithParam<BrowserKind> {};
+// A browser, and what stands in the selected line beside its link and bold word: nothing, or a
+// character outside the Basic Multilingual Plane, which Firefox's accessibility pads with one of its own.
+struct RichEditorCase {
+    BrowserKind browser;
+    QString emoji;
+};
+
+void PrintTo(const RichEditorCase &c, std::ostream *out) { *out << nameOf(c.browser) << (c.emoji.isEmpty() ? "" : " with an emoji"); }
+
+class BrowserRichEditor : public ::testing::TestWithParam<RichEditorCase> {};
 
 // A line holding a link and a bold word in a browser's rich editor (which offers no editable text
 // over accessibility), corrected by the shortcut: the copy reads it, and the paste brings the line's
@@ -214,44 +230,49 @@ class BrowserRichEditor : public ::testing::TestWithParam<BrowserKind> {};
 // and the bold word stays bold.
 TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
 {
+    const BrowserKind kind = GetParam().browser;
+    const QString emoji = GetParam().emoji;
+    const QString line = QStringLiteral("Please visit teh site%1 and realy tomorow.").arg(emoji);
     Graph g;
     g.server.enqueue("/v1/chat/completions",
-                     ScriptedReply::json(200, chatReply(QStringLiteral("Please visit the site and really tomorrow."))));
+                     ScriptedReply::json(200, chatReply(QStringLiteral("Please visit the site%1 and really tomorrow.").arg(emoji))));
     UserClipboard user;
     QTemporaryDir folder;
-    Browser browser(folder.path(), GetParam(),
-                    richEditorPage(R"(Please visit <a href="https://example.org/">teh site</a> and <b>realy</b> tomorow.)"));
-    const QString before = QStringLiteral("Please visit teh site and realy tomorow. / Second line stays."
-                                          " | links: https://example.org/=teh site | bold: realy");
+    Browser browser(folder.path(), kind,
+                    richEditorPage(QStringLiteral(R"(Please visit <a href="https://example.org/">teh site</a>%1 and <b>realy</b> tomorow.)")
+                                       .arg(emoji)
+                                       .toUtf8()));
+    const QString before = line + QStringLiteral(" / Second line stays. | links: https://example.org/=teh site | bold: realy");
     ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == before; },
                                 startDeadlineMs))
         << browser.holds().toStdString();
-    if (GetParam() == BrowserKind::chromium) {
-        // Accessibility shows the link as an object character: that read is no use.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const std::shared_ptr<AXTextField> field =
-                    g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
-                const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
-                return selected && selected->contains(objectCharacter);
-            },
-            startDeadlineMs));
-    }
+    // A browser tells accessibility of its editor's focus and selection some time after the page
+    // shows them: the user's shortcut comes once it did. The link reads there as an object
+    // character, so that read is no use and the copy is made.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+            const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
+            return selected && selected->contains(objectCharacter);
+        },
+        startDeadlineMs));
 
     Graph::pressShortcut();
-    const QString corrected = QStringLiteral("Please visit the site and really tomorrow. / Second line stays."
-                                             " | links: https://example.org/=the site | bold: really");
+    const QString corrected = QStringLiteral("Please visit the site%1 and really tomorrow. / Second line stays."
+                                             " | links: https://example.org/=the site | bold: really")
+                                  .arg(emoji);
     EXPECT_TRUE(browser.waitUntilItHolds(corrected, deadlineMs)) << browser.holds().toStdString();
     // Firefox offers its editor's text as editable over accessibility, and the page it sits in says
     // that no write there may be trusted.
-    const std::string expected = GetParam() == BrowserKind::chromium
-                                     ? "hotkey received | selection read source=clipboardFallback length=40 | paste outcome=applied"
-                                     : "hotkey received | selection read source=clipboardFallback length=40 | in place write "
-                                       "refused reason=webContent | paste outcome=applied";
+    const std::string read = "hotkey received | selection read source=clipboardFallback length="
+                             + std::to_string(line.size()) + " | ";
+    const std::string expected = read + (kind == BrowserKind::chromium ? "" : "in place write refused reason=webContent | ")
+                                 + "paste outcome=applied";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && logged(g) == expected; }, deadlineMs))
         << logged(g);
-    EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Please visit teh site and realy tomorow.")));
+    EXPECT_TRUE(requestHolds(g.server, line));
     EXPECT_TRUE(requestHoldsNoObject(g.server));
+    EXPECT_TRUE(requestHoldsNoPadding(g.server));
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
 
     // The undo pastes the original's own HTML back: the link's words and the bold word as they were.
@@ -259,7 +280,7 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
     // where the field is seen to show the correction: there it must put everything back.
     ASSERT_TRUE(std::holds_alternative<Indicator::Done>(*g.indicator->state()));
     const bool undoOffered = std::get<Indicator::Done>(*g.indicator->state()).canUndo;
-    if (GetParam() == BrowserKind::firefox && !undoOffered) {
+    if (kind == BrowserKind::firefox && !undoOffered) {
         closeIndicator(g);
         return;
     }
@@ -274,8 +295,11 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
 }
 
 INSTANTIATE_TEST_SUITE_P(RichDocuments, BrowserRichEditor,
-                         ::testing::Values(BrowserKind::chromium, BrowserKind::firefox),
-                         [](const ::testing::TestParamInfo<BrowserKind> &info) { return std::string(nameOf(info.param)); });
+                         ::testing::Values(RichEditorCase{BrowserKind::chromium, {}}, RichEditorCase{BrowserKind::firefox, {}},
+                                           RichEditorCase{BrowserKind::firefox, QStringLiteral(" 😀")}),
+                         [](const ::testing::TestParamInfo<RichEditorCase> &info) {
+                             return std::string(nameOf(info.param.browser)) + (info.param.emoji.isEmpty() ? "" : "WithAnEmoji");
+                         });
 
 // The documents a test process corrects through the local server, the GTK views and the word processor's.
 class RichDocuments : public NetworkFixture {};
@@ -415,6 +439,45 @@ TEST_F(RichDocuments, ABrowserRunInTurnsIsSaidReplacedOnlyWhenItsTextareaShowsTh
     } else {
         EXPECT_FALSE(g.indicator->state() && replaced(*g.indicator->state())) << log;
     }
+    closeIndicator(g);
+}
+
+// Firefox's textarea, its line with an emoji selected whole: the model gets the line as the user
+// typed it, and the textarea shows the correction with nothing beside the emoji that the user never
+// typed, said replaced.
+TEST_F(RichDocuments, AFirefoxTextareaLineWithAnEmojiTakesTheCorrectionAndNothingMore)
+{
+    const QString line = QStringLiteral("I will recieve teh package tomorow 😀.");
+    const QString correction = QStringLiteral("I will receive the package tomorrow 😀.");
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(correction)));
+    UserClipboard user;
+    QTemporaryDir folder;
+    Browser browser(folder.path(), BrowserKind::firefox, textareaPage({}, line.toUtf8(), "0, field.value.length"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == line; },
+                                startDeadlineMs))
+        << browser.holds().toStdString();
+    std::shared_ptr<AXTextField> field;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+            const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
+            return range && range->location == 0 && range->length > 0;
+        },
+        startDeadlineMs));
+    // Read over accessibility, the field holds the user's text, counted as its own.
+    EXPECT_EQ(field->value(), line);
+    EXPECT_EQ(field->selectedText(), line);
+    EXPECT_EQ(field->selectedTextRange(), (TextRange{0, line.size()}));
+
+    Graph::pressShortcut();
+    const std::string log = pasteLogged(g);
+    EXPECT_TRUE(log.ends_with("paste outcome=applied")) << log;
+    EXPECT_TRUE(browser.waitUntilItHolds(correction, deadlineMs)) << browser.holds().toStdString();
+    EXPECT_TRUE(requestHolds(g.server, line));
+    EXPECT_TRUE(requestHoldsNoPadding(g.server));
+    EXPECT_TRUE(g.idleWith(replaced)) << log;
+    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
     closeIndicator(g);
 }
 

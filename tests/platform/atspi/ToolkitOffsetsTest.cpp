@@ -44,6 +44,28 @@ TEST(ToolkitOffsets, ConvertsBothWaysAndRefusesOffsetsOutsideTheText)
     EXPECT_FALSE(fromUtf16Offset(text, -1, OffsetUnit::codePoints));
 }
 
+// Gecko's pad follows each character outside the Basic Multilingual Plane; a U+FEFF anywhere else is the user's.
+TEST(ToolkitOffsets, DropsGeckosPaddingAndKeepsTheUsersOwnU_FEFF)
+{
+    const struct {
+        QString read;
+        std::optional<QString> text;
+    } cases[] = {
+        {QStringLiteral("tomorow 😀\uFEFF."), QStringLiteral("tomorow 😀.")},
+        {QStringLiteral("a👋\uFEFF🏽\uFEFFe\u0301b"), text},
+        {QStringLiteral("😀\uFEFF\uFEFFend"), QStringLiteral("😀\uFEFFend")},
+        {QStringLiteral("😀\uFEFF"), QStringLiteral("😀")},
+        {QStringLiteral("\uFEFFplain\uFEFF"), std::nullopt},
+        {QStringLiteral("tomorow 😀."), std::nullopt},
+        {QStringLiteral("😀\uFEFF 😀 "), std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(withoutGeckoPadding(c.read), c.text) << c.read.toStdString();
+    // The padded read's count is the user's text in UTF-16 units.
+    EXPECT_EQ(offsetUnitOf(*withoutGeckoPadding(QStringLiteral("tomorow 😀\uFEFF.")), 11, false), OffsetUnit::utf16);
+}
+
 TEST(ToolkitOffsets, InsertLengthIsUtf16ForQtAndBytesOtherwise)
 {
     EXPECT_EQ(insertLength(text, true), 8);
