@@ -1,7 +1,8 @@
 // From a correction's answer to the painted review panel: the review is made, handed to the view
-// model, the panel builds its rows, the window lays itself out and paints, offscreen.
+// model, the panel builds its rows, the window lays itself out and the panel paints, offscreen.
 #include "app/editor/MainViewModel.h"
 #include "app/editor/view/EditorWindowController.h"
+#include "app/editor/view/ReviewPanel.h"
 #include "tests/editor/EditorFixture.h"
 
 #include <QApplication>
@@ -45,16 +46,23 @@ void BM_ReviewPanelFromAnswerToPaint(benchmark::State &state)
     const auto [original, corrected] = email(20);
     const QString otherCorrected = email(19).second;
     model.setInput(original); // typed before the run; the answer leaves the text alone
-    QImage canvas(window->size() * window->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    // The panel, not the window: below the text field, it lies outside the window's first screen.
+    auto *panel = window->findChild<ReviewPanel *>();
+    QImage canvas;
     bool flip = false;
     for (auto _ : state) {
         // Alternate two answers so that every round builds its rows anew.
         flip = !flip;
         model.showReview(Review::make(original, flip ? corrected : otherCorrected));
         QApplication::sendPostedEvents(); // layout requests
+        const QSize size = panel->size() * panel->devicePixelRatioF();
+        if (canvas.size() != size) {
+            canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            canvas.setDevicePixelRatio(panel->devicePixelRatioF());
+        }
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
-        window->render(&painter);
+        panel->render(&painter);
         painter.end();
         benchmark::DoNotOptimize(canvas.constBits());
     }

@@ -7,20 +7,96 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace ww {
 
 namespace {
 constexpr qsizetype longEdit = 40; // characters
-}
+
+// A label that works out each of its sizes once: QLabel lays its text out afresh for every size
+// question (twice for a text that can be selected or styled), and the list asks each row's labels
+// dozens of times while it lays itself out. The answers are QLabel's own, kept for as long as
+// everything they depend on stays the same.
+class RowLabel final : public QLabel {
+public:
+    explicit RowLabel(QWidget *parent) : QLabel(parent)
+    {
+        setFont(Look::font(Look::TextStyle::callout, parent->font()));
+        Look::reserveRoomForAccents(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        refresh();
+        if (!hint_)
+            hint_ = QLabel::sizeHint();
+        return *hint_;
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        refresh();
+        if (!minimumHint_)
+            minimumHint_ = QLabel::minimumSizeHint();
+        return *minimumHint_;
+    }
+
+    int heightForWidth(int width) const override
+    {
+        refresh();
+        for (const auto &[known, height] : heights_)
+            if (known == width)
+                return height;
+        const int height = QLabel::heightForWidth(width);
+        if (heights_.size() == keptHeights)
+            heights_.erase(heights_.begin()); // the oldest: a window resized asks for ever new widths
+        heights_.emplace_back(width, height);
+        return height;
+    }
+
+private:
+    static constexpr std::size_t keptHeights = 4;
+
+    // Everything QLabel's sizes follow from.
+    using Inputs = std::tuple<QString, QFont, Qt::TextFormat, Qt::TextInteractionFlags, bool, QMargins, Qt::Alignment,
+                              int, int, int, QSizePolicy, Qt::LayoutDirection, const QStyle *, int, qreal>;
+
+    Inputs inputs() const
+    {
+        return {text(),   font(),   textFormat(),  textInteractionFlags(), wordWrap(),
+                contentsMargins(),  alignment(),   indent(),
+                margin(), frameWidth(), sizePolicy(), layoutDirection(),   style(),
+                logicalDpiY(),      devicePixelRatio()};
+    }
+
+    void refresh() const
+    {
+        Inputs now = inputs();
+        if (now == inputs_)
+            return;
+        inputs_ = std::move(now);
+        hint_.reset();
+        minimumHint_.reset();
+        heights_.clear();
+    }
+
+    mutable Inputs inputs_;
+    mutable std::optional<QSize> hint_;
+    mutable std::optional<QSize> minimumHint_;
+    mutable std::vector<std::pair<int, int>> heights_;
+};
+} // namespace
 
 EditRow::EditRow(QWidget *parent)
-    : QWidget(parent), toggle_(new QToolButton(this)), context_(Look::styledLabel(Look::TextStyle::callout, this)),
-      removed_(Look::styledLabel(Look::TextStyle::callout, this)),
-      added_(Look::styledLabel(Look::TextStyle::callout, this))
+    : QWidget(parent), toggle_(new QToolButton(this)), context_(new RowLabel(this)), removed_(new RowLabel(this)),
+      added_(new RowLabel(this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);

@@ -178,13 +178,17 @@ void ReviewPanel::updateCopyButton()
 void ReviewPanel::rebuildRows()
 {
     // Rows are made for the new review only; a flag change updates them in place (updateRows).
-    listContent_->setUpdatesEnabled(false);
     for (QWidget *widget : rows_)
         delete widget;
     for (QWidget *widget : dividers_)
         delete widget;
     rows_.clear();
     dividers_.clear();
+    // Built while the list is hidden: a row shown in a list on screen lays the list out again, each
+    // row the ones before it.
+    const bool onScreen = listContent_->isVisible();
+    if (onScreen)
+        listContent_->hide();
     const int count = edits_->rowCount();
     rows_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -211,7 +215,8 @@ void ReviewPanel::rebuildRows()
         // Shown now, not at the layout's next turn: the list's height is measured from the rows.
         row->show();
     }
-    listContent_->setUpdatesEnabled(true);
+    if (onScreen)
+        listContent_->show();
     fitListHeight();
 }
 

@@ -39,6 +39,11 @@ struct ValueUnref {
 };
 using ValueRef = std::unique_ptr<SecretValue, ValueUnref>;
 
+struct VariantUnref {
+    void operator()(GVariant *variant) const { g_variant_unref(variant); }
+};
+using VariantRef = std::unique_ptr<GVariant, VariantUnref>;
+
 struct StrvFree {
     void operator()(gchar **paths) const { g_strfreev(paths); }
 };
@@ -99,6 +104,38 @@ QCoro::Task<ServiceRef> connect(CancellationToken cancel)
     co_return ServiceRef(service);
 }
 
+// The secret of the item at `path`, null when the service gives none (a locked item). GetSecrets is
+// called here: libsecret's own call for it keeps the service's whole answer, about 0.7 kB a read.
+QCoro::Task<ValueRef> secretAt(SecretService *secrets, QByteArray path, CancellationToken cancel)
+{
+    GError *error = nullptr;
+    {
+        const AsyncCall call(cancel);
+        secret_service_ensure_session(secrets, nullptr, call.callback(), call.data());
+        const ResultRef result = co_await call.result();
+        if (!secret_service_ensure_session_finish(secrets, result.get(), &error))
+            fail(error);
+    }
+    const gchar *session = secret_service_get_session_dbus_path(secrets);
+    if (!session)
+        throw KeychainError(KeychainError::noSecretStatus);
+    const gchar *const paths[] = {path.constData(), nullptr};
+    const AsyncCall call(cancel);
+    g_dbus_proxy_call(G_DBUS_PROXY(secrets), "GetSecrets", g_variant_new("(^aoo)", paths, session),
+                      G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, call.callback(), call.data());
+    const ResultRef result = co_await call.result();
+    const VariantRef reply(g_dbus_proxy_call_finish(G_DBUS_PROXY(secrets), result.get(), &error));
+    if (!reply)
+        fail(error);
+    // a{o(oayays)}: one entry for each item it could read.
+    const VariantRef entries(g_variant_get_child_value(reply.get(), 0));
+    if (g_variant_n_children(entries.get()) == 0)
+        co_return ValueRef();
+    const VariantRef entry(g_variant_get_child_value(entries.get(), 0));
+    const VariantRef secret(g_variant_get_child_value(entry.get(), 1));
+    co_return ValueRef(secret_service_decode_dbus_secret(secrets, secret.get()));
+}
+
 // No schema: the item carries exactly these two attributes.
 Attributes attributesOf(const QString &service, const QString &account)
 {
@@ -145,12 +182,7 @@ QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString service,
     if (!searched)
         fail(error);
     if (unlocked && unlocked.get()[0]) {
-        const AsyncCall get(cancel);
-        secret_service_get_secret_for_dbus_path(secrets.get(), unlocked.get()[0], nullptr, get.callback(), get.data());
-        const ResultRef result = co_await get.result();
-        const ValueRef value(secret_service_get_secret_for_dbus_path_finish(secrets.get(), result.get(), &error));
-        if (error)
-            fail(error);
+        const ValueRef value = co_await secretAt(secrets.get(), QByteArray(unlocked.get()[0]), cancel);
         if (!value)
             throw KeychainError(KeychainError::noSecretStatus);
         co_return textOf(*value);

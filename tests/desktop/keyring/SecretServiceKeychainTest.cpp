@@ -26,7 +26,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator, which stands in for malloc's (its header is not installed).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 using namespace ww;
 using namespace ww::test;
@@ -95,6 +103,17 @@ void expectWaitingReadLeavesTheEventLoopFree(KeychainStore &store, const std::fu
     EXPECT_LT(sinceCancel.elapsed(), 2'000);
 }
 
+// The bytes the process's heap holds in use, all threads together.
+std::size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
 class SecretServiceKeychainTest : public ::testing::Test {
 protected:
     std::shared_ptr<SecretServiceKeychain> keychain = std::make_shared<SecretServiceKeychain>();
@@ -140,6 +159,29 @@ TEST_F(SecretServiceKeychainTest, SecondProcessReadsWhatTheFirstSaved)
     const Output probe = run(QStringLiteral(WORDWARDEN_KEYRING_PROBE), {});
     EXPECT_EQ(probe.exitCode, 0) << probe.text.toStdString();
     EXPECT_EQ(probe.text.trimmed(), KeychainStore::encode(sampleKeys()));
+}
+
+// Reads the key `times` times in a row, in one run of the event loop; how many reads found it.
+QCoro::Task<int> readKeys(KeychainStore &store, int times)
+{
+    int found = 0;
+    for (int i = 0; i < times; ++i)
+        found += co_await store.apiKey(Provider::anthropic) == APIKeyLookup::found(QStringLiteral("sk-ant-1"));
+    co_return found;
+}
+
+// A resident program reads its key for every correction: the reads leave nothing behind. A read
+// that kept the daemon's answer would hold about 0.7 kB each.
+TEST_F(SecretServiceKeychainTest, ManyReadsKeepTheHeapFlat)
+{
+    runToCompletion(store.saveKeys(sampleKeys()));
+    ASSERT_EQ(runToCompletion(readKeys(store, 50)), 50); // the bus, the session and the first reads' caches
+    constexpr int reads = 500;
+    const std::size_t before = heapInUse();
+    ASSERT_EQ(runToCompletion(readKeys(store, reads), std::chrono::minutes(2)), reads);
+    const std::size_t after = heapInUse();
+    const std::size_t grown = after > before ? after - before : 0;
+    EXPECT_LT(grown, std::size_t{reads} * 64) << grown << " bytes more in use after " << reads << " reads";
 }
 
 TEST_F(SecretServiceKeychainTest, ItemWrittenByAnotherToolIsReadAsItsTextSays)

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using namespace ww;
 using namespace ww::test;
 
@@ -130,6 +133,47 @@ TEST(ReviewPanel, EachRowShowsTheWordsAroundItsEdit)
     f.settle();
     ASSERT_EQ(panel->rows().size(), 1u);
     EXPECT_FALSE(panel->rows()[0]->contextLabel()->isVisible());
+}
+
+// A row's labels answer the list's size questions as a plain label in their place does, after each
+// change of text, wrapping or strike-out too: a size kept from before would cut the new text off.
+TEST(EditRow, LabelsSizeThemselvesAsAPlainLabelAfterEveryChange)
+{
+    QWidget list;
+    list.resize(420, 600);
+    auto *row = new EditRow(&list);
+    list.show();
+    const auto expectPlainLabelSizes = [](QLabel *label, const std::string &step) {
+        QLabel plain;
+        plain.setFont(label->font());
+        plain.setContentsMargins(label->contentsMargins());
+        plain.setTextFormat(label->textFormat());
+        plain.setTextInteractionFlags(label->textInteractionFlags());
+        plain.setWordWrap(label->wordWrap());
+        plain.setSizePolicy(label->sizePolicy());
+        plain.setText(label->text());
+        EXPECT_EQ(label->sizeHint(), plain.sizeHint()) << step;
+        EXPECT_EQ(label->minimumSizeHint(), plain.minimumSizeHint()) << step;
+        for (const int width : {90, 200, 380})
+            EXPECT_EQ(label->heightForWidth(width), plain.heightForWidth(width)) << step << ", width " << width;
+    };
+    const QString longText = QStringLiteral("a sentence far longer than one of the usual edits, so that it wraps");
+    const struct {
+        const char *step;
+        std::function<void()> change;
+    } steps[] = {
+        {"short texts", [&] { row->setTexts("teh", "the"); }},
+        {"a long text that wraps", [&] { row->setTexts("teh", longText); }},
+        {"a short one again", [&] { row->setTexts("wrld", "world"); }},
+        {"rejected: the other label struck through", [&] { row->setAccepted(false, "Accept"); }},
+        {"the words around it", [&] { row->setContext("the whole ", "wrld", " and more words after it than fit"); }},
+        {"other words around it", [&] { row->setContext("…", "wrld", ""); }},
+    };
+    for (const auto &[step, change] : steps) {
+        change();
+        for (QLabel *label : {row->removedLabel(), row->addedLabel(), row->contextLabel()})
+            expectPlainLabelSizes(label, step);
+    }
 }
 
 TEST(ReviewPanel, EmptySidesShowTheEmptyMarkAndTheListStopsAt260)

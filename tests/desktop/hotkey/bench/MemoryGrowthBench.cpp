@@ -1,10 +1,10 @@
 // The running program's resident memory over a long run of corrections: the program (the flow
 // probe, the program with its correctors sent to a local model server that answers at once) corrects
-// the selection of a Qt field on a Services request, again and again. Prints its RSS after a warm-up,
-// when the usage history has filled up to its 1,000 entries, and every 500 corrections after, up to
-// the count given (5,000 by default). A second argument names a program to run the probe under (a
-// heap profiler); the RSS is then that program's. Run inside tests/desktop/with-desktop
-// (scripts/bench-memory does).
+// the selection of a Qt field on a Services request, again and again. Prints its RSS and the
+// anonymous part of it after a warm-up, when the usage history has filled up to its 1,000 entries,
+// and every 500 corrections after, up to the count given (5,000 by default). A second argument names
+// a program to run the probe under (a heap profiler); the figures are then that program's. Run inside
+// tests/desktop/with-desktop (scripts/bench-memory does).
 #include "app/services/keys/KeychainStore.h"
 #include "core/async/RunToCompletion.h"
 #include "platform/linux/dbus/ServicesBus.h"
@@ -26,15 +26,15 @@ namespace {
 constexpr int warmUp = 20;
 constexpr int historyLimit = 1000;
 
-// VmRSS of `pid` in kB; -1 when it cannot be read.
-long residentKb(qint64 pid)
+// The field `name` (VmRSS, RssAnon) of `pid`'s status in kB; -1 when it cannot be read.
+long statusKb(qint64 pid, QByteArrayView name)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(name) && line.mid(name.size()).startsWith(':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
@@ -77,9 +77,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("%-44s %8s\n", "after corrections", "RSS");
+    std::printf("%-44s %8s %11s\n", "after corrections", "RSS", "anonymous");
     const auto report = [&](const char *what, int done) {
-        std::printf("%-28s %6d      %6.1f MB\n", what, done, static_cast<double>(residentKb(program.pid())) / 1024);
+        std::printf("%-28s %6d      %6.1f MB %8.1f MB\n", what, done,
+                    static_cast<double>(statusKb(program.pid(), "VmRSS")) / 1024,
+                    static_cast<double>(statusKb(program.pid(), "RssAnon")) / 1024);
         std::fflush(stdout);
     };
     report("launched", 0);
