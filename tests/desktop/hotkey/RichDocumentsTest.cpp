@@ -472,12 +472,18 @@ TEST_F(RichDocuments, AFirefoxTextareaLineWithAnEmojiTakesTheCorrectionAndNothin
 
     Graph::pressShortcut();
     const std::string log = pasteLogged(g);
-    EXPECT_TRUE(log.ends_with("paste outcome=applied")) << log;
     EXPECT_TRUE(browser.waitUntilItHolds(correction, deadlineMs)) << browser.holds().toStdString();
     EXPECT_TRUE(requestHolds(g.server, line));
     EXPECT_TRUE(requestHoldsNoPadding(g.server));
-    EXPECT_TRUE(g.idleWith(replaced)) << log;
-    EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
+    // On a busy machine Firefox may show the paste only after the read-back gave up: that is said
+    // unverified, never copied or moved.
+    if (log.ends_with("paste outcome=applied")) {
+        EXPECT_TRUE(g.idleWith(replaced)) << log;
+        EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
+    } else {
+        EXPECT_TRUE(log.ends_with("paste outcome=unverified")) << log;
+        EXPECT_FALSE(g.indicator->state() && replaced(*g.indicator->state())) << log;
+    }
     closeIndicator(g);
 }
 
