@@ -9,6 +9,7 @@
 #include "platform/linux/x11/X11FrontmostProvider.h"
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/support/fakes/FakeAccessibleFocus.h"
+#include "tests/support/fixtures/EventLoopPauses.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -51,7 +53,8 @@ public:
                                                  std::optional<FocusToken> focus, Replacement newText,
                                                  std::shared_ptr<const PasteboardSnapshot>, CancellationToken) override
     {
-        switch (accessibility_.replaceSelectedText(app, original, source, focus, newText.text)) {
+        const AXReplaceResult result = co_await accessibility_.replaceSelectedText(app, original, source, focus, newText.text);
+        switch (result) {
         case AXReplaceResult::applied:
             co_return ReplaceOutcome::applied;
         case AXReplaceResult::unchanged:
@@ -134,8 +137,8 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
     const qsizetype start = original.indexOf("wrold");
     const QString correction = QStringLiteral("world 🌍 e\u0301");
 
-    ASSERT_EQ(accessibility.replaceSelectedText(app, "wrold", SelectionSource::accessibility,
-                                                FocusToken{field->identity()}, correction),
+    ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText(app, "wrold", SelectionSource::accessibility,
+                                                FocusToken{field->identity()}, correction)),
               AXReplaceResult::applied);
     QString corrected = original;
     corrected.replace(start, 5, correction);
@@ -163,8 +166,8 @@ TEST_P(AtspiFields, EditsBetweenWideCharactersLandWhereTheirWordsAre)
     ASSERT_TRUE(field) << c.name;
     const QString original = target.state(c.field).text;
 
-    ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, selected, SelectionSource::accessibility,
-                                                FocusToken{field->identity()}, correction),
+    ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, selected, SelectionSource::accessibility,
+                                                FocusToken{field->identity()}, correction)),
               AXReplaceResult::applied);
     QString corrected = original;
     corrected.replace(original.indexOf(selected), selected.size(), correction);
@@ -184,8 +187,8 @@ TEST_F(AtspiFieldTest, EachApplicationIsWrittenInItsOwnToolkitsUnits)
         ASSERT_TRUE(field);
         QString corrected = target.state(fieldName).text;
         corrected.replace(corrected.indexOf("wrold"), 5, correction);
-        ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
-                                                    FocusToken{field->identity()}, correction),
+        ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    FocusToken{field->identity()}, correction)),
                   AXReplaceResult::applied);
         EXPECT_EQ(target.state(fieldName).text, corrected);
     }
@@ -214,8 +217,8 @@ TEST_F(AtspiFieldTest, ReadOnlyFieldsAnswerNotSettableAndAreNotWritten)
         const std::shared_ptr<AXTextField> field = focus(target, c.field, singleLine, "wrold");
         ASSERT_TRUE(field) << c.field;
         EXPECT_EQ(field->isSelectedTextSettable(), false);
-        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
-                                                    std::nullopt, "world"),
+        EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "world")),
                   AXReplaceResult::unsupported);
         EXPECT_EQ(target.state(c.field).text, singleLine);
     }
@@ -234,8 +237,8 @@ TEST_F(AtspiFieldTest, AFieldThatRefusesTheInsertKeepsTheUsersTextAndSelection)
         TextTarget target(c.target.toolkit);
         ASSERT_TRUE(focus(target, c.target.field, singleLine, "wrold")) << c.target.field;
         const TextTarget::State before = target.state(c.target.field);
-        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
-                                                    std::nullopt, "a much longer correction"),
+        EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "a much longer correction")),
                   c.result)
             << c.target.field;
         const TextTarget::State after = target.state(c.target.field);
@@ -259,8 +262,8 @@ TEST_F(AtspiFieldTest, AStoppedTargetCostsAtMostTheTimeoutPerCallAndIsNotWritten
         EXPECT_LT(timer.restart(), limit) << c.field;
         EXPECT_FALSE(field->value()) << c.field; // the same field: answered at once
         EXPECT_LT(timer.restart(), 100) << c.field;
-        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
-                                                    std::nullopt, "world"),
+        EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "world")),
                   AXReplaceResult::unsupported)
             << c.field;
         EXPECT_LT(timer.restart(), limit) << c.field;
@@ -284,8 +287,8 @@ TEST_F(AtspiFieldTest, AFieldThatVanishedAnswersNothing)
     EXPECT_NE(field->insertText(0, "x"), EditStatus::done);
     test::FakeAccessibleFocus vanished(field);
     SystemAccessibility stale(vanished, electronApps);
-    EXPECT_EQ(stale.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility, std::nullopt,
-                                        "world"),
+    EXPECT_EQ(runToCompletion(stale.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility, std::nullopt,
+                                        "world")),
               AXReplaceResult::unsupported);
 }
 
@@ -438,8 +441,8 @@ StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std
     } focus(tracker, std::move(beforeEdit));
     const ElectronInstallations electronApps;
     SystemAccessibility accessibility(focus, electronApps);
-    const AXReplaceResult result = accessibility.replaceSelectedText({QString(), target.pid()}, typos,
-                                                                     SelectionSource::accessibility, std::nullopt, fixedTypos);
+    const AXReplaceResult result = runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, typos,
+                                                                     SelectionSource::accessibility, std::nullopt, fixedTypos));
     return {result, focus.stopping ? focus.stopping->edits : 0};
 }
 
@@ -468,6 +471,7 @@ TEST_F(AtspiFieldTest, ATargetStoppedForGoodEndsTheWriteInSeconds)
         TextTarget target(c.toolkit);
         ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.field;
         Stopper stopper(target.pid());
+        std::optional<test::EventLoopPauses> pauses(std::in_place);
         QElapsedTimer timer;
         timer.start();
         const StoppedWrite write = writeWithStops(tracker, target, [&, stopped = false]() mutable {
@@ -475,7 +479,11 @@ TEST_F(AtspiFieldTest, ATargetStoppedForGoodEndsTheWriteInSeconds)
                 ::kill(target.pid(), SIGSTOP);
         });
         const qint64 elapsed = timer.elapsed();
+        const qint64 longestPauseMs = pauses->longestMs();
+        pauses.reset();
         stopper.finish();
+        std::printf("%s stopped for good: the write ended after %lld ms, the event loop's longest pause %lld ms\n",
+                    c.field, static_cast<long long>(elapsed), static_cast<long long>(longestPauseMs));
         EXPECT_EQ(write.result, AXReplaceResult::notRestored) << c.field;
         EXPECT_LT(elapsed, 12000) << c.field;
         const QString after = target.state(c.field).text;
@@ -527,8 +535,8 @@ TEST_P(ToolkitUndo, StepsBackThroughWholeWordsToTheOriginal)
     const UndoCase &c = GetParam();
     TextTarget target(c.toolkit);
     ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.name;
-    ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, typos, SelectionSource::accessibility,
-                                                std::nullopt, fixedTypos),
+    ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, typos, SelectionSource::accessibility,
+                                                std::nullopt, fixedTypos)),
               AXReplaceResult::applied);
     ASSERT_EQ(target.state(c.field).text, fixedTypos);
     QStringList steps;
