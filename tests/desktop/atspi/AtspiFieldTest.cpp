@@ -10,6 +10,7 @@
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/support/fakes/FakeAccessibleFocus.h"
 #include "tests/support/fixtures/EventLoopPauses.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -422,7 +424,8 @@ struct StoppedWrite {
     AXReplaceResult result;
     int edits;
 };
-StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std::function<void()> beforeEdit)
+StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std::function<void()> beforeEdit,
+                           CancellationToken cancel = {})
 {
     // The tracker's focused field, wrapped to stop before each edit.
     struct StoppingFocus final : test::FakeAccessibleFocus {
@@ -441,8 +444,8 @@ StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std
     } focus(tracker, std::move(beforeEdit));
     const ElectronInstallations electronApps;
     SystemAccessibility accessibility(focus, electronApps);
-    const AXReplaceResult result = runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, typos,
-                                                                     SelectionSource::accessibility, std::nullopt, fixedTypos));
+    const AXReplaceResult result = runToCompletion(accessibility.replaceSelectedText(
+        {QString(), target.pid()}, typos, SelectionSource::accessibility, std::nullopt, fixedTypos, std::move(cancel)));
     return {result, focus.stopping ? focus.stopping->edits : 0};
 }
 
@@ -486,6 +489,42 @@ TEST_F(AtspiFieldTest, ATargetStoppedForGoodEndsTheWriteInSeconds)
                     c.field, static_cast<long long>(elapsed), static_cast<long long>(longestPauseMs));
         EXPECT_EQ(write.result, AXReplaceResult::notRestored) << c.field;
         EXPECT_LT(elapsed, 12000) << c.field;
+        const QString after = target.state(c.field).text;
+        EXPECT_TRUE(showsWholeWords(after, typos, fixedTypos)) << c.field << ": " << after.toStdString();
+    }
+}
+
+// A cancel (the program's end) while the write waits for a target stopped for good ends its waits at
+// once: the write ends within the call that was waiting when it came (about 5 s before, the wait
+// asleep on the event loop), saying it could not restore the text.
+TEST_F(AtspiFieldTest, ACancelEndsTheWritesWaitForAStoppedTargetAtOnce)
+{
+    for (const NamedField &c : {NamedField{Toolkit::qt, "text"}, NamedField{Toolkit::gtk, "view"}}) {
+        TextTarget target(c.toolkit);
+        ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.field;
+        Stopper stopper(target.pid());
+        CancellationSource cancel;
+        QTimer cancelSoon;
+        cancelSoon.setSingleShot(true);
+        QObject::connect(&cancelSoon, &QTimer::timeout, [&cancel] { cancel.cancel(); });
+        QElapsedTimer sinceStopped;
+        const StoppedWrite write = writeWithStops(
+            tracker, target,
+            [&, stopped = false]() mutable {
+                if (std::exchange(stopped, true))
+                    return;
+                ::kill(target.pid(), SIGSTOP);
+                sinceStopped.start();
+                cancelSoon.start(100);
+            },
+            cancel.token());
+        const qint64 elapsed = sinceStopped.elapsed();
+        stopper.finish();
+        std::printf("%s stopped for good, cancelled 100 ms later: the write ended %lld ms after the stop\n", c.field,
+                    static_cast<long long>(elapsed));
+        EXPECT_EQ(write.result, AXReplaceResult::notRestored) << c.field;
+        // The edit's own call waits out its timeout; the cancel comes in the pause after it.
+        EXPECT_LT(elapsed, 2 * accessibilityCallTimeout.count() + setupWaitMs(500)) << c.field;
         const QString after = target.state(c.field).text;
         EXPECT_TRUE(showsWholeWords(after, typos, fixedTypos)) << c.field << ": " << after.toStdString();
     }
