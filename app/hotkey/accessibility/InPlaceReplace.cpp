@@ -32,6 +32,11 @@ public:
         return cancel_.isCancelled() || silent_->hasExpired();
     }
     const CancellationToken &cancel() const { return cancel_; }
+    // What is left of the bound of silence.
+    std::chrono::milliseconds left() const
+    {
+        return silent_ ? std::chrono::milliseconds(silent_->remainingTime()) : std::chrono::milliseconds(silenceBoundMs);
+    }
 
 private:
     CancellationToken cancel_;
@@ -210,14 +215,18 @@ enum class StepResult {
 
 constexpr std::chrono::milliseconds askAgainPause{40};
 
-// The pause goes by on the event loop; a cancel ends it, and the call is not asked again.
+// The pause, and the wait for an application that went silent to answer again, go by on the event
+// loop; a cancel ends them, and the call is not asked again.
 template <typename Ask>
 QCoro::Task<std::invoke_result_t<Ask>> patiently(AXTextField &field, Patience &patience, Ask ask)
 {
     auto answer = ask();
     while (!answer && !patience.spent()) {
         const bool paused = co_await sleepFor(askAgainPause, patience.cancel());
-        if (!paused || !field.askAgain())
+        if (!paused)
+            break;
+        const bool answering = co_await field.whenAnswering(patience.left(), patience.cancel());
+        if (!answering)
             break;
         answer = ask();
     }

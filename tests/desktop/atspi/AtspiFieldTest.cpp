@@ -407,6 +407,10 @@ public:
     bool setSelectedTextRange(TextRange range) override { return field_->setSelectedTextRange(range); }
     std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override { return field_->embeddedObjects(range); }
     bool askAgain() override { return field_->askAgain(); }
+    QCoro::Task<bool> whenAnswering(std::chrono::milliseconds within, CancellationToken cancel) override
+    {
+        co_return co_await field_->whenAnswering(within, std::move(cancel));
+    }
 
 private:
     void edited()
@@ -468,6 +472,8 @@ TEST_F(AtspiFieldTest, ATargetStoppedBeforeEachEditIsWrittenWholeOnceItRunsAgain
 // A target stopped for good at the first edit is waited for once, not once for each read the write
 // still has to make: the write ends in about 5 s (18 s before), saying it could not
 // restore the text, and what the target makes of the edits once it runs again shows whole words.
+// Past the edit's own call the program waits for it off the event loop (it stood still the whole
+// 5 s before).
 TEST_F(AtspiFieldTest, ATargetStoppedForGoodEndsTheWriteInSeconds)
 {
     for (const NamedField &c : {NamedField{Toolkit::qt, "text"}, NamedField{Toolkit::gtk, "view"}}) {
@@ -483,12 +489,17 @@ TEST_F(AtspiFieldTest, ATargetStoppedForGoodEndsTheWriteInSeconds)
         });
         const qint64 elapsed = timer.elapsed();
         const qint64 longestPauseMs = pauses->longestMs();
+        const qint64 stalledMs = pauses->stalledMs();
         pauses.reset();
         stopper.finish();
-        std::printf("%s stopped for good: the write ended after %lld ms, the event loop's longest pause %lld ms\n",
-                    c.field, static_cast<long long>(elapsed), static_cast<long long>(longestPauseMs));
+        std::printf("%s stopped for good: the write ended after %lld ms, the event loop stood still %lld ms of it, "
+                    "%lld ms at the longest\n",
+                    c.field, static_cast<long long>(elapsed), static_cast<long long>(stalledMs),
+                    static_cast<long long>(longestPauseMs));
         EXPECT_EQ(write.result, AXReplaceResult::notRestored) << c.field;
         EXPECT_LT(elapsed, 12000) << c.field;
+        // The edit's own call waits out its timeout; then the program waits for the target off the loop.
+        EXPECT_LT(stalledMs, 2 * accessibilityCallTimeout.count() + setupWaitMs(500)) << c.field;
         const QString after = target.state(c.field).text;
         EXPECT_TRUE(showsWholeWords(after, typos, fixedTypos)) << c.field << ": " << after.toStdString();
     }
