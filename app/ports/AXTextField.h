@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/async/Cancellation.h"
+
+#include <QCoroTask>
 #include <QRectF>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,6 +89,14 @@ public:
     // process leaves them), for a write that must learn what its edits did. False when asking
     // again cannot help.
     virtual bool askAgain() { return false; }
+    // Waits without holding the event loop until the application can answer again, at most
+    // `within` and never past `cancel`, then lets the next calls reach it as askAgain does. False
+    // when it did not answer in time or asking again cannot help.
+    virtual QCoro::Task<bool> whenAnswering(std::chrono::milliseconds within, CancellationToken cancel)
+    {
+        (void)within;
+        co_return !cancel.isCancelled() && askAgain();
+    }
 };
 
 } // namespace ww

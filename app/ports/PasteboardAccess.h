@@ -22,6 +22,13 @@ struct PasteboardSnapshot {
     friend bool operator==(const PasteboardSnapshot &, const PasteboardSnapshot &) = default;
 };
 
+// What a copy put on the clipboard: its plain text and its HTML, each nothing where the owner offers
+// none, did not hand it over in time or it is larger than it may be.
+struct CopiedContents {
+    std::optional<QString> text;
+    std::optional<QByteArray> html;
+};
+
 // The narrow view of the clipboard that the simulated copy and paste borrow.
 class PasteboardAccess {
 public:
@@ -31,6 +38,9 @@ public:
     virtual std::optional<QString> readString() const = 0;
     // The HTML flavour's bytes as the owner gave them, when it offers one.
     virtual std::optional<QByteArray> readHtml() const = 0;
+    // The plain text and, where it is not empty and `htmlBytes` is more than 0, the HTML of at most
+    // that many bytes, read without holding the event loop and within bounds of time and bytes.
+    virtual QCoro::Task<CopiedContents> readCopy(qsizetype htmlBytes) const = 0;
     // Replaces the contents with `text`, and `html` beside it where given, marked so that clipboard
     // managers skip them.
     virtual void writeTransient(const QString &text, const std::optional<QByteArray> &html) = 0;

@@ -98,40 +98,40 @@ std::optional<std::int32_t> SystemAccessibility::focusedApplicationPID() const
     return focus_.focusedApplicationPID();
 }
 
-AXReplaceResult SystemAccessibility::replaceSelectedText(const TargetApp &app, const QString &expectedSelection,
-                                                         SelectionSource source,
-                                                         const std::optional<FocusToken> &focus,
-                                                         const QString &newText)
+QCoro::Task<AXReplaceResult> SystemAccessibility::replaceSelectedText(TargetApp app, QString expectedSelection,
+                                                                      SelectionSource source,
+                                                                      std::optional<FocusToken> focus, QString newText,
+                                                                      CancellationToken cancel)
 {
     const std::shared_ptr<AXTextField> field = focus_.focusedTextField(app.pid);
     if (!field)
-        return refuse(InPlaceRefusal::noField);
+        co_return refuse(InPlaceRefusal::noField);
     const WebContentState state = field->webContentState();
     const std::optional<QString> current = field->selectedText();
     if (focus && focus->element != field->identity())
-        return AXReplaceResult::selectionChanged;
+        co_return AXReplaceResult::selectionChanged;
     const bool normalizing = source == SelectionSource::clipboardFallback;
     // A selection that holds objects and is expected by its words (as the undo expects what it
     // corrected) is compared word for word.
     const bool byWords = !normalizing && current && *current != expectedSelection && holdsEmbeddedObject(*current);
     const std::optional<QString> compared = byWords ? selectedWords(*field).value_or(*current) : current;
     if (selectionDiffers(compared, expectedSelection, normalizing))
-        return AXReplaceResult::selectionChanged;
+        co_return AXReplaceResult::selectionChanged;
     if (state == WebContentState::web)
-        return refuse(InPlaceRefusal::webContent);
+        co_return refuse(InPlaceRefusal::webContent);
     if (state == WebContentState::undecided)
-        return refuse(InPlaceRefusal::undecidedContent);
+        co_return refuse(InPlaceRefusal::undecidedContent);
     if (!field->isSelectedTextSettable().value_or(false))
-        return refuse(InPlaceRefusal::notSettable);
+        co_return refuse(InPlaceRefusal::notSettable);
     if (!current || current->isEmpty())
-        return refuse(InPlaceRefusal::emptySelection);
+        co_return refuse(InPlaceRefusal::emptySelection);
     const std::optional<QString> before = field->value();
     if (!before)
-        return refuse(InPlaceRefusal::textUnreadable);
+        co_return refuse(InPlaceRefusal::textUnreadable);
     InPlaceRefusal refusal{};
     const AXReplaceResult result
-        = replaceInPlace(*field, *before, *current, expectedSelection, normalizing, newText, refusal);
-    return result == AXReplaceResult::unsupported ? refuse(refusal) : result;
+        = co_await replaceInPlace(*field, *before, *current, expectedSelection, normalizing, newText, refusal, cancel);
+    co_return result == AXReplaceResult::unsupported ? refuse(refusal) : result;
 }
 
 bool SystemAccessibility::needsManualAccessibility(const QString &appId, std::int32_t pid) const

@@ -6,6 +6,9 @@
 #include "app/ports/HotkeyLogging.h"
 #include "app/ports/SelectionSource.h"
 #include "app/ports/TargetApp.h"
+#include "core/async/Cancellation.h"
+
+#include <QCoroTask>
 
 #include <QSet>
 #include <QString>
@@ -33,9 +36,10 @@ public:
 
     virtual std::shared_ptr<AXTextField> focusedField(const TargetApp &app) const = 0;
     virtual std::optional<std::int32_t> focusedApplicationPID() const = 0;
-    virtual AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection,
-                                                SelectionSource source, const std::optional<FocusToken> &focus,
-                                                const QString &newText) = 0;
+    // Waits for a busy application without holding the event loop; `cancel` ends the waits at once.
+    virtual QCoro::Task<AXReplaceResult> replaceSelectedText(TargetApp app, QString expectedSelection,
+                                                             SelectionSource source, std::optional<FocusToken> focus,
+                                                             QString newText, CancellationToken cancel = {}) = 0;
     // A browser of the Chromium family or an Electron application, whose fields are never written in place.
     virtual bool needsManualAccessibility(const QString &appId, std::int32_t pid) const = 0;
     virtual bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
@@ -66,8 +70,9 @@ public:
 
     std::shared_ptr<AXTextField> focusedField(const TargetApp &app) const override;
     std::optional<std::int32_t> focusedApplicationPID() const override;
-    AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection, SelectionSource source,
-                                        const std::optional<FocusToken> &focus, const QString &newText) override;
+    QCoro::Task<AXReplaceResult> replaceSelectedText(TargetApp app, QString expectedSelection, SelectionSource source,
+                                                     std::optional<FocusToken> focus, QString newText,
+                                                     CancellationToken cancel = {}) override;
     bool needsManualAccessibility(const QString &appId, std::int32_t pid) const override;
     bool selectionDiffers(const std::optional<QString> &current, const QString &expected,
                           bool normalizing) const override;

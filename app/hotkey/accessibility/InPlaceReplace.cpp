@@ -1,10 +1,10 @@
 #include "app/hotkey/accessibility/InPlaceReplace.h"
 
+#include "core/async/Sleep.h"
 #include "core/review/Review.h"
 
 #include <QDeadlineTimer>
 #include <QTextBoundaryFinder>
-#include <QThread>
 
 #include <optional>
 #include <vector>
@@ -16,20 +16,30 @@ namespace {
 // A busy or stopped application lets calls run into their timeout while the edits sent to it still
 // land, in order, once it runs: a read that went unanswered is asked again, for a while, before the
 // write judges what its edits did. The while is the write's, not each read's: one that stops for good
-// ends the write after one bound of silence, however many reads are left to ask it.
+// ends the write after one bound of silence, however many reads are left to ask it. A cancel spends
+// it at once: every read left is asked once, and a call that went unanswered is not asked again.
 class Patience {
 public:
     static constexpr qint64 silenceBoundMs = 4000;
+
+    explicit Patience(CancellationToken cancel) : cancel_(std::move(cancel)) {}
 
     void heard() { silent_.reset(); }
     bool spent()
     {
         if (!silent_)
             silent_.emplace(silenceBoundMs);
-        return silent_->hasExpired();
+        return cancel_.isCancelled() || silent_->hasExpired();
+    }
+    const CancellationToken &cancel() const { return cancel_; }
+    // What is left of the bound of silence.
+    std::chrono::milliseconds left() const
+    {
+        return silent_ ? std::chrono::milliseconds(silent_->remainingTime()) : std::chrono::milliseconds(silenceBoundMs);
     }
 
 private:
+    CancellationToken cancel_;
     std::optional<QDeadlineTimer> silent_; // since the first unanswered call in a row
 };
 
@@ -203,60 +213,73 @@ enum class StepResult {
     unknown, // the text cannot be read: the edit may stand there
 };
 
-constexpr unsigned long askAgainPauseMs = 40;
+constexpr std::chrono::milliseconds askAgainPause{40};
 
+// The pause, and the wait for an application that went silent to answer again, go by on the event
+// loop; a cancel ends them, and the call is not asked again.
 template <typename Ask>
-auto patiently(AXTextField &field, Patience &patience, Ask &&ask)
+QCoro::Task<std::invoke_result_t<Ask>> patiently(AXTextField &field, Patience &patience, Ask ask)
 {
     auto answer = ask();
-    while (!answer && !patience.spent() && field.askAgain()) {
-        QThread::msleep(askAgainPauseMs);
+    while (!answer && !patience.spent()) {
+        const bool paused = co_await sleepFor(askAgainPause, patience.cancel());
+        if (!paused)
+            break;
+        const bool answering = co_await field.whenAnswering(patience.left(), patience.cancel());
+        if (!answering)
+            break;
         answer = ask();
     }
     if (answer)
         patience.heard();
-    return answer;
+    co_return answer;
 }
 
-std::optional<QString> readBack(const EditedText &text)
+QCoro::Task<std::optional<QString>> readBack(const EditedText &text)
 {
-    return patiently(*text.field, *text.patience, [&] { return text.field->value(); });
+    AXTextField *field = text.field;
+    std::optional<QString> read = co_await patiently(*field, *text.patience, [field] { return field->value(); });
+    co_return read;
 }
 
-StepResult run(EditedText &text, const Step &step)
+QCoro::Task<StepResult> run(EditedText &text, Step step)
 {
     const QString wanted = step.appliedTo(text.now);
     if (step.inserted.isEmpty())
         text.field->deleteText({step.at, step.deleted.size()});
     else
         text.field->insertText(step.at, step.inserted);
-    const std::optional<QString> after = readBack(text);
+    const std::optional<QString> after = co_await readBack(text);
     if (!after)
-        return StepResult::unknown;
+        co_return StepResult::unknown;
     if (*after == text.now)
-        return StepResult::noEffect;
+        co_return StepResult::noEffect;
     const bool done = after->size() == wanted.size() && canonicallyEqual(*after, wanted);
     // An insert the field altered (cut short, say) comes back out where it stands.
     if (!done && !step.inserted.isEmpty() && after->size() > text.now.size()
         && after->startsWith(QStringView(text.now).first(step.at)) && after->endsWith(QStringView(text.now).sliced(step.at)))
         text.field->deleteText({step.at, after->size() - text.now.size()});
-    if (!done)
-        text.now = readBack(text).value_or(*after); // what the steps taken back meet
-    else
+    if (done) {
         text.now = *after;
-    return done ? StepResult::done : StepResult::altered;
+    } else {
+        const std::optional<QString> taken = co_await readBack(text);
+        text.now = taken.value_or(*after); // what the steps taken back meet
+    }
+    co_return done ? StepResult::done : StepResult::altered;
 }
 
 // Writes a whole text again after an edit went wrong, unless it holds an embedded object: written
 // back as text, the object would become a bare U+FFFC. True when the text then reads as it was.
-bool restoreWhole(EditedText &text)
+QCoro::Task<bool> restoreWhole(EditedText &text)
 {
-    if (readBack(text) == text.before)
-        return true;
+    const std::optional<QString> now = co_await readBack(text);
+    if (now == text.before)
+        co_return true;
     if (holdsEmbeddedObject(text.before))
-        return false;
+        co_return false;
     text.field->setValue(text.before);
-    return readBack(text) == text.before;
+    const std::optional<QString> after = co_await readBack(text);
+    co_return after == text.before;
 }
 
 // A step made, or one whose effect could not be read, and how its text read before and after it.
@@ -270,23 +293,28 @@ struct MadeStep {
 // an edit taken back in a text that moved on would land beside the characters it meant. A step whose
 // effect went unread and did not land is passed over. Then puts back whole whatever still differs.
 // True when every text reads as it did.
-bool takeBack(std::vector<EditedText> &texts, const std::vector<MadeStep> &made)
+QCoro::Task<bool> takeBack(std::vector<EditedText> &texts, const std::vector<MadeStep> &made)
 {
     for (auto m = made.rbegin(); m != made.rend(); ++m) {
         EditedText &text = texts[m->step.text];
-        const std::optional<QString> now = readBack(text);
+        const std::optional<QString> now = co_await readBack(text);
         if (!now)
             break;
         text.now = *now;
         if (*now == m->before)
             continue;
-        if (*now != m->after || run(text, m->step.inverse()) != StepResult::done)
+        if (*now != m->after)
+            break;
+        const StepResult undone = co_await run(text, m->step.inverse());
+        if (undone != StepResult::done)
             break;
     }
     bool restored = true;
-    for (EditedText &text : texts)
-        restored = restoreWhole(text) && restored;
-    return restored;
+    for (EditedText &text : texts) {
+        const bool back = co_await restoreWhole(text);
+        restored = back && restored;
+    }
+    co_return restored;
 }
 
 } // namespace
@@ -296,40 +324,40 @@ bool canonicallyEqual(const QString &a, const QString &b)
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
-                               const QString &expected, bool normalizing, const QString &newText,
-                               InPlaceRefusal &refusal)
+QCoro::Task<AXReplaceResult> replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
+                                            const QString &expected, bool normalizing, const QString &newText,
+                                            InPlaceRefusal &refusal, CancellationToken cancel)
 {
     refusal = InPlaceRefusal::editNotTaken;
     const std::optional<TextRange> range = field.selectedTextRange();
     if (!range || range->location < 0 || range->length <= 0 || range->end() > before.size()
         || QStringView(before).sliced(range->location, range->length) != selection)
-        return AXReplaceResult::unsupported;
+        co_return AXReplaceResult::unsupported;
     std::optional<SelectionWords> words = wordsOf(field, before, *range);
     if (!words || selectionDiffers(words->words, expected, normalizing)) {
         if (holdsEmbeddedObject(selection))
             refusal = InPlaceRefusal::embeddedObject;
-        return AXReplaceResult::unsupported;
+        co_return AXReplaceResult::unsupported;
     }
     if (canonicallyEqual(newText, words->words))
-        return AXReplaceResult::unchanged;
+        co_return AXReplaceResult::unchanged;
     const std::optional<std::vector<Step>> plan = planFor(*words, newText);
     if (!plan) {
         refusal = InPlaceRefusal::embeddedObject;
-        return AXReplaceResult::unsupported;
+        co_return AXReplaceResult::unsupported;
     }
 
     // Some toolkits insert over the selection wherever they are asked to insert.
     if (!plan->empty() && plan->front().text == 0 && !plan->front().inserted.isEmpty())
         field.setSelectedTextRange({plan->front().at, 0});
-    Patience patience;
+    Patience patience(std::move(cancel));
     for (EditedText &text : words->texts)
         text.patience = &patience;
     std::vector<MadeStep> made;
     for (const Step &step : *plan) {
         EditedText &text = words->texts[step.text];
         const QString now = text.now;
-        const StepResult result = run(text, step);
+        const StepResult result = co_await run(text, step);
         if (result == StepResult::done) {
             made.push_back({step, now, text.now});
             continue;
@@ -338,19 +366,23 @@ AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const 
             made.push_back({step, now, step.appliedTo(now)}); // it may land yet
         // All or nothing: every edit made is taken back, and only a field that reads as it did
         // is left to the paste.
-        if (!takeBack(words->texts, made))
-            return AXReplaceResult::notRestored;
+        const bool takenBack = co_await takeBack(words->texts, made);
+        if (!takenBack)
+            co_return AXReplaceResult::notRestored;
         // A refused selection is no silence: it is asked once, right after the field answered.
-        const bool selected = field.setSelectedTextRange(*range)
-                              && patiently(field, patience, [&] { return field.selectedText(); }) == selection;
+        bool selected = field.setSelectedTextRange(*range);
+        if (selected) {
+            const std::optional<QString> shown = co_await patiently(field, patience, [&field] { return field.selectedText(); });
+            selected = shown == selection;
+        }
         if (result != StepResult::altered && selected)
-            return AXReplaceResult::unsupported;
-        return AXReplaceResult::unverified;
+            co_return AXReplaceResult::unsupported;
+        co_return AXReplaceResult::unverified;
     }
     // The user's selection stays over their text, now corrected, as a write over it would leave it.
     const EditedText &own = words->texts.front();
     field.setSelectedTextRange({range->location, range->length + own.now.size() - own.before.size()});
-    return AXReplaceResult::applied;
+    co_return AXReplaceResult::applied;
 }
 
 std::optional<QString> wordsIn(AXTextField &field, const QString &text, TextRange range)

@@ -2,6 +2,9 @@
 
 #include "app/hotkey/accessibility/Accessibility.h"
 #include "app/ports/AXTextField.h"
+#include "core/async/Cancellation.h"
+
+#include <QCoroTask>
 
 #include <QString>
 
@@ -23,10 +26,11 @@ bool canonicallyEqual(const QString &a, const QString &b);
 // application does not answer; when one does not read as asked, every edit made is taken back and
 // the field read until it shows its text before: then `unsupported` (with `refusal` saying why) or,
 // for a field that altered what it was given, `unverified`; `notRestored` when it cannot be brought
-// back. Once applied, the corrected text is selected.
-AXReplaceResult replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
-                               const QString &expected, bool normalizing, const QString &newText,
-                               InPlaceRefusal &refusal);
+// back. Once applied, the corrected text is selected. The waits between the askings go by on the
+// event loop; `cancel` ends them at once, and what is left is asked once each.
+QCoro::Task<AXReplaceResult> replaceInPlace(AXTextField &field, const QString &before, const QString &selection,
+                                            const QString &expected, bool normalizing, const QString &newText,
+                                            InPlaceRefusal &refusal, CancellationToken cancel = {});
 
 // The words of `range` of the field's whole text `text`: each embedded object in its place gives its
 // own words (an image none). Nothing when an object there cannot be told.

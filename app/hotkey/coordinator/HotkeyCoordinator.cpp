@@ -201,6 +201,7 @@ QCoro::Task<> HotkeyCoordinator::undoLastCorrection()
     const IndicatorStyle look = deps_.settings->indicatorStyle();
     const QPointer<HotkeyCoordinator> self(this);
     const std::shared_ptr<CorrectionUndo> undo = deps_.undo;
+    const std::optional<QString> original = undo->context() ? std::optional(undo->context()->original) : std::nullopt;
     const UndoOutcome outcome = co_await undo->undo();
     if (!self)
         co_return;
@@ -212,6 +213,9 @@ QCoro::Task<> HotkeyCoordinator::undoLastCorrection()
         fail(deps_.strings.undoUnavailable, look);
         break;
     case UndoOutcome::failed:
+        // It cannot be tried again, and the field may show neither text: what the user wrote waits on the clipboard.
+        if (original)
+            deps_.clipboard->write(*original);
         fail(deps_.strings.undoFailed, look);
         break;
     }

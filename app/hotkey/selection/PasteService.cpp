@@ -244,7 +244,8 @@ enum class Take { taken, notTaken, clipboardTaken };
 // theirs), then a little longer, never less than the least wait. Past the take bound it holds the
 // text on the clipboard up to the hold bound while the target may still take it: it ends early
 // when the field shows the selection gone, when another application took the clipboard (`written`:
-// the change count after the paste's own write), or on `cancel` (OperationCancelled).
+// the change count after the paste's own write). A `cancel` ends the wait at once (OperationCancelled),
+// unless the target has asked for the text: its paste then runs to its end.
 QCoro::Task<Take> waitUntilTaken(SelectionCollaborators parts, TargetApp app, PastePlace place, int written,
                                  CancellationToken cancel)
 {
@@ -252,12 +253,17 @@ QCoro::Task<Take> waitUntilTaken(SelectionCollaborators parts, TargetApp app, Pa
     std::optional<int> takenAt;
     int nextLookAt = pasteTakeBoundMs;
     for (int waited = 0; waited < pasteHoldBoundMs && !parts.loans->programEnding(); waited += pastePollMs) {
-        co_await parts.sleeper->sleep(pastePollMs);
+        if (takenAt)
+            co_await parts.sleeper->sleep(pastePollMs);
+        else
+            co_await parts.sleeper->sleep(pastePollMs, cancel);
         const int now = waited + pastePollMs;
         if (!takenAt && pasteboard.contentRequestsBy(app.pid) > 0)
             takenAt = now;
         if (takenAt && now >= std::max(pasteLeastWaitMs, *takenAt + pasteSettleMs))
             co_return Take::taken;
+        if (!takenAt)
+            throwIfCancelled(cancel);
         if (takenAt || now < pasteTakeBoundMs)
             continue;
         if (pasteboard.changeCount() != written) {
@@ -265,7 +271,6 @@ QCoro::Task<Take> waitUntilTaken(SelectionCollaborators parts, TargetApp app, Pa
             if (owner && *owner != parts.ownPid)
                 co_return Take::clipboardTaken;
         }
-        throwIfCancelled(cancel);
         if (now < nextLookAt)
             continue;
         nextLookAt = now + pasteHoldLookMs;
@@ -292,25 +297,33 @@ QCoro::Task<> yieldOnce()
     co_await sleepFor(std::chrono::milliseconds(0));
 }
 
-std::optional<ReplaceOutcome> replaceInPlace(const SelectionCollaborators &parts, const TargetApp &app,
-                                             const QString &original, SelectionSource source,
-                                             const std::optional<FocusToken> &focus, const QString &newText)
+// The write waits for a busy target on the event loop: the caller's cancel and the program's end
+// both end its waits at once.
+QCoro::Task<std::optional<ReplaceOutcome>> replaceInPlace(SelectionCollaborators parts, TargetApp app, QString original,
+                                                          SelectionSource source, std::optional<FocusToken> focus,
+                                                          QString newText, CancellationToken cancel)
 {
-    switch (parts.accessibility->replaceSelectedText(app, original, source, focus, newText)) {
+    CancellationSource either;
+    const CancellationRegistration byCaller = cancel.onCancel([&either] { either.cancel(); });
+    const CancellationRegistration byEnd = parts.loans->endToken().onCancel([&either] { either.cancel(); });
+    const AXReplaceResult result
+        = co_await parts.accessibility->replaceSelectedText(app, original, source, focus, newText, either.token());
+    // Cancelled, the outcome still says what the field shows; one not written is never pasted (the checks before the paste).
+    switch (result) {
     case AXReplaceResult::selectionChanged:
         throw PasteError::focusChanged();
     case AXReplaceResult::applied:
-        return ReplaceOutcome::applied;
+        co_return ReplaceOutcome::applied;
     case AXReplaceResult::unchanged:
-        return ReplaceOutcome::unchanged;
+        co_return ReplaceOutcome::unchanged;
     case AXReplaceResult::unverified:
-        return ReplaceOutcome::unverified;
+        co_return ReplaceOutcome::unverified;
     case AXReplaceResult::notRestored:
-        return ReplaceOutcome::notRestored;
+        co_return ReplaceOutcome::notRestored;
     case AXReplaceResult::unsupported:
         break;
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 // Pastes `newText` (with its HTML where it has one) and puts `saved` back on the clipboard whatever
@@ -381,7 +394,9 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     if (otherApp) {
         verifyFocusOf(parts, app, focus);
         if (!parts.accessibility->needsManualAccessibility(app.appId, app.pid)) {
-            if (const std::optional<ReplaceOutcome> outcome = replaceInPlace(parts, app, original, source, focus, newText.text))
+            const std::optional<ReplaceOutcome> outcome
+                = co_await replaceInPlace(parts, app, original, source, focus, newText.text, cancel);
+            if (outcome)
                 co_return *outcome;
         }
         // No paste reaches a native Wayland window, and none may reach a terminal: the text stays

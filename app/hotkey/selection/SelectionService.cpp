@@ -71,7 +71,10 @@ QCoro::Task<> guardAgainstLateCopy(SelectionCollaborators parts, TargetApp app, 
         // never put back under a paste.
         if (pasteboard.ownerPid() != app.pid)
             co_return;
-        const std::optional<QString> copied = pasteboard.readString();
+        const CopiedContents late = co_await pasteboard.readCopy(0);
+        const std::optional<QString> &copied = late.text;
+        if (cancel.isCancelled() || loan->programEnding())
+            co_return;
         if (!copied || copied->isEmpty() || (expectedWords && *copied != *expectedWords))
             co_return;
         loan->repay();
@@ -129,13 +132,16 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
     if (loan->programEnding())
         co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);
     if (copied) {
-        std::optional<QString> text = pasteboard.readString();
-        std::optional<QByteArray> html = text && !text->isEmpty() ? pasteboard.readHtml() : std::nullopt;
+        // Kept only where its words can be edited: a fragment too large is pasted as plain text.
+        CopiedContents read = co_await pasteboard.readCopy(maxHtmlBytes);
+        std::optional<QString> &text = read.text;
+        std::optional<QByteArray> &html = read.html;
+        if (loan->programEnding())
+            co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);
         loan->repay();
         if (app.pid != parts.ownPid && text && !text->isEmpty())
             watchForLateCopies(parts, app, loan, pasteboard.changeCount(), 0, *text, nullptr, *guard);
-        // Kept only where its words can be edited: a fragment too large is pasted as plain text.
-        if (html && (html->isEmpty() || html->size() > maxHtmlBytes))
+        if (html && html->isEmpty())
             html.reset();
         if (text && !text->isEmpty())
             co_return SelectionReadResult::selection(std::move(*text), SelectionSource::clipboardFallback, std::nullopt,

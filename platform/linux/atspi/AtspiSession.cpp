@@ -1,8 +1,14 @@
 #include "platform/linux/atspi/AtspiSession.h"
 
+#include "core/async/Sleep.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 
 #include <atspi/atspi.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace ww {
 
@@ -42,6 +48,43 @@ bool ensureAccessibilitySession()
         return true;
     }();
     return connected;
+}
+
+QCoro::Task<bool> applicationAnswers(QString busName, std::chrono::milliseconds within, CancellationToken cancel)
+{
+    // How often the answer is looked for; the bus's own dispatch completes it on the event loop.
+    constexpr std::chrono::milliseconds lookEvery{20};
+    DBusConnection *bus = ensureAccessibilitySession() ? atspi_get_a11y_bus() : nullptr;
+    const QByteArray name = busName.toUtf8();
+    if (!bus || name.isEmpty() || cancel.isCancelled())
+        co_return false;
+    DBusMessage *ping = dbus_message_new_method_call(name.constData(), "/", "org.freedesktop.DBus.Peer", "Ping");
+    if (!ping)
+        co_return false;
+    DBusPendingCall *sent = nullptr;
+    const int timeoutMs = static_cast<int>(std::max<qint64>(within.count(), 1));
+    const bool queued = dbus_connection_send_with_reply(bus, ping, &sent, timeoutMs) && sent;
+    dbus_message_unref(ping);
+    if (!queued)
+        co_return false;
+    const std::unique_ptr<DBusPendingCall, decltype(&dbus_pending_call_unref)> pending(sent, &dbus_pending_call_unref);
+    dbus_connection_flush(bus);
+    QElapsedTimer waited;
+    waited.start();
+    while (!dbus_pending_call_get_completed(pending.get())) {
+        bool paused = waited.elapsed() < timeoutMs;
+        if (paused)
+            paused = co_await sleepFor(lookEvery, cancel);
+        if (!paused) {
+            dbus_pending_call_cancel(pending.get());
+            co_return false;
+        }
+    }
+    DBusMessage *reply = dbus_pending_call_steal_reply(pending.get());
+    const bool answered = reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+    if (reply)
+        dbus_message_unref(reply);
+    co_return answered;
 }
 
 } // namespace ww

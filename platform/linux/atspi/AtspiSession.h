@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/async/Cancellation.h"
+
+#include <QCoroTask>
+#include <QString>
+
 #include <chrono>
 
 namespace ww {
@@ -13,5 +18,9 @@ inline constexpr std::chrono::milliseconds libatspiTimeout = accessibilityCallTi
 // Connects this process to the accessibility bus once, with the call timeout set; false when
 // there is no accessibility bus to talk to.
 bool ensureAccessibilitySession();
+
+// Whether the application of `busName` on the accessibility bus answers a ping within `within`,
+// asked without holding the event loop: a stopped one does not, and is not asked more until it does.
+QCoro::Task<bool> applicationAnswers(QString busName, std::chrono::milliseconds within, CancellationToken cancel);
 
 } // namespace ww

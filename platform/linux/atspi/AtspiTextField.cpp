@@ -562,6 +562,15 @@ std::vector<EmbeddedObject> AtspiTextField::embeddedObjects(TextRange range) con
     return objects;
 }
 
+QCoro::Task<bool> AtspiTextField::whenAnswering(std::chrono::milliseconds within, CancellationToken cancel)
+{
+    // Held by the frame: the field may go while the ping is out.
+    const std::shared_ptr<AtspiAccessible> element = element_;
+    const QString busName = busNameOf(element.get());
+    const bool answered = co_await applicationAnswers(busName, within, std::move(cancel));
+    co_return answered && askAgain();
+}
+
 bool AtspiTextField::askAgain()
 {
     calls_->unresponsive = false;

@@ -16,7 +16,8 @@ namespace ww {
 // of the one field the user is in, and a selection that runs on into the next paragraph cannot be
 // read from the focused one alone.
 // A call that fails after waiting out the timeout marks the application unresponsive: every later
-// call through this object fails at once, so one operation costs at most one timeout.
+// call through this object fails at once, so one operation costs at most one timeout; it is asked
+// again once it answers a ping, waited for off the event loop.
 class AtspiTextField final : public AXTextField {
 public:
     explicit AtspiTextField(std::shared_ptr<AtspiAccessible> element);
@@ -35,6 +36,7 @@ public:
     bool setSelectedTextRange(TextRange range) override;
     std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override;
     bool askAgain() override;
+    QCoro::Task<bool> whenAnswering(std::chrono::milliseconds within, CancellationToken cancel) override;
 
     struct Calls;
 

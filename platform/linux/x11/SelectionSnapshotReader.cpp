@@ -92,9 +92,9 @@ struct Atoms {
 // them: the answer in a property of the window, or announced there (INCR) and handed in pieces.
 class Transfer {
 public:
-    Transfer(xcb_connection_t *c, xcb_atom_t selection, const Atoms &atoms, const SnapshotBounds &bounds,
+    Transfer(xcb_connection_t *c, xcb_atom_t selection, const Atoms &atoms, std::chrono::milliseconds answer,
              Clock::time_point deadline, std::stop_token stop)
-        : c_(c), selection_(selection), atoms_(atoms), bounds_(bounds), deadline_(deadline), stop_(std::move(stop))
+        : c_(c), selection_(selection), atoms_(atoms), answer_(answer), deadline_(deadline), stop_(std::move(stop))
     {
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         window_ = xcb_generate_id(c);
@@ -201,7 +201,7 @@ private:
     template <typename Wanted>
     std::variant<Reply<xcb_generic_event_t>, Failure> awaitEvent(Wanted wanted)
     {
-        const Clock::time_point until = std::min(Clock::now() + bounds_.answer, deadline_);
+        const Clock::time_point until = std::min(Clock::now() + answer_, deadline_);
         for (;;) {
             // An owner quick with each answer still has only the snapshot's time in all.
             if (Clock::now() >= deadline_)
@@ -226,7 +226,7 @@ private:
     xcb_connection_t *c_;
     xcb_atom_t selection_;
     const Atoms &atoms_;
-    const SnapshotBounds &bounds_;
+    std::chrono::milliseconds answer_;
     Clock::time_point deadline_;
     std::stop_token stop_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
@@ -242,7 +242,7 @@ struct Format {
 // for by the name that says its encoding best, as Qt reads it (else by "text/plain" itself); the
 // others keep their own name.
 std::variant<QList<Format>, Failure> formatsOf(xcb_connection_t *c, const QByteArray &offered, const Atoms &atoms,
-                                               const SnapshotBounds &bounds)
+                                               int maxFormats)
 {
     QList<xcb_atom_t> contents;
     for (qsizetype at = 0; at + 4 <= offered.size(); at += 4) {
@@ -252,7 +252,7 @@ std::variant<QList<Format>, Failure> formatsOf(xcb_connection_t *c, const QByteA
         if (atom == XCB_ATOM_NONE || atoms.protocol.contains(atom) || atom == XCB_ATOM_PIXMAP ||
             atom == XCB_ATOM_BITMAP || contents.contains(atom))
             continue;
-        if (contents.size() == bounds.formats)
+        if (contents.size() == maxFormats)
             return Failure::tooMany;
         contents.append(atom);
     }
@@ -296,10 +296,44 @@ QByteArray plainText(QByteArray bytes, xcb_atom_t target, const Atoms &atoms)
     return bytes;
 }
 
+xcb_atom_t selectionAtom(const Atoms &atoms, Selection selection)
+{
+    return selection == Selection::clipboard ? atoms.clipboard : xcb_atom_t{XCB_ATOM_PRIMARY};
+}
+
+// What the owner of a selection offers: its formats; Refused when nobody owns it or it names none.
+using Offer = std::variant<QList<Format>, Refused, Failure>;
+
+Offer offerOf(xcb_connection_t *c, Selection selection, const Atoms &atoms, Transfer &transfer, int maxFormats)
+{
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selectionAtom(atoms, selection)), nullptr), &std::free);
+    if (!owner)
+        return Failure::lost;
+    if (owner->owner == XCB_WINDOW_NONE)
+        return Refused{};
+    const Answer offered = transfer.fetch(atoms.targets, maxTargetsBytes);
+    if (const Failure *failure = std::get_if<Failure>(&offered))
+        return *failure == Failure::tooLarge ? Failure::tooMany : *failure;
+    if (std::holds_alternative<Refused>(offered) || std::get<QByteArray>(offered).isEmpty())
+        return Refused{};
+    std::variant<QList<Format>, Failure> formats = formatsOf(c, std::get<QByteArray>(offered), atoms, maxFormats);
+    if (const Failure *failure = std::get_if<Failure>(&formats))
+        return *failure;
+    return std::move(std::get<QList<Format>>(formats));
+}
+
 std::optional<PasteboardSnapshot> failed(Failure failure)
 {
     qCWarning(snapshotLog).nospace() << "the clipboard is not borrowed: " << describe(failure);
     return std::nullopt;
+}
+
+// What a copy gives where `what` of it could not be read: nothing. The reason goes to the journal, never the words.
+CopiedContents notCopied(Failure failure, const char *what)
+{
+    qCWarning(snapshotLog).nospace() << "the copy's " << what << " is not read: " << describe(failure);
+    return {};
 }
 
 } // namespace
@@ -316,34 +350,22 @@ bool isClipboardContent(const QString &format)
 std::optional<PasteboardSnapshot> readSelectionSnapshot(const QByteArray &displayName, Selection selection,
                                                        const SnapshotBounds &bounds, std::stop_token stop)
 {
-    const Clock::time_point deadline = Clock::now() + bounds.whole;
     const Connection connection{xcb_connect(displayName.constData(), nullptr)};
-    xcb_connection_t *c = connection.handle;
-    if (xcb_connection_has_error(c))
+    if (xcb_connection_has_error(connection.handle))
         return failed(Failure::lost);
-    const Atoms atoms(c);
-    const xcb_atom_t selectionAtom = selection == Selection::clipboard ? atoms.clipboard : xcb_atom_t{XCB_ATOM_PRIMARY};
-    const Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selectionAtom), nullptr), &std::free);
-    if (!owner)
-        return failed(Failure::lost);
-    if (owner->owner == XCB_WINDOW_NONE)
-        return PasteboardSnapshot{};
-
-    Transfer transfer(c, selectionAtom, atoms, bounds, deadline, std::move(stop));
-    const Answer offered = transfer.fetch(atoms.targets, maxTargetsBytes);
-    if (const Failure *failure = std::get_if<Failure>(&offered))
-        return failed(*failure == Failure::tooLarge ? Failure::tooMany : *failure);
-    // An owner that names no format has nothing to put back.
-    if (std::holds_alternative<Refused>(offered) || std::get<QByteArray>(offered).isEmpty())
-        return PasteboardSnapshot{};
-    const std::variant<QList<Format>, Failure> formats = formatsOf(c, std::get<QByteArray>(offered), atoms, bounds);
-    if (const Failure *failure = std::get_if<Failure>(&formats))
+    const Atoms atoms(connection.handle);
+    Transfer transfer(connection.handle, selectionAtom(atoms, selection), atoms, bounds.answer, Clock::now() + bounds.whole,
+                      std::move(stop));
+    const Offer offer = offerOf(connection.handle, selection, atoms, transfer, bounds.formats);
+    if (const Failure *failure = std::get_if<Failure>(&offer))
         return failed(*failure);
+    // An owner that names no format (or none at all) has nothing to put back.
+    if (std::holds_alternative<Refused>(offer))
+        return PasteboardSnapshot{};
 
     QList<PasteboardSnapshot::Entry> entries;
     qsizetype taken = 0;
-    for (const Format &format : std::get<QList<Format>>(formats)) {
+    for (const Format &format : std::get<QList<Format>>(offer)) {
         Answer answer = transfer.fetch(format.target, bounds.bytes - taken);
         if (const Failure *failure = std::get_if<Failure>(&answer))
             return failed(*failure);
@@ -360,28 +382,84 @@ std::optional<PasteboardSnapshot> readSelectionSnapshot(const QByteArray &displa
     return snapshot;
 }
 
+CopiedContents readCopiedContents(const QByteArray &displayName, Selection selection, const CopyBounds &bounds,
+                                  std::stop_token stop)
+{
+    const Connection connection{xcb_connect(displayName.constData(), nullptr)};
+    if (xcb_connection_has_error(connection.handle))
+        return notCopied(Failure::lost, "its text");
+    const Atoms atoms(connection.handle);
+    Transfer transfer(connection.handle, selectionAtom(atoms, selection), atoms, bounds.answer, Clock::now() + bounds.whole,
+                      std::move(stop));
+    const Offer offer = offerOf(connection.handle, selection, atoms, transfer, SnapshotBounds{}.formats);
+    if (const Failure *failure = std::get_if<Failure>(&offer))
+        return notCopied(*failure, "its text");
+    if (std::holds_alternative<Refused>(offer))
+        return {};
+    const QList<Format> &formats = std::get<QList<Format>>(offer);
+    const auto named = [&](QLatin1String name) {
+        const auto found = std::find_if(formats.begin(), formats.end(), [&](const Format &f) { return f.name == name; });
+        return found == formats.end() ? std::nullopt : std::optional(*found);
+    };
+    CopiedContents copied;
+    const std::optional<Format> text = named(QLatin1String("text/plain"));
+    if (!text)
+        return copied;
+    Answer answer = transfer.fetch(text->target, bounds.textBytes);
+    if (const Failure *failure = std::get_if<Failure>(&answer))
+        return notCopied(*failure, "its text");
+    if (std::holds_alternative<Refused>(answer))
+        return copied;
+    copied.text = QString::fromUtf8(plainText(std::move(std::get<QByteArray>(answer)), text->target, atoms));
+    const std::optional<Format> html = named(QLatin1String("text/html"));
+    if (copied.text->isEmpty() || bounds.htmlBytes <= 0 || !html)
+        return copied;
+    answer = transfer.fetch(html->target, bounds.htmlBytes);
+    if (const Failure *failure = std::get_if<Failure>(&answer)) {
+        notCopied(*failure, "its HTML");
+        return copied;
+    }
+    if (QByteArray *bytes = std::get_if<QByteArray>(&answer))
+        copied.html = std::move(*bytes);
+    return copied;
+}
+
 SelectionSnapshotReader::~SelectionSnapshotReader()
 {
     for (Read &read : reads_)
         read.thread.request_stop();
 }
 
-QFuture<std::optional<PasteboardSnapshot>> SelectionSnapshotReader::read(QByteArray displayName, Selection selection,
-                                                                          SnapshotBounds bounds)
+template <typename Result, typename ReadOnThread>
+QFuture<Result> SelectionSnapshotReader::start(ReadOnThread readOnThread)
 {
     std::erase_if(reads_, [](const Read &read) { return read.done->load(); });
-    QPromise<std::optional<PasteboardSnapshot>> promise;
-    QFuture<std::optional<PasteboardSnapshot>> future = promise.future();
+    QPromise<Result> promise;
+    QFuture<Result> future = promise.future();
     promise.start();
     auto done = std::make_shared<std::atomic_bool>(false);
-    std::jthread thread([promise = std::move(promise), displayName = std::move(displayName), selection, bounds,
-                         done](std::stop_token stop) mutable {
-        promise.addResult(readSelectionSnapshot(displayName, selection, bounds, std::move(stop)));
+    std::jthread thread([promise = std::move(promise), readOnThread = std::move(readOnThread), done](std::stop_token stop) mutable {
+        promise.addResult(readOnThread(std::move(stop)));
         promise.finish();
         done->store(true);
     });
     reads_.push_back({std::move(done), std::move(thread)});
     return future;
+}
+
+QFuture<std::optional<PasteboardSnapshot>> SelectionSnapshotReader::read(QByteArray displayName, Selection selection,
+                                                                          SnapshotBounds bounds)
+{
+    return start<std::optional<PasteboardSnapshot>>([displayName = std::move(displayName), selection, bounds](std::stop_token stop) {
+        return readSelectionSnapshot(displayName, selection, bounds, std::move(stop));
+    });
+}
+
+QFuture<CopiedContents> SelectionSnapshotReader::readCopy(QByteArray displayName, Selection selection, CopyBounds bounds)
+{
+    return start<CopiedContents>([displayName = std::move(displayName), selection, bounds](std::stop_token stop) {
+        return readCopiedContents(displayName, selection, bounds, std::move(stop));
+    });
 }
 
 } // namespace ww::x11

@@ -20,6 +20,8 @@ namespace {
 Q_LOGGING_CATEGORY(clipboardLog, "wordwarden.clipboard")
 
 constexpr std::chrono::milliseconds ownerTimeout{500};
+// Far more than a correction takes, whose own bound then says the text is too long.
+constexpr qsizetype maxCopiedTextBytes = qsizetype{16} * 1024 * 1024;
 const QString htmlFormat = QStringLiteral("text/html");
 
 QCoro::Task<std::optional<PasteboardSnapshot>> given(std::optional<PasteboardSnapshot> snapshot)
@@ -27,9 +29,15 @@ QCoro::Task<std::optional<PasteboardSnapshot>> given(std::optional<PasteboardSna
     co_return snapshot;
 }
 
-QCoro::Task<std::optional<PasteboardSnapshot>> awaited(QFuture<std::optional<PasteboardSnapshot>> read)
+template <typename Result>
+QCoro::Task<Result> awaited(QFuture<Result> read)
 {
     co_return co_await read;
+}
+
+QCoro::Task<CopiedContents> givenCopy(CopiedContents copied)
+{
+    co_return copied;
 }
 
 } // namespace
@@ -106,6 +114,21 @@ std::optional<QByteArray> X11Clipboard::readHtml() const
     if (!data || !data->formats().contains(htmlFormat))
         return std::nullopt;
     return data->data(htmlFormat);
+}
+
+QCoro::Task<CopiedContents> X11Clipboard::readCopy(qsizetype htmlBytes) const
+{
+    const QByteArray server = x11::displayName();
+    if (!server.isEmpty() && !ownsIt())
+        return awaited(reader_->readCopy(server, selection(), {.textBytes = maxCopiedTextBytes, .htmlBytes = htmlBytes}));
+    // This process answers itself at once; without an X server the platform's clipboard is all there is.
+    CopiedContents copied{readString(), std::nullopt};
+    if (copied.text && !copied.text->isEmpty() && htmlBytes > 0) {
+        copied.html = readHtml();
+        if (copied.html && copied.html->size() > htmlBytes)
+            copied.html.reset();
+    }
+    return givenCopy(std::move(copied));
 }
 
 void X11Clipboard::writeTransient(const QString &text, const std::optional<QByteArray> &html)

@@ -19,7 +19,7 @@ enum class Selection;
 // The clipboard (or the primary selection) through QClipboard. The change count is raised on every
 // change Qt reports. A snapshot keeps every format another owner offers with its bytes, read off
 // the event loop within its bounds of time, formats and bytes, or is none when one of them could
-// not be read or a bound was passed. An owner that does not answer a read of its text within half
+// not be read or a bound was passed; a copy's text and HTML are read the same way. An owner that does not answer a read of its text within half
 // a second gives no text instead of stalling the event loop; each read asks it again.
 // While this program owns the clipboard it sees which X clients ask for the contents. It is also
 // the clipboard a correction is left on for the user.
@@ -33,6 +33,7 @@ public:
     int changeCount() const override { return changeCount_; }
     std::optional<QString> readString() const override;
     std::optional<QByteArray> readHtml() const override;
+    QCoro::Task<CopiedContents> readCopy(qsizetype htmlBytes) const override;
     using PasteboardAccess::writeTransient;
     void writeTransient(const QString &text, const std::optional<QByteArray> &html) override;
     QCoro::Task<std::optional<PasteboardSnapshot>> snapshot() const override;

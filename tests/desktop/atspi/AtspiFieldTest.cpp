@@ -9,6 +9,8 @@
 #include "platform/linux/x11/X11FrontmostProvider.h"
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/support/fakes/FakeAccessibleFocus.h"
+#include "tests/support/fixtures/EventLoopPauses.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +21,14 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -51,7 +55,8 @@ public:
                                                  std::optional<FocusToken> focus, Replacement newText,
                                                  std::shared_ptr<const PasteboardSnapshot>, CancellationToken) override
     {
-        switch (accessibility_.replaceSelectedText(app, original, source, focus, newText.text)) {
+        const AXReplaceResult result = co_await accessibility_.replaceSelectedText(app, original, source, focus, newText.text);
+        switch (result) {
         case AXReplaceResult::applied:
             co_return ReplaceOutcome::applied;
         case AXReplaceResult::unchanged:
@@ -134,8 +139,8 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
     const qsizetype start = original.indexOf("wrold");
     const QString correction = QStringLiteral("world 🌍 e\u0301");
 
-    ASSERT_EQ(accessibility.replaceSelectedText(app, "wrold", SelectionSource::accessibility,
-                                                FocusToken{field->identity()}, correction),
+    ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText(app, "wrold", SelectionSource::accessibility,
+                                                FocusToken{field->identity()}, correction)),
               AXReplaceResult::applied);
     QString corrected = original;
     corrected.replace(start, 5, correction);
@@ -163,8 +168,8 @@ TEST_P(AtspiFields, EditsBetweenWideCharactersLandWhereTheirWordsAre)
     ASSERT_TRUE(field) << c.name;
     const QString original = target.state(c.field).text;
 
-    ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, selected, SelectionSource::accessibility,
-                                                FocusToken{field->identity()}, correction),
+    ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, selected, SelectionSource::accessibility,
+                                                FocusToken{field->identity()}, correction)),
               AXReplaceResult::applied);
     QString corrected = original;
     corrected.replace(original.indexOf(selected), selected.size(), correction);
@@ -184,8 +189,8 @@ TEST_F(AtspiFieldTest, EachApplicationIsWrittenInItsOwnToolkitsUnits)
         ASSERT_TRUE(field);
         QString corrected = target.state(fieldName).text;
         corrected.replace(corrected.indexOf("wrold"), 5, correction);
-        ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
-                                                    FocusToken{field->identity()}, correction),
+        ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    FocusToken{field->identity()}, correction)),
                   AXReplaceResult::applied);
         EXPECT_EQ(target.state(fieldName).text, corrected);
     }
@@ -214,8 +219,8 @@ TEST_F(AtspiFieldTest, ReadOnlyFieldsAnswerNotSettableAndAreNotWritten)
         const std::shared_ptr<AXTextField> field = focus(target, c.field, singleLine, "wrold");
         ASSERT_TRUE(field) << c.field;
         EXPECT_EQ(field->isSelectedTextSettable(), false);
-        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
-                                                    std::nullopt, "world"),
+        EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "world")),
                   AXReplaceResult::unsupported);
         EXPECT_EQ(target.state(c.field).text, singleLine);
     }
@@ -234,8 +239,8 @@ TEST_F(AtspiFieldTest, AFieldThatRefusesTheInsertKeepsTheUsersTextAndSelection)
         TextTarget target(c.target.toolkit);
         ASSERT_TRUE(focus(target, c.target.field, singleLine, "wrold")) << c.target.field;
         const TextTarget::State before = target.state(c.target.field);
-        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
-                                                    std::nullopt, "a much longer correction"),
+        EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "a much longer correction")),
                   c.result)
             << c.target.field;
         const TextTarget::State after = target.state(c.target.field);
@@ -259,8 +264,8 @@ TEST_F(AtspiFieldTest, AStoppedTargetCostsAtMostTheTimeoutPerCallAndIsNotWritten
         EXPECT_LT(timer.restart(), limit) << c.field;
         EXPECT_FALSE(field->value()) << c.field; // the same field: answered at once
         EXPECT_LT(timer.restart(), 100) << c.field;
-        EXPECT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
-                                                    std::nullopt, "world"),
+        EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility,
+                                                    std::nullopt, "world")),
                   AXReplaceResult::unsupported)
             << c.field;
         EXPECT_LT(timer.restart(), limit) << c.field;
@@ -284,8 +289,8 @@ TEST_F(AtspiFieldTest, AFieldThatVanishedAnswersNothing)
     EXPECT_NE(field->insertText(0, "x"), EditStatus::done);
     test::FakeAccessibleFocus vanished(field);
     SystemAccessibility stale(vanished, electronApps);
-    EXPECT_EQ(stale.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility, std::nullopt,
-                                        "world"),
+    EXPECT_EQ(runToCompletion(stale.replaceSelectedText({QString(), target.pid()}, "wrold", SelectionSource::accessibility, std::nullopt,
+                                        "world")),
               AXReplaceResult::unsupported);
 }
 
@@ -402,6 +407,10 @@ public:
     bool setSelectedTextRange(TextRange range) override { return field_->setSelectedTextRange(range); }
     std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override { return field_->embeddedObjects(range); }
     bool askAgain() override { return field_->askAgain(); }
+    QCoro::Task<bool> whenAnswering(std::chrono::milliseconds within, CancellationToken cancel) override
+    {
+        co_return co_await field_->whenAnswering(within, std::move(cancel));
+    }
 
 private:
     void edited()
@@ -419,7 +428,8 @@ struct StoppedWrite {
     AXReplaceResult result;
     int edits;
 };
-StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std::function<void()> beforeEdit)
+StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std::function<void()> beforeEdit,
+                           CancellationToken cancel = {})
 {
     // The tracker's focused field, wrapped to stop before each edit.
     struct StoppingFocus final : test::FakeAccessibleFocus {
@@ -438,8 +448,8 @@ StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std
     } focus(tracker, std::move(beforeEdit));
     const ElectronInstallations electronApps;
     SystemAccessibility accessibility(focus, electronApps);
-    const AXReplaceResult result = accessibility.replaceSelectedText({QString(), target.pid()}, typos,
-                                                                     SelectionSource::accessibility, std::nullopt, fixedTypos);
+    const AXReplaceResult result = runToCompletion(accessibility.replaceSelectedText(
+        {QString(), target.pid()}, typos, SelectionSource::accessibility, std::nullopt, fixedTypos, std::move(cancel)));
     return {result, focus.stopping ? focus.stopping->edits : 0};
 }
 
@@ -462,12 +472,15 @@ TEST_F(AtspiFieldTest, ATargetStoppedBeforeEachEditIsWrittenWholeOnceItRunsAgain
 // A target stopped for good at the first edit is waited for once, not once for each read the write
 // still has to make: the write ends in about 5 s (18 s before), saying it could not
 // restore the text, and what the target makes of the edits once it runs again shows whole words.
+// Past the edit's own call the program waits for it off the event loop (it stood still the whole
+// 5 s before).
 TEST_F(AtspiFieldTest, ATargetStoppedForGoodEndsTheWriteInSeconds)
 {
     for (const NamedField &c : {NamedField{Toolkit::qt, "text"}, NamedField{Toolkit::gtk, "view"}}) {
         TextTarget target(c.toolkit);
         ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.field;
         Stopper stopper(target.pid());
+        std::optional<test::EventLoopPauses> pauses(std::in_place);
         QElapsedTimer timer;
         timer.start();
         const StoppedWrite write = writeWithStops(tracker, target, [&, stopped = false]() mutable {
@@ -475,9 +488,54 @@ TEST_F(AtspiFieldTest, ATargetStoppedForGoodEndsTheWriteInSeconds)
                 ::kill(target.pid(), SIGSTOP);
         });
         const qint64 elapsed = timer.elapsed();
+        const qint64 longestPauseMs = pauses->longestMs();
+        const qint64 stalledMs = pauses->stalledMs();
+        pauses.reset();
         stopper.finish();
+        std::printf("%s stopped for good: the write ended after %lld ms, the event loop stood still %lld ms of it, "
+                    "%lld ms at the longest\n",
+                    c.field, static_cast<long long>(elapsed), static_cast<long long>(stalledMs),
+                    static_cast<long long>(longestPauseMs));
         EXPECT_EQ(write.result, AXReplaceResult::notRestored) << c.field;
         EXPECT_LT(elapsed, 12000) << c.field;
+        // The edit's own call waits out its timeout; then the program waits for the target off the loop.
+        EXPECT_LT(stalledMs, 2 * accessibilityCallTimeout.count() + setupWaitMs(500)) << c.field;
+        const QString after = target.state(c.field).text;
+        EXPECT_TRUE(showsWholeWords(after, typos, fixedTypos)) << c.field << ": " << after.toStdString();
+    }
+}
+
+// A cancel (the program's end) while the write waits for a target stopped for good ends its waits at
+// once: the write ends within the call that was waiting when it came (about 5 s before, the wait
+// asleep on the event loop), saying it could not restore the text.
+TEST_F(AtspiFieldTest, ACancelEndsTheWritesWaitForAStoppedTargetAtOnce)
+{
+    for (const NamedField &c : {NamedField{Toolkit::qt, "text"}, NamedField{Toolkit::gtk, "view"}}) {
+        TextTarget target(c.toolkit);
+        ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.field;
+        Stopper stopper(target.pid());
+        CancellationSource cancel;
+        QTimer cancelSoon;
+        cancelSoon.setSingleShot(true);
+        QObject::connect(&cancelSoon, &QTimer::timeout, [&cancel] { cancel.cancel(); });
+        QElapsedTimer sinceStopped;
+        const StoppedWrite write = writeWithStops(
+            tracker, target,
+            [&, stopped = false]() mutable {
+                if (std::exchange(stopped, true))
+                    return;
+                ::kill(target.pid(), SIGSTOP);
+                sinceStopped.start();
+                cancelSoon.start(100);
+            },
+            cancel.token());
+        const qint64 elapsed = sinceStopped.elapsed();
+        stopper.finish();
+        std::printf("%s stopped for good, cancelled 100 ms later: the write ended %lld ms after the stop\n", c.field,
+                    static_cast<long long>(elapsed));
+        EXPECT_EQ(write.result, AXReplaceResult::notRestored) << c.field;
+        // The edit's own call waits out its timeout; the cancel comes in the pause after it.
+        EXPECT_LT(elapsed, 2 * accessibilityCallTimeout.count() + setupWaitMs(500)) << c.field;
         const QString after = target.state(c.field).text;
         EXPECT_TRUE(showsWholeWords(after, typos, fixedTypos)) << c.field << ": " << after.toStdString();
     }
@@ -527,8 +585,8 @@ TEST_P(ToolkitUndo, StepsBackThroughWholeWordsToTheOriginal)
     const UndoCase &c = GetParam();
     TextTarget target(c.toolkit);
     ASSERT_TRUE(focus(target, c.field, typos, typos)) << c.name;
-    ASSERT_EQ(accessibility.replaceSelectedText({QString(), target.pid()}, typos, SelectionSource::accessibility,
-                                                std::nullopt, fixedTypos),
+    ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText({QString(), target.pid()}, typos, SelectionSource::accessibility,
+                                                std::nullopt, fixedTypos)),
               AXReplaceResult::applied);
     ASSERT_EQ(target.state(c.field).text, fixedTypos);
     QStringList steps;

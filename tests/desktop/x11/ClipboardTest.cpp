@@ -329,5 +329,85 @@ TEST(ClipboardTest, AFormatInPiecesIsReadWholeOffTheEventLoop)
     EXPECT_LT(longestPauseMs, setupWaitMs(250)) << "the program went on meanwhile";
 }
 
+// After a copy its text and then its HTML are read from the owner off the event loop, each within a
+// bound of time and the HTML within its bytes: an owner that stalls, answers each format late, stops
+// handing its HTML over or hands over far too much gives what came in time, the program going on
+// meanwhile and its memory no more than the bound.
+TEST(ClipboardTest, ACopysTextAndHtmlAreReadWithinTheirBoundsWhileTheProgramGoesOn)
+{
+    constexpr qsizetype htmlBound = qsizetype{2} * 1024 * 1024;
+    const QString text = QStringLiteral("Ein Büro für 😀 ünd Öl");
+    const QByteArray html = QStringLiteral("<b>Büro</b> für 😀").toUtf8();
+    const struct {
+        const char *owner;
+        QStringList mode;
+        bool textRead;
+        bool htmlRead;
+    } cases[] = {
+        {"answers at once", {"prompt"}, true, true},
+        {"answers each format after 300 ms", {"slow", "300"}, true, true},
+        {"stalls after naming its formats", {"stall"}, false, false},
+        {"answers each format after 4 s", {"slow", "4000"}, false, false},
+        {"stops its HTML after two pieces", {"html-stops"}, true, false},
+        {"hands 50 MiB of HTML", {"html-huge", "50"}, true, false},
+    };
+    constexpr qint64 mib = 1024 * 1024;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.owner);
+        X11Clipboard clipboard;
+        handleServerEventsSoFar(); // the last owner's end is no change of this one
+        const int before = clipboard.changeCount();
+        TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                            QStringList{QStringLiteral("own-copy"), text, QString::fromUtf8(html)} + c.mode);
+        ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, setupWaitMs(5000)));
+
+        // A busy machine may keep a prompt owner from answering in time: it is asked again.
+        CopiedContents copied;
+        qint64 tookMs = 0;
+        qint64 longestPauseMs = 0;
+        qint64 grewMib = 0;
+        for (int asked = 0; asked < (c.textRead ? 5 : 1) && (asked == 0 || !copied.text); ++asked) {
+            resetResidentPeak();
+            const qint64 residentBefore = residentBytes();
+            const EventLoopPauses pauses;
+            QElapsedTimer took;
+            took.start();
+            copied = runToCompletion(clipboard.readCopy(htmlBound));
+            tookMs = took.elapsed();
+            longestPauseMs = pauses.longestMs();
+            grewMib = std::max(grewMib, (residentPeakBytes() - residentBefore) / mib);
+        }
+        std::printf("an owner that %s: read after %lld ms, the event loop's longest pause %lld ms, "
+                    "memory at most %lld MiB more\n",
+                    c.owner, static_cast<long long>(tookMs), static_cast<long long>(longestPauseMs),
+                    static_cast<long long>(grewMib));
+        EXPECT_EQ(copied.text, c.textRead ? std::optional(text) : std::nullopt);
+        EXPECT_EQ(copied.html, c.htmlRead ? std::optional(html) : std::nullopt);
+        EXPECT_LT(tookMs, 3000 + setupWaitMs(500)) << "three seconds for the text and the HTML";
+        EXPECT_LT(longestPauseMs, setupWaitMs(250)) << "the program went on meanwhile";
+        EXPECT_LT(grewMib, 20) << "no more of the HTML is taken than its bound of 2 MiB";
+        EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard()) << "the owner keeps its clipboard";
+    }
+}
+
+// Without HTML asked for, the text alone is read.
+TEST(ClipboardTest, ACopysTextIsReadAloneWhenNoHtmlIsAskedFor)
+{
+    X11Clipboard clipboard;
+    handleServerEventsSoFar();
+    const int before = clipboard.changeCount();
+    TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER),
+                        {QStringLiteral("own-copy"), QStringLiteral("plain words"), QStringLiteral("<i>plain</i> words"),
+                         QStringLiteral("prompt")});
+    ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, setupWaitMs(5000)));
+    CopiedContents copied = runToCompletion(clipboard.readCopy(0));
+    for (int asked = 1; !copied.text && asked < 5; ++asked)
+        copied = runToCompletion(clipboard.readCopy(0));
+    EXPECT_EQ(copied.text, QStringLiteral("plain words"));
+    EXPECT_EQ(copied.html, std::nullopt);
+}
+
 } // namespace
 } // namespace ww::test

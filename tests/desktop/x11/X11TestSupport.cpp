@@ -239,19 +239,6 @@ LeftoverWorkEnds::~LeftoverWorkEnds()
         QCoreApplication::processEvents();
 }
 
-EventLoopPauses::EventLoopPauses()
-{
-    ticks_.setInterval(20);
-    QObject::connect(&ticks_, &QTimer::timeout, [this] { longestMs_ = std::max(longestMs_, sinceTick_.restart()); });
-    sinceTick_.start();
-    ticks_.start();
-}
-
-qint64 EventLoopPauses::longestMs() const
-{
-    return std::max(longestMs_, sinceTick_.elapsed());
-}
-
 namespace {
 
 // A line "<field> <n> kB" of /proc/self/status, in bytes.

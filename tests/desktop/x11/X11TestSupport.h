@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/fixtures/EventLoopPauses.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -98,19 +100,6 @@ private:
 using Formats = std::map<QString, QString>;
 QString fingerprint(const QByteArray &bytes);
 Formats formatsSeenByAnotherApplication();
-
-// The longest pause of this thread's event loop while it lives: the lateness of a timer that fires
-// every 20 ms, a pause still going on included.
-class EventLoopPauses {
-public:
-    EventLoopPauses();
-    qint64 longestMs() const;
-
-private:
-    QElapsedTimer sinceTick_;
-    qint64 longestMs_ = 0;
-    QTimer ticks_;
-};
 
 // Declared before the objects it outlives: what they left running (a watch on the clipboard after
 // a copy), cancelled as they went, ends on a few turns of the event loop once they are gone, not as

@@ -1,11 +1,15 @@
 #include "app/hotkey/accessibility/Accessibility.h"
+#include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/FakeAccessibleFocus.h"
 #include "tests/support/fakes/FakeTextField.h"
 #include "tests/support/fakes/RecordingHotkeyLogger.h"
+#include "tests/support/fixtures/EventLoopPauses.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -105,7 +109,7 @@ TEST_P(ReplaceSelectedText, WritesOnlyWhenItCanVerifyAndNeverLosesTheUsersText)
     if (c.otherFocus)
         token->element.path += QStringLiteral("/other");
 
-    const AXReplaceResult result = accessibility.replaceSelectedText(app, c.expected, c.source, token, c.newText);
+    const AXReplaceResult result = runToCompletion(accessibility.replaceSelectedText(app, c.expected, c.source, token, c.newText));
 
     EXPECT_EQ(result, c.result) << c.name << "; edits: " << field->edits.join(", ").toStdString();
     EXPECT_EQ(field->text, c.textAfter.isEmpty() ? before : c.textAfter) << c.name;
@@ -257,14 +261,14 @@ TEST(ReplaceSelectedText, SaysWhichCheckRefusedTheWrite)
         const FixedElectronApps electron;
         auto journal = std::make_shared<ww::test::RecordingHotkeyLogger>();
         SystemAccessibility accessibility(focus, electron, journal);
-        accessibility.replaceSelectedText({"editor", 300}, c.expected, c.source, std::nullopt, "world");
+        runToCompletion(accessibility.replaceSelectedText({"editor", 300}, c.expected, c.source, std::nullopt, "world"));
         EXPECT_EQ(refusalsIn(*journal), c.refusal ? QList{*c.refusal} : QList<InPlaceRefusal>{}) << c.name;
     }
     FakeAccessibleFocus noFocus;
     const FixedElectronApps electron;
     auto journal = std::make_shared<ww::test::RecordingHotkeyLogger>();
     SystemAccessibility withoutField(noFocus, electron, journal);
-    withoutField.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b");
+    runToCompletion(withoutField.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b"));
     EXPECT_EQ(refusalsIn(*journal), QList{InPlaceRefusal::noField});
 }
 
@@ -273,7 +277,7 @@ TEST(ReplaceSelectedTextWithoutField, IsUnsupported)
     FakeAccessibleFocus noFocus;
     const FixedElectronApps electron;
     SystemAccessibility accessibility(noFocus, electron);
-    EXPECT_EQ(accessibility.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b"),
+    EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({"editor", 300}, "a", SelectionSource::accessibility, std::nullopt, "b")),
               AXReplaceResult::unsupported);
 }
 
@@ -290,11 +294,42 @@ TEST(ReplaceSelectedTextOfAStoppedField, EndsAfterOneBoundOfSilence)
     SystemAccessibility accessibility(focus, electron);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility,
-                                                FocusToken{field->id}, "world"),
+    EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility,
+                                                FocusToken{field->id}, "world")),
               AXReplaceResult::notRestored);
     EXPECT_GE(timer.elapsed(), 4000) << "the target is given its time to answer";
     EXPECT_LT(timer.elapsed(), 8000) << "and given it once";
+}
+
+// The write waits for a stopped target on the event loop, which goes on meanwhile; a cancel ends
+// its waits at once, and what is left is asked once each: it says it could not restore the text.
+TEST(ReplaceSelectedTextOfAStoppedField, WaitsOnTheEventLoopAndEndsAtOnceOnACancel)
+{
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "waited out");
+        auto field = std::make_shared<FakeTextField>(before, TextRange{6, 5});
+        field->stallsAfterEdit = std::numeric_limits<int>::max();
+        FakeAccessibleFocus focus(field, 300);
+        focus.focusedPid = 300;
+        const FixedElectronApps electron;
+        SystemAccessibility accessibility(focus, electron);
+        CancellationSource cancel;
+        constexpr int cancelAfterMs = 300;
+        if (cancelled)
+            QTimer::singleShot(cancelAfterMs, [&cancel] { cancel.cancel(); });
+        const test::EventLoopPauses pauses;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(runToCompletion(accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility,
+                                                                    FocusToken{field->id}, "world", cancel.token())),
+                  AXReplaceResult::notRestored);
+        const qint64 elapsed = timer.elapsed();
+        EXPECT_LT(pauses.longestMs(), test::setupWaitMs(250)) << "the event loop went on while the write waited";
+        if (cancelled)
+            EXPECT_LT(elapsed, cancelAfterMs + test::setupWaitMs(500)) << "the cancel ended the waits at once";
+        else
+            EXPECT_GE(elapsed, 4000);
+    }
 }
 
 TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
@@ -312,7 +347,7 @@ TEST(ReplaceSelectedTextNotApplied, PutsTheSelectionBack)
         focus.focusedPid = 300;
         const FixedElectronApps electron;
         SystemAccessibility accessibility(focus, electron);
-        accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility, std::nullopt, "world");
+        runToCompletion(accessibility.replaceSelectedText({"editor", 300}, "wrold", SelectionSource::accessibility, std::nullopt, "world"));
         EXPECT_EQ(field->text, before) << field->edits.join(", ").toStdString();
         EXPECT_EQ(field->selection, (TextRange{6, 5})) << field->edits.join(", ").toStdString();
     }
@@ -357,8 +392,8 @@ TEST_P(WordLevelWrite, WritesOnlyTheChangedWordsAndLeavesLinksAndImagesInPlace)
     const FixedElectronApps electron;
     SystemAccessibility accessibility(focus, electron);
 
-    const AXReplaceResult result = accessibility.replaceSelectedText({"editor", 300}, c.expected,
-                                                                     SelectionSource::clipboardFallback, std::nullopt, c.newText);
+    const AXReplaceResult result = runToCompletion(accessibility.replaceSelectedText({"editor", 300}, c.expected,
+                                                                     SelectionSource::clipboardFallback, std::nullopt, c.newText));
 
     EXPECT_EQ(result, c.result) << c.name << "; edits: " << field->edits.join(", ").toStdString();
     EXPECT_EQ(field->text, c.textAfter.isEmpty() ? c.text : c.textAfter) << c.name;
@@ -429,8 +464,8 @@ TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBa
     SystemAccessibility accessibility(focus, electron);
     const TargetApp app{"editor", 300};
 
-    ASSERT_EQ(accessibility.replaceSelectedText(app, rich.first(34), SelectionSource::accessibility, std::nullopt,
-                                                richCorrected),
+    ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText(app, rich.first(34), SelectionSource::accessibility, std::nullopt,
+                                                richCorrected)),
               AXReplaceResult::applied);
     // The last change first, a letter added alone, a word replaced as a whole.
     EXPECT_EQ(field->edits, (QStringList{"select 27+0", "insert 27:l", "insert 14:he t", "delete 16+4", "select 0+35"}));
@@ -440,8 +475,8 @@ TEST(WordLevelWriteOfStyles, KeepsEveryStyleAndTheUndoPutsTheSameTextAndStylesBa
 
     // The undo selects the correction again and writes the original over it.
     ASSERT_TRUE(field->setSelectedTextRange({0, richCorrected.size()}));
-    ASSERT_EQ(accessibility.replaceSelectedText(app, richCorrected, SelectionSource::accessibility, std::nullopt,
-                                                rich.first(34)),
+    ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText(app, richCorrected, SelectionSource::accessibility, std::nullopt,
+                                                rich.first(34))),
               AXReplaceResult::applied);
     EXPECT_EQ((Styled{field->text, field->styles}), (Styled{rich, richStyles}));
 }
@@ -472,8 +507,8 @@ TEST(WordLevelWriteSteps, EveryStateTheFieldPassesThroughShowsWholeWords)
         focus.focusedPid = 300;
         const FixedElectronApps electron;
         SystemAccessibility accessibility(focus, electron);
-        ASSERT_EQ(accessibility.replaceSelectedText({"editor", 300}, c.before, SelectionSource::accessibility,
-                                                    std::nullopt, c.after),
+        ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText({"editor", 300}, c.before, SelectionSource::accessibility,
+                                                    std::nullopt, c.after)),
                   AXReplaceResult::applied)
             << c.before.toStdString();
         EXPECT_EQ(field->text, c.after);
@@ -510,14 +545,14 @@ TEST(WordLevelUndo, PutsALinksWordsBackWhenTheSelectionStillReadsAsTheCorrection
         const FixedElectronApps electron;
         SystemAccessibility accessibility(focus, electron);
         const TargetApp app{"editor", 300};
-        ASSERT_EQ(accessibility.replaceSelectedText(app, original, SelectionSource::clipboardFallback, std::nullopt, fixed),
+        ASSERT_EQ(runToCompletion(accessibility.replaceSelectedText(app, original, SelectionSource::clipboardFallback, std::nullopt, fixed)),
                   AXReplaceResult::applied);
         ASSERT_EQ(field->selection, (TextRange{0, 24})) << "the corrected text stays selected";
         if (c.change)
             c.change(*field, *link);
 
         const AXReplaceResult undone
-            = accessibility.replaceSelectedText(app, fixed, SelectionSource::accessibility, std::nullopt, original);
+            = runToCompletion(accessibility.replaceSelectedText(app, fixed, SelectionSource::accessibility, std::nullopt, original));
 
         EXPECT_EQ(undone, c.result) << c.name;
         EXPECT_EQ(field->text, c.result == AXReplaceResult::applied ? visit : QStringLiteral("Please visit \uFFFC tomorrow. Stays."))

@@ -361,22 +361,27 @@ TEST(HotkeyCoordinator, ASecondEntryIsTurnedAwayWithoutTouchingTheUndo)
     EXPECT_EQ(w.states().back(), doneState(DoneKind::replaced, 1235, 1));
 }
 
+// A failed undo cannot be tried again: the original waits on the clipboard, as the card says.
 TEST(HotkeyCoordinator, UndoShowsHowTheRestoreEndedAndNothingOnceTheIndicatorClosed)
 {
+    const std::vector<QString> onClipboard{QStringLiteral("  Teh cat sat.\n")};
     const struct {
         const char *name;
         std::function<void(CoordinatorWorld &)> arrange;
         IndicatorState shown;
+        std::vector<QString> clipboard;
     } cases[] = {
         {"restored", [](CoordinatorWorld &w) { w.paste->answers.push_back(ReplaceOutcome::applied); },
-         doneState(DoneKind::restored, 0, 0)},
+         doneState(DoneKind::restored, 0, 0), {}},
         {"unavailable", [](CoordinatorWorld &w) { w.field->text = QStringLiteral("Note: typed over"); },
-         failedState(englishStrings().undoUnavailable)},
+         failedState(englishStrings().undoUnavailable), {}},
         {"failed", [](CoordinatorWorld &w) { w.paste->answers.push_back(ReplaceOutcome::unverified); },
-         failedState(englishStrings().undoFailed)},
+         failedState(englishStrings().undoFailed), onClipboard},
+        {"not brought back", [](CoordinatorWorld &w) { w.paste->answers.push_back(ReplaceOutcome::notRestored); },
+         failedState(englishStrings().undoFailed), onClipboard},
         {"nothing reaches the field",
          [](CoordinatorWorld &w) { w.paste->answers.push_back(ReplaceOutcome::notWritten); },
-         failedState(englishStrings().undoFailed)},
+         failedState(englishStrings().undoFailed), onClipboard},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,6 +393,7 @@ TEST(HotkeyCoordinator, UndoShowsHowTheRestoreEndedAndNothingOnceTheIndicatorClo
         c.arrange(w);
         runToCompletion(w.coordinator->undoLastCorrection());
         EXPECT_EQ(w.states(), std::vector<IndicatorState>{c.shown});
+        EXPECT_EQ(w.clipboard->written, c.clipboard);
         EXPECT_EQ(w.indicator->shown.at(0).style, IndicatorStyle::card);
         EXPECT_TRUE(w.logger->events.empty());
         EXPECT_TRUE(w.sound->played.empty());

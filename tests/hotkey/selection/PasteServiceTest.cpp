@@ -632,6 +632,25 @@ TEST(PasteServiceTest, AGivenSnapshotIsWhatIsPutBack)
     EXPECT_EQ(f.pasteboard->contents, earlier);
 }
 
+// A cancel while the target has not asked for the pasted text ends the wait at once, as the
+// program's end does: the user's clipboard is back, the field untouched. A target that asked keeps
+// its paste, which runs to its end.
+TEST(PasteServiceTest, ACancelBeforeTheTargetAskedEndsTheTakeWaitAtOnce)
+{
+    PasteFixture f;
+    f.accessibility->manual = true;
+    f.takesAfterMs = -1;
+    f.sleeper->onSleep = [&f](int now) {
+        if (now == 100)
+            f.cancel.cancel();
+    };
+    EXPECT_EQ(f.replace(correction), "cancelled");
+    EXPECT_EQ(f.pasteboard->contents, userClipboard);
+    EXPECT_EQ(f.accessibility->field->text, untouched);
+    EXPECT_EQ(f.slept(), 100) << "seen at the next poll";
+    EXPECT_EQ(f.loans->heldCount(), 0);
+}
+
 // The program ends while the correction is on the clipboard for a target that has not taken it:
 // the user's clipboard is back at once and the write ends as cancelled within a poll, the field
 // untouched; a target that took the text by then keeps what it pasted.

@@ -25,17 +25,18 @@ public:
         return field;
     }
     std::optional<std::int32_t> focusedApplicationPID() const override { return focusedPid; }
-    AXReplaceResult replaceSelectedText(const TargetApp &app, const QString &expectedSelection, SelectionSource source,
-                                        const std::optional<FocusToken> &focus, const QString &newText) override
+    QCoro::Task<AXReplaceResult> replaceSelectedText(TargetApp app, QString expectedSelection, SelectionSource source,
+                                                     std::optional<FocusToken> focus, QString newText,
+                                                     CancellationToken cancel = {}) override
     {
         ++replaceCalls;
         if (inPlace)
-            return *inPlace;
+            co_return *inPlace;
         FakeAccessibleFocus fieldFocus(field);
         fieldFocus.focusedPid = focusedPid;
         const FixedElectronApps electron;
         SystemAccessibility real(fieldFocus, electron);
-        return real.replaceSelectedText(app, expectedSelection, source, focus, newText);
+        co_return co_await real.replaceSelectedText(app, expectedSelection, source, focus, newText, cancel);
     }
     bool needsManualAccessibility(const QString &, std::int32_t) const override { return manual; }
     bool selectionDiffers(const std::optional<QString> &current, const QString &expected,

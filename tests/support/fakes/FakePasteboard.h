@@ -43,6 +43,15 @@ public:
         }
         return std::nullopt;
     }
+    QCoro::Task<CopiedContents> readCopy(qsizetype htmlBytes) const override
+    {
+        CopiedContents copied{readString(), std::nullopt};
+        if (copied.text && !copied.text->isEmpty() && htmlBytes > 0)
+            copied.html = readHtml();
+        if (copied.html && copied.html->size() > htmlBytes)
+            copied.html.reset();
+        co_return copied;
+    }
     using PasteboardAccess::writeTransient;
     void writeTransient(const QString &text, const std::optional<QByteArray> &html) override
     {

@@ -7,6 +7,10 @@
 //     announcing only ANNOUNCED_MIB MiB; prints "owned"
 //   own-partly TEXT FORMAT refuse|empty|silent: offers the text and FORMAT, and answers each request
 //     for FORMAT by refusing it, with no bytes, or never; prints "owned"
+//   own-copy TEXT HTML MODE [N]: offers the text and the HTML as a copy leaves them, answering as MODE
+//     says: "prompt" at once; "stall" its list of formats at once and nothing else; "slow" each format
+//     N ms late; "html-stops" the text at once and the HTML in pieces (INCR) that stop after two;
+//     "html-huge" the text at once and N MiB of HTML in pieces; prints "owned"
 //   dump: prints "format:<type> <size> <sha1>" for every format on the clipboard, then "end"
 //   flood N: asks the clipboard's owner for its text N times at once, without waiting between the
 //     requests, then prints "answered A refused R" once every request has had its answer, or after
@@ -215,29 +219,60 @@ int takeAs(std::uint32_t pid)
     return 0;
 }
 
-// Owns the clipboard on a bare connection with one format of `bytes` bytes that goes in pieces of
-// 256 KiB, each once the requestor took the last; the first announcement says `announced` bytes,
-// which the protocol makes a lower bound only.
-int ownStream(qint64 bytes, quint32 announced)
+// A format handed to one requestor in pieces (INCR) of 256 KiB, each once the requestor took the
+// last; the announcement says `announced` bytes, which the protocol makes a lower bound only.
+class PiecesTransfer {
+public:
+    PiecesTransfer(xcb_atom_t format, qint64 bytes, qint64 piecesBeforeStop) : format_(format), bytes_(bytes), stopAfter_(piecesBeforeStop) {}
+
+    void start(xcb_connection_t *c, const xcb_selection_request_event_t &request, xcb_atom_t incr, std::uint32_t announced)
+    {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, incr, 32, 1, &announced);
+        requestor_ = request.requestor;
+        property_ = request.property;
+        sent_ = 0;
+        pieces_ = 0;
+    }
+
+    // The next piece once the requestor took the last; the piece of no bytes ends the transfer. A
+    // transfer that stops after some pieces sends none after them.
+    void onPropertyNotify(xcb_connection_t *c, const xcb_property_notify_event_t &change)
+    {
+        if (change.state != XCB_PROPERTY_DELETE || change.window != requestor_ || change.atom != property_ ||
+            pieces_ == stopAfter_)
+            return;
+        const auto size = static_cast<std::uint32_t>(std::min<qint64>(piece_.size(), bytes_ - sent_));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor_, property_, format_, 8, size, piece_.data());
+        sent_ += size;
+        ++pieces_;
+        if (size == 0)
+            requestor_ = XCB_WINDOW_NONE;
+    }
+
+private:
+    const std::vector<char> piece_ = std::vector<char>(256 * 1024, 'w');
+    xcb_atom_t format_;
+    qint64 bytes_;
+    qint64 stopAfter_; // -1: never
+    xcb_window_t requestor_ = XCB_WINDOW_NONE;
+    xcb_atom_t property_ = XCB_ATOM_NONE;
+    qint64 sent_ = 0;
+    qint64 pieces_ = 0;
+};
+
+// Owns the clipboard on a bare connection from a hidden window and prints "owned", then hands each
+// request to `answer` (true: the answer is sent as it was prepared) and each property change to
+// `changed`, until another owner takes the clipboard.
+template <typename Answer, typename Changed>
+int ownOnBareConnection(xcb_connection_t *c, Answer answer, Changed changed)
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c))
-        return 2;
     const xcb_window_t window = hiddenWindow(c);
-    const xcb_atom_t clipboard = internAtom(c, "CLIPBOARD");
-    const xcb_atom_t targets = internAtom(c, "TARGETS");
-    const xcb_atom_t incr = internAtom(c, "INCR");
-    const xcb_atom_t format = internAtom(c, "application/x-wordwarden-stream");
-    if (!takeSelection(c, window, clipboard))
+    if (!takeSelection(c, window, internAtom(c, "CLIPBOARD")))
         return 2;
     std::printf("owned\n");
     std::fflush(stdout);
-    const std::vector<char> piece(256 * 1024, 'w');
-    struct Transfer {
-        xcb_window_t requestor = XCB_WINDOW_NONE;
-        xcb_atom_t property = XCB_ATOM_NONE;
-        qint64 sent = 0;
-    } transfer;
     while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
         const int type = event->response_type & ~0x80;
         if (type == XCB_SELECTION_CLEAR) {
@@ -247,35 +282,83 @@ int ownStream(qint64 bytes, quint32 announced)
         if (type == XCB_SELECTION_REQUEST) {
             const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
             xcb_selection_notify_event_t notify = answerTo(*request, request->property);
-            if (request->target == targets) {
-                const xcb_atom_t offered[] = {targets, format};
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, XCB_ATOM_ATOM, 32, 2, offered);
-            } else if (request->target == format) {
-                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                xcb_change_window_attributes(c, request->requestor, XCB_CW_EVENT_MASK, &mask);
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, incr, 32, 1, &announced);
-                transfer = {request->requestor, request->property, 0};
-            } else {
-                notify.property = XCB_ATOM_NONE;
-            }
-            xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
+            if (answer(*request, notify))
+                xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
         } else if (type == XCB_PROPERTY_NOTIFY) {
-            const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            if (change->state == XCB_PROPERTY_DELETE && change->window == transfer.requestor &&
-                change->atom == transfer.property) {
-                // The piece of no bytes ends the transfer.
-                const auto size = static_cast<std::uint32_t>(std::min<qint64>(piece.size(), bytes - transfer.sent));
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, format, 8, size, piece.data());
-                transfer.sent += size;
-                if (size == 0)
-                    transfer = {};
-            }
+            changed(*reinterpret_cast<const xcb_property_notify_event_t *>(event));
         }
         std::free(event);
         xcb_flush(c);
     }
     xcb_disconnect(c);
     return 0;
+}
+
+// Offers one format of `bytes` bytes, handed in pieces while announcing `announced`.
+int ownStream(qint64 bytes, quint32 announced)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 2;
+    const xcb_atom_t targets = internAtom(c, "TARGETS");
+    const xcb_atom_t incr = internAtom(c, "INCR");
+    const xcb_atom_t format = internAtom(c, "application/x-wordwarden-stream");
+    PiecesTransfer transfer(format, bytes, -1);
+    return ownOnBareConnection(
+        c,
+        [&](const xcb_selection_request_event_t &request, xcb_selection_notify_event_t &notify) {
+            if (request.target == targets) {
+                const xcb_atom_t offered[] = {targets, format};
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32, 2, offered);
+            } else if (request.target == format) {
+                transfer.start(c, request, incr, announced);
+            } else {
+                notify.property = XCB_ATOM_NONE;
+            }
+            return true;
+        },
+        [&](const xcb_property_notify_event_t &change) { transfer.onPropertyNotify(c, change); });
+}
+
+// Offers the text (UTF8_STRING) and the HTML as a copy leaves them, each answered as `mode` says.
+int ownCopy(const QByteArray &text, const QByteArray &html, const QByteArray &mode, int n)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 2;
+    const xcb_atom_t targets = internAtom(c, "TARGETS");
+    const xcb_atom_t incr = internAtom(c, "INCR");
+    const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
+    const xcb_atom_t htmlFormat = internAtom(c, "text/html");
+    const bool inPieces = mode == "html-stops" || mode == "html-huge";
+    const qint64 htmlBytes = mode == "html-huge" ? qint64{n} * 1024 * 1024 : qint64{1024} * 1024;
+    PiecesTransfer transfer(htmlFormat, htmlBytes, mode == "html-stops" ? 2 : -1);
+    const auto give = [&](const xcb_selection_request_event_t &request, xcb_atom_t type, const QByteArray &bytes) {
+        if (mode == "slow")
+            QThread::msleep(static_cast<unsigned long>(n));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, type, 8,
+                            static_cast<std::uint32_t>(bytes.size()), bytes.constData());
+    };
+    return ownOnBareConnection(
+        c,
+        [&](const xcb_selection_request_event_t &request, xcb_selection_notify_event_t &notify) {
+            if (request.target == targets) {
+                const xcb_atom_t offered[] = {targets, utf8, htmlFormat};
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32, 3, offered);
+            } else if (mode == "stall") {
+                return false;
+            } else if (request.target == utf8) {
+                give(request, utf8, text);
+            } else if (request.target == htmlFormat && inPieces) {
+                transfer.start(c, request, incr, static_cast<std::uint32_t>(htmlBytes));
+            } else if (request.target == htmlFormat) {
+                give(request, htmlFormat, html);
+            } else {
+                notify.property = XCB_ATOM_NONE;
+            }
+            return true;
+        },
+        [&](const xcb_property_notify_event_t &change) { transfer.onPropertyNotify(c, change); });
 }
 
 // One format of the clipboard as a manager keeps it: the bytes and how the owner typed them.
@@ -451,6 +534,8 @@ int main(int argc, char **argv)
         return manage();
     if (argc == 4 && std::strcmp(argv[1], "own-stream") == 0)
         return ownStream(std::atoll(argv[2]) * 1024 * 1024, static_cast<quint32>(std::atoll(argv[3]) * 1024 * 1024));
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "own-copy") == 0)
+        return ownCopy(argv[2], argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 0);
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     QClipboard *clipboard = QApplication::clipboard();
