@@ -241,7 +241,10 @@ private:
             described.verbatimAt = 0;
         else if (original.size() == decoded.size() + 1 && original.front() == '\n' && original.sliced(1) == decoded)
             described.verbatimAt = 1; // the line break the parser drops after <pre>
-        described.rewritable = !original.contains('<') && !original.contains('\0');
+        // The parser drops a NUL and shows a control character as U+FFFD: written again, the node
+        // would lose what its source holds there.
+        described.rewritable = !original.contains('<') && !original.contains('\0')
+                               && !described.text.contains(QChar::ReplacementCharacter);
         return described;
     }
 

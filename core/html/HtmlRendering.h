@@ -18,7 +18,7 @@ struct TextNode {
     bool preformatted = false; // inside <pre> or a white-space style that keeps spaces and line breaks
     // Where the decoded text stands byte for byte in the source (no entity, no carriage return), or -1.
     qsizetype verbatimAt = -1;
-    bool rewritable = false; // its bytes are text alone, so they may be written again whole
+    bool rewritable = false; // its bytes are text alone, each kept by the parser, so they may be written again whole
 };
 
 // Where one unit of the rendered text comes from.

@@ -397,7 +397,13 @@ HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore,
     const html::RenderResult check = html::render(*edited, renderedLimit(plainAfter.size()));
     if (!check.rendered || !align(plainAfter, check.rendered->text) || check.rendered->markup != rendered.markup)
         return refused(HtmlEditRefusal::editNotPlaceable);
-    return {encoding.encode(*edited), HtmlEditRefusal::notAligned};
+    // UTF-16 without a byte order mark is known by its share of zero bytes, which new characters
+    // can change: the result must read in the encoding it came in.
+    QByteArray encoded = encoding.encode(*edited);
+    const auto reread = HtmlEncoding::decode(encoded);
+    if (!reread || reread->first.form != encoding.form || reread->first.prefix != encoding.prefix)
+        return refused(HtmlEditRefusal::editNotPlaceable);
+    return {std::move(encoded), HtmlEditRefusal::notAligned};
 }
 
 } // namespace ww

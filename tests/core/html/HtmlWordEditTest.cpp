@@ -170,6 +170,42 @@ TEST(HtmlWordEdit, WritesTheFragmentsOwnEncoding)
         ASSERT_TRUE(result.html) << rawValue(result.refusal).toString().toStdString();
         EXPECT_EQ(*result.html, framing.expected);
     }
+    // A mark after the first is a character, which the parser would show once a word stood before it:
+    // a word put first goes after every mark.
+    for (const Framing &framing : {Framing{"\xFE\xFF\xFE\xFF" + inUtf16("docs", QStringConverter::Utf16BE),
+                                           "\xFE\xFF\xFE\xFF" + inUtf16("the docs", QStringConverter::Utf16BE)},
+                                   Framing{"\xEF\xBB\xBF\xEF\xBB\xBF<b>docs</b>", "\xEF\xBB\xBF\xEF\xBB\xBF<b>the docs</b>"}}) {
+        const HtmlEditResult result = editHtmlWords(framing.given, QStringLiteral("docs"), QStringLiteral("the docs"));
+        ASSERT_TRUE(result.html) << rawValue(result.refusal).toString().toStdString();
+        EXPECT_EQ(*result.html, framing.expected);
+    }
+}
+
+// An edit changes nothing beside the words it writes: a node in which the parser shows a control
+// character as U+FFFD is never written again whole (the character would be lost), and an edit that
+// would leave UTF-16 without a byte order mark reading as another encoding is not given.
+TEST(HtmlWordEdit, RefusesAnEditThatWouldChangeWhatItLeaves)
+{
+    struct Case {
+        const char *name;
+        QByteArray html;
+        QString plain;
+        QString corrected;
+    };
+    const Case cases[] = {
+        {"a control character beside the word", "<p>teh\x01 cat</p>", QStringLiteral("teh\uFFFD cat"),
+         QStringLiteral("the\uFFFD cat")},
+        {"UTF-16 whose first character the parser replaces", QByteArray::fromHex("00050060747470052d20"),
+         QStringLiteral("\uFFFD`\u7474\u7005\u2D20"), QStringLiteral("\uFFFD`\u7474\u7005\u2D20s")},
+        {"UTF-16 whose new characters hide its zero bytes", inUtf16("<b>teh cat</b>", QStringConverter::Utf16LE),
+         QStringLiteral("teh cat"), QString(20, QChar(0x732B)) + QStringLiteral(" cat")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HtmlEditResult result = editHtmlWords(c.html, c.plain, c.corrected);
+        EXPECT_FALSE(result.html) << result.html.value_or(QByteArray()).toHex(' ').toStdString();
+        EXPECT_EQ(rawValue(result.refusal).toString().toStdString(), "editNotPlaceable");
+    }
 }
 
 // A fragment declared in a single-byte charset is edited while all of it is ASCII; a new
