@@ -43,6 +43,12 @@ struct RenderedHtml {
     QString text;
     std::vector<RenderedOrigin> origins; // one per unit of text
     std::vector<QByteArray> markup; // as markupOf gives it, from the same parse
+    // What a paste of the fragment brings beside its text: words inside a paragraph or other block
+    // of the fragment's own (a whole document's copy), spaces of the body before its first shown
+    // unit or after its last, which show wherever the paste lands inside a line.
+    bool inBlock = false;
+    bool spaceBefore = false;
+    bool spaceAfter = false;
 };
 
 enum class RenderFailure { overBudget, tooLong };

@@ -18,6 +18,7 @@ QStringView rawValue(HtmlEditRefusal refusal)
     case HtmlEditRefusal::notDecodable: return u"notDecodable";
     case HtmlEditRefusal::notAligned: return u"notAligned";
     case HtmlEditRefusal::editNotPlaceable: return u"editNotPlaceable";
+    case HtmlEditRefusal::bringsMoreThanItsText: return u"bringsMoreThanItsText";
     }
     return u"notAligned";
 }
@@ -361,6 +362,29 @@ qsizetype renderedLimit(qsizetype plainLength) { return 2 * plainLength + 4096; 
 HtmlEditResult refused(HtmlEditRefusal refusal) { return {std::nullopt, refusal}; }
 
 } // namespace
+
+bool pastesOnlyItsText(const QByteArray &html, const QString &plain)
+{
+    if (html.size() > maxHtmlBytes || plain.size() > maxHtmlPlainUnits)
+        return false;
+    const auto decoded = HtmlEncoding::decode(html);
+    if (!decoded)
+        return false;
+    const html::RenderResult rendering = html::render(decoded->second, renderedLimit(plain.size()));
+    if (!rendering.rendered)
+        return false;
+    const RenderedHtml &rendered = *rendering.rendered;
+    if (rendered.inBlock || rendered.text.isEmpty())
+        return false;
+    const QStringView text(plain);
+    const bool textStartsSpaced = !text.isEmpty() && isSpace(text.front());
+    const bool textEndsSpaced = !text.isEmpty() && isSpace(text.back());
+    const bool textStartsBroken = !text.isEmpty() && isLineBreak(text.front());
+    const bool textEndsBroken = !text.isEmpty() && isLineBreak(text.back());
+    const auto breakAt = [&](qsizetype at) { return rendered.origins[static_cast<std::size_t>(at)].kind == Kind::lineBreak; };
+    return (!breakAt(0) || textStartsBroken) && (!breakAt(rendered.text.size() - 1) || textEndsBroken)
+           && (!rendered.spaceBefore || textStartsSpaced) && (!rendered.spaceAfter || textEndsSpaced);
+}
 
 HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore, const QString &plainAfter)
 {

@@ -148,8 +148,12 @@ TEST(CorrectionFlow, ASelectionCopiedAsHtmlIsPastedAsItsOwnHtmlWithTheWordsCorre
     const Case cases[] = {
         {"the words edited in their element", "Teh cat sat.", "<b>Teh</b> cat <i>sat</i>.",
          QByteArray("<b>The</b> cat <i>sat</i>."), {received, read, "paste outcome=applied"}},
-        {"HTML that does not hold the copied text", "Teh cat sat.", "<p>Something else entirely</p>", std::nullopt,
+        {"HTML that does not hold the copied text", "Teh cat sat.", "<span>Something else entirely</span>", std::nullopt,
          {received, read, "html not edited: pasting plain text reason=notAligned", "paste outcome=applied"}},
+        // A word processor makes a paragraph of the copy's own, and a space of its source's line break.
+        {"a whole document's copy around the line goes as plain text", "Teh cat sat.",
+         "<html><body><div><p>\nTeh cat <i>sat</i>.\n    </p></div></body></html>", std::nullopt,
+         {received, read, "html not edited: pasting plain text reason=bringsMoreThanItsText", "paste outcome=applied"}},
         // A word processor makes a paragraph more of a pasted run of paragraphs.
         {"a selection over two lines goes as plain text", "Teh cat\nsat.", "<p><b>Teh</b> cat</p><p>sat.</p>", std::nullopt,
          {received, read, "paste outcome=applied"}},
