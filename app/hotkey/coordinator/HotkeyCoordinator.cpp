@@ -70,6 +70,20 @@ bool isTimeout(const std::exception_ptr &error)
     }
 }
 
+// A terminal runs a pasted line break: the correction goes on its clipboard without the break, and
+// whatever follows it, that ended the selected line.
+QString withoutTrailingLineBreak(const QString &text)
+{
+    qsizetype trailing = text.size();
+    while (trailing > 0 && isWhitespaceOrNewline(text[trailing - 1]))
+        --trailing;
+    for (qsizetype i = trailing; i < text.size(); ++i) {
+        if (text[i] == u'\n' || text[i] == u'\r')
+            return text.first(i);
+    }
+    return text;
+}
+
 // Unicode canonical equivalence: a precomposed letter equals its decomposed spelling.
 bool canonicallyEqual(const QString &a, const QString &b)
 {
@@ -384,7 +398,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     }
     if (!deps_.settings->autoPaste() || clipboardOnly || selected->copyOnly) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::copied});
-        deps_.clipboard->write(result);
+        deps_.clipboard->write(clipboardOnly ? withoutTrailingLineBreak(result) : result);
         deps_.sound->play(SoundEvent::completed);
         done(DoneKind::copied, durationMs, edits, false, look);
         deps_.job->record(entry);

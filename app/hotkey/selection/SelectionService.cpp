@@ -3,6 +3,7 @@
 #include "app/hotkey/pasteboard/PasteboardChange.h"
 #include "core/async/Spawn.h"
 #include "core/html/HtmlWordEdit.h"
+#include "core/text/TextWhitespace.h"
 
 #include <QCoreApplication>
 
@@ -27,9 +28,11 @@ std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityC
     const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
     if (!field)
         return std::nullopt;
-    // Embedded objects read as U+FFFC instead of their words: only the copy gives the whole text.
+    // Embedded objects read as U+FFFC instead of their words: only the copy gives the whole text. A
+    // read of whitespace alone (a terminal reports the offsets of a selected line's break) is no
+    // selection either: the next source is asked.
     std::optional<QString> text = field->selectedText();
-    if (!text || text->isEmpty() || holdsEmbeddedObject(*text))
+    if (!text || isBlank(*text) || holdsEmbeddedObject(*text))
         return std::nullopt;
     // The token of the field just read: where its selection stands maps by that read.
     return SelectionReadResult::selection(std::move(*text), SelectionSource::accessibility,

@@ -180,6 +180,13 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
              f.primary = "ls -la";
          },
          editor, SelectionReadResult::selection("ls -la", SelectionSource::clipboardFallback, fieldToken), {}, {}},
+        {"a terminal whose element reports its selected line's break alone: its primary selection holds the line",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::terminal;
+             f.accessibility->field = std::make_shared<FakeTextField>("ls -la\nnext", TextRange{6, 1});
+             f.primary = "ls -la\n";
+         },
+         editor, SelectionReadResult::selection("ls -la\n", SelectionSource::clipboardFallback, fieldToken), {}, {}},
         {"a terminal with nothing selected anywhere is empty",
          [](SelectionFixture &f) {
              f.keyReach = KeyReach::terminal;
