@@ -543,6 +543,8 @@ const QString &HotkeyCoordinator::unreadableMessage(UnreadableReason reason) con
         return deps_.strings.unreadableTerminal;
     case UnreadableReason::windowGaveNothing:
         return deps_.strings.unreadableWindow;
+    case UnreadableReason::copyNotHandedOver:
+        return deps_.strings.unreadableNotHandedOver;
     case UnreadableReason::cancelled:
         break;
     }

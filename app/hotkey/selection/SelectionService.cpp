@@ -143,6 +143,9 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         if (text && !text->isEmpty())
             co_return SelectionReadResult::selection(std::move(*text), SelectionSource::clipboardFallback, std::nullopt,
                                                      std::move(html));
+        // Something was copied, so something was selected: the application was only too slow.
+        if (!text)
+            co_return SelectionReadResult::unreadable(UnreadableReason::copyNotHandedOver);
         co_return SelectionReadResult::empty();
     }
     if (app.pid != parts.ownPid) {
