@@ -74,14 +74,20 @@ std::optional<std::pair<HtmlEncoding, QByteArray>> HtmlEncoding::decode(const QB
 {
     HtmlEncoding encoding;
     QByteArrayView body(bytes);
+    // Every mark at the start is the prefix: the parser skips one that leads the text it reads, so a
+    // word written before it would show it.
+    const auto takeMarks = [&](QByteArrayView mark) {
+        while (body.startsWith(mark)) {
+            encoding.prefix += mark;
+            body = body.sliced(mark.size());
+        }
+    };
     std::optional<Form> utf16;
     if (body.startsWith("\xEF\xBB\xBF")) {
-        encoding.prefix = bytes.first(3);
-        body = body.sliced(3);
+        takeMarks("\xEF\xBB\xBF");
     } else if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF")) {
         utf16 = body[0] == '\xFF' ? Form::utf16le : Form::utf16be;
-        encoding.prefix = bytes.first(2);
-        body = body.sliced(2);
+        takeMarks(*utf16 == Form::utf16le ? "\xFF\xFE" : "\xFE\xFF");
     } else {
         utf16 = unmarkedUtf16(body);
     }

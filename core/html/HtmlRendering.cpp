@@ -61,6 +61,9 @@ bool keepsWhitespace(const GumboElement &element)
     return style.contains("white-space:pre") || style.contains("white-space:break-spaces");
 }
 
+// A block whose edges the fragment itself brings: not the document's own.
+bool isOwnBlock(GumboTag tag) { return isBlock(tag) && tag != GUMBO_TAG_HTML && tag != GUMBO_TAG_BODY; }
+
 bool collapsible(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
@@ -87,8 +90,13 @@ public:
             const GumboVector &children = frame.node->type == GUMBO_NODE_DOCUMENT ? frame.node->v.document.children
                                                                                  : frame.node->v.element.children;
             if (frame.next == children.length) {
-                if (frame.node->type == GUMBO_NODE_ELEMENT && isBlock(frame.node->v.element.tag))
-                    blockEdge();
+                if (frame.node->type == GUMBO_NODE_ELEMENT) {
+                    const GumboTag tag = frame.node->v.element.tag;
+                    if (isBlock(tag))
+                        blockEdge();
+                    ownBlocks_ -= isOwnBlock(tag);
+                    bodies_ -= tag == GUMBO_TAG_BODY;
+                }
                 stack.pop_back();
                 continue;
             }
@@ -118,6 +126,8 @@ public:
                         blockEdge();
                     else if (element.tag == GUMBO_TAG_TD || element.tag == GUMBO_TAG_TH)
                         pendingCell_ = true;
+                    ownBlocks_ += isOwnBlock(element.tag);
+                    bodies_ += element.tag == GUMBO_TAG_BODY;
                     stack.push_back({child, 0, preformatted || keepsWhitespace(element)});
                 }
                 break;
@@ -128,6 +138,7 @@ public:
         }
         if (full_)
             return {std::nullopt, RenderFailure::tooLong};
+        out_.spaceAfter = spaceSinceShown_ && !out_.text.isEmpty();
         return {std::move(out_), RenderFailure::tooLong};
     }
 
@@ -140,6 +151,10 @@ private:
         }
         out_.text.append(c);
         out_.origins.push_back(origin);
+        if (origin.kind == RenderedOrigin::Kind::text || origin.kind == RenderedOrigin::Kind::replaced) {
+            out_.inBlock |= ownBlocks_ > 0;
+            spaceSinceShown_ = false;
+        }
     }
 
     bool atLineStart() const
@@ -215,6 +230,10 @@ private:
                 const qsizetype start = i;
                 while (i + 1 < units.size() && collapsible(units[i + 1]))
                     ++i;
+                if (bodies_ > 0) {
+                    out_.spaceBefore |= out_.text.isEmpty();
+                    spaceSinceShown_ = true;
+                }
                 if (!pendingSpace_ && !pendingBreak_ && !atLineStart())
                     pendingSpace_ = RenderedOrigin{RenderedOrigin::Kind::text, index, static_cast<std::int32_t>(start),
                                                    static_cast<std::int32_t>(i + 1)};
@@ -241,7 +260,10 @@ private:
             described.verbatimAt = 0;
         else if (original.size() == decoded.size() + 1 && original.front() == '\n' && original.sliced(1) == decoded)
             described.verbatimAt = 1; // the line break the parser drops after <pre>
-        described.rewritable = !original.contains('<') && !original.contains('\0');
+        // The parser drops a NUL and shows a control character as U+FFFD: written again, the node
+        // would lose what its source holds there.
+        described.rewritable = !original.contains('<') && !original.contains('\0')
+                               && !described.text.contains(QChar::ReplacementCharacter);
         return described;
     }
 
@@ -252,6 +274,9 @@ private:
     bool pendingBreak_ = false;
     bool pendingCell_ = false;
     std::optional<RenderedOrigin> pendingSpace_;
+    int ownBlocks_ = 0; // open blocks of the fragment's own
+    int bodies_ = 0;
+    bool spaceSinceShown_ = false; // collapsible space of the body after the last shown unit
     RenderedHtml out_;
 };
 

@@ -18,7 +18,7 @@ struct TextNode {
     bool preformatted = false; // inside <pre> or a white-space style that keeps spaces and line breaks
     // Where the decoded text stands byte for byte in the source (no entity, no carriage return), or -1.
     qsizetype verbatimAt = -1;
-    bool rewritable = false; // its bytes are text alone, so they may be written again whole
+    bool rewritable = false; // its bytes are text alone, each kept by the parser, so they may be written again whole
 };
 
 // Where one unit of the rendered text comes from.
@@ -43,6 +43,12 @@ struct RenderedHtml {
     QString text;
     std::vector<RenderedOrigin> origins; // one per unit of text
     std::vector<QByteArray> markup; // as markupOf gives it, from the same parse
+    // What a paste of the fragment brings beside its text: words inside a paragraph or other block
+    // of the fragment's own (a whole document's copy), spaces of the body before its first shown
+    // unit or after its last, which show wherever the paste lands inside a line.
+    bool inBlock = false;
+    bool spaceBefore = false;
+    bool spaceAfter = false;
 };
 
 enum class RenderFailure { overBudget, tooLong };

@@ -18,6 +18,7 @@ QStringView rawValue(HtmlEditRefusal refusal)
     case HtmlEditRefusal::notDecodable: return u"notDecodable";
     case HtmlEditRefusal::notAligned: return u"notAligned";
     case HtmlEditRefusal::editNotPlaceable: return u"editNotPlaceable";
+    case HtmlEditRefusal::bringsMoreThanItsText: return u"bringsMoreThanItsText";
     }
     return u"notAligned";
 }
@@ -362,6 +363,29 @@ HtmlEditResult refused(HtmlEditRefusal refusal) { return {std::nullopt, refusal}
 
 } // namespace
 
+bool pastesOnlyItsText(const QByteArray &html, const QString &plain)
+{
+    if (html.size() > maxHtmlBytes || plain.size() > maxHtmlPlainUnits)
+        return false;
+    const auto decoded = HtmlEncoding::decode(html);
+    if (!decoded)
+        return false;
+    const html::RenderResult rendering = html::render(decoded->second, renderedLimit(plain.size()));
+    if (!rendering.rendered)
+        return false;
+    const RenderedHtml &rendered = *rendering.rendered;
+    if (rendered.inBlock || rendered.text.isEmpty())
+        return false;
+    const QStringView text(plain);
+    const bool textStartsSpaced = !text.isEmpty() && isSpace(text.front());
+    const bool textEndsSpaced = !text.isEmpty() && isSpace(text.back());
+    const bool textStartsBroken = !text.isEmpty() && isLineBreak(text.front());
+    const bool textEndsBroken = !text.isEmpty() && isLineBreak(text.back());
+    const auto breakAt = [&](qsizetype at) { return rendered.origins[static_cast<std::size_t>(at)].kind == Kind::lineBreak; };
+    return (!breakAt(0) || textStartsBroken) && (!breakAt(rendered.text.size() - 1) || textEndsBroken)
+           && (!rendered.spaceBefore || textStartsSpaced) && (!rendered.spaceAfter || textEndsSpaced);
+}
+
 HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore, const QString &plainAfter)
 {
     if (html.size() > maxHtmlBytes || plainBefore.size() > maxHtmlPlainUnits || plainAfter.size() > maxHtmlPlainUnits)
@@ -397,7 +421,13 @@ HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore,
     const html::RenderResult check = html::render(*edited, renderedLimit(plainAfter.size()));
     if (!check.rendered || !align(plainAfter, check.rendered->text) || check.rendered->markup != rendered.markup)
         return refused(HtmlEditRefusal::editNotPlaceable);
-    return {encoding.encode(*edited), HtmlEditRefusal::notAligned};
+    // UTF-16 without a byte order mark is known by its share of zero bytes, which new characters
+    // can change: the result must read in the encoding it came in.
+    QByteArray encoded = encoding.encode(*edited);
+    const auto reread = HtmlEncoding::decode(encoded);
+    if (!reread || reread->first.form != encoding.form || reread->first.prefix != encoding.prefix)
+        return refused(HtmlEditRefusal::editNotPlaceable);
+    return {std::move(encoded), HtmlEditRefusal::notAligned};
 }
 
 } // namespace ww

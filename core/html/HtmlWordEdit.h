@@ -9,7 +9,7 @@
 namespace ww {
 
 // Why a fragment's words could not be edited; the caller then pastes plain text and logs this.
-enum class HtmlEditRefusal { tooLarge, notDecodable, notAligned, editNotPlaceable };
+enum class HtmlEditRefusal { tooLarge, notDecodable, notAligned, editNotPlaceable, bringsMoreThanItsText };
 QStringView rawValue(HtmlEditRefusal);
 
 struct HtmlEditResult {
@@ -22,6 +22,13 @@ struct HtmlEditResult {
 // `plainAfter` (the corrected text). Only text nodes change; every element, attribute, comment and
 // byte between the changed text nodes is kept as it came.
 HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore, const QString &plainAfter);
+
+// Whether a paste of `html` (the text/html flavour of one copy) in place of a selection whose
+// text/plain flavour is `plain` brings that text alone: no line break, paragraph or space the text
+// does not hold. A copy whose words stand in a paragraph or other block of its own (an application
+// that copies a whole document around the selection) brings that block's edges, which a word
+// processor makes a paragraph of; a space or a <br> before or after its words shows wherever it lands.
+bool pastesOnlyItsText(const QByteArray &html, const QString &plain);
 
 // Upper bound on the fragment's size in bytes that the copy keeps at all. A browser's copy of a
 // whole 100,000-unit text (the most a correction takes) in paragraphs, with a few thousand styled

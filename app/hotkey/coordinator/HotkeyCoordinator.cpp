@@ -25,17 +25,22 @@ struct HotkeyCoordinator::Selected {
 
 namespace {
 
-// A fragment's words are edited off the event loop: a hostile one may take the parser seconds.
+// A fragment's words are edited off the event loop: a hostile one may take the parser seconds. A
+// copy whose paste would bring more than the selection's text is not edited at all.
 QCoro::Task<HtmlEditResult> editHtmlWordsAside(QByteArray html, QString before, QString after)
 {
-    auto edited = std::make_shared<HtmlEditResult>();
+    auto edited = std::make_shared<HtmlEditResult>(HtmlEditResult{std::nullopt, HtmlEditRefusal::bringsMoreThanItsText});
     // Should the run be dropped while the edit runs, the thread is waited for (its parse is bounded).
     const auto join = [](QThread *thread) {
         thread->wait();
         delete thread;
     };
     const std::unique_ptr<QThread, decltype(join)> worker(
-        QThread::create([edited, html, before, after] { *edited = editHtmlWords(html, before, after); }), join);
+        QThread::create([edited, html, before, after] {
+            if (pastesOnlyItsText(html, before))
+                *edited = editHtmlWords(html, before, after);
+        }),
+        join);
     worker->start();
     co_await qCoro(worker.get()).waitForFinished();
     co_return std::move(*edited);
@@ -63,6 +68,20 @@ bool isTimeout(const std::exception_ptr &error)
     } catch (...) {
         return false;
     }
+}
+
+// A terminal runs a pasted line break: the correction goes on its clipboard without the break, and
+// whatever follows it, that ended the selected line.
+QString withoutTrailingLineBreak(const QString &text)
+{
+    qsizetype trailing = text.size();
+    while (trailing > 0 && isWhitespaceOrNewline(text[trailing - 1]))
+        --trailing;
+    for (qsizetype i = trailing; i < text.size(); ++i) {
+        if (text[i] == u'\n' || text[i] == u'\r')
+            return text.first(i);
+    }
+    return text;
 }
 
 // Unicode canonical equivalence: a precomposed letter equals its decomposed spelling.
@@ -390,7 +409,7 @@ QCoro::Task<> HotkeyCoordinator::runCorrection(std::optional<ServiceRequest> req
     }
     if (!deps_.settings->autoPaste() || clipboardOnly || selected->copyOnly) {
         deps_.logger->log(HotkeyLog::PasteOutcomeEvent{PasteOutcome::copied});
-        deps_.clipboard->write(result);
+        deps_.clipboard->write(clipboardOnly ? withoutTrailingLineBreak(result) : result);
         deps_.sound->play(SoundEvent::completed);
         done(DoneKind::copied, durationMs, edits, false, look);
         deps_.job->record(entry);
@@ -415,6 +434,8 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
 
     const QPointer<HotkeyCoordinator> self(this);
     std::optional<QByteArray> html;
+    // The copy's HTML where its paste brings the selection's text alone, for the undo's paste.
+    std::optional<QByteArray> originalHtml;
     // A paste of several paragraphs' HTML makes a paragraph more in a word processor: the HTML
     // goes with a selection within one line only.
     if (selected.html && !QStringView(selected.text).trimmed().contains(u'\n')) {
@@ -424,6 +445,8 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         if (!edited.html)
             deps_.logger->log(HotkeyLog::HtmlNotEdited{edited.refusal});
         html = edited.html;
+        if (edited.html || edited.refusal != HtmlEditRefusal::bringsMoreThanItsText)
+            originalHtml = selected.html;
     }
     Replacement replacement(result, std::move(html));
     const std::shared_ptr<SelectionReplacing> paste = deps_.paste;
@@ -454,12 +477,12 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         if (look == IndicatorStyle::card) {
             if (range && range->length == selected.text.size()) {
                 deps_.undo->remember(
-                    {selected.app, selected.text, result, TextRange{range->location, result.size()}, selected.html});
+                    {selected.app, selected.text, result, TextRange{range->location, result.size()}, originalHtml});
                 canUndo = true;
             } else if (range) {
                 // The selection's units were not its text's (objects in it): found where the field shows it.
                 canUndo = deps_.undo->rememberWhereShown(selected.app, selected.text, result, range->location,
-                                                         selected.html);
+                                                         originalHtml);
             } else {
                 deps_.undo->forget();
             }
@@ -531,6 +554,8 @@ const QString &HotkeyCoordinator::unreadableMessage(UnreadableReason reason) con
         return deps_.strings.unreadableTerminal;
     case UnreadableReason::windowGaveNothing:
         return deps_.strings.unreadableWindow;
+    case UnreadableReason::copyNotHandedOver:
+        return deps_.strings.unreadableNotHandedOver;
     case UnreadableReason::cancelled:
         break;
     }

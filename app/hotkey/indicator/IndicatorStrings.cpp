@@ -25,6 +25,7 @@ IndicatorStrings::IndicatorStrings(Localizer localizer)
       unreadableTerminal(localizer.text(QStringLiteral("indicator.unreadable.terminal"))),
       unreadableWindow(localizer.text(QStringLiteral("indicator.unreadable.window"))),
       unreadableLate(localizer.text(QStringLiteral("indicator.unreadable.late"))),
+      unreadableNotHandedOver(localizer.text(QStringLiteral("indicator.unreadable.notHandedOver"))),
       timedOut(localizer.text(QStringLiteral("indicator.timedOut"))),
       alreadyWorking(localizer.text(QStringLiteral("indicator.alreadyWorking"))),
       activeAppUnavailable(localizer.text(QStringLiteral("indicator.activeAppUnavailable"))),

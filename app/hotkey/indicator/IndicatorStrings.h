@@ -39,6 +39,7 @@ public:
     QString unreadableTerminal;
     QString unreadableWindow;
     QString unreadableLate;
+    QString unreadableNotHandedOver;
     QString timedOut;
     QString alreadyWorking;
     QString activeAppUnavailable;

@@ -17,6 +17,7 @@ enum class UnreadableReason {
     keysNotSent, // the copy shortcut's key events could not be made
     terminalGaveNothing, // a terminal showed no selection in PRIMARY nor through accessibility
     windowGaveNothing, // a window no copy reaches showed none in the primary selection
+    copyNotHandedOver, // the copy changed the clipboard, but its owner did not hand the text over in time
 };
 
 // What reading the selection of another application gave.

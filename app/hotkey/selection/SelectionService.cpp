@@ -3,6 +3,7 @@
 #include "app/hotkey/pasteboard/PasteboardChange.h"
 #include "core/async/Spawn.h"
 #include "core/html/HtmlWordEdit.h"
+#include "core/text/TextWhitespace.h"
 
 #include <QCoreApplication>
 
@@ -27,9 +28,11 @@ std::optional<SelectionReadResult> readThroughAccessibility(const AccessibilityC
     const std::shared_ptr<AXTextField> field = accessibility.focusedField(app);
     if (!field)
         return std::nullopt;
-    // Embedded objects read as U+FFFC instead of their words: only the copy gives the whole text.
+    // Embedded objects read as U+FFFC instead of their words: only the copy gives the whole text. A
+    // read of whitespace alone (a terminal reports the offsets of a selected line's break) is no
+    // selection either: the next source is asked.
     std::optional<QString> text = field->selectedText();
-    if (!text || text->isEmpty() || holdsEmbeddedObject(*text))
+    if (!text || isBlank(*text) || holdsEmbeddedObject(*text))
         return std::nullopt;
     // The token of the field just read: where its selection stands maps by that read.
     return SelectionReadResult::selection(std::move(*text), SelectionSource::accessibility,
@@ -146,6 +149,9 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         if (text && !text->isEmpty())
             co_return SelectionReadResult::selection(std::move(*text), SelectionSource::clipboardFallback, std::nullopt,
                                                      std::move(html));
+        // Something was copied, so something was selected: the application was only too slow.
+        if (!text)
+            co_return SelectionReadResult::unreadable(UnreadableReason::copyNotHandedOver);
         co_return SelectionReadResult::empty();
     }
     if (app.pid != parts.ownPid) {

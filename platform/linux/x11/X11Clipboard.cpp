@@ -102,7 +102,7 @@ std::optional<QString> X11Clipboard::readString() const
         return std::nullopt;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode_);
     if (!data || !data->hasText())
-        return std::nullopt;
+        return QString();
     return data->text();
 }
 

@@ -14,7 +14,7 @@
 namespace ww {
 namespace {
 
-// The fragments as Chromium, Firefox ESR and LibreOffice Writer put them on this machine's
+// The fragments as Chromium, Firefox ESR, LibreOffice Writer and AbiWord put them on this machine's
 // clipboard (text/html, and text/plain;charset=utf-8 beside it), byte for byte.
 QByteArray fragmentBytes(const QString &name)
 {
@@ -169,6 +169,85 @@ TEST(HtmlWordEdit, WritesTheFragmentsOwnEncoding)
         const HtmlEditResult result = editHtmlWords(framing.given, plain, corrected);
         ASSERT_TRUE(result.html) << rawValue(result.refusal).toString().toStdString();
         EXPECT_EQ(*result.html, framing.expected);
+    }
+    // A mark after the first is a character, which the parser would show once a word stood before it:
+    // a word put first goes after every mark.
+    for (const Framing &framing : {Framing{"\xFE\xFF\xFE\xFF" + inUtf16("docs", QStringConverter::Utf16BE),
+                                           "\xFE\xFF\xFE\xFF" + inUtf16("the docs", QStringConverter::Utf16BE)},
+                                   Framing{"\xEF\xBB\xBF\xEF\xBB\xBF<b>docs</b>", "\xEF\xBB\xBF\xEF\xBB\xBF<b>the docs</b>"}}) {
+        const HtmlEditResult result = editHtmlWords(framing.given, QStringLiteral("docs"), QStringLiteral("the docs"));
+        ASSERT_TRUE(result.html) << rawValue(result.refusal).toString().toStdString();
+        EXPECT_EQ(*result.html, framing.expected);
+    }
+}
+
+// A copy's HTML goes with the paste only where it brings the selection's text and nothing more. The
+// browsers' copies of words within one line are their own fragments; a word processor's copy of the
+// same words as a whole document holds them in a paragraph (AbiWord makes one more of it, and a
+// space of the source's line breaks); a break or a space at either end shows wherever it lands,
+// unless the selection itself holds it there.
+TEST(HtmlWordEdit, PastesOnlyItsTextWhereItBringsNothingMore)
+{
+    for (const char *name : {"chromium-bold", "chromium-link", "chromium-spans", "chromium-edge", "chromium-image",
+                             "firefox-bold", "firefox-link", "firefox-spans", "firefox-edge", "firefox-image"}) {
+        EXPECT_TRUE(pastesOnlyItsText(fragmentBytes(QString::fromLatin1(name) + ".html"),
+                                      fragmentText(QString::fromLatin1(name) + ".txt")))
+            << name;
+    }
+    for (const char *name : {"abiword-oneline", "libreoffice-oneline", "chromium-paragraphs", "firefox-list"}) {
+        EXPECT_FALSE(pastesOnlyItsText(fragmentBytes(QString::fromLatin1(name) + ".html"),
+                                       fragmentText(QString::fromLatin1(name) + ".txt")))
+            << name;
+    }
+    struct Case {
+        QByteArray html;
+        QString plain;
+        bool pastesOnlyItsText;
+    };
+    const QString words = QStringLiteral("teh cat");
+    for (const Case &c : {
+             Case{"<html><body><b>teh</b> cat</body></html>", words, true}, // a document's own frame adds nothing
+             Case{"<meta charset=\"utf-8\">\n<b>teh</b> cat", words, true}, // the space in its head shows nowhere
+             Case{"<div><b>teh</b> cat</div>", words, false},
+             Case{"<b>teh</b> cat<br>", words, false},
+             Case{"<br><b>teh</b> cat", words, false},
+             Case{"<b>teh</b> cat<br>", words + u'\n', true},
+             Case{"<span>\n<b>teh</b> cat</span>", words, false},
+             Case{"<b>teh</b> cat\n", words, false},
+             Case{"<b>teh</b> cat ", words + u' ', true},
+             Case{"<body> <b>teh</b> cat</body>", u' ' + words, true},
+             Case{"<!--StartFragment--><b>teh</b> cat<!--EndFragment-->\n", words, true}, // outside the marked fragment
+             Case{"<b></b>", QString(), false},
+             Case{"<b>bro\xC3(ken</b>", words, false},
+         }) {
+        EXPECT_EQ(pastesOnlyItsText(c.html, c.plain), c.pastesOnlyItsText) << c.html.toStdString();
+    }
+}
+
+// An edit changes nothing beside the words it writes: a node in which the parser shows a control
+// character as U+FFFD is never written again whole (the character would be lost), and an edit that
+// would leave UTF-16 without a byte order mark reading as another encoding is not given.
+TEST(HtmlWordEdit, RefusesAnEditThatWouldChangeWhatItLeaves)
+{
+    struct Case {
+        const char *name;
+        QByteArray html;
+        QString plain;
+        QString corrected;
+    };
+    const Case cases[] = {
+        {"a control character beside the word", "<p>teh\x01 cat</p>", QStringLiteral("teh\uFFFD cat"),
+         QStringLiteral("the\uFFFD cat")},
+        {"UTF-16 whose first character the parser replaces", QByteArray::fromHex("00050060747470052d20"),
+         QStringLiteral("\uFFFD`\u7474\u7005\u2D20"), QStringLiteral("\uFFFD`\u7474\u7005\u2D20s")},
+        {"UTF-16 whose new characters hide its zero bytes", inUtf16("<b>teh cat</b>", QStringConverter::Utf16LE),
+         QStringLiteral("teh cat"), QString(20, QChar(0x732B)) + QStringLiteral(" cat")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HtmlEditResult result = editHtmlWords(c.html, c.plain, c.corrected);
+        EXPECT_FALSE(result.html) << result.html.value_or(QByteArray()).toHex(' ').toStdString();
+        EXPECT_EQ(rawValue(result.refusal).toString().toStdString(), "editNotPlaceable");
     }
 }
 

@@ -207,8 +207,8 @@ TEST_F(HotkeyFlowOnTheDesktop, AModelErrorLeavesFieldAndClipboardAsTheyWereAndSh
 }
 
 // A terminal types a paste at its prompt, and a line break runs it: after the shortcut the program
-// in the xterm has received nothing, and the two-line correction waits on the clipboard, whatever
-// the write-back setting says.
+// in the xterm has received nothing, and the two-line correction waits on the clipboard without the
+// line break its selected line ended in, whatever the write-back setting says.
 TEST_F(HotkeyFlowOnTheDesktop, AnXtermReceivesNothingAndTheCorrectionWaitsOnTheClipboard)
 {
     Graph g;
@@ -224,10 +224,34 @@ TEST_F(HotkeyFlowOnTheDesktop, AnXtermReceivesNothingAndTheCorrectionWaitsOnTheC
     ASSERT_TRUE(g.idleWith(is<Indicator::Done>()));
     EXPECT_EQ(std::get<Indicator::Done>(*g.indicator->state()).kind, DoneKind::copied);
     EXPECT_EQ(logLine(g.logger->events.back()).text, "paste outcome=copied");
-    EXPECT_EQ(X11Clipboard().readString(), "the text\necho ran\n");
+    EXPECT_EQ(X11Clipboard().readString(), "the text\necho ran");
     EXPECT_FALSE(QTest::qWaitFor([&] { return !xterm.received().isEmpty(); }, 1000))
         << "the terminal received " << xterm.received().toStdString();
     EXPECT_EQ(g.usageHistory().size(), 1u);
+}
+
+// GNOME Terminal's line selected by a triple click, its line break with it: its accessible selection
+// or its primary selection holds the line (where the accessible one holds no word, the primary one is
+// read). The correction waits on the clipboard without the break, and the terminal receives nothing.
+TEST_F(HotkeyFlowOnTheDesktop, AGnomeTerminalsSelectedLineIsCorrectedOntoTheClipboardWithoutItsBreak)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(QStringLiteral("the text"))));
+    TemporarySettings folder;
+    GnomeTerminal terminal(folder.folder.path());
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(activateWindowOf(terminal.pid()));
+    ASSERT_TRUE(terminal.selectFirstLine());
+
+    Graph::pressShortcut();
+    ASSERT_TRUE(g.idleWith(is<Indicator::Done>())) << logLine(g.logger->events.back()).text.toStdString();
+    EXPECT_EQ(std::get<Indicator::Done>(*g.indicator->state()).kind, DoneKind::copied);
+    const QString read = logLine(g.logger->events.at(1)).text;
+    EXPECT_TRUE(read == "selection read source=accessibility length=9" || read == "selection read source=clipboardFallback length=9")
+        << read.toStdString();
+    EXPECT_EQ(X11Clipboard().readString(), "the text");
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !terminal.received().isEmpty(); }, 1000))
+        << "the terminal received " << terminal.received().toStdString();
 }
 
 // A second press while the model is still answering is turned away on the indicator; the first

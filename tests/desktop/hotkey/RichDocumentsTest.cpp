@@ -550,6 +550,77 @@ TEST_F(RichDocuments, ATaggedWordInAGtkTextViewKeepsItsTagAndTheUndoPutsItAllBac
     closeIndicator(g);
 }
 
+// AbiWord showing a text document. Its page offers no text over accessibility, so its correction is
+// pasted; its copy brings, as HTML, a whole document that holds the selected words in a paragraph.
+class AbiWordDocument {
+public:
+    AbiWordDocument(const QString &folder, const QByteArray &text)
+    {
+        QFile document(folder + QStringLiteral("/letter.txt"));
+        document.open(QIODevice::WriteOnly);
+        document.write(text);
+        document.close();
+        process_ = std::make_unique<TargetProcess>(QStringLiteral("abiword"), QStringList{document.fileName()});
+    }
+
+    qint64 pid() const { return process_->pid(); }
+
+    // Selects the first line from its start to its end, as the user would with the keys; true once
+    // the primary selection holds it.
+    bool selectFirstLine(const QString &line)
+    {
+        const X11Clipboard primary(QClipboard::Selection);
+        return QTest::qWaitFor(
+            [&] {
+                runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
+                return QTest::qWaitFor([&] { return primary.readString() == line; }, 1000);
+            },
+            setupWaitMs(deadlineMs));
+    }
+
+    // The whole document's text, as its copy gives it (the clipboard is the document's afterwards).
+    std::optional<QString> text()
+    {
+        X11Clipboard clipboard;
+        const int before = clipboard.changeCount();
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        if (!QTest::qWaitFor([&] { return clipboard.changeCount() != before && clipboard.ownerPid() == pid(); },
+                             setupWaitMs(deadlineMs)))
+            return std::nullopt;
+        return clipboard.readString();
+    }
+
+private:
+    std::unique_ptr<TargetProcess> process_;
+};
+
+// A line of a word processor's document, copied as a whole document whose paragraph holds it, comes
+// back as the corrected line alone: no paragraph and no space more (the copy's HTML would bring both),
+// and the line after it stays where it was.
+TEST_F(RichDocuments, ALineCopiedAsAWholeDocumentIsPastedAsItsCorrectedTextAlone)
+{
+    Graph g;
+    g.server.enqueue("/v1/chat/completions",
+                     ScriptedReply::json(200, chatReply(QStringLiteral("I will receive the package in Zürich tomorrow."))));
+    UserClipboard user;
+    QTemporaryDir folder;
+    const QString corrected = QStringLiteral("I will receive the package in Zürich tomorrow.");
+    const QString line = QStringLiteral("I will recieve teh package in Zürich tomorow.");
+    AbiWordDocument abiword(folder.path(), line.toUtf8() + "\nThis second line stays.\n");
+    ASSERT_TRUE(activateWindowOf(abiword.pid(), setupWaitMs(startDeadlineMs)));
+    ASSERT_TRUE(abiword.selectFirstLine(line));
+
+    Graph::pressShortcut();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && g.indicator->state(); }, deadlineMs)) << logged(g);
+    // Nothing tells whether the page took the paste: the correction waits on the clipboard too.
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=45 | html not edited: pasting "
+                         "plain text reason=bringsMoreThanItsText | in place write refused reason=notSettable | paste "
+                         "outcome=unverified");
+    EXPECT_EQ(X11Clipboard().readString(), corrected);
+    closeIndicator(g);
+    EXPECT_EQ(abiword.text(), corrected + QStringLiteral("\nThis second line stays.\n"));
+}
+
 // Starts Writer with a profile of its own and its temporary files in `temporary` (a stopped Writer
 // leaves them behind); `document` empty for a new one.
 void launchWriter(QProcess &launcher, const QString &profile, const QString &temporary, const QString &document)
@@ -943,7 +1014,8 @@ TEST_F(RichDocuments, ABoldWordInAWordProcessorsParagraphStaysBoldAndTheUndoPuts
     // instead; either way the words are written in place.
     const std::string log = logged(g);
     EXPECT_TRUE(log == "hotkey received | selection read source=accessibility length=34 | paste outcome=applied"
-                || log == "hotkey received | selection read source=clipboardFallback length=34 | paste outcome=applied")
+                || log == "hotkey received | selection read source=clipboardFallback length=34 | html not edited: pasting "
+                          "plain text reason=bringsMoreThanItsText | paste outcome=applied")
         << log;
     EXPECT_EQ(writer.bold(0), QStringLiteral("really"));
     ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);
@@ -987,7 +1059,9 @@ TEST_F(RichDocuments, AnImageInAWordProcessorsParagraphStaysAndTheUndoPutsTheWor
     EXPECT_TRUE(QTest::qWaitFor([&] { return writer.paragraphs() == after; }, writerDeadlineMs))
         << writer.paragraphs().join(" / ").toStdString();
     ASSERT_TRUE(g.idleWith(replaced)) << logged(g);
-    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=13 | paste outcome=applied");
+    // Its copy's HTML is a whole document, its words in a paragraph: no paste would bring it.
+    EXPECT_EQ(logged(g), "hotkey received | selection read source=clipboardFallback length=13 | html not edited: pasting "
+                         "plain text reason=bringsMoreThanItsText | paste outcome=applied");
     EXPECT_TRUE(requestHolds(g.server, QStringLiteral("Teh  cat sat.")));
     EXPECT_TRUE(requestHoldsNoObject(g.server));
     ASSERT_TRUE(std::get<Indicator::Done>(*g.indicator->state()).canUndo);

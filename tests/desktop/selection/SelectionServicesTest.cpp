@@ -476,9 +476,12 @@ TEST_F(BusyTargetRoad, ALateCopyIsTakenBackOffTheUsersClipboard)
     {
         const BusyTarget busy(target, 2000);
         const SelectionReadResult read = runToCompletion(s->selection.read(*app));
-        // Only a target that shows its selection in PRIMARY is waited for longer.
+        // Only a target that shows its selection in PRIMARY is waited for longer; a copy seen just
+        // before its owner answers is one not handed over in time.
         if (read.kind() == SelectionReadResult::Kind::selection)
             EXPECT_EQ(read.text(), "teh");
+        else if (read.kind() == SelectionReadResult::Kind::unreadable)
+            EXPECT_EQ(read, SelectionReadResult::unreadable(UnreadableReason::copyNotHandedOver));
         else
             EXPECT_EQ(read, SelectionReadResult::empty());
     }

@@ -178,7 +178,7 @@ TEST(ClipboardTest, EmptySnapshotClearsTheClipboard)
     X11Clipboard clipboard;
     clipboard.writeTransient(QStringLiteral("borrowed"));
     clipboard.restore(PasteboardSnapshot{});
-    EXPECT_EQ(clipboard.readString(), std::nullopt);
+    EXPECT_EQ(clipboard.readString(), QString()) << "an empty clipboard holds no text";
     EXPECT_EQ(runToCompletion(clipboard.snapshot()), PasteboardSnapshot{}) << "an empty clipboard is read, and empty";
 }
 

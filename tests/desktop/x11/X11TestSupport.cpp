@@ -4,6 +4,7 @@
 #include "platform/linux/x11/FrontmostWindow.h"
 #include "platform/linux/x11/X11AppActivator.h"
 #include "platform/linux/x11/X11Connection.h"
+#include "tests/support/fixtures/SetupWait.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -312,12 +314,45 @@ SlowClipboardOwner::SlowClipboardOwner(const QString &text, int delayMs)
     EXPECT_TRUE(waitForLine(QStringLiteral("owned")).has_value()) << "the slow owner did not start";
 }
 
+namespace {
+
+// A triple click on the first line of the frontmost window, which must be `pid`'s; true once
+// PRIMARY holds the line. A terminal that has just taken the focus may not answer the first clicks.
+bool tripleClickFirstLine(qint64 pid)
+{
+    const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
+    if (!window || window->pid != pid)
+        return false;
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return QTest::qWaitFor(
+        [&] {
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                                QString::number(window->window), QStringLiteral("10"), QStringLiteral("8"),
+                                                QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"),
+                                                QStringLiteral("1")});
+            return QTest::qWaitFor(
+                [&] {
+                    const QMimeData *data = clipboard->mimeData(QClipboard::Selection);
+                    return data && data->text().startsWith(QStringLiteral("teh text"));
+                },
+                2000);
+        },
+        setupWaitMs(10'000));
+}
+
+// The command a test terminal runs: it shows "teh text", then writes every byte it gets into `file`.
+QString terminalProgram(const QString &file)
+{
+    return QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(file);
+}
+
+} // namespace
+
 Xterm::Xterm(const QString &folder)
     : received_(folder + QStringLiteral("/received")),
       process_(QStringLiteral("xterm"),
                {QStringLiteral("-geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("-e"), QStringLiteral("sh"),
-                QStringLiteral("-c"),
-                QStringLiteral("printf 'teh text\\n'; stty -icanon -echo -isig; exec cat > '%1'").arg(received_)})
+                QStringLiteral("-c"), terminalProgram(received_)})
 {
 }
 
@@ -332,22 +367,47 @@ QByteArray Xterm::received() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool Xterm::selectFirstLine()
+bool Xterm::selectFirstLine() { return tripleClickFirstLine(pid()); }
+
+GnomeTerminal::GnomeTerminal(const QString &folder)
+    : received_(folder + QStringLiteral("/received")),
+      launcher_(QStringLiteral("gnome-terminal"),
+                {QStringLiteral("--hide-menubar"), QStringLiteral("--geometry"), QStringLiteral("40x5+0+0"), QStringLiteral("--"),
+                 QStringLiteral("sh"), QStringLiteral("-c"), terminalProgram(received_)})
 {
-    const std::optional<x11::WindowOwner> window = x11::frontmostWindow();
-    if (!window || window->pid != pid())
-        return false;
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->window),
-                                        QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("click"),
-                                        QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
-    const QClipboard *clipboard = QGuiApplication::clipboard();
+}
+
+GnomeTerminal::~GnomeTerminal()
+{
+    if (serverPid_ <= 0)
+        return;
+    ::kill(static_cast<pid_t>(serverPid_), SIGTERM);
+    QTest::qWaitFor([&] { return ::kill(static_cast<pid_t>(serverPid_), 0) != 0; }, 10'000);
+}
+
+bool GnomeTerminal::started()
+{
     return QTest::qWaitFor(
         [&] {
-            const QMimeData *data = clipboard->mimeData(QClipboard::Selection);
-            return data && data->text().startsWith(QStringLiteral("teh text"));
+            if (serverPid_ <= 0) {
+                QProcess search;
+                search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                                         QStringLiteral("Gnome-terminal"), QStringLiteral("getwindowpid")});
+                if (search.waitForFinished(10'000))
+                    serverPid_ = QString::fromUtf8(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).toLongLong();
+            }
+            return serverPid_ > 0 && QFile::exists(received_);
         },
-        10'000);
+        setupWaitMs(30'000));
 }
+
+QByteArray GnomeTerminal::received() const
+{
+    QFile file(received_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool GnomeTerminal::selectFirstLine() { return tripleClickFirstLine(serverPid_); }
 
 GtkEntryTarget::GtkEntryTarget(const QString &text, const QString &swallowed)
     : TargetProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORDWARDEN_X11_TARGETS "/gtk_entry.py"), text, swallowed})

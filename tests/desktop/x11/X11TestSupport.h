@@ -153,6 +153,25 @@ private:
     TargetProcess process_;
 };
 
+// GNOME Terminal showing "teh text", whose program writes every byte it gets into a file of `folder`.
+// Its window belongs to its server, which the session bus starts for it; the server is stopped with it.
+class GnomeTerminal {
+public:
+    explicit GnomeTerminal(const QString &folder);
+    ~GnomeTerminal();
+    // Waits until its program runs and its window shows.
+    bool started();
+    qint64 pid() const { return serverPid_; }
+    QByteArray received() const;
+    // Selects the first line by a triple click, as a user does; true once PRIMARY holds it.
+    bool selectFirstLine();
+
+private:
+    QString received_;
+    TargetProcess launcher_;
+    qint64 serverPid_ = 0;
+};
+
 // A VTE terminal in a GTK window that no name marks as a terminal, showing `line`, all of it
 // selected, focused and frontmost; its program writes every byte it gets into a file of `folder`.
 class VteTerminalTarget : public TargetProcess {

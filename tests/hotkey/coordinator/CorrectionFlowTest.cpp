@@ -12,6 +12,7 @@ namespace {
 
 const QString selected = QStringLiteral("  Teh cat sat.\n");
 const QString written = QStringLiteral("  The cat sat.\n");
+const QString writtenForATerminal = QStringLiteral("  The cat sat.");
 const QString untouched = QStringLiteral("Note:  Teh cat sat.\n");
 const QString corrected = QStringLiteral("Note:  The cat sat.\n");
 constexpr std::int64_t duration = 1235;
@@ -73,7 +74,8 @@ std::vector<FlowCase> flowCases(const IndicatorStrings &s)
      corrected, userClipboard, {}},
 
     // A terminal types a paste at its prompt and Ctrl+C interrupts what runs there: no key reaches
-    // it, its selection comes from its primary selection, the correction only left on the clipboard.
+    // it, its selection comes from its primary selection, the correction only left on the clipboard,
+    // without the line break its line ended in (a paste of it would run the line).
     {"a terminal: read without a key, the correction left on the clipboard",
      [](FlowWorld &f) {
          f.system.keyReach = KeyReach::terminal;
@@ -81,10 +83,10 @@ std::vector<FlowCase> flowCases(const IndicatorStrings &s)
          f.system.primary = f.field().text.mid(f.field().selection.location, f.field().selection.length);
      },
      {received, readByCopy, "paste outcome=copied"}, {workingState(), doneState(DoneKind::copied, duration, 1)}, untouched,
-     plainText(written), {}},
+     plainText(writtenForATerminal), {}},
     {"a terminal whose selection reads in place: still only copied",
      [](FlowWorld &f) { f.system.keyReach = KeyReach::terminal; }, {received, readInPlace, "paste outcome=copied"},
-     {workingState(), doneState(DoneKind::copied, duration, 1)}, untouched, plainText(written), {}},
+     {workingState(), doneState(DoneKind::copied, duration, 1)}, untouched, plainText(writtenForATerminal), {}},
     {"a terminal that gives no selection: told so, nothing sent",
      [](FlowWorld &f) {
          f.system.keyReach = KeyReach::terminal;
@@ -148,8 +150,12 @@ TEST(CorrectionFlow, ASelectionCopiedAsHtmlIsPastedAsItsOwnHtmlWithTheWordsCorre
     const Case cases[] = {
         {"the words edited in their element", "Teh cat sat.", "<b>Teh</b> cat <i>sat</i>.",
          QByteArray("<b>The</b> cat <i>sat</i>."), {received, read, "paste outcome=applied"}},
-        {"HTML that does not hold the copied text", "Teh cat sat.", "<p>Something else entirely</p>", std::nullopt,
+        {"HTML that does not hold the copied text", "Teh cat sat.", "<span>Something else entirely</span>", std::nullopt,
          {received, read, "html not edited: pasting plain text reason=notAligned", "paste outcome=applied"}},
+        // A word processor makes a paragraph of the copy's own, and a space of its source's line break.
+        {"a whole document's copy around the line goes as plain text", "Teh cat sat.",
+         "<html><body><div><p>\nTeh cat <i>sat</i>.\n    </p></div></body></html>", std::nullopt,
+         {received, read, "html not edited: pasting plain text reason=bringsMoreThanItsText", "paste outcome=applied"}},
         // A word processor makes a paragraph more of a pasted run of paragraphs.
         {"a selection over two lines goes as plain text", "Teh cat\nsat.", "<p><b>Teh</b> cat</p><p>sat.</p>", std::nullopt,
          {received, read, "paste outcome=applied"}},

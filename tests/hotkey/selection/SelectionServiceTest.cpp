@@ -180,6 +180,13 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
              f.primary = "ls -la";
          },
          editor, SelectionReadResult::selection("ls -la", SelectionSource::clipboardFallback, fieldToken), {}, {}},
+        {"a terminal whose element reports its selected line's break alone: its primary selection holds the line",
+         [](SelectionFixture &f) {
+             f.keyReach = KeyReach::terminal;
+             f.accessibility->field = std::make_shared<FakeTextField>("ls -la\nnext", TextRange{6, 1});
+             f.primary = "ls -la\n";
+         },
+         editor, SelectionReadResult::selection("ls -la\n", SelectionSource::clipboardFallback, fieldToken), {}, {}},
         {"a terminal with nothing selected anywhere is empty",
          [](SelectionFixture &f) {
              f.keyReach = KeyReach::terminal;
@@ -212,6 +219,21 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
              f.primary = "teh";
          },
          editor, SelectionReadResult::copyUnanswered("teh", std::nullopt), copyPressed, QList<int>(150, 20)},
+        {"a copy that changes the clipboard whose owner does not hand its text over in time: it was only slow",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.keys->onPost = [&f](QChar) {
+                 ++f.pasteboard->count;
+                 f.pasteboard->silent = true;
+             };
+         },
+         editor, SelectionReadResult::unreadable(UnreadableReason::copyNotHandedOver), copyPressed, {}},
+        {"a copy that holds no text: nothing was selected",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copies({{{{"image/png", "png"}}}});
+         },
+         editor, SelectionReadResult::empty(), copyPressed, {}},
         {"the user's clipboard cannot be read: nothing is copied over it",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;

@@ -74,7 +74,7 @@ TEST(WithoutDisplayTest, ClipboardSnapshotRestoreAndTransientWrite)
     const int beforeEmpty = clipboard.changeCount();
     clipboard.restore(PasteboardSnapshot{{{}}});
     EXPECT_GT(clipboard.changeCount(), beforeEmpty);
-    EXPECT_EQ(clipboard.readString(), std::nullopt);
+    EXPECT_EQ(clipboard.readString(), QString());
     EXPECT_EQ(runToCompletion(clipboard.snapshot()), PasteboardSnapshot{}) << "an item without data restores as an empty clipboard";
 }
 

@@ -31,7 +31,7 @@ public:
             if (entry.type == "text/plain")
                 return QString::fromUtf8(entry.data);
         }
-        return std::nullopt;
+        return QString();
     }
     std::optional<QByteArray> readHtml() const override
     {

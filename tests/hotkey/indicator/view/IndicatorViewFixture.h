@@ -50,6 +50,7 @@ inline std::vector<NamedState> everyState(const IndicatorStrings &s)
         {"unreadableTerminal", Failed{s.unreadableTerminal, std::nullopt}},
         {"unreadableWindow", Failed{s.unreadableWindow, std::nullopt}},
         {"unreadableLate", Failed{s.unreadableLate, std::nullopt}},
+        {"unreadableNotHandedOver", Failed{s.unreadableNotHandedOver, std::nullopt}},
         {"timedOut", Failed{s.timedOut, std::nullopt}},
         {"alreadyWorking", Failed{s.alreadyWorking, std::nullopt}},
         {"activeAppUnavailable", Failed{s.activeAppUnavailable, std::nullopt}},
