@@ -267,22 +267,17 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
                                   .arg(emoji);
     EXPECT_TRUE(browser.waitUntilItHolds(corrected, deadlineMs)) << browser.holds().toStdString();
     // Firefox offers its editor's text as editable over accessibility, and the page it sits in says
-    // that no write there may be trusted. Where Chromium's selection is not read, the line is found
-    // in the editor's text by its words, which its link does not show there: the paste is not seen.
+    // that no write there may be trusted. Where Chromium's selection is not read, the copied line is
+    // found in the editor's text by its words, the link's among them, and so is the paste.
     const std::string read = "hotkey received | selection read source=clipboardFallback length="
                              + std::to_string(line.size()) + " | ";
     const std::string expected = read + (kind == BrowserKind::chromium ? "" : "in place write refused reason=webContent | ")
-                                 + (selectionReadable ? "paste outcome=applied" : "paste outcome=unverified");
+                                 + "paste outcome=applied";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && logged(g) == expected; }, deadlineMs))
         << logged(g);
     EXPECT_TRUE(requestHolds(g.server, line));
     EXPECT_TRUE(requestHoldsNoObject(g.server));
     EXPECT_TRUE(requestHoldsNoPadding(g.server));
-    // A paste not seen leaves the correction on the clipboard as well, and offers no undo.
-    if (!selectionReadable) {
-        closeIndicator(g);
-        return;
-    }
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
 
     // The undo pastes the original's own HTML back: the link's words and the bold word as they were.
@@ -291,6 +286,13 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
     ASSERT_TRUE(std::holds_alternative<Indicator::Done>(*g.indicator->state()));
     const bool undoOffered = std::get<Indicator::Done>(*g.indicator->state()).canUndo;
     if (kind == BrowserKind::firefox && !undoOffered) {
+        closeIndicator(g);
+        return;
+    }
+    // Nor can Chromium's selection beside an emoji be read back, which the undo needs to be sure of
+    // what it writes over.
+    if (!selectionReadable) {
+        EXPECT_FALSE(undoOffered);
         closeIndicator(g);
         return;
     }
