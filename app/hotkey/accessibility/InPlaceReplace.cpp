@@ -393,6 +393,30 @@ std::optional<QString> wordsIn(AXTextField &field, const QString &text, TextRang
     return words ? std::optional(std::move(words->words)) : std::nullopt;
 }
 
+std::optional<TextRange> placeOfWords(AXTextField &field, const QString &text, const QString &words)
+{
+    const std::optional<SelectionWords> read
+        = words.isEmpty() ? std::nullopt : wordsOf(field, text, TextRange{0, text.size()});
+    const qsizetype found = read ? read->words.indexOf(words) : -1;
+    if (found < 0 || read->words.indexOf(words, found + 1) >= 0)
+        return std::nullopt;
+    // The field's own text runs between its objects, so every place in the words not inside an
+    // object's is at or in one of the field's own stretches.
+    const auto textAt = [&](qsizetype at) -> std::optional<qsizetype> {
+        for (const Stretch &stretch : read->stretches) {
+            const bool own = stretch.text == 0 && stretch.writable;
+            if (own && at >= stretch.wordsStart && at <= stretch.wordsEnd())
+                return stretch.textStart + at - stretch.wordsStart;
+            if (!own && at > stretch.wordsStart && at < stretch.wordsEnd())
+                return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    const std::optional<qsizetype> start = textAt(found);
+    const std::optional<qsizetype> end = textAt(found + words.size());
+    return start && end ? std::optional(TextRange{*start, *end - *start}) : std::nullopt;
+}
+
 std::optional<QString> selectedWords(AXTextField &field)
 {
     std::optional<QString> selected = field.selectedText();

@@ -35,6 +35,9 @@ QCoro::Task<AXReplaceResult> replaceInPlace(AXTextField &field, const QString &b
 // The words of `range` of the field's whole text `text`: each embedded object in its place gives its
 // own words (an image none). Nothing when an object there cannot be told.
 std::optional<QString> wordsIn(AXTextField &field, const QString &text, TextRange range);
+// The one range of the field's whole text `text` whose words, as above, are `words`; nothing where
+// they stand nowhere, more than once, or begin or end inside an object's words.
+std::optional<TextRange> placeOfWords(AXTextField &field, const QString &text, const QString &words);
 // The field's selected text in words, as above.
 std::optional<QString> selectedWords(AXTextField &field);
 

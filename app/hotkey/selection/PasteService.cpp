@@ -136,6 +136,9 @@ PastePlace placeOf(std::shared_ptr<AXTextField> field, const QString &original, 
     }
     if (!range)
         range = located(*before, original);
+    // A link or an image shows in the text as an object character, in the copy as its words.
+    if (!range && holdsEmbeddedObject(*before))
+        range = placeOfWords(*place.field, *before, original);
     if (!range)
         return place;
     const QStringView part = QStringView(*before).sliced(range->location, range->length);

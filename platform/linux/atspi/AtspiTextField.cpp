@@ -44,8 +44,20 @@ bool processLoadsQt(qint64 pid)
     return content.contains("/libQt6Core.so") || content.contains("/libQt5Core.so");
 }
 
-// The toolkits whose texts differ from the AT-SPI standard: Qt counts UTF-16 units, Gecko pads them.
-enum class Toolkit { qt, gecko, other };
+// The toolkits whose texts differ from the AT-SPI standard: Qt counts UTF-16 units, Gecko pads them,
+// Chromium miscounts its selection.
+enum class Toolkit { qt, gecko, chromium, other };
+
+Toolkit toolkitNamed(const QString &name)
+{
+    if (name.startsWith(QLatin1String("qt"), Qt::CaseInsensitive))
+        return Toolkit::qt;
+    if (name.compare(QLatin1String("gecko"), Qt::CaseInsensitive) == 0)
+        return Toolkit::gecko;
+    if (name.compare(QLatin1String("chromium"), Qt::CaseInsensitive) == 0)
+        return Toolkit::chromium;
+    return Toolkit::other;
+}
 
 // An application's toolkit does not change while it is connected, and the bus never hands a
 // connection's unique name to another: the answer is asked once per connection, not per field.
@@ -141,10 +153,8 @@ struct AtspiTextField::Calls {
         if (!toolkit) {
             const std::optional<QString> name
                 = run([&](GError **e) { return takeText(atspi_accessible_get_toolkit_name(element, e)); });
-            if (name && name->startsWith(QLatin1String("qt"), Qt::CaseInsensitive)) {
-                toolkit = Toolkit::qt;
-            } else if (name && !name->isEmpty()) {
-                toolkit = name->compare(QLatin1String("gecko"), Qt::CaseInsensitive) == 0 ? Toolkit::gecko : Toolkit::other;
+            if (name && !name->isEmpty()) {
+                toolkit = toolkitNamed(*name);
             } else if (name) {
                 const std::optional<guint> pid
                     = run([&](GError **e) { return atspi_accessible_get_process_id(element, e); });
@@ -198,13 +208,10 @@ std::shared_ptr<AtspiAccessible> enclosingDocument(AtspiTextField::Calls &calls,
 struct AtspiTextField::Text {
     QString content;
     std::optional<OffsetUnit> unit;
+    std::optional<OffsetUnit> selectionUnit;
     bool qt = false;
     std::shared_ptr<AtspiText> iface;
 
-    std::optional<qsizetype> fromToolkit(qsizetype offset) const
-    {
-        return unit ? toUtf16Offset(content, offset, *unit) : std::nullopt;
-    }
     std::optional<qsizetype> toToolkit(qsizetype offset) const
     {
         return unit ? fromUtf16Offset(content, offset, *unit) : std::nullopt;
@@ -290,7 +297,8 @@ std::optional<AtspiTextField::Text> AtspiTextField::readText() const
     }
     const bool qt = *toolkit == Toolkit::qt;
     const std::optional<OffsetUnit> unit = offsetUnitOf(*content, *count, qt);
-    lastRead_ = std::make_shared<const Text>(Text{std::move(*content), unit, qt, std::move(iface)});
+    const std::optional<OffsetUnit> selectionUnit = selectionUnitOf(*content, unit, *toolkit == Toolkit::chromium);
+    lastRead_ = std::make_shared<const Text>(Text{std::move(*content), unit, selectionUnit, qt, std::move(iface)});
     lastReadAge_.start();
     return *lastRead_;
 }
@@ -310,7 +318,7 @@ std::optional<AtspiTextField::Text> AtspiTextField::textForEdit()
     return text;
 }
 
-std::optional<TextRange> AtspiTextField::toolkitSelection(const Text &text) const
+std::optional<TextRange> AtspiTextField::utf16Selection(const Text &text) const
 {
     const auto firstSelection = [&] {
         return calls_->run([&](GError **e) {
@@ -320,15 +328,18 @@ std::optional<TextRange> AtspiTextField::toolkitSelection(const Text &text) cons
             return offsets;
         });
     };
-    const auto asRange = [](std::pair<gint, gint> offsets) {
-        const auto [start, end] = std::minmax(offsets.first, offsets.second);
-        return TextRange{start, end - start};
+    // The caret counts as the text does, a selection's ends as the toolkit reports them.
+    const auto asRange = [&](std::pair<gint, gint> offsets, std::optional<OffsetUnit> unit) -> std::optional<TextRange> {
+        const auto [first, last] = std::minmax(offsets.first, offsets.second);
+        const std::optional<qsizetype> start = unit ? toUtf16Offset(text.content, first, *unit) : std::nullopt;
+        const std::optional<qsizetype> end = unit ? toUtf16Offset(text.content, last, *unit) : std::nullopt;
+        return start && end ? std::optional(TextRange{*start, *end - *start}) : std::nullopt;
     };
     // Most reads meet a selection: asked for at once, it spares the count's round trip. A toolkit
     // without one answers an empty range or an error, and the count and the caret then tell.
     std::optional<std::pair<gint, gint>> range = firstSelection();
     if (range && range->first >= 0 && range->second >= 0 && range->first != range->second)
-        return asRange(*range);
+        return asRange(*range, text.selectionUnit);
     const std::optional<gint> selections
         = calls_->run([&](GError **e) { return atspi_text_get_n_selections(text.iface.get(), e); });
     if (!selections)
@@ -336,23 +347,11 @@ std::optional<TextRange> AtspiTextField::toolkitSelection(const Text &text) cons
     if (*selections <= 0) {
         const std::optional<gint> caret
             = calls_->run([&](GError **e) { return atspi_text_get_caret_offset(text.iface.get(), e); });
-        return caret ? std::optional(TextRange{*caret, 0}) : std::nullopt;
+        return caret ? asRange({*caret, *caret}, text.unit) : std::nullopt;
     }
     if (!range)
         range = firstSelection();
-    return range ? std::optional(asRange(*range)) : std::nullopt;
-}
-
-std::optional<TextRange> AtspiTextField::utf16Selection(const Text &text) const
-{
-    const std::optional<TextRange> selection = toolkitSelection(text);
-    if (!selection)
-        return std::nullopt;
-    const std::optional<qsizetype> start = text.fromToolkit(selection->location);
-    const std::optional<qsizetype> end = text.fromToolkit(selection->end());
-    if (!start || !end)
-        return std::nullopt;
-    return TextRange{*start, *end - *start};
+    return range ? asRange(*range, text.selectionUnit) : std::nullopt;
 }
 
 std::optional<TextRange> AtspiTextField::selectedTextRange() const

@@ -45,7 +45,6 @@ private:
     std::optional<Text> readText() const;
     std::optional<Text> textForEdit();
     std::optional<Text> recentText() const;
-    std::optional<TextRange> toolkitSelection(const Text &text) const;
     std::optional<TextRange> utf16Selection(const Text &text) const;
     bool selectionRunsOn(TextRange range, qsizetype length) const;
 

@@ -26,6 +26,13 @@ std::optional<OffsetUnit> offsetUnitOf(QStringView text, qsizetype reportedCount
     return std::nullopt;
 }
 
+std::optional<OffsetUnit> selectionUnitOf(QStringView text, std::optional<OffsetUnit> unit, bool chromiumToolkit)
+{
+    if (chromiumToolkit && codePointCount(text) != text.size())
+        return std::nullopt;
+    return unit;
+}
+
 std::optional<qsizetype> toUtf16Offset(QStringView text, qsizetype offset, OffsetUnit unit)
 {
     if (offset < 0)

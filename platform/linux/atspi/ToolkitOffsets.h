@@ -18,6 +18,13 @@ qsizetype codePointCount(QStringView text);
 // the count fits neither.
 std::optional<OffsetUnit> offsetUnitOf(QStringView text, qsizetype reportedCount, bool qtToolkit);
 
+// The unit a field's selection ends count in, where they can be mapped. Chromium counts its text,
+// caret and bounds in code points, but converts its selection's ends once more as though they counted
+// UTF-16 units: each end falls short by the characters outside the Basic Multilingual Plane before it,
+// and one that lands inside such a character is no selection at all. In a text holding one its
+// selection cannot be mapped: nothing then.
+std::optional<OffsetUnit> selectionUnitOf(QStringView text, std::optional<OffsetUnit> unit, bool chromiumToolkit);
+
 // A toolkit offset into `text` as UTF-16 units; nothing when negative or past the end.
 std::optional<qsizetype> toUtf16Offset(QStringView text, qsizetype offset, OffsetUnit unit);
 

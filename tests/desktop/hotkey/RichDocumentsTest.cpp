@@ -214,7 +214,8 @@ private:
 };
 
 // A browser, and what stands in the selected line beside its link and bold word: nothing, or a
-// character outside the Basic Multilingual Plane, which Firefox's accessibility pads with one of its own.
+// character outside the Basic Multilingual Plane, which Firefox's accessibility pads with one of its
+// own and beside which Chromium's accessibility tells a selection shorter than the user's.
 struct RichEditorCase {
     BrowserKind browser;
     QString emoji;
@@ -248,12 +249,15 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
         << browser.holds().toStdString();
     // A browser tells accessibility of its editor's focus and selection some time after the page
     // shows them: the user's shortcut comes once it did. The link reads there as an object
-    // character, so that read is no use and the copy is made.
+    // character, so that read is no use and the copy is made. Chromium's selection beside an emoji
+    // is not read at all: its editor, focused, is what it tells.
+    const bool selectionReadable = kind == BrowserKind::firefox || emoji.isEmpty();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const std::shared_ptr<AXTextField> field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
-            const std::optional<QString> selected = field ? field->selectedText() : std::nullopt;
-            return selected && selected->contains(objectCharacter);
+            const std::optional<QString> shown
+                = !field ? std::nullopt : selectionReadable ? field->selectedText() : field->value();
+            return shown && shown->contains(objectCharacter);
         },
         startDeadlineMs));
 
@@ -263,7 +267,8 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
                                   .arg(emoji);
     EXPECT_TRUE(browser.waitUntilItHolds(corrected, deadlineMs)) << browser.holds().toStdString();
     // Firefox offers its editor's text as editable over accessibility, and the page it sits in says
-    // that no write there may be trusted.
+    // that no write there may be trusted. Where Chromium's selection is not read, the copied line is
+    // found in the editor's text by its words, the link's among them, and so is the paste.
     const std::string read = "hotkey received | selection read source=clipboardFallback length="
                              + std::to_string(line.size()) + " | ";
     const std::string expected = read + (kind == BrowserKind::chromium ? "" : "in place write refused reason=webContent | ")
@@ -284,6 +289,13 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
         closeIndicator(g);
         return;
     }
+    // Nor can Chromium's selection beside an emoji be read back, which the undo needs to be sure of
+    // what it writes over.
+    if (!selectionReadable) {
+        EXPECT_FALSE(undoOffered);
+        closeIndicator(g);
+        return;
+    }
     ASSERT_TRUE(undoOffered);
     g.indicator->onUndo();
     EXPECT_TRUE(browser.waitUntilItHolds(before, deadlineMs)) << browser.holds().toStdString();
@@ -296,6 +308,7 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
 
 INSTANTIATE_TEST_SUITE_P(RichDocuments, BrowserRichEditor,
                          ::testing::Values(RichEditorCase{BrowserKind::chromium, {}}, RichEditorCase{BrowserKind::firefox, {}},
+                                           RichEditorCase{BrowserKind::chromium, QStringLiteral(" 😀")},
                                            RichEditorCase{BrowserKind::firefox, QStringLiteral(" 😀")}),
                          [](const ::testing::TestParamInfo<RichEditorCase> &info) {
                              return std::string(nameOf(info.param.browser)) + (info.param.emoji.isEmpty() ? "" : "WithAnEmoji");
@@ -442,18 +455,24 @@ TEST_F(RichDocuments, ABrowserRunInTurnsIsSaidReplacedOnlyWhenItsTextareaShowsTh
     closeIndicator(g);
 }
 
-// Firefox's textarea, its line with an emoji selected whole: the model gets the line as the user
+void PrintTo(BrowserKind kind, std::ostream *out) { *out << nameOf(kind); }
+
+class BrowserTextareaLine : public ::testing::TestWithParam<BrowserKind> {};
+
+// A browser's textarea, its line with an emoji selected whole: the model gets the line as the user
 // typed it, and the textarea shows the correction with nothing beside the emoji that the user never
-// typed, said replaced.
-TEST_F(RichDocuments, AFirefoxTextareaLineWithAnEmojiTakesTheCorrectionAndNothingMore)
+// typed and nothing of the line lost, said replaced. Firefox's accessibility tells the line and its
+// selection; Chromium's tells a selection short of the line's end beside an emoji, so the line is copied.
+TEST_P(BrowserTextareaLine, WithAnEmojiTakesTheCorrectionAndNothingMore)
 {
+    const BrowserKind kind = GetParam();
     const QString line = QStringLiteral("I will recieve teh package tomorow 😀.");
     const QString correction = QStringLiteral("I will receive the package tomorrow 😀.");
     Graph g;
     g.server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatReply(correction)));
     UserClipboard user;
     QTemporaryDir folder;
-    Browser browser(folder.path(), BrowserKind::firefox, textareaPage({}, line.toUtf8(), "0, field.value.length"));
+    Browser browser(folder.path(), kind, textareaPage({}, line.toUtf8(), "0, field.value.length"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return activateWindowOf(browser.pid(), 1000) && browser.holds() == line; },
                                 startDeadlineMs))
         << browser.holds().toStdString();
@@ -461,14 +480,18 @@ TEST_F(RichDocuments, AFirefoxTextareaLineWithAnEmojiTakesTheCorrectionAndNothin
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             field = g.tracker.focusedTextField(static_cast<std::int32_t>(browser.pid()));
+            if (kind == BrowserKind::chromium)
+                return field && field->value() == line;
             const std::optional<TextRange> range = field ? field->selectedTextRange() : std::nullopt;
             return range && range->location == 0 && range->length > 0;
         },
         startDeadlineMs));
     // Read over accessibility, the field holds the user's text, counted as its own.
     EXPECT_EQ(field->value(), line);
-    EXPECT_EQ(field->selectedText(), line);
-    EXPECT_EQ(field->selectedTextRange(), (TextRange{0, line.size()}));
+    if (kind == BrowserKind::firefox) {
+        EXPECT_EQ(field->selectedText(), line);
+        EXPECT_EQ(field->selectedTextRange(), (TextRange{0, line.size()}));
+    }
 
     Graph::pressShortcut();
     const std::string log = pasteLogged(g);
@@ -486,6 +509,10 @@ TEST_F(RichDocuments, AFirefoxTextareaLineWithAnEmojiTakesTheCorrectionAndNothin
     }
     closeIndicator(g);
 }
+
+INSTANTIATE_TEST_SUITE_P(RichDocuments, BrowserTextareaLine,
+                         ::testing::Values(BrowserKind::chromium, BrowserKind::firefox),
+                         [](const ::testing::TestParamInfo<BrowserKind> &info) { return std::string(nameOf(info.param)); });
 
 TEST_F(RichDocuments, AnImageInAGtkTextViewIsNeverWrittenAsACharacter)
 {

@@ -1,4 +1,5 @@
 #include "app/hotkey/accessibility/Accessibility.h"
+#include "app/hotkey/accessibility/InPlaceReplace.h"
 #include "core/async/RunToCompletion.h"
 #include "tests/support/fakes/FakeAccessibleFocus.h"
 #include "tests/support/fakes/FakeTextField.h"
@@ -516,6 +517,37 @@ TEST(WordLevelWriteSteps, EveryStateTheFieldPassesThroughShowsWholeWords)
         for (const QString &state : field->states)
             EXPECT_TRUE(whole.contains(wordsOf(state))) << c.before.toStdString() << " -> " << state.toStdString();
     }
+}
+
+// A copied line is found by its words in a field whose text shows a link or an image as one object
+// character: only where it stands once and begins and ends outside the objects' words.
+TEST(PlaceOfWords, FindsCopiedWordsAroundObjectsOnlyWhereTheyStandOnce)
+{
+    const QString text = QStringLiteral("Please visit \uFFFC 😀 and realy tomorow.\nSecond line stays.");
+    const qsizetype lineEnd = text.indexOf(u'\n');
+    const struct {
+        QString words;
+        std::optional<TextRange> place;
+    } cases[] = {
+        {QStringLiteral("Please visit teh site 😀 and realy tomorow."), TextRange{0, lineEnd}},
+        {QStringLiteral("teh site 😀 and"), TextRange{13, 8}},
+        {QStringLiteral("visit teh site"), TextRange{7, 7}},
+        {QStringLiteral("site 😀"), std::nullopt},
+        {QStringLiteral("visit teh"), std::nullopt},
+        {QStringLiteral("e"), std::nullopt},
+        {QStringLiteral("not there"), std::nullopt},
+        {QString(), std::nullopt},
+    };
+    FakeTextField field(text, TextRange{0, 0});
+    field.objects.push_back({13, std::make_shared<FakeTextField>(QStringLiteral("teh site"), TextRange{})});
+    for (const auto &c : cases)
+        EXPECT_EQ(placeOfWords(field, text, c.words), c.place) << c.words.toStdString();
+
+    // An image has no words: what follows it is found after it.
+    const QString withImage = QStringLiteral("\uFFFC Teh cat");
+    FakeTextField view(withImage, TextRange{0, 0});
+    view.objects.push_back({0, nullptr});
+    EXPECT_EQ(placeOfWords(view, withImage, QStringLiteral("Teh cat")), (TextRange{2, 7}));
 }
 
 // The undo of a correction written around a link expects the corrected words, which the field shows

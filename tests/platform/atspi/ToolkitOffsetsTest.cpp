@@ -66,6 +66,19 @@ TEST(ToolkitOffsets, DropsGeckosPaddingAndKeepsTheUsersOwnU_FEFF)
     EXPECT_EQ(offsetUnitOf(*withoutGeckoPadding(QStringLiteral("tomorow 😀\uFEFF.")), 11, false), OffsetUnit::utf16);
 }
 
+// Chromium's selection ends in a text holding a character outside the Basic Multilingual Plane fall
+// short of where the user's selection stands: no unit maps them. Its plain texts, and other toolkits', keep theirs.
+TEST(ToolkitOffsets, ChromiumsSelectionInATextWithAnEmojiCannotBeMapped)
+{
+    const QString line = QStringLiteral("I will recieve teh package tomorow 😀.");
+    EXPECT_FALSE(selectionUnitOf(line, OffsetUnit::codePoints, true));
+    EXPECT_FALSE(selectionUnitOf(text, OffsetUnit::codePoints, true));
+    EXPECT_EQ(selectionUnitOf(QStringLiteral("plain é"), OffsetUnit::codePoints, true), OffsetUnit::codePoints);
+    EXPECT_EQ(selectionUnitOf(line, OffsetUnit::codePoints, false), OffsetUnit::codePoints);
+    EXPECT_EQ(selectionUnitOf(line, OffsetUnit::utf16, false), OffsetUnit::utf16);
+    EXPECT_FALSE(selectionUnitOf(line, std::nullopt, false));
+}
+
 TEST(ToolkitOffsets, InsertLengthIsUtf16ForQtAndBytesOtherwise)
 {
     EXPECT_EQ(insertLength(text, true), 8);
