@@ -498,7 +498,7 @@ TEST_P(BrowserTextareaLine, WithAnEmojiTakesTheCorrectionAndNothingMore)
     EXPECT_TRUE(browser.waitUntilItHolds(correction, deadlineMs)) << browser.holds().toStdString();
     EXPECT_TRUE(requestHolds(g.server, line));
     EXPECT_TRUE(requestHoldsNoPadding(g.server));
-    // On a busy machine Firefox may show the paste only after the read-back gave up: that is said
+    // On a busy machine the browser may show the paste only after the read-back gave up: that is said
     // unverified, never copied or moved.
     if (log.ends_with("paste outcome=applied")) {
         EXPECT_TRUE(g.idleWith(replaced)) << log;
