@@ -344,6 +344,21 @@ TEST_F(LocalModelServer, ANameIsOnThisComputerOnlyWhenItResolvesToLoopback)
     EXPECT_EQ(server.requests().size(), before);
 }
 
+// An answer that comes after the address changed is not taken for the new address's.
+TEST_F(LocalModelServer, AnAnswerForAnAddressChangedMeanwhileIsNotKept)
+{
+    setting->address = QStringLiteral("http://models.localhost:%1/v1").arg(server.port());
+    server.enqueue("/v1/models", ScriptedReply::json(200, kTwoModels));
+    const HostResolver resolve = [setting = setting](QString) -> QCoro::Task<QList<QHostAddress>> {
+        setting->address = QStringLiteral("http://192.0.2.7:11434/v1"); // changed while the old one is asked
+        co_return QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))};
+    };
+    SystemOnDeviceAvailability onDevice(setting, &network, resolve);
+    EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), OnDeviceStatus::available()) << "the old address's answer";
+    EXPECT_NE(onDevice.status(), OnDeviceStatus::available());
+    EXPECT_TRUE(onDevice.models().isEmpty());
+}
+
 // A proxy for every request, as a system's configuration may give one.
 class EveryRequestThrough final : public QNetworkProxyFactory {
 public:
