@@ -43,7 +43,8 @@ void MainViewModel::setInput(const QString &input)
 
 bool MainViewModel::holdsUnkeptCorrection() const
 {
-    return review_ && review_->finalText() != keptResult_;
+    // Every edit rejected (or none found): the field already shows the result.
+    return review_ && review_->finalText() != keptResult_ && review_->finalText() != input_;
 }
 
 void MainViewModel::setModelId(const QString &modelId)
