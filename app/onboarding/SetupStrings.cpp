@@ -62,11 +62,6 @@ QString SetupStrings::localModelUnavailable(OnDeviceUnavailableReason reason, co
     return onDeviceUnavailableText(localizer_, reason, address);
 }
 
-QString SetupStrings::localModelNotLoopback(const QString &host) const
-{
-    return localizer_.format(QStringLiteral("settings.onDevice.notLoopback"), {host});
-}
-
 QString SetupStrings::providerName(Provider provider)
 {
     return providerDisplayName(provider);

@@ -154,11 +154,6 @@ QString SettingsStrings::onDeviceUnavailable(OnDeviceUnavailableReason reason, c
     return onDeviceUnavailableText(localizer_, reason, address);
 }
 
-QString SettingsStrings::onDeviceNotLoopback(const QString &host) const
-{
-    return localizer_.format(QStringLiteral("settings.onDevice.notLoopback"), {host});
-}
-
 QString SettingsStrings::styleName(WritingStyle style) const
 {
     return localizer_.text(QStringLiteral("style.") + rawValue(style));

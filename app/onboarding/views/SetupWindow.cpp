@@ -1,4 +1,5 @@
 #include "app/onboarding/views/SetupWindow.h"
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/services/settings/LocalModelAddress.h"
 
 #include "app/onboarding/views/Look.h"
@@ -295,7 +296,7 @@ void SetupWindow::applyState()
         localModelProblem_->setAccessibleDescription(problem ? address : QString());
         look::setTextColor(localModelProblem_, red);
         localModelAway_->setVisible(model_->localModelAway());
-        localModelAway_->setText(strings.localModelNotLoopback(
+        localModelAway_->setText(onDeviceNotLoopbackText(strings.localizer(), 
             outsideText::elided(localModelUrl(address).host(), localModelAway_->fontMetrics())));
         look::setTextColor(localModelAway_, red);
     } else {

@@ -29,6 +29,11 @@ QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableR
     return {};
 }
 
+QString onDeviceNotLoopbackText(const Localizer &localizer, const QString &host)
+{
+    return localizer.format(QStringLiteral("settings.onDevice.notLoopback"), {host});
+}
+
 QString onDeviceNotUsedText(const Localizer &localizer, std::optional<OnDeviceUnavailableReason> reason,
                             const QString &address)
 {

@@ -12,6 +12,9 @@ namespace ww {
 // Why the model on this computer cannot be used, naming the local model server's address.
 QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableReason reason, const QString &address);
 
+// The local model server's address is not on this computer: the text goes to `host`.
+QString onDeviceNotLoopbackText(const Localizer &localizer, const QString &host);
+
 // What a correction that wanted the model on this computer says: switched off (no reason), or not
 // available, and why as Settings says it.
 QString onDeviceNotUsedText(const Localizer &localizer, std::optional<OnDeviceUnavailableReason> reason,

@@ -1,4 +1,5 @@
 // The setup window over its model: what it shows in each state, Return, closing, and fitting texts.
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/onboarding/views/SetupWindowController.h"
 #include "app/onboarding/views/SymbolLabel.h"
 #include "core/async/RunToCompletion.h"
@@ -442,7 +443,7 @@ TEST(SetupWindow, TheModelOnThisComputerNamesTheAddressInUseAndWhereItIsChanged)
     const auto said = [&] { return shownTexts(s.window()).join(u'\n'); };
     const auto awayNote = [&](const QString &host) -> QLabel * {
         for (QLabel *label : s.window()->findChildren<QLabel *>())
-            if (label->text() == t.localModelNotLoopback(host))
+            if (label->text() == onDeviceNotLoopbackText(t.localizer(), host))
                 return label;
         return nullptr;
     };
