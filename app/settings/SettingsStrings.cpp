@@ -151,7 +151,7 @@ QUrl SettingsStrings::providerKeyURL(Provider provider) const
 
 QString SettingsStrings::onDeviceUnavailable(OnDeviceUnavailableReason reason, const QString &address) const
 {
-    return onDeviceUnavailableText(localizer_, reason, address);
+    return onDeviceUnavailableText(localizer_, reason, address, OnDeviceTextPlace::settings);
 }
 
 QString SettingsStrings::styleName(WritingStyle style) const

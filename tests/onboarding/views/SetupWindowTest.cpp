@@ -452,7 +452,7 @@ TEST(SetupWindow, TheModelOnThisComputerNamesTheAddressInUseAndWhereItIsChanged)
     s.button(t.useLocalModel)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.model->localModelProblem().has_value(); }));
     EXPECT_TRUE(said().contains(QStringLiteral("http://127.0.0.1:11434/v1")));
-    EXPECT_TRUE(said().contains(QStringLiteral("under Providers in the settings")));
+    EXPECT_TRUE(said().contains(QStringLiteral("in the Providers tab of Settings")));
     EXPECT_FALSE(said().contains(QStringLiteral("enter its address")));
     const QLabel *here = awayNote(QStringLiteral("127.0.0.1"));
     EXPECT_FALSE(here && here->isVisible());
