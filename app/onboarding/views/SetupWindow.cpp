@@ -293,7 +293,10 @@ void SetupWindow::applyState()
         localModelProblem_->setText(problem ? strings.localModelUnavailable(
                                                   *problem, outsideText::elided(address, localModelProblem_->fontMetrics()))
                                             : QString());
-        localModelProblem_->setAccessibleDescription(problem ? address : QString());
+        // A screen reader reads it whole: never one past the bound, which the text says is refused.
+        const bool readable = problem && problem != OnDeviceUnavailableReason::addressTooLong;
+        localModelProblem_->setAccessibleDescription(
+            readable ? outsideText::elided(address, localModelProblem_->fontMetrics()) : QString());
         look::setTextColor(localModelProblem_, red);
         localModelAway_->setVisible(model_->localModelAway());
         localModelAway_->setText(onDeviceNotLoopbackText(strings.localizer(), 
