@@ -43,7 +43,8 @@ void MainViewModel::setInput(const QString &input)
 
 bool MainViewModel::holdsUnkeptCorrection() const
 {
-    return review_ && review_->finalText() != keptResult_;
+    // Every edit rejected (or none found): the field already shows the result.
+    return review_ && review_->finalText() != keptResult_ && review_->finalText() != input_;
 }
 
 void MainViewModel::setModelId(const QString &modelId)
@@ -175,11 +176,7 @@ void MainViewModel::showModels(std::optional<Models::EnabledProviders> withKeys)
     Models::EnabledProviders enabled = withKeys.value_or(Models::EnabledProviders{});
     if (withKeys)
         storeModelForProviders(*deps_.settings, enabled, *deps_.job->services().onDevice);
-    // Chosen and switched on, it stays offered while its server cannot serve: the picker names the
-    // choice, and a correction says why it cannot run.
-    const bool onDeviceChosen = deps_.settings->model() == Models::onDeviceModel().id;
-    enabled[Provider::apple] = deps_.settings->onDeviceEnabled()
-        && (onDeviceChosen || deps_.job->services().onDevice->status().isAvailable());
+    enabled[Provider::apple] = offersOnDeviceModel(*deps_.settings, *deps_.job->services().onDevice);
 
     availableModels_ = Models::available(enabled);
     emit availableModelsChanged();

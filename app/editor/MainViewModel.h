@@ -100,6 +100,8 @@ public:
     void replaceInput();
     void restoreOriginal();
     void clear();
+    // The window lets its review go (Quit): one kept nowhere counts no kept edits in the history.
+    void dropUnkeptReview();
     void showReview(const CorrectionReview &review, std::optional<CorrectionRun> run = std::nullopt);
 
 signals:

@@ -125,8 +125,7 @@ void MainViewModel::restoreOriginal()
     if (!review_)
         return;
     const bool unkept = holdsUnkeptText_; // the text was corrected, whatever its words now
-    if (!reviewKept_)
-        recordKeptEdits(0);
+    dropUnkeptReview();
     setInput(review_->original);
     holdsUnkeptText_ = unkept;
     setReview(std::nullopt);
@@ -147,8 +146,15 @@ void MainViewModel::recordKeptEdits(std::int64_t kept)
     reviewEntry_ = std::move(amended);
 }
 
+void MainViewModel::dropUnkeptReview()
+{
+    if (review_ && !reviewKept_)
+        recordKeptEdits(0);
+}
+
 void MainViewModel::clear()
 {
+    dropUnkeptReview();
     setInput(QString());
     holdsUnkeptText_ = false;
     setReview(std::nullopt);
@@ -159,6 +165,7 @@ void MainViewModel::clear()
 
 void MainViewModel::showReview(const CorrectionReview &review, std::optional<CorrectionRun> run)
 {
+    dropUnkeptReview();
     setInput(review.original);
     holdsUnkeptText_ = false; // another application's text, corrected there
     keptResult_ = review.finalText();

@@ -79,6 +79,7 @@ QCoro::Task<> MainViewModel::correct()
     model = access.served(*model);
     setIsLoading(true);
     setError(std::nullopt);
+    dropUnkeptReview();
     setReview(std::nullopt);
     setLastRun(std::nullopt);
     setFallbackModel(std::nullopt);

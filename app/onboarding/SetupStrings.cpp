@@ -57,14 +57,7 @@ QString SetupStrings::tryDetail(const QString &shortcut, bool wayland) const
 QString SetupStrings::localModelUnavailable(OnDeviceUnavailableReason reason, const QString &address) const
 {
     // Setup has no address field of its own: the settings have.
-    if (reason == OnDeviceUnavailableReason::notEnabled)
-        return localizer_.format(QStringLiteral("setup.localModelNoServer"), {address});
-    return onDeviceUnavailableText(localizer_, reason, address);
-}
-
-QString SetupStrings::localModelNotLoopback(const QString &host) const
-{
-    return localizer_.format(QStringLiteral("settings.onDevice.notLoopback"), {host});
+    return onDeviceUnavailableText(localizer_, reason, address, OnDeviceTextPlace::outsideSettings);
 }
 
 QString SetupStrings::providerName(Provider provider)

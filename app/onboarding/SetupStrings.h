@@ -59,8 +59,8 @@ struct SetupStrings {
     // Why the model on this computer cannot be switched on, naming its server's address; a server
     // that does not answer is said with where the address is changed.
     QString localModelUnavailable(OnDeviceUnavailableReason reason, const QString &address) const;
-    // The server's address is not on this computer: the text is sent to `host`.
-    QString localModelNotLoopback(const QString &host) const;
+
+    const Localizer &localizer() const { return localizer_; }
 
     static QString providerName(Provider provider);
     static QUrl providerKeyURL(Provider provider);

@@ -252,9 +252,9 @@ QString SetupViewModel::localModelAddress() const
 
 bool SetupViewModel::localModelAway() const
 {
-    // A name is known to stay here only once resolved: the last answer tells it.
+    const QString address = localModelAddress();
     return offersLocalModel()
-        && (namesAnotherComputer(localModelAddress()) || (dependencies_.onDevice && dependencies_.onDevice->leavesThisComputer()));
+        && sendsElsewhere(address, address, dependencies_.onDevice && dependencies_.onDevice->leavesThisComputer());
 }
 
 void SetupViewModel::setAccessibilityGranted(bool granted)

@@ -268,7 +268,7 @@ void ProvidersViewModel::refreshModels()
     // Keys that could not be read say nothing of what the user has: the stored model stays.
     if (keysRead_)
         storeModelForProviders(settings_, enabled, *onDevice_);
-    enabled[Provider::apple] = settings_.onDeviceEnabled() && onDevice_->status().isAvailable();
+    enabled[Provider::apple] = offersOnDeviceModel(settings_, *onDevice_);
     availableModels_ = Models::available(enabled);
     emit availableModelsChanged();
 }

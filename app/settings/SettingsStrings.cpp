@@ -151,12 +151,7 @@ QUrl SettingsStrings::providerKeyURL(Provider provider) const
 
 QString SettingsStrings::onDeviceUnavailable(OnDeviceUnavailableReason reason, const QString &address) const
 {
-    return onDeviceUnavailableText(localizer_, reason, address);
-}
-
-QString SettingsStrings::onDeviceNotLoopback(const QString &host) const
-{
-    return localizer_.format(QStringLiteral("settings.onDevice.notLoopback"), {host});
+    return onDeviceUnavailableText(localizer_, reason, address, OnDeviceTextPlace::settings);
 }
 
 QString SettingsStrings::styleName(WritingStyle style) const

@@ -105,8 +105,6 @@ public:
     QUrl providerKeyURL(Provider provider) const;
     // Names the local model server's address.
     QString onDeviceUnavailable(OnDeviceUnavailableReason reason, const QString &address) const;
-    // Beside an address that is not on this computer: where the text goes.
-    QString onDeviceNotLoopback(const QString &host) const;
     QString styleName(WritingStyle style) const;
     QString volumePercent(int percent) const;
     QString lastDays(int days) const;

@@ -271,7 +271,8 @@ QAccessibleInterface *programInterface(const QString &className, QObject *object
         return new PickerAccessible(static_cast<Picker *>(object));
     if (className == u"QComboBoxListView" && isPickerList(object))
         return new PickerListAccessible(static_cast<QListView *>(object));
-    if (className.startsWith(u"ww::") && qobject_cast<QScrollArea *>(object))
+    // Asked before Qt's own factory, for a plain scroll area as for one of the program's classes.
+    if ((className == u"QScrollArea" || className.startsWith(u"ww::")) && qobject_cast<QScrollArea *>(object))
         return new ScrollAreaAccessible(static_cast<QScrollArea *>(object));
     if (className == u"ww::LinkLabel")
         return new LinkAccessible(static_cast<LinkLabel *>(object));

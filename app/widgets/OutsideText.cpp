@@ -44,9 +44,8 @@ QString elided(const QString &text, const QFontMetrics &metrics)
     return elided(text, metrics, widest(metrics));
 }
 
-QString wrappable(const QString &text, const QFontMetrics &metrics)
+QString wrappable(const QString &text, const QFontMetrics &metrics, int width)
 {
-    const int width = widest(metrics);
     const QString kept = ends(text, 500);
     static const QRegularExpression word(QStringLiteral("\\S+"));
     QString shown;
@@ -60,6 +59,11 @@ QString wrappable(const QString &text, const QFontMetrics &metrics)
     }
     shown += QStringView(kept).mid(end);
     return shown;
+}
+
+QString wrappable(const QString &text, const QFontMetrics &metrics)
+{
+    return wrappable(text, metrics, widest(metrics));
 }
 
 } // namespace ww::outsideText

@@ -21,9 +21,10 @@ int widest(const QFontMetrics &metrics);
 QString elided(const QString &text, const QFontMetrics &metrics, int width);
 QString elided(const QString &text, const QFontMetrics &metrics);
 
-// The text as a wrapped label shows it: such a label breaks lines only between words, so a word
-// wider than widest() is cut in its middle; past a thousand characters only the text's two ends
-// are kept.
+// The text as a wrapped label `width` pixels wide (widest() without one) shows it: such a label
+// breaks lines only between words, so a wider word is cut in its middle; past a thousand characters
+// only the text's two ends are kept.
+QString wrappable(const QString &text, const QFontMetrics &metrics, int width);
 QString wrappable(const QString &text, const QFontMetrics &metrics);
 
 } // namespace ww::outsideText

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,10 +73,18 @@ void removeInterruptedWrites(const QString &path)
     const auto isNewFileName = [&prefix](const QString &name) {
         if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
             return false;
-        return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        });
+        const QStringView random = QStringView(name).sliced(prefix.size());
+        const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
+        const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        // A word such as "backup" or "BEFORE" is the user's own copy, not a random name.
+        if (std::all_of(random.begin(), random.end(), lower) || std::all_of(random.begin(), random.end(), upper))
+            return false;
+        return std::all_of(random.begin(), random.end(), [&](QChar c) { return lower(c) || upper(c) || digit(c); });
     };
+    // Another running copy may be between writing its new file and renaming it.
+    constexpr std::time_t stillWritten = 10 * 60;
+    const std::time_t now = std::time(nullptr);
     const QDir folder = target.absoluteDir();
     for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (!isNewFileName(name))
@@ -83,8 +92,11 @@ void removeInterruptedWrites(const QString &path)
         const QByteArray leftover = QFile::encodeName(folder.filePath(name));
         struct stat status {};
         // A link, a folder or another's file of that name is not one of ours.
-        if (::lstat(leftover.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
-            ::unlink(leftover.constData());
+        if (::lstat(leftover.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        if (now - status.st_mtime < stillWritten)
+            continue;
+        ::unlink(leftover.constData());
     }
 }
 

@@ -387,6 +387,8 @@ TEST(CorrectionRun, TheEditorKnowsWhetherItHoldsACorrectionOnlyItHas)
     model.showReview(Review::make("teh cat sat", "the cat sat."));
     EXPECT_FALSE(model.holdsUnkeptCorrection()) << "another application's text, corrected there";
     model.setAllEdits(false);
+    EXPECT_FALSE(model.holdsUnkeptCorrection()) << "every edit rejected: the field shows the original";
+    model.toggleEdit(model.review()->edits[0].id);
     EXPECT_TRUE(model.holdsUnkeptCorrection()) << "choices the other application has not";
     model.clear();
     EXPECT_FALSE(model.holdsUnkeptCorrection()) << "cleared";
@@ -397,6 +399,8 @@ TEST(CorrectionRun, TheEditorKnowsWhetherItHoldsACorrectionOnlyItHas)
     ASSERT_TRUE(model.review());
     ASSERT_GE(model.review()->edits.size(), 2u);
     EXPECT_TRUE(model.holdsUnkeptCorrection()) << "corrected, kept nowhere";
+    model.setAllEdits(false);
+    EXPECT_FALSE(model.holdsUnkeptCorrection()) << "every edit rejected: nothing to lose";
     model.restoreOriginal();
     EXPECT_FALSE(model.holdsUnkeptCorrection()) << "let go";
 

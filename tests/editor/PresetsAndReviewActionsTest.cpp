@@ -221,14 +221,22 @@ TEST(ReviewActions, TheHistoryRecordsTheEditsTheUserKept)
         {"every edit rejected, then Copy", [](MainViewModel &m) { m.setAllEdits(false); m.copyAccepted(); }, 0},
         {"Restore Original", [](MainViewModel &m) { m.restoreOriginal(); }, 0},
         {"a copy, then Restore Original", [&](MainViewModel &m) { rejectSecond(m); m.copyAccepted(); m.restoreOriginal(); }, 5},
-        {"left without a keep", [&](MainViewModel &m) { rejectSecond(m); m.clear(); }, 6},
-        {"the shortcut's review kept afterwards",
+        {"Clear without a keep", [&](MainViewModel &m) { rejectSecond(m); m.clear(); }, 0},
+        {"Quit without a keep", [&](MainViewModel &m) { rejectSecond(m); m.dropUnkeptReview(); }, 0},
+        {"a new Correct without a keep",
+         [&](MainViewModel &m) {
+             rejectSecond(m);
+             runToCompletion(m.correct());
+         },
+         0},
+        {"a copy, then a new Correct", [&](MainViewModel &m) { m.copyAccepted(); runToCompletion(m.correct()); }, 6},
+        {"the shortcut's review shown over it, then kept",
          [](MainViewModel &m) {
              m.showReview(Review::make("teh cat", "the cat"));
              m.setAllEdits(false);
              m.replaceInput();
          },
-         6},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,13 +261,14 @@ TEST(ReviewActions, TheHistoryRecordsTheEditsTheUserKept)
         ASSERT_TRUE(model.review());
         ASSERT_EQ(model.review()->edits.size(), 6u);
 
+        f.correctors->thenAnswer("One Two Three Four Five Six", 10, 10); // for a row that corrects again
         c.act(model);
         const std::vector<UsageEntry> entries = history->load();
-        ASSERT_EQ(entries.size(), 2u);
+        ASSERT_GE(entries.size(), 2u);
         EXPECT_EQ(entries[0].acceptedEdits, 3) << "an earlier entry stays as it was";
         EXPECT_EQ(entries[1].detectedEdits, 6);
         EXPECT_EQ(entries[1].acceptedEdits, c.kept);
-        const QStringList fields = UsageReport::csv(entries).split(u'\n').last().split(u',');
+        const QStringList fields = UsageReport::csv(entries).split(u'\n')[2].split(u',');
         ASSERT_EQ(fields.size(), 12);
         EXPECT_EQ(fields[8], "\"6\"") << "estimated_edits";
         EXPECT_EQ(fields[9], "\"" + QString::number(c.kept) + "\"") << "accepted_edits";

@@ -1,6 +1,7 @@
 // The settings texts: the look-up rule, the value-dependent texts, and every key present in all
 // four tables.
 #include "app/settings/SettingsStrings.h"
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/services/settings/ProviderDisplayName.h"
 #include "app/services/settings/ProviderKeyURL.h"
 #include "tests/settings/SettingsFixture.h"
@@ -72,6 +73,21 @@ TEST(SettingsStrings, NumbersUseTheLanguagesFormats)
     EXPECT_EQ(stringsIn(QStringLiteral("de")).volumePercent(40), QStringLiteral("40\u00a0%"));
     EXPECT_EQ(stringsIn(QStringLiteral("fr")).lastDays(30), QStringLiteral("30 derniers jours"));
     EXPECT_EQ(stringsIn(QStringLiteral("tr")).lastDays(90), QStringLiteral("Son 90 gün"));
+}
+
+// Only Settings has the address field: a text shown elsewhere says where it is.
+TEST(SettingsStrings, OnDeviceTextsOutsideSettingsSayWhereTheAddressIs)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:1/v1");
+    for (const char *language : {"en", "de", "fr", "tr"}) {
+        SCOPED_TRACE(language);
+        const SettingsStrings strings = stringsIn(QString::fromLatin1(language));
+        for (auto reason : {OnDeviceUnavailableReason::notEnabled, OnDeviceUnavailableReason::addressTooLong}) {
+            SCOPED_TRACE(static_cast<int>(reason));
+            EXPECT_TRUE(onDeviceNotUsedText(strings.localizer(), reason, address).contains(strings.tabProviders));
+            EXPECT_FALSE(strings.onDeviceUnavailable(reason, address).contains(strings.tabProviders));
+        }
+    }
 }
 
 // A value built in one language keeps speaking it, whatever is built after it.

@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <utime.h>
 #include <unistd.h>
 
 using namespace ww;
@@ -78,20 +80,32 @@ TEST(ProgramStart, RemovesWhatInterruptedWritesLeftAndNothingElse)
     ASSERT_TRUE(endsMidWrite([&] { UsageStore(std::make_shared<FileStorage>(data)).record(entry); }));
     ASSERT_TRUE(endsMidWrite([&] { SettingsStore(settingsFile).setCustomRules(QString(4096, u'r')); }));
     const QRegularExpression newFile(QStringLiteral("^(usage-history|presets|settings)\\.json\\.[A-Za-z0-9]{6}$"));
+    const QString folders[] = {data, config};
     QStringList leftovers[] = {entries(data).filter(newFile), entries(config).filter(newFile)};
     ASSERT_EQ(leftovers[0].size(), 1) << "the history's write left its new file";
+    // A random name of letters of one case reads as a word the user chose, and stays: give such
+    // a one a name of mixed case, as most random names are.
+    const QRegularExpression oneCase(QStringLiteral("\\.([a-z]{6}|[A-Z]{6})$"));
+    for (int i = 0; i < 2; ++i)
+        for (QString &name : leftovers[i])
+            if (oneCase.match(name).hasMatch()) {
+                const QString mixed = name.chopped(6) + QStringLiteral("Mx") + name.right(4);
+                ASSERT_TRUE(QFile::rename(folders[i] + u'/' + name, folders[i] + u'/' + mixed));
+                name = mixed;
+            }
     // As earlier runs left theirs, in the names either writer gives.
     leftovers[0] << QStringLiteral("presets.json.qWeRtY") << QStringLiteral("presets.json.a1B2c3");
     leftovers[1] << QStringLiteral("settings.json.ZZ9zz9");
-    // What only looks like them: other lengths, other characters, other files' names, no dot, a
-    // folder, a link (and what it leads to), the unreadable settings file kept aside, the lock.
+    // What only looks like them: other lengths, other characters, six letters of one case (the
+    // user's own copies), other files' names, no dot, a folder, a link (and what it leads to), the
+    // unreadable settings file kept aside, the lock.
     const QStringList lookAlikes[] = {
         {"usage-history.json.bak", "usage-history.json.AbC12", "usage-history.json.AbC1234", "usage-history.json.Ab-123",
          "usage-history.json.Ab_123", "usage-history.jsonxAbC123", "xusage-history.json.AbC123", "other.json.AbC123",
-         "usage-history.json.damaged", "presets.json.lock", "presets.json.Qw3rty/inside"},
-        {"settings.json.damaged", "settings.json.lock", "settings.json.AbC12", "notes.txt.AbC123"},
+         "usage-history.json.damaged", "usage-history.json.backup", "presets.json.BEFORE", "presets.json.lock",
+         "presets.json.Qw3rty/inside"},
+        {"settings.json.damaged", "settings.json.lock", "settings.json.AbC12", "settings.json.before", "notes.txt.AbC123"},
     };
-    const QString folders[] = {data, config};
     const QString outside = home.filePath(QStringLiteral("target"));
     makeFile(outside);
     ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/usage-history.json.L1nk00")));
@@ -103,7 +117,14 @@ TEST(ProgramStart, RemovesWhatInterruptedWritesLeftAndNothingElse)
             QDir().mkpath(QFileInfo(folders[i] + u'/' + name).absolutePath());
             makeFile(folders[i] + u'/' + name);
         }
+        // Left by earlier runs, an hour ago.
+        const utimbuf anHourAgo{std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+        for (const QStringList &names : {leftovers[i], lookAlikes[i]})
+            for (const QString &name : names)
+                ASSERT_EQ(::utime(QFile::encodeName(folders[i] + u'/' + name).constData(), &anHourAgo), 0);
     }
+    // Another running copy's new file, between its write and its rename.
+    makeFile(data + QStringLiteral("/usage-history.json.N0wMe2"));
     const QStringList before[] = {entries(data), entries(config)};
 
     {

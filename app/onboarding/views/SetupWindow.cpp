@@ -1,4 +1,5 @@
 #include "app/onboarding/views/SetupWindow.h"
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/services/settings/LocalModelAddress.h"
 
 #include "app/onboarding/views/Look.h"
@@ -292,10 +293,13 @@ void SetupWindow::applyState()
         localModelProblem_->setText(problem ? strings.localModelUnavailable(
                                                   *problem, outsideText::elided(address, localModelProblem_->fontMetrics()))
                                             : QString());
-        localModelProblem_->setAccessibleDescription(problem ? address : QString());
+        // A screen reader reads it whole: never one past the bound, which the text says is refused.
+        const bool readable = problem && problem != OnDeviceUnavailableReason::addressTooLong;
+        localModelProblem_->setAccessibleDescription(
+            readable ? outsideText::elided(address, localModelProblem_->fontMetrics()) : QString());
         look::setTextColor(localModelProblem_, red);
         localModelAway_->setVisible(model_->localModelAway());
-        localModelAway_->setText(strings.localModelNotLoopback(
+        localModelAway_->setText(onDeviceNotLoopbackText(strings.localizer(), 
             outsideText::elided(localModelUrl(address).host(), localModelAway_->fontMetrics())));
         look::setTextColor(localModelAway_, red);
     } else {

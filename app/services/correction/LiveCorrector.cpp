@@ -18,7 +18,7 @@ std::shared_ptr<CorrectionProvider> providerFor(Provider provider, const QString
         // The model is the one the last look at the server found: the road looked just before.
         return std::make_shared<FoundationModelsProvider>(
             std::make_shared<LocalModelSession>(onDevice->address(), onDevice->modelName(), sharedNetworkSession(),
-                                                RequestOptions{LocalModelSession::silenceTimeout, {}}, onDevice->resolver()),
+                                                RequestOptions{LocalModelSession::silenceTimeout, {}}, onDevice->resolver(), onDevice),
             onDevice, Localizer(language, Localizer::systemPreferredLanguages()), onDevice->address());
     }
     return makeProvider(provider, apiKey, sharedNetworkSession());

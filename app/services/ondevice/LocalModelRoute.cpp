@@ -28,7 +28,7 @@ HostResolver systemHostResolver(std::chrono::milliseconds bound)
 QNetworkRequest LocalModelRoute::aimed(QNetworkRequest request) const
 {
     QUrl url = request.url();
-    if (kind != Kind::thisComputer || QHostAddress(url.host()) == address)
+    if (kind == Kind::unresolved || QHostAddress(url.host()) == address)
         return request;
     const QString name = url.host();
     QByteArray host = QUrl::toAce(name);
@@ -51,11 +51,8 @@ QCoro::Task<LocalModelRoute> routeTo(QUrl url, HostResolver resolve)
         addresses = co_await resolve(url.host());
     if (addresses.isEmpty())
         co_return route;
-    if (!std::all_of(addresses.begin(), addresses.end(), [](const QHostAddress &a) { return a.isLoopback(); })) {
-        route.kind = LocalModelRoute::Kind::elsewhere;
-        co_return route;
-    }
-    route.kind = LocalModelRoute::Kind::thisComputer;
+    const bool here = std::all_of(addresses.begin(), addresses.end(), [](const QHostAddress &a) { return a.isLoopback(); });
+    route.kind = here ? LocalModelRoute::Kind::thisComputer : LocalModelRoute::Kind::elsewhere;
     // Local model servers listen on 127.0.0.1 by default, often on it alone.
     const auto ipv4 = std::find_if(addresses.begin(), addresses.end(),
                                    [](const QHostAddress &a) { return a.protocol() == QAbstractSocket::IPv4Protocol; });

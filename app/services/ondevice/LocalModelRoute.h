@@ -26,12 +26,11 @@ struct LocalModelRoute {
         unresolved, // nothing is sent
     };
     Kind kind = Kind::unresolved;
-    // On this computer: the checked address that the requests connect to.
+    // Once resolved: the checked address that the requests connect to.
     QHostAddress address;
 
-    // On this computer the request goes to the checked address, never to a new resolution of the
-    // name: its URL names that address, the name stays in the Host header and as the name the TLS
-    // certificate must carry. Elsewhere the request is as it was.
+    // The request goes to the checked address, never to a new resolution of the name: its URL names
+    // that address, the name stays in the Host header and as the name the TLS certificate must carry.
     QNetworkRequest aimed(QNetworkRequest request) const;
 };
 

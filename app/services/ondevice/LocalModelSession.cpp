@@ -18,12 +18,17 @@ bool tellsContextExceeded(const QByteArray &body)
 }
 
 QCoro::Task<OnDeviceAnswer> exchange(PreparedRequest request, QPointer<QNetworkAccessManager> session,
-                                     HostResolver resolve, CancellationToken cancel)
+                                     HostResolver resolve, QString address,
+                                     std::shared_ptr<const OnDeviceAvailability> told, CancellationToken cancel)
 {
     const LocalModelRoute route = co_await routeTo(request.request.url(), std::move(resolve));
     if (cancel.isCancelled())
         throw OperationCancelled();
     if (route.kind == LocalModelRoute::Kind::unresolved)
+        throw OnDeviceFailure(OnDeviceFailure::Kind::unavailable);
+    // The name resolved elsewhere since the user was told the text stays on this computer.
+    if (route.kind == LocalModelRoute::Kind::elsewhere && told
+        && !sendsElsewhere(address, told->address(), told->leavesThisComputer()))
         throw OnDeviceFailure(OnDeviceFailure::Kind::unavailable);
     request.request = route.aimed(std::move(request.request));
     HttpResponse response;
@@ -50,9 +55,10 @@ QCoro::Task<OnDeviceAnswer> exchange(PreparedRequest request, QPointer<QNetworkA
 } // namespace
 
 LocalModelSession::LocalModelSession(QString address, QString model, QPointer<QNetworkAccessManager> session,
-                                     RequestOptions options, HostResolver resolve)
+                                     RequestOptions options, HostResolver resolve,
+                                     std::shared_ptr<const OnDeviceAvailability> told)
     : address_(std::move(address)), model_(std::move(model)), session_(std::move(session)), options_(std::move(options)),
-      resolve_(std::move(resolve))
+      resolve_(std::move(resolve)), told_(std::move(told))
 {
 }
 
@@ -82,7 +88,8 @@ QCoro::Task<OnDeviceAnswer> LocalModelSession::respond(QString instructions, QSt
         throw OperationCancelled();
     if (localModelUrl(address_).isEmpty())
         throw OnDeviceFailure(OnDeviceFailure::Kind::unavailable);
-    co_return co_await exchange(makeRequest(instructions, prompt, temperature), session_, resolve_, std::move(cancel));
+    co_return co_await exchange(makeRequest(instructions, prompt, temperature), session_, resolve_, address_, told_,
+                                std::move(cancel));
 }
 
 OnDeviceFailure::Kind LocalModelSession::failureOf(const ExchangeFailure &failure)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/ondevice/LocalModelRoute.h"
+#include "app/services/ondevice/OnDeviceAvailability.h"
 #include "app/services/ondevice/OnDeviceFailure.h"
 #include "app/services/ondevice/OnDeviceSession.h"
 #include "core/providers/HttpExchange.h"
@@ -8,19 +9,23 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
+#include <memory>
+
 namespace ww {
 
 // One chat-completions request to the local model server: the instructions and the prompt as its
 // two messages, the temperature when given, no key, to the address its host resolved to once
 // (LocalModelRoute). Its failures as OnDeviceFailure (failureOf); a host that resolves to nothing is
-// unavailable.
+// unavailable, and so is one that resolves elsewhere while `told`, the availability the user last
+// saw, says the server is on this computer.
 class LocalModelSession final : public OnDeviceSession {
 public:
     // A model on a computer's processor may think for minutes: only a server silent this long fails.
     static constexpr std::chrono::milliseconds silenceTimeout{180000};
 
     LocalModelSession(QString address, QString model, QPointer<QNetworkAccessManager> session,
-                      RequestOptions options = {silenceTimeout, {}}, HostResolver resolve = systemHostResolver());
+                      RequestOptions options = {silenceTimeout, {}}, HostResolver resolve = systemHostResolver(),
+                      std::shared_ptr<const OnDeviceAvailability> told = nullptr);
 
     QCoro::Task<OnDeviceAnswer> respond(QString instructions, QString prompt, std::optional<double> temperature,
                                         CancellationToken cancel) override;
@@ -39,6 +44,7 @@ private:
     QPointer<QNetworkAccessManager> session_;
     RequestOptions options_;
     HostResolver resolve_;
+    std::shared_ptr<const OnDeviceAvailability> told_;
 };
 
 } // namespace ww

@@ -6,13 +6,16 @@
 
 namespace ww {
 
-QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableReason reason, const QString &address)
+QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableReason reason, const QString &address,
+                                OnDeviceTextPlace place)
 {
+    const bool inSettings = place == OnDeviceTextPlace::settings;
     switch (reason) {
     case OnDeviceUnavailableReason::deviceNotEligible:
         return localizer.text(QStringLiteral("settings.onDevice.deviceNotEligible"));
     case OnDeviceUnavailableReason::notEnabled:
-        return localizer.format(QStringLiteral("settings.onDevice.notEnabled"), {address});
+        return localizer.format(inSettings ? QStringLiteral("settings.onDevice.notEnabled") : QStringLiteral("onDevice.noServer"),
+                                {address});
     case OnDeviceUnavailableReason::modelNotReady:
         return localizer.format(QStringLiteral("settings.onDevice.modelNotReady"), {address});
     case OnDeviceUnavailableReason::unsupported:
@@ -23,10 +26,16 @@ QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableR
         // Names the bound, never the address: laying out a text that long takes seconds.
         const QString bound =
             QLocale(localizer.resolvedLanguage()).toString(static_cast<qlonglong>(maxLocalModelAddressLength));
-        return localizer.format(QStringLiteral("settings.onDevice.addressTooLong"), {bound});
+        return localizer.format(
+            inSettings ? QStringLiteral("settings.onDevice.addressTooLong") : QStringLiteral("onDevice.addressTooLong"), {bound});
     }
     }
     return {};
+}
+
+QString onDeviceNotLoopbackText(const Localizer &localizer, const QString &host)
+{
+    return localizer.format(QStringLiteral("settings.onDevice.notLoopback"), {host});
 }
 
 QString onDeviceNotUsedText(const Localizer &localizer, std::optional<OnDeviceUnavailableReason> reason,
@@ -34,7 +43,7 @@ QString onDeviceNotUsedText(const Localizer &localizer, std::optional<OnDeviceUn
 {
     if (!reason)
         return localizer.text(QStringLiteral("onDevice.switchedOff"));
-    return localizer.format(QStringLiteral("onDevice.unavailable"), {onDeviceUnavailableText(localizer, *reason, address)});
+    return localizer.format(QStringLiteral("onDevice.unavailable"), {onDeviceUnavailableText(localizer, *reason, address, OnDeviceTextPlace::outsideSettings)});
 }
 
 } // namespace ww

@@ -65,10 +65,11 @@ QCoro::Task<OnDeviceStatus> SystemOnDeviceAvailability::refresh()
 {
     // Copies: nothing of this object is used once the request is on its way.
     const std::shared_ptr<Answer> last = last_;
+    const std::shared_ptr<const LocalModelSetting> settings = settings_;
     const QPointer<QNetworkAccessManager> session = session_;
     const HostResolver resolve = resolve_;
     Answer answer;
-    answer.address = settings_->localModelAddress();
+    answer.address = settings->localModelAddress();
     if (const std::optional<LocalModelAddressProblem> problem = localModelAddressProblem(answer.address)) {
         answer.status = OnDeviceStatus::unavailable(*problem == LocalModelAddressProblem::tooLong
                                                         ? OnDeviceUnavailableReason::addressTooLong
@@ -80,7 +81,9 @@ QCoro::Task<OnDeviceStatus> SystemOnDeviceAvailability::refresh()
         if (route.kind != LocalModelRoute::Kind::unresolved)
             answer.status = co_await askForModels(route.aimed(QNetworkRequest(url)), session, &answer.models);
     }
-    *last = answer;
+    // A slow answer for an address changed meanwhile tells nothing of the one in use.
+    if (answer.address == settings->localModelAddress())
+        *last = answer;
     co_return answer.status;
 }
 

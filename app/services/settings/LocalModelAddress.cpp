@@ -54,4 +54,9 @@ bool namesAnotherComputer(const QString &address)
     return !url.isEmpty() && !ip.isNull() && !ip.isLoopback();
 }
 
+bool sendsElsewhere(const QString &address, const QString &addressInUse, bool addressInUseResolvesElsewhere)
+{
+    return namesAnotherComputer(address) || (addressInUseResolvesElsewhere && address.trimmed() == addressInUse.trimmed());
+}
+
 } // namespace ww

@@ -34,4 +34,8 @@ QUrl localModelEndpoint(const QString &address, QStringView path);
 // host name tells nothing before it is resolved; an address that cannot be used sends nothing.
 bool namesAnotherComputer(const QString &address);
 
+// Whether text sent to `address` leaves this computer: the address says so, or it is the address in
+// use and the last answer found its name resolves elsewhere (a name is known only once resolved).
+bool sendsElsewhere(const QString &address, const QString &addressInUse, bool addressInUseResolvesElsewhere);
+
 } // namespace ww

@@ -1,5 +1,6 @@
 #include "app/settings/view/ProvidersTab.h"
 
+#include "app/services/ondevice/OnDeviceReasonText.h"
 #include "app/services/settings/LocalModelAddress.h"
 #include "app/settings/view/FormLook.h"
 #include "app/settings/view/UnsavedKeysQuestion.h"
@@ -314,15 +315,13 @@ void ProvidersTab::showLocalModels()
 void ProvidersTab::showAddressNote()
 {
     const QString address = addressField_->text();
-    // A name is known to stay here only once resolved: the last answer tells it for the address in use.
-    const bool away = namesAnotherComputer(address)
-        || (address.trimmed() == model_.localModelAddress() && model_.localModelLeavesComputer());
+    const bool away = sendsElsewhere(address, model_.localModelAddress(), model_.localModelLeavesComputer());
     notLoopback_->setVisible(away);
     // The hint says the text stays on this computer.
     onDeviceHint_->setVisible(model_.onDeviceStatus().isAvailable() && !away);
     if (away) {
         const QString host = outsideText::elided(localModelUrl(address).host(), notLoopback_->fontMetrics());
-        notLoopback_->setText(model_.strings().onDeviceNotLoopback(host));
+        notLoopback_->setText(onDeviceNotLoopbackText(model_.strings().localizer(), host));
     }
 }
 

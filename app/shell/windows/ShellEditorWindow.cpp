@@ -33,7 +33,10 @@ void ShellEditorWindow::showReview(const CorrectionReview &review, const std::op
 
 bool ShellEditorWindow::mayQuit()
 {
-    return mayLoseText(UnkeptTextLoss::quit);
+    if (!mayLoseText(UnkeptTextLoss::quit))
+        return false;
+    model_->dropUnkeptReview();
+    return true;
 }
 
 bool ShellEditorWindow::mayLoseText(UnkeptTextLoss loss)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -462,6 +463,12 @@ TEST(EditorWindow, ScreenReadersHearTheFieldTheEditsWordsAndThePickersHeadings)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->child(page->childCount()), nullptr);
     EXPECT_EQ(page->child(page->childCount() + 2), nullptr);
+    // So do the plain scroll areas inside it, the review's list among them.
+    for (QScrollArea *area : f.view()->findChildren<QScrollArea *>()) {
+        QAccessibleInterface *inside = QAccessible::queryAccessibleInterface(area);
+        ASSERT_TRUE(inside);
+        EXPECT_EQ(inside->child(inside->childCount() + 100000), nullptr) << area->metaObject()->className();
+    }
 
     // Filled again, as a language change or a new key does, the entries follow the new rows.
     f.model->setStrings(MainStrings(Localizer(QStringLiteral("fr"), {})));

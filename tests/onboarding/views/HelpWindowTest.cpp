@@ -202,6 +202,10 @@ TEST(HelpWindow, DownAndUpReadThePageTextByText)
     OpenHelp h;
     ASSERT_TRUE(QTest::qWaitForWindowActive(h.window()));
     QScrollArea *scroll = h.window()->scrollArea();
+    // An index a screen reader counted before a scroll bar went finds no child, not a stray pointer.
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(scroll);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->child(area->childCount() + 100000), nullptr);
     const auto inView = [scroll](const QWidget *widget) {
         return QRect(widget->mapTo(scroll->viewport(), QPoint()), widget->size()).intersects(scroll->viewport()->rect());
     };

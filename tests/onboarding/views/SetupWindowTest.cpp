@@ -1,4 +1,6 @@
 // The setup window over its model: what it shows in each state, Return, closing, and fitting texts.
+#include "app/services/ondevice/OnDeviceReasonText.h"
+#include "app/services/settings/LocalModelAddress.h"
 #include "app/onboarding/views/SetupWindowController.h"
 #include "app/onboarding/views/SymbolLabel.h"
 #include "core/async/RunToCompletion.h"
@@ -442,7 +444,7 @@ TEST(SetupWindow, TheModelOnThisComputerNamesTheAddressInUseAndWhereItIsChanged)
     const auto said = [&] { return shownTexts(s.window()).join(u'\n'); };
     const auto awayNote = [&](const QString &host) -> QLabel * {
         for (QLabel *label : s.window()->findChildren<QLabel *>())
-            if (label->text() == t.localModelNotLoopback(host))
+            if (label->text() == onDeviceNotLoopbackText(t.localizer(), host))
                 return label;
         return nullptr;
     };
@@ -451,7 +453,7 @@ TEST(SetupWindow, TheModelOnThisComputerNamesTheAddressInUseAndWhereItIsChanged)
     s.button(t.useLocalModel)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.model->localModelProblem().has_value(); }));
     EXPECT_TRUE(said().contains(QStringLiteral("http://127.0.0.1:11434/v1")));
-    EXPECT_TRUE(said().contains(QStringLiteral("under Providers in the settings")));
+    EXPECT_TRUE(said().contains(QStringLiteral("in the Providers tab of Settings")));
     EXPECT_FALSE(said().contains(QStringLiteral("enter its address")));
     const QLabel *here = awayNote(QStringLiteral("127.0.0.1"));
     EXPECT_FALSE(here && here->isVisible());
@@ -467,6 +469,28 @@ TEST(SetupWindow, TheModelOnThisComputerNamesTheAddressInUseAndWhereItIsChanged)
     EXPECT_TRUE(note->isVisible());
     EXPECT_GT(note->height(), 0);
     EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+
+    // A screen reader hears the address as shown, and none that is refused as too long.
+    const auto described = [&] {
+        QStringList descriptions;
+        for (const QLabel *label : s.window()->findChildren<QLabel *>())
+            if (!label->accessibleDescription().isEmpty())
+                descriptions << label->accessibleDescription();
+        return descriptions;
+    };
+    EXPECT_THAT(described(), ::testing::ElementsAre(QStringLiteral("http://192.168.1.50:11434/v1")));
+    s.f.localModel.address = QStringLiteral("http://127.0.0.1:11434/") + QString(1500, u'v');
+    runToCompletion(s.model->followLocalModelSetting());
+    ASSERT_EQ(described().size(), 1);
+    EXPECT_LT(described()[0].size(), 200) << "cut as the label shows it";
+    s.f.localModel.address = QStringLiteral("http://127.0.0.1:11434/") + QString(maxLocalModelAddressLength, u'v');
+    s.f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::addressTooLong);
+    runToCompletion(s.model->followLocalModelSetting());
+    ASSERT_EQ(s.model->localModelProblem(), OnDeviceUnavailableReason::addressTooLong);
+    EXPECT_THAT(described(), ::testing::IsEmpty());
+    s.f.localModel.address = QStringLiteral("http://192.168.1.50:11434/v1");
+    s.f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    runToCompletion(s.model->followLocalModelSetting());
 
     s.f.localModel.enabled = true; // switched on in the settings
     runToCompletion(s.model->followLocalModelSetting());

@@ -344,6 +344,68 @@ TEST_F(LocalModelServer, ANameIsOnThisComputerOnlyWhenItResolvesToLoopback)
     EXPECT_EQ(server.requests().size(), before);
 }
 
+// Every request goes to an address resolved and checked for it, one elsewhere too; a name that
+// resolves elsewhere after the user was told the server is on this computer gets no text.
+TEST_F(LocalModelServer, ARequestGoesOnlyToTheAddressCheckedForIt)
+{
+    const QString port = QString::number(server.port());
+    const QHostAddress here(QStringLiteral("127.0.0.1"));
+    const QHostAddress far(QStringLiteral("192.0.2.7"));
+    const auto ask = [&](std::shared_ptr<const OnDeviceAvailability> told, const HostResolver &resolve) {
+        LocalModelSession chat(setting->address, QStringLiteral("gemma3:4b"), &network, RequestOptions{5s, {}}, resolve,
+                               std::move(told));
+        return runToCompletion(chat.respond(QStringLiteral("i"), QStringLiteral("p"), std::nullopt, {}), 15s);
+    };
+
+    // A name no system resolver knows, said to be elsewhere: reached at its checked IPv4 address.
+    TestResolver mixed;
+    mixed.names[QStringLiteral("mixed.invalid")] = {here, far};
+    setting->address = QStringLiteral("http://mixed.invalid:%1/v1").arg(port);
+    server.enqueue("/v1/models", ScriptedReply::json(200, kTwoModels));
+    const auto away = std::make_shared<SystemOnDeviceAvailability>(setting, &network, mixed.resolver());
+    EXPECT_EQ(runToCompletion(away->refresh(), 15s), OnDeviceStatus::available());
+    EXPECT_TRUE(away->leavesThisComputer());
+    server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatAnswer("Fixed.")));
+    EXPECT_EQ(ask(away, mixed.resolver()).text, QStringLiteral("Fixed."));
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests().back().header("Host"), QStringLiteral("mixed.invalid:%1").arg(port).toLatin1());
+
+    // Said to be here, then resolved elsewhere for the request: nothing is sent.
+    auto asked = std::make_shared<int>(0);
+    const HostResolver moved = [=](QString) -> QCoro::Task<QList<QHostAddress>> {
+        co_return ++*asked == 1 ? QList<QHostAddress>{here} : QList<QHostAddress>{here, far};
+    };
+    setting->address = QStringLiteral("http://localhost:%1/v1").arg(port);
+    server.enqueue("/v1/models", ScriptedReply::json(200, kTwoModels));
+    const auto told = std::make_shared<SystemOnDeviceAvailability>(setting, &network, moved);
+    EXPECT_EQ(runToCompletion(told->refresh(), 15s), OnDeviceStatus::available());
+    EXPECT_FALSE(told->leavesThisComputer());
+    const qsizetype before = server.requests().size();
+    server.enqueue("/v1/chat/completions", ScriptedReply::json(200, chatAnswer("Sent.")));
+    try {
+        ask(told, moved);
+        ADD_FAILURE() << "the text went out";
+    } catch (const OnDeviceFailure &failure) {
+        EXPECT_EQ(failure.kind(), Kind::unavailable);
+    }
+    EXPECT_EQ(server.requests().size(), before);
+}
+
+// An answer that comes after the address changed is not taken for the new address's.
+TEST_F(LocalModelServer, AnAnswerForAnAddressChangedMeanwhileIsNotKept)
+{
+    setting->address = QStringLiteral("http://models.localhost:%1/v1").arg(server.port());
+    server.enqueue("/v1/models", ScriptedReply::json(200, kTwoModels));
+    const HostResolver resolve = [setting = setting](QString) -> QCoro::Task<QList<QHostAddress>> {
+        setting->address = QStringLiteral("http://192.0.2.7:11434/v1"); // changed while the old one is asked
+        co_return QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))};
+    };
+    SystemOnDeviceAvailability onDevice(setting, &network, resolve);
+    EXPECT_EQ(runToCompletion(onDevice.refresh(), 15s), OnDeviceStatus::available()) << "the old address's answer";
+    EXPECT_NE(onDevice.status(), OnDeviceStatus::available());
+    EXPECT_TRUE(onDevice.models().isEmpty());
+}
+
 // A proxy for every request, as a system's configuration may give one.
 class EveryRequestThrough final : public QNetworkProxyFactory {
 public:

@@ -474,6 +474,36 @@ TEST(CorrectionTab, ModelPickerShowsTheUsableModels)
     EXPECT_EQ(f.settings.store->model(), models[1].id);
 }
 
+// Chosen and switched on, the model on this computer stays the choice while its server is down, as in
+// the editor; not chosen, it is offered only while its server serves.
+TEST(CorrectionTab, TheChosenModelOnThisComputerStaysWhileItsServerIsDown)
+{
+    const QString onDevice = Models::onDeviceModel().id;
+    for (const bool withKey : {false, true}) {
+        SCOPED_TRACE(withKey ? "with a key" : "without keys");
+        SettingsWindowFixture f;
+        f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+        f.settings.store->setOnDeviceEnabled(true);
+        f.settings.store->setModel(onDevice);
+        if (withKey) {
+            f.controller->providers().setDraft(Provider::anthropic, QStringLiteral("sk-ant"));
+            f.controller->providers().save();
+        }
+        showTab(f, 2);
+        CorrectionTab &tab = f.controller->correctionTab();
+        EXPECT_FALSE(tab.noModelsText()->isVisible());
+        EXPECT_EQ(tab.modelPicker()->currentData().toString(), onDevice);
+        EXPECT_EQ(f.settings.store->model(), onDevice);
+        if (withKey) {
+            tab.modelPicker()->setCurrentIndex(1);
+            emit tab.modelPicker()->activated(1);
+            ASSERT_NE(f.settings.store->model(), onDevice);
+            f.controller->providers().refreshModels();
+            EXPECT_EQ(tab.modelPicker()->findData(onDevice), -1) << "not chosen, and its server cannot serve";
+        }
+    }
+}
+
 TEST(CorrectionTab, TheRulesComeBackAsTheUserTypedThem)
 {
     // No-break spaces, a line separator and CR LF line breaks, as pasted from another program.

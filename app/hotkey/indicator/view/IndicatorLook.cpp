@@ -1,4 +1,5 @@
 #include "app/hotkey/indicator/view/IndicatorLook.h"
+#include "app/widgets/OutsideText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -36,11 +37,14 @@ QLabel *lineLabel(const QString &text, const QFont &font, QWidget *parent)
 
 QLabel *wrappedLabel(const QString &text, const QFont &font, int maxWidth, QWidget *parent)
 {
-    QLabel *label = lineLabel(text, font, parent);
+    const QFontMetrics metrics(font);
+    // A model name or an address is one word that breaks nowhere: cut it to the width.
+    const QString shown = outsideText::wrappable(text, metrics, maxWidth);
+    QLabel *label = lineLabel(shown, font, parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // QLabel's own size hint wraps short texts early; the width here is that of the wrapped text.
-    const QRect lines = QFontMetrics(font).boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap, text);
+    const QRect lines = metrics.boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap, shown);
     const int width = std::min(maxWidth, lines.width() + 1);
     label->setFixedSize(width, label->heightForWidth(width));
     return label;

@@ -41,4 +41,9 @@ std::optional<ModelInfo> storeModelForProviders(MainSettings &settings, Models::
     return Models::model(settings.model());
 }
 
+bool offersOnDeviceModel(const MainSettings &settings, const OnDeviceAvailability &onDevice)
+{
+    return settings.onDeviceEnabled() && (settings.model() == Models::onDeviceModel().id || onDevice.status().isAvailable());
+}
+
 } // namespace ww

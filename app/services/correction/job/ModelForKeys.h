@@ -29,4 +29,9 @@ Models::EnabledProviders providersWithKeys(const APIKeys &keys);
 std::optional<ModelInfo> storeModelForProviders(MainSettings &settings, Models::EnabledProviders enabled,
                                                 const OnDeviceAvailability &onDevice);
 
+// Whether the lists of models offer the one on this computer: switched on, and its server serves or
+// it is the chosen model. Chosen, it stays while its server cannot serve: the picker names the
+// choice, and a correction says why it cannot run.
+bool offersOnDeviceModel(const MainSettings &settings, const OnDeviceAvailability &onDevice);
+
 } // namespace ww

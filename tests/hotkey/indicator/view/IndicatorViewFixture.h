@@ -26,6 +26,9 @@ inline std::vector<NamedState> everyState(const IndicatorStrings &s)
     const QString longError = QStringLiteral("The server answered with status 529: the service is overloaded, please try again in a moment.");
     return {
         {"working", Working{QStringLiteral("Claude Sonnet 4.5"), s.styleName(WritingStyle::collaborative)}},
+        // A local server's model name and address: one word each, wider than the card.
+        {"working-longModelName",
+         Working{QStringLiteral("hf.co/unsloth/Qwen3_Coder_30B_A3B_Instruct_GGUF:Q4_K_XL"), s.styleName(WritingStyle::grammar)}},
         {"replaced", Done{DoneKind::replaced, 1530, 3, true}, QStringLiteral("Ctrl+Shift+Z")},
         {"replaced-one", Done{DoneKind::replaced, 870, 1, false}},
         {"copied", Done{DoneKind::copied, 2210, 12, false}},
@@ -37,7 +40,7 @@ inline std::vector<NamedState> everyState(const IndicatorStrings &s)
         {"keychainUnreadable", Failed{s.keychainUnreadable, settings}},
         {"correctionFailed", Failed{s.correctionFailed(s.providerName(Provider::anthropic), longError), std::nullopt}},
         {"onDeviceUnavailable",
-         Failed{s.onDeviceUnavailable(OnDeviceUnavailableReason::notEnabled, QStringLiteral("http://127.0.0.1:11434/v1")),
+         Failed{s.onDeviceUnavailable(OnDeviceUnavailableReason::notEnabled, QStringLiteral("http://gpubox.lab.internal.example.org:11434/v1")),
                 settings}},
         {"focusChanged", Failed{s.focusChanged, std::nullopt}},
         {"notConfirmed", Failed{s.notConfirmed, std::nullopt}},
