@@ -1,5 +1,7 @@
 // From a correction's answer to the painted review panel: the review is made, handed to the view
-// model, the panel builds its rows, the window lays itself out and the panel paints, offscreen.
+// model, the panel builds its rows, the window lays itself out and the panel paints, offscreen; and
+// the same until the rows below the list's first screen, made at the event loop's next turns, are
+// made and painted too.
 #include "app/editor/MainViewModel.h"
 #include "app/editor/view/EditorWindowController.h"
 #include "app/editor/view/ReviewPanel.h"
@@ -33,7 +35,42 @@ std::pair<QString, QString> email(int edits)
     return {words.join(u' '), corrected.join(u' ')};
 }
 
-void BM_ReviewPanelFromAnswerToPaint(benchmark::State &state)
+void runUntilAllRowsAreMade(const ReviewPanel &panel)
+{
+    while (panel.rows().size() < static_cast<std::size_t>(panel.edits()->rowCount()))
+        QApplication::processEvents();
+    QApplication::sendPostedEvents();
+}
+
+void paint(ReviewPanel &panel, QImage &canvas)
+{
+    const QSize size = panel.size() * panel.devicePixelRatioF();
+    if (canvas.size() != size) {
+        canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(panel.devicePixelRatioF());
+    }
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    panel.render(&painter);
+    painter.end();
+    benchmark::DoNotOptimize(canvas.constBits());
+}
+
+// One measured round: the answer's review is handed to the model and the panel painted; with
+// `allRows`, the event loop then runs until the rows below the list's first screen are made, and
+// the panel is painted again. A function of its own for a profiler to count (callgrind --toggle-collect).
+[[gnu::noinline]] void answerAndPaint(MainViewModel &model, ReviewPanel &panel, const CorrectionReview &review, QImage &canvas, bool allRows)
+{
+    model.showReview(review);
+    QApplication::sendPostedEvents(); // layout requests
+    paint(panel, canvas);
+    if (allRows) {
+        runUntilAllRowsAreMade(panel);
+        paint(panel, canvas);
+    }
+}
+
+void measureReviewPanel(benchmark::State &state, bool allRows)
 {
     EditorFixture services;
     services.keys->keys = {{Provider::openai, "sk"}};
@@ -53,23 +90,25 @@ void BM_ReviewPanelFromAnswerToPaint(benchmark::State &state)
     for (auto _ : state) {
         // Alternate two answers so that every round builds its rows anew.
         flip = !flip;
-        model.showReview(Review::make(original, flip ? corrected : otherCorrected));
-        QApplication::sendPostedEvents(); // layout requests
-        const QSize size = panel->size() * panel->devicePixelRatioF();
-        if (canvas.size() != size) {
-            canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
-            canvas.setDevicePixelRatio(panel->devicePixelRatioF());
+        answerAndPaint(model, *panel, Review::make(original, flip ? corrected : otherCorrected), canvas, allRows);
+        if (!allRows) {
+            // The last review's rows all made, as they are by the time the user asks again.
+            state.PauseTiming();
+            runUntilAllRowsAreMade(*panel);
+            state.ResumeTiming();
         }
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        panel->render(&painter);
-        painter.end();
-        benchmark::DoNotOptimize(canvas.constBits());
     }
     state.counters["edits"] = static_cast<double>(Review::make(original, corrected).edits.size());
     state.counters["characters"] = static_cast<double>(original.size());
 }
+
+// What the user waits for: the panel's first frame, with the rows the list shows.
+void BM_ReviewPanelFromAnswerToPaint(benchmark::State &state) { measureReviewPanel(state, false); }
 BENCHMARK(BM_ReviewPanelFromAnswerToPaint)->Unit(benchmark::kMillisecond);
+
+// All the work an answer brings, the rows below the list's first screen included.
+void BM_ReviewPanelAllRows(benchmark::State &state) { measureReviewPanel(state, true); }
+BENCHMARK(BM_ReviewPanelAllRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

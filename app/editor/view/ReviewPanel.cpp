@@ -107,6 +107,9 @@ ReviewPanel::ReviewPanel(MainViewModel *model, QWidget *parent)
     onClick(replace_, [](MainViewModel &model) { model.replaceInput(); });
     onClick(restore_, [](MainViewModel &model) { model.restoreOriginal(); });
 
+    moreRows_.setSingleShot(true);
+    moreRows_.setInterval(0);
+    connect(&moreRows_, &QTimer::timeout, this, &ReviewPanel::addRows);
     connect(edits_, &QAbstractItemModel::modelReset, this, &ReviewPanel::rebuildRows);
     connect(edits_, &QAbstractItemModel::dataChanged, this, &ReviewPanel::updateRows);
     connect(model_, &MainViewModel::reviewChanged, this, &ReviewPanel::showReview);
@@ -184,40 +187,59 @@ void ReviewPanel::rebuildRows()
         delete widget;
     rows_.clear();
     dividers_.clear();
+    rows_.reserve(static_cast<std::size_t>(edits_->rowCount()));
+    // The rows that fill the list are made at once, for the panel's first frame; the ones below
+    // them at the event loop's next turns, a list's height a turn, so that no turn holds the window long.
+    addRows();
+}
+
+void ReviewPanel::addRows()
+{
     // Built while the list is hidden: a row shown in a list on screen lays the list out again, each
     // row the ones before it.
     const bool onScreen = listContent_->isVisible();
     if (onScreen)
         listContent_->hide();
+    const int width = listWidth();
     const int count = edits_->rowCount();
-    rows_.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    for (int added = 0; static_cast<int>(rows_.size()) < count && added < maxListHeight;) {
+        const int i = static_cast<int>(rows_.size());
         if (i > 0) {
             QFrame *line = Look::divider(listContent_);
             dividers_.push_back(line);
             listLayout_->addWidget(line);
             line->show();
+            added += line->height();
         }
-        auto *row = new EditRow(listContent_);
-        const QModelIndex index = edits_->index(i);
-        row->setTexts(index.data(EditListModel::originalRole).toString(), index.data(EditListModel::correctedRole).toString());
-        const QStringList context = index.data(EditListModel::contextRole).toStringList();
-        row->setContext(context.value(0), index.data(EditListModel::originalRole).toString(), context.value(1));
-        row->setAccepted(index.data(EditListModel::acceptedRole).toBool(), index.data(EditListModel::toggleNameRole).toString());
-        row->setWordNames(index.data(EditListModel::removedNameRole).toString(), index.data(EditListModel::addedNameRole).toString());
-        const QString id = index.data(EditListModel::idRole).toString();
-        connect(row, &EditRow::toggled, this, [this, id] {
-            if (model_)
-                model_->toggleEdit(id);
-        });
+        EditRow *row = makeRow(i);
         rows_.push_back(row);
         listLayout_->addWidget(row);
         // Shown now, not at the layout's next turn: the list's height is measured from the rows.
         row->show();
+        added += row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
     }
     if (onScreen)
         listContent_->show();
     fitListHeight();
+    if (static_cast<int>(rows_.size()) < count)
+        moreRows_.start();
+}
+
+EditRow *ReviewPanel::makeRow(int i)
+{
+    auto *row = new EditRow(listContent_);
+    const QModelIndex index = edits_->index(i);
+    row->setTexts(index.data(EditListModel::originalRole).toString(), index.data(EditListModel::correctedRole).toString());
+    const QStringList context = index.data(EditListModel::contextRole).toStringList();
+    row->setContext(context.value(0), index.data(EditListModel::originalRole).toString(), context.value(1));
+    row->setAccepted(index.data(EditListModel::acceptedRole).toBool(), index.data(EditListModel::toggleNameRole).toString());
+    row->setWordNames(index.data(EditListModel::removedNameRole).toString(), index.data(EditListModel::addedNameRole).toString());
+    const QString id = index.data(EditListModel::idRole).toString();
+    connect(row, &EditRow::toggled, this, [this, id] {
+        if (model_)
+            model_->toggleEdit(id);
+    });
+    return row;
 }
 
 void ReviewPanel::updateRows(const QModelIndex &first, const QModelIndex &last)
@@ -231,10 +253,12 @@ void ReviewPanel::updateRows(const QModelIndex &first, const QModelIndex &last)
     }
 }
 
+int ReviewPanel::listWidth() const { return std::max(list_->width(), 200); }
+
 void ReviewPanel::fitListHeight()
 {
     // As tall as the rows at the list's width, up to the limit; beyond it the list scrolls.
-    const int width = std::max(list_->width(), 200);
+    const int width = listWidth();
     const int content = listLayout_->hasHeightForWidth() ? listLayout_->totalHeightForWidth(width) : listLayout_->totalSizeHint().height();
     list_->setFixedHeight(std::min(content, maxListHeight));
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -34,6 +35,7 @@ public:
     QScrollArea *list() const { return list_; }
     RoundedBox *noChangesNotice() const { return notice_; }
     RoundedBox *panel() const { return panel_; }
+    // The rows made so far: those below the list's first screen follow at the next turns.
     const std::vector<EditRow *> &rows() const { return rows_; }
     // The panel's buttons in reading order; the rows follow them.
     QList<QWidget *> buttons() const { return {acceptAll_, rejectAll_, copy_, replace_, restore_}; }
@@ -50,6 +52,9 @@ private:
     void updateHeader();
     void updateCopyButton();
     void rebuildRows();
+    void addRows();
+    EditRow *makeRow(int i);
+    int listWidth() const;
     void updateRows(const QModelIndex &first, const QModelIndex &last);
     void fitListHeight();
     void updateLook();
@@ -75,6 +80,7 @@ private:
     QVBoxLayout *listLayout_;
     std::vector<EditRow *> rows_;
     std::vector<QWidget *> dividers_;
+    QTimer moreRows_;
 };
 
 } // namespace ww

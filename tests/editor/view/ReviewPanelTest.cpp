@@ -194,6 +194,40 @@ TEST(ReviewPanel, EmptySidesShowTheEmptyMarkAndTheListStopsAt260)
     EXPECT_EQ(panel->list()->height(), ReviewPanel::maxListHeight);
 }
 
+// The rows below the list's first screen are made at the next turns of the event loop.
+TEST(ReviewPanel, RowsMadeLaterFollowTheReviewInOrderAndInTabOrder)
+{
+    EditorWindowFixture f;
+    f.show();
+    ReviewPanel *panel = f.view()->reviewPanel();
+    const auto allRowsMade = [&] { return panel->rows().size() == f.model->review()->edits.size(); };
+    f.model->showReview(reviewWith(30));
+    f.model->showReview(reviewWith(40)); // before the first one's rows are all made
+    ASSERT_TRUE(QTest::qWaitFor(allRowsMade, 30'000)) << panel->rows().size() << " rows";
+    f.model->toggleEdit(f.model->review()->edits.back().id);
+    f.settle();
+    EXPECT_EQ(panel->list()->height(), ReviewPanel::maxListHeight);
+    EXPECT_EQ(panel->edits()->rowCount(), 40);
+
+    const std::vector<ReviewEdit> &edits = f.model->review()->edits;
+    QList<QWidget *> toggles;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const EditRow *row = panel->rows()[i];
+        EXPECT_EQ(row->addedLabel()->text(), edits[i].corrected) << "row " << i;
+        EXPECT_EQ(row->isAccepted(), edits[i].accepted) << "row " << i;
+        EXPECT_TRUE(row->isVisibleTo(panel)) << "row " << i;
+        toggles.append(row->toggle());
+    }
+    EXPECT_FALSE(panel->rows().back()->isAccepted()) << "a flag changed before its row was made";
+    EXPECT_EQ(panel->list()->widget()->findChildren<EditRow *>().size(), 40) << "the first review's rows are gone";
+
+    QList<QWidget *> tabOrder;
+    for (QWidget *w = panel->buttons().back()->nextInFocusChain(); w != panel->buttons().back(); w = w->nextInFocusChain())
+        if (toggles.contains(w))
+            tabOrder.append(w);
+    EXPECT_EQ(tabOrder, toggles) << "Tab goes from row to row in the review's order";
+}
+
 TEST(ReviewPanel, AReviewAfterTheWindowWasRestoredShowsItsList)
 {
     EditorWindowFixture f;
