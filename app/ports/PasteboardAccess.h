@@ -35,10 +35,6 @@ public:
     virtual ~PasteboardAccess() = default;
     // Moves on every change of owner or contents.
     virtual int changeCount() const = 0;
-    // Nothing when the owner did not hand its contents over in time; empty where they hold no text.
-    virtual std::optional<QString> readString() const = 0;
-    // The HTML flavour's bytes as the owner gave them, when it offers one.
-    virtual std::optional<QByteArray> readHtml() const = 0;
     // The plain text and, where it is not empty and `htmlBytes` is more than 0, the HTML of at most
     // that many bytes, read without holding the event loop and within bounds of time and bytes.
     virtual QCoro::Task<CopiedContents> readCopy(qsizetype htmlBytes) const = 0;

@@ -31,8 +31,10 @@ public:
     ~X11Clipboard() override;
 
     int changeCount() const override { return changeCount_; }
-    std::optional<QString> readString() const override;
-    std::optional<QByteArray> readHtml() const override;
+    // Nothing when the owner did not hand its contents over in time; empty where they hold no text.
+    std::optional<QString> readString() const;
+    // The HTML flavour's bytes as the owner gave them, when it offers one.
+    std::optional<QByteArray> readHtml() const;
     QCoro::Task<CopiedContents> readCopy(qsizetype htmlBytes) const override;
     using PasteboardAccess::writeTransient;
     void writeTransient(const QString &text, const std::optional<QByteArray> &html) override;

@@ -23,7 +23,7 @@ public:
         ++countReads;
         return count;
     }
-    std::optional<QString> readString() const override
+    std::optional<QString> readString() const
     {
         if (silent)
             return std::nullopt;
@@ -33,7 +33,7 @@ public:
         }
         return QString();
     }
-    std::optional<QByteArray> readHtml() const override
+    std::optional<QByteArray> readHtml() const
     {
         if (silent)
             return std::nullopt;
