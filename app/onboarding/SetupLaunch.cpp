@@ -28,9 +28,9 @@ QCoro::Task<> SetupLaunch::decide(SetupLaunch launch, Show show)
     }
     if (launch.flag->setupCompleted())
         co_return;
-    // A named task: g++ 12 mishandles the temporaries of an awaiting expression.
     QCoro::Task<bool> stored = hasStoredKey(launch.keys);
-    if (co_await std::move(stored)) {
+    const bool present = co_await std::move(stored);
+    if (present) {
         launch.flag->setSetupCompleted(true);
         co_return;
     }

@@ -120,7 +120,8 @@ QCoro::Task<void> SetupViewModel::saveKey()
     const QPointer<SetupViewModel> self(this);
     const Provider provider = provider_;
     const QString key = trimmedText(keyDraft_);
-    if (!co_await storeDraft() || !self)
+    const bool stored = co_await storeDraft();
+    if (!stored || !self)
         co_return;
     if (passed) {
         setKeyWorks(true);

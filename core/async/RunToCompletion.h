@@ -37,7 +37,8 @@ QCoro::Task<> driveToCompletion(QCoro::Task<T> task, std::shared_ptr<RunBox<T>> 
             co_await std::move(task);
             box->value.emplace();
         } else {
-            box->value.emplace(co_await std::move(task));
+            T value = co_await std::move(task);
+            box->value.emplace(std::move(value));
         }
     } catch (...) {
         box->error = std::current_exception();

@@ -82,11 +82,14 @@ template <typename T, typename F, typename Shared>
 QCoro::Task<> runSpawned(F factory, std::shared_ptr<Shared> shared)
 {
     try {
+        const CancellationToken token = shared->source.token();
+        auto task = invokeFactory(factory, token);
         if constexpr (std::is_void_v<T>) {
-            co_await invokeFactory(factory, shared->source.token());
+            co_await std::move(task);
             shared->outcome.resume(std::monostate{});
         } else {
-            shared->outcome.resume(co_await invokeFactory(factory, shared->source.token()));
+            T value = co_await std::move(task);
+            shared->outcome.resume(std::move(value));
         }
     } catch (...) {
         std::exception_ptr error = std::current_exception();

@@ -17,12 +17,14 @@ QCoro::Task<> Sleeper::sleep(int milliseconds, CancellationToken cancel)
 
 QCoro::Task<> TaskSleeper::sleep(int milliseconds)
 {
-    co_await sleepFor(std::chrono::milliseconds(std::max(milliseconds, 0)));
+    const std::chrono::milliseconds pause(std::max(milliseconds, 0));
+    co_await sleepFor(pause);
 }
 
 QCoro::Task<> TaskSleeper::sleep(int milliseconds, CancellationToken cancel)
 {
-    co_await sleepFor(std::chrono::milliseconds(std::max(milliseconds, 0)), std::move(cancel));
+    const std::chrono::milliseconds pause(std::max(milliseconds, 0));
+    co_await sleepFor(pause, std::move(cancel));
 }
 
 } // namespace ww

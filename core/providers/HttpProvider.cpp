@@ -49,8 +49,8 @@ QCoro::Task<ProviderResponse> HttpProvider::correct(QString system, QString user
         throw CorrectionError(QStringLiteral("The API key contains invalid characters. Check the key and try again."),
                               RetryKind::authentication);
     // The exchange gets copies of everything: nothing of this object is used once it suspends.
-    co_return co_await exchange(makeRequest(system, user, model, maxTokens, temperature), session_, apiKey_,
-                                std::move(cancel), parseReply_);
+    PreparedRequest request = makeRequest(system, user, model, maxTokens, temperature);
+    co_return co_await exchange(std::move(request), session_, apiKey_, std::move(cancel), parseReply_);
 }
 
 } // namespace ww

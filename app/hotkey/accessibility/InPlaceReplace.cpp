@@ -222,10 +222,12 @@ QCoro::Task<std::invoke_result_t<Ask>> patiently(AXTextField &field, Patience &p
 {
     auto answer = ask();
     while (!answer && !patience.spent()) {
-        const bool paused = co_await sleepFor(askAgainPause, patience.cancel());
+        const CancellationToken cancel = patience.cancel();
+        const bool paused = co_await sleepFor(askAgainPause, cancel);
         if (!paused)
             break;
-        const bool answering = co_await field.whenAnswering(patience.left(), patience.cancel());
+        const auto left = patience.left();
+        const bool answering = co_await field.whenAnswering(left, cancel);
         if (!answering)
             break;
         answer = ask();
@@ -238,7 +240,8 @@ QCoro::Task<std::invoke_result_t<Ask>> patiently(AXTextField &field, Patience &p
 QCoro::Task<std::optional<QString>> readBack(const EditedText &text)
 {
     AXTextField *field = text.field;
-    std::optional<QString> read = co_await patiently(*field, *text.patience, [field] { return field->value(); });
+    const auto value = [field] { return field->value(); };
+    std::optional<QString> read = co_await patiently(*field, *text.patience, value);
     co_return read;
 }
 
@@ -305,7 +308,8 @@ QCoro::Task<bool> takeBack(std::vector<EditedText> &texts, const std::vector<Mad
             continue;
         if (*now != m->after)
             break;
-        const StepResult undone = co_await run(text, m->step.inverse());
+        const Step inverse = m->step.inverse();
+        const StepResult undone = co_await run(text, inverse);
         if (undone != StepResult::done)
             break;
     }
@@ -372,7 +376,8 @@ QCoro::Task<AXReplaceResult> replaceInPlace(AXTextField &field, const QString &b
         // A refused selection is no silence: it is asked once, right after the field answered.
         bool selected = field.setSelectedTextRange(*range);
         if (selected) {
-            const std::optional<QString> shown = co_await patiently(field, patience, [&field] { return field.selectedText(); });
+            const auto selectedText = [&field] { return field.selectedText(); };
+            const std::optional<QString> shown = co_await patiently(field, patience, selectedText);
             selected = shown == selection;
         }
         if (result != StepResult::altered && selected)

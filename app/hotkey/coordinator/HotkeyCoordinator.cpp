@@ -42,7 +42,8 @@ QCoro::Task<HtmlEditResult> editHtmlWordsAside(QByteArray html, QString before, 
         }),
         join);
     worker->start();
-    co_await qCoro(worker.get()).waitForFinished();
+    auto finished = qCoro(worker.get()).waitForFinished();
+    co_await std::move(finished);
     co_return std::move(*edited);
 }
 

@@ -85,7 +85,8 @@ QCoro::Task<UndoOutcome> CorrectionUndo::writeOverSelection(std::shared_ptr<Text
     // A browser shows the selection it was given a moment later.
     std::optional<QString> selected = inspector->selectedWords(context.app.pid);
     for (int waited = 0; selected != context.corrected && waited < selectionShownBoundMs; waited += selectionPollMs) {
-        co_await sleepFor(std::chrono::milliseconds(selectionPollMs));
+        const std::chrono::milliseconds pause(selectionPollMs);
+        co_await sleepFor(pause);
         selected = inspector->selectedWords(context.app.pid);
     }
     if (selected != context.corrected)
@@ -96,9 +97,9 @@ QCoro::Task<UndoOutcome> CorrectionUndo::writeOverSelection(std::shared_ptr<Text
 QCoro::Task<UndoOutcome> CorrectionUndo::writeOriginalBack(std::shared_ptr<SelectionReplacing> replacer, Context context)
 {
     try {
+        const Replacement original{context.original, context.originalHtml};
         const ReplaceOutcome outcome = co_await replacer->replaceSelection(
-            context.app, context.corrected, SelectionSource::accessibility, std::nullopt,
-            Replacement{context.original, context.originalHtml}, nullptr);
+            context.app, context.corrected, SelectionSource::accessibility, std::nullopt, original, nullptr);
         const bool restored = outcome == ReplaceOutcome::applied || outcome == ReplaceOutcome::unchanged;
         co_return restored ? UndoOutcome::restored : UndoOutcome::failed;
     } catch (...) {

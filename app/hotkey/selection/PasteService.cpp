@@ -297,7 +297,8 @@ void verifyFrontmostOf(const SelectionCollaborators &parts, qint32 pid, bool isO
 // Lets the work queued on the event loop run before the next checks.
 QCoro::Task<> yieldOnce()
 {
-    co_await sleepFor(std::chrono::milliseconds(0));
+    const std::chrono::milliseconds none(0);
+    co_await sleepFor(none);
 }
 
 // The write waits for a busy target on the event loop: the caller's cancel and the program's end
@@ -309,8 +310,9 @@ QCoro::Task<std::optional<ReplaceOutcome>> replaceInPlace(SelectionCollaborators
     CancellationSource either;
     const CancellationRegistration byCaller = cancel.onCancel([&either] { either.cancel(); });
     const CancellationRegistration byEnd = parts.loans->endToken().onCancel([&either] { either.cancel(); });
+    const CancellationToken token = either.token();
     const AXReplaceResult result
-        = co_await parts.accessibility->replaceSelectedText(app, original, source, focus, newText, either.token());
+        = co_await parts.accessibility->replaceSelectedText(app, original, source, focus, newText, token);
     // Cancelled, the outcome still says what the field shows; one not written is never pasted (the checks before the paste).
     switch (result) {
     case AXReplaceResult::selectionChanged:
@@ -378,8 +380,9 @@ QCoro::Task<ReplaceOutcome> paste(SelectionCollaborators parts, TargetApp app, R
     if (ownWindow || (!place.field && !place.mustBeSeen))
         co_return ReplaceOutcome::applied;
     // A field that gave nothing to compare with before the paste cannot confirm it after.
-    const std::optional<bool> shown
-        = place.head || place.tail ? co_await readBack(parts, app, place, newText.text) : std::nullopt;
+    std::optional<bool> shown;
+    if (place.head || place.tail)
+        shown = co_await readBack(parts, app, place, newText.text);
     if (!shown)
         co_return ReplaceOutcome::unverified;
     co_return *shown ? ReplaceOutcome::applied : ReplaceOutcome::notWritten;

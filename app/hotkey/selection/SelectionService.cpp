@@ -124,13 +124,15 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
 
     // From here on the user's clipboard is borrowed: every path puts it back, and only the
     // program's end cuts the wait short.
-    if (!co_await parts.keyPoster->postCommand(u'c', keyCodeOfC)) {
+    const bool posted = co_await parts.keyPoster->postCommand(u'c', keyCodeOfC);
+    if (!posted) {
         loan->repay();
         co_return SelectionReadResult::unreadable(UnreadableReason::keysNotSent);
     }
     const int timeoutMs = selectedWords ? slowCopyTimeoutMs : copyTimeoutMs;
-    const bool copied = co_await waitForPasteboardChange(pasteboard, startCount, timeoutMs, copyPollMs, *parts.sleeper,
-                                                         parts.loans->endToken());
+    const CancellationToken programEnd = parts.loans->endToken();
+    const bool copied
+        = co_await waitForPasteboardChange(pasteboard, startCount, timeoutMs, copyPollMs, *parts.sleeper, programEnd);
     // Put back already at the program's end: the clipboard holds the user's words, not the copy.
     if (loan->programEnding())
         co_return SelectionReadResult::unreadable(UnreadableReason::cancelled);

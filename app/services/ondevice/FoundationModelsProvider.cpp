@@ -14,7 +14,8 @@ QCoro::Task<ProviderResponse> ask(std::shared_ptr<OnDeviceSession> session,
                                   CancellationToken cancel)
 {
     auto fail = [&](OnDeviceFailure::Kind kind) { return OnDeviceFailure(kind).correctionError(localizer, serverAddress); };
-    if (const auto reason = (co_await availability->refresh()).unavailableReason())
+    const OnDeviceStatus status = co_await availability->refresh();
+    if (const auto reason = status.unavailableReason())
         throw CorrectionError(onDeviceNotUsedText(localizer, *reason, serverAddress), RetryKind::invalidRequest);
     if (user.size() > OnDeviceFailure::maxPromptLength)
         throw fail(OnDeviceFailure::Kind::textTooLong);

@@ -47,8 +47,10 @@ QCoro::Task<LocalModelRoute> routeTo(QUrl url, HostResolver resolve)
     QList<QHostAddress> addresses;
     if (const QHostAddress literal(url.host()); !literal.isNull())
         addresses.append(literal);
-    else
-        addresses = co_await resolve(url.host());
+    else {
+        const QString host = url.host();
+        addresses = co_await resolve(host);
+    }
     if (addresses.isEmpty())
         co_return route;
     const bool here = std::all_of(addresses.begin(), addresses.end(), [](const QHostAddress &a) { return a.isLoopback(); });

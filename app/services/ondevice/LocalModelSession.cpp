@@ -21,7 +21,8 @@ QCoro::Task<OnDeviceAnswer> exchange(PreparedRequest request, QPointer<QNetworkA
                                      HostResolver resolve, QString address,
                                      std::shared_ptr<const OnDeviceAvailability> told, CancellationToken cancel)
 {
-    const LocalModelRoute route = co_await routeTo(request.request.url(), std::move(resolve));
+    const QUrl url = request.request.url();
+    const LocalModelRoute route = co_await routeTo(url, std::move(resolve));
     if (cancel.isCancelled())
         throw OperationCancelled();
     if (route.kind == LocalModelRoute::Kind::unresolved)
@@ -33,7 +34,8 @@ QCoro::Task<OnDeviceAnswer> exchange(PreparedRequest request, QPointer<QNetworkA
     request.request = route.aimed(std::move(request.request));
     HttpResponse response;
     try {
-        response = co_await send(std::move(request), std::move(session), QString(), cancel);
+        const QString noKey;
+        response = co_await send(std::move(request), std::move(session), noKey, cancel);
     } catch (const ExchangeFailure &failure) {
         if (cancel.isCancelled())
             throw OperationCancelled();
@@ -88,8 +90,8 @@ QCoro::Task<OnDeviceAnswer> LocalModelSession::respond(QString instructions, QSt
         throw OperationCancelled();
     if (localModelUrl(address_).isEmpty())
         throw OnDeviceFailure(OnDeviceFailure::Kind::unavailable);
-    co_return co_await exchange(makeRequest(instructions, prompt, temperature), session_, resolve_, address_, told_,
-                                std::move(cancel));
+    PreparedRequest request = makeRequest(instructions, prompt, temperature);
+    co_return co_await exchange(std::move(request), session_, resolve_, address_, told_, std::move(cancel));
 }
 
 OnDeviceFailure::Kind LocalModelSession::failureOf(const ExchangeFailure &failure)

@@ -78,8 +78,10 @@ QCoro::Task<OnDeviceStatus> SystemOnDeviceAvailability::refresh()
         const QUrl url = localModelEndpoint(answer.address, u"models");
         const LocalModelRoute route = co_await routeTo(url, resolve);
         answer.elsewhere = route.kind == LocalModelRoute::Kind::elsewhere;
-        if (route.kind != LocalModelRoute::Kind::unresolved)
-            answer.status = co_await askForModels(route.aimed(QNetworkRequest(url)), session, &answer.models);
+        if (route.kind != LocalModelRoute::Kind::unresolved) {
+            QNetworkRequest request = route.aimed(QNetworkRequest(url));
+            answer.status = co_await askForModels(std::move(request), session, &answer.models);
+        }
     }
     // A slow answer for an address changed meanwhile tells nothing of the one in use.
     if (answer.address == settings->localModelAddress())
@@ -102,8 +104,11 @@ QCoro::Task<OnDeviceStatus> SystemOnDeviceAvailability::askForModels(QNetworkReq
     std::optional<int> status;
     QByteArray body;
     try {
-        const HttpResponse response =
-            co_await send(PreparedRequest{request, {}, PreparedRequest::Method::get}, session, QString(), bound.token());
+        // Each argument a named local: g++ 12 destroys a braced temporary of an awaiting expression twice.
+        PreparedRequest get{request, {}, PreparedRequest::Method::get};
+        const QString noKey;
+        const CancellationToken withinBound = bound.token();
+        const HttpResponse response = co_await send(std::move(get), session, noKey, withinBound);
         status = response.status;
         body = response.body;
     } catch (const ExchangeFailure &failure) {

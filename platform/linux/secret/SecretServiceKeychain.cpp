@@ -182,7 +182,9 @@ QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString service,
     if (!searched)
         fail(error);
     if (unlocked && unlocked.get()[0]) {
-        const ValueRef value = co_await secretAt(secrets.get(), QByteArray(unlocked.get()[0]), cancel);
+        SecretService *service = secrets.get();
+        const QByteArray path(unlocked.get()[0]);
+        const ValueRef value = co_await secretAt(service, path, cancel);
         if (!value)
             throw KeychainError(KeychainError::noSecretStatus);
         co_return textOf(*value);
@@ -217,7 +219,8 @@ QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString service,
 
 QCoro::Task<> SecretServiceKeychain::write(QString text, QString service, QString account)
 {
-    const ServiceRef secrets = co_await connect({});
+    const CancellationToken never;
+    const ServiceRef secrets = co_await connect(never);
     const Attributes attributes = attributesOf(service, account);
     const QByteArray bytes = text.toUtf8();
     const ValueRef value(secret_value_new(bytes.constData(), bytes.size(), "text/plain"));
@@ -233,7 +236,8 @@ QCoro::Task<> SecretServiceKeychain::write(QString text, QString service, QStrin
 
 QCoro::Task<> SecretServiceKeychain::remove(QString service, QString account)
 {
-    const ServiceRef secrets = co_await connect({});
+    const CancellationToken never;
+    const ServiceRef secrets = co_await connect(never);
     const Attributes attributes = attributesOf(service, account);
     const AsyncCall call({});
     secret_service_clear(secrets.get(), nullptr, attributes.get(), nullptr, call.callback(), call.data());

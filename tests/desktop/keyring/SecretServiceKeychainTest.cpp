@@ -165,8 +165,10 @@ TEST_F(SecretServiceKeychainTest, SecondProcessReadsWhatTheFirstSaved)
 QCoro::Task<int> readKeys(KeychainStore &store, int times)
 {
     int found = 0;
-    for (int i = 0; i < times; ++i)
-        found += co_await store.apiKey(Provider::anthropic) == APIKeyLookup::found(QStringLiteral("sk-ant-1"));
+    for (int i = 0; i < times; ++i) {
+        const APIKeyLookup lookup = co_await store.apiKey(Provider::anthropic);
+        found += lookup == APIKeyLookup::found(QStringLiteral("sk-ant-1"));
+    }
     co_return found;
 }
 

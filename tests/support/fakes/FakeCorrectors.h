@@ -72,7 +72,8 @@ private:
                     [slot]() mutable { slot.resumeWithError(std::make_exception_ptr(OperationCancelled())); });
                 co_return co_await slot.wait();
             }
-            co_await sleepFor(std::chrono::milliseconds(0));
+            const std::chrono::milliseconds none(0);
+            co_await sleepFor(none);
             if (auto *output = std::get_if<CorrectionOutput>(&step))
                 co_return *output;
             if (auto *error = std::get_if<CorrectionError>(&step))

@@ -52,7 +52,8 @@ public:
 
     QCoro::Task<> write(QString text, QString service, QString account) override
     {
-        co_await pass({});
+        const CancellationToken never;
+        co_await pass(never);
         check();
         ++writes;
         items[{service, account}] = text;
@@ -60,7 +61,8 @@ public:
 
     QCoro::Task<> remove(QString service, QString account) override
     {
-        co_await pass({});
+        const CancellationToken never;
+        co_await pass(never);
         check();
         items.erase({service, account});
     }
@@ -73,7 +75,8 @@ private:
         FirstResult<bool> gate;
         gates_.push_back(gate);
         const CancellationRegistration registration = cancel.onCancel([gate]() mutable { gate.resume(false); });
-        if (!co_await gate.wait())
+        const bool passed = co_await gate.wait();
+        if (!passed)
             throw OperationCancelled();
     }
 

@@ -7,7 +7,8 @@ namespace {
 QCoro::Task<> waitOut(FirstResult<bool> passed, std::shared_ptr<ManualDeadline::Ending> ending, CancellationToken cancel)
 {
     const CancellationRegistration registration = cancel.onCancel([passed]() mutable { passed.resume(false); });
-    *ending = co_await passed.wait() ? ManualDeadline::Ending::passed : ManualDeadline::Ending::cancelled;
+    const bool hasPassed = co_await passed.wait();
+    *ending = hasPassed ? ManualDeadline::Ending::passed : ManualDeadline::Ending::cancelled;
 }
 
 } // namespace

@@ -13,7 +13,8 @@ QCoro::Task<OnDeviceAnswer> play(ScriptedOnDeviceSession::Step step, Cancellatio
 {
     if (std::holds_alternative<ScriptedOnDeviceSession::Hang>(step))
         co_await untilCancelled(std::move(cancel));
-    co_await sleepFor(std::chrono::milliseconds(0));
+    const std::chrono::milliseconds none(0);
+    co_await sleepFor(none);
     if (auto *answer = std::get_if<OnDeviceAnswer>(&step))
         co_return std::move(*answer);
     if (auto *failure = std::get_if<OnDeviceFailure>(&step))

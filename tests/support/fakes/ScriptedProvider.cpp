@@ -15,7 +15,8 @@ QCoro::Task<ProviderResponse> play(ScriptedProvider::Step step, CancellationToke
 {
     if (std::holds_alternative<ScriptedProvider::Hang>(step))
         co_await untilCancelled(std::move(cancel));
-    co_await sleepFor(std::chrono::milliseconds(0));
+    const std::chrono::milliseconds none(0);
+    co_await sleepFor(none);
     if (auto *response = std::get_if<ProviderResponse>(&step))
         co_return std::move(*response);
     if (auto *error = std::get_if<CorrectionError>(&step))
