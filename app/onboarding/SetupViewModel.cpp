@@ -217,6 +217,8 @@ QCoro::Task<void> SetupViewModel::useLocalModel()
     const OnDeviceStatus status = co_await onDevice->refresh();
     if (!self)
         co_return;
+    // Setup shows where the text goes (localModelAway).
+    onDevice->markShown();
     localModelProblem_ = status.unavailableReason();
     if (localModelProblem_) {
         emit localModelChanged();

@@ -31,6 +31,9 @@ ProvidersViewModel::ProvidersViewModel(Dependencies dependencies, SettingsString
       onKeysChanged_(std::move(dependencies.onKeysChanged)),
       stored_(emptyKeys())
 {
+    // A correction's look at the server may find its name on another computer: the warning shows then.
+    if (const std::shared_ptr<OnDeviceAnswers> answers = onDevice_->answers())
+        connect(answers.get(), &OnDeviceAnswers::answered, this, &ProvidersViewModel::localModelsChanged);
     // The switch is the store's: setup may turn it while this model lives.
     connect(&settings_, &SettingsStore::onDeviceEnabledChanged, this, [this](bool enabled) {
         emit onDeviceEnabledChanged(enabled);
@@ -319,6 +322,8 @@ QCoro::Task<> ProvidersViewModel::readOnDevice(QPointer<ProvidersViewModel> self
         co_return;
     emit self->localModelsChanged();
     self->setOnDeviceStatus(status);
+    // What the tab shows now is where the user is told the text goes.
+    onDevice->markShown();
     self->refreshModels();
 }
 

@@ -87,8 +87,13 @@ TEST_F(EditorOnLocalModel, AServerThatCannotBeUsedSaysWhyAndIsRecorded)
         QString address;
         std::optional<ScriptedReply> reply;
         OnDeviceUnavailableReason reason;
+        QString named; // the address as the text names it, when not as typed
     } cases[] = {
         {"no server", refused.url(QStringLiteral("/v1")).toString(), std::nullopt, OnDeviceUnavailableReason::notEnabled},
+        {"no server, a password in the address", QStringLiteral("http://user:secret@127.0.0.1:%1/v1").arg(refused.url({}).port()),
+         std::nullopt, OnDeviceUnavailableReason::notEnabled, refused.url(QStringLiteral("/v1")).toString()},
+        {"a name that resolves to nothing", QStringLiteral("http://nowhere.invalid:11434/v1"), std::nullopt,
+         OnDeviceUnavailableReason::nameNotResolved},
         {"no model", answering, ScriptedReply::json(200, R"({"data":[]})"), OnDeviceUnavailableReason::modelNotReady},
         {"invalid JSON", answering, ScriptedReply::json(200, "{\"data\":["), OnDeviceUnavailableReason::unsupported},
         {"authentication asked", answering, ScriptedReply::json(401, R"({"error":"unauthorized"})"),
@@ -111,7 +116,7 @@ TEST_F(EditorOnLocalModel, AServerThatCannotBeUsedSaysWhyAndIsRecorded)
         EXPECT_EQ(model->availableModels()[0].id, Models::onDeviceModel().id);
 
         runToCompletion(model->correct(), 15s);
-        const QString said = model->strings().onDeviceUnavailable(c.reason, c.address);
+        const QString said = model->strings().onDeviceUnavailable(c.reason, c.named.isEmpty() ? c.address : c.named);
         EXPECT_EQ(model->error(), said);
         ASSERT_EQ(f.usage->entries.size(), 1u);
         const UsageEntry &entry = f.usage->entries[0];
@@ -120,6 +125,7 @@ TEST_F(EditorOnLocalModel, AServerThatCannotBeUsedSaysWhyAndIsRecorded)
         EXPECT_EQ(entry.model, Models::onDeviceModel().id);
         EXPECT_EQ(entry.error, said);
         EXPECT_FALSE(said.contains(QStringLiteral("Ths is fine")));
+        EXPECT_FALSE(entry.error.value_or(QString()).contains(QStringLiteral("secret")));
     }
     EXPECT_TRUE(std::none_of(server.requests().begin(), server.requests().end(),
                              [](const RecordedRequest &r) { return r.path() == "/v1/chat/completions"; }));

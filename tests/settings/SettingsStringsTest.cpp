@@ -82,7 +82,8 @@ TEST(SettingsStrings, OnDeviceTextsOutsideSettingsSayWhereTheAddressIs)
     for (const char *language : {"en", "de", "fr", "tr"}) {
         SCOPED_TRACE(language);
         const SettingsStrings strings = stringsIn(QString::fromLatin1(language));
-        for (auto reason : {OnDeviceUnavailableReason::notEnabled, OnDeviceUnavailableReason::addressTooLong}) {
+        for (auto reason : {OnDeviceUnavailableReason::notEnabled, OnDeviceUnavailableReason::nameNotResolved,
+                            OnDeviceUnavailableReason::addressTooLong}) {
             SCOPED_TRACE(static_cast<int>(reason));
             EXPECT_TRUE(onDeviceNotUsedText(strings.localizer(), reason, address).contains(strings.tabProviders));
             EXPECT_FALSE(strings.onDeviceUnavailable(reason, address).contains(strings.tabProviders));
@@ -124,7 +125,7 @@ TEST(SettingsStrings, EveryTextIsInAllFourTables)
             strings.providerKeyHint(provider);
         }
         for (auto reason : {OnDeviceUnavailableReason::deviceNotEligible, OnDeviceUnavailableReason::notEnabled,
-                            OnDeviceUnavailableReason::modelNotReady, OnDeviceUnavailableReason::unsupported,
+                            OnDeviceUnavailableReason::nameNotResolved, OnDeviceUnavailableReason::modelNotReady, OnDeviceUnavailableReason::unsupported,
                             OnDeviceUnavailableReason::notAnAddress, OnDeviceUnavailableReason::addressTooLong})
             strings.onDeviceUnavailable(reason, QStringLiteral("http://127.0.0.1:1/v1"));
         for (WritingStyle style : allCases<WritingStyle>())

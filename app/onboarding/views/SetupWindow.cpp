@@ -287,7 +287,7 @@ void SetupWindow::applyState()
         localModel_->setText(localOn ? strings.localModelOn : strings.localModel);
         useLocalModel_->setVisible(!localOn);
         // The address as it is now: the settings may have changed it since the last try.
-        const QString address = model_->localModelAddress();
+        const QString address = shownLocalModelAddress(model_->localModelAddress());
         const std::optional<OnDeviceUnavailableReason> problem = model_->localModelProblem();
         localModelProblem_->setVisible(!localOn && problem);
         localModelProblem_->setText(problem ? strings.localModelUnavailable(

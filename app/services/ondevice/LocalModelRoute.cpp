@@ -25,10 +25,13 @@ HostResolver systemHostResolver(std::chrono::milliseconds bound)
     };
 }
 
-QNetworkRequest LocalModelRoute::aimed(QNetworkRequest request) const
+QNetworkRequest LocalModelRoute::aimed(QNetworkRequest request, qsizetype tried) const
 {
     QUrl url = request.url();
-    if (kind == Kind::unresolved || QHostAddress(url.host()) == address)
+    if (tried < 0 || tried >= addresses.size())
+        return request;
+    const QHostAddress &address = addresses[tried];
+    if (QHostAddress(url.host()) == address)
         return request;
     const QString name = url.host();
     QByteArray host = QUrl::toAce(name);
@@ -55,10 +58,13 @@ QCoro::Task<LocalModelRoute> routeTo(QUrl url, HostResolver resolve)
         co_return route;
     const bool here = std::all_of(addresses.begin(), addresses.end(), [](const QHostAddress &a) { return a.isLoopback(); });
     route.kind = here ? LocalModelRoute::Kind::thisComputer : LocalModelRoute::Kind::elsewhere;
-    // Local model servers listen on 127.0.0.1 by default, often on it alone.
-    const auto ipv4 = std::find_if(addresses.begin(), addresses.end(),
-                                   [](const QHostAddress &a) { return a.protocol() == QAbstractSocket::IPv4Protocol; });
-    route.address = ipv4 != addresses.end() ? *ipv4 : addresses.front();
+    // Local model servers listen on 127.0.0.1 by default, often on it alone; some on ::1 alone.
+    std::stable_partition(addresses.begin(), addresses.end(),
+                          [](const QHostAddress &a) { return a.protocol() == QAbstractSocket::IPv4Protocol; });
+    for (const QHostAddress &address : addresses) {
+        if (!route.addresses.contains(address))
+            route.addresses.append(address);
+    }
     co_return route;
 }
 

@@ -26,12 +26,14 @@ struct LocalModelRoute {
         unresolved, // nothing is sent
     };
     Kind kind = Kind::unresolved;
-    // Once resolved: the checked address that the requests connect to.
-    QHostAddress address;
+    // Once resolved: the checked addresses the requests connect to, in the order they are tried
+    // (IPv4 first), none when unresolved.
+    QList<QHostAddress> addresses;
 
-    // The request goes to the checked address, never to a new resolution of the name: its URL names
-    // that address, the name stays in the Host header and as the name the TLS certificate must carry.
-    QNetworkRequest aimed(QNetworkRequest request) const;
+    // The request goes to the checked address `addresses[tried]`, never to a new resolution of the
+    // name: its URL names that address, the name stays in the Host header and as the name the TLS
+    // certificate must carry.
+    QNetworkRequest aimed(QNetworkRequest request, qsizetype tried = 0) const;
 };
 
 // The route to the host of `url`: an IP address as it is, a name (localhost and *.localhost too) as

@@ -29,21 +29,27 @@ QCoro::Task<OnDeviceAnswer> exchange(PreparedRequest request, QPointer<QNetworkA
         throw OnDeviceFailure(OnDeviceFailure::Kind::unavailable);
     // The name resolved elsewhere since the user was told the text stays on this computer.
     if (route.kind == LocalModelRoute::Kind::elsewhere && told
-        && !sendsElsewhere(address, told->address(), told->leavesThisComputer()))
+        && !sendsElsewhere(address, told->address(), told->toldLeavesThisComputer()))
         throw OnDeviceFailure(OnDeviceFailure::Kind::unavailable);
-    request.request = route.aimed(std::move(request.request));
     HttpResponse response;
-    try {
-        const QString noKey;
-        response = co_await send(std::move(request), std::move(session), noKey, cancel);
-    } catch (const ExchangeFailure &failure) {
-        if (cancel.isCancelled())
-            throw OperationCancelled();
-        throw OnDeviceFailure(LocalModelSession::failureOf(failure));
-    } catch (const CorrectionError &) {
-        if (cancel.isCancelled())
-            throw OperationCancelled();
-        throw OnDeviceFailure(OnDeviceFailure::Kind::other);
+    for (qsizetype tried = 0;; ++tried) {
+        PreparedRequest attempt{route.aimed(request.request, tried), request.body, request.method};
+        try {
+            const QString noKey;
+            response = co_await send(std::move(attempt), session, noKey, cancel);
+            break;
+        } catch (const ExchangeFailure &failure) {
+            if (cancel.isCancelled())
+                throw OperationCancelled();
+            // A refused connection delivered nothing: the server may listen on another checked address.
+            if (failure.networkError() == NetworkErrorCode::cannotConnectToHost && tried + 1 < route.addresses.size())
+                continue;
+            throw OnDeviceFailure(LocalModelSession::failureOf(failure));
+        } catch (const CorrectionError &) {
+            if (cancel.isCancelled())
+                throw OperationCancelled();
+            throw OnDeviceFailure(OnDeviceFailure::Kind::other);
+        }
     }
     ProviderResponse reply;
     try {

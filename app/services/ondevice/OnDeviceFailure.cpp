@@ -1,5 +1,7 @@
 #include "app/services/ondevice/OnDeviceFailure.h"
 
+#include "app/services/settings/LocalModelAddress.h"
+
 #include <QLocale>
 
 namespace ww {
@@ -31,7 +33,7 @@ CorrectionError OnDeviceFailure::correctionError(const Localizer &localizer, con
     case Kind::unavailable:
         return invalidRequest(
             QStringLiteral("The model on this computer is not available. Check that a local model server runs at %1.")
-                .arg(serverAddress));
+                .arg(shownLocalModelAddress(serverAddress)));
     case Kind::other:
         break;
     }

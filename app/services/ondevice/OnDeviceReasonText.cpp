@@ -6,9 +6,10 @@
 
 namespace ww {
 
-QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableReason reason, const QString &address,
+QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableReason reason, const QString &typed,
                                 OnDeviceTextPlace place)
 {
+    const QString address = shownLocalModelAddress(typed);
     const bool inSettings = place == OnDeviceTextPlace::settings;
     switch (reason) {
     case OnDeviceUnavailableReason::deviceNotEligible:
@@ -16,6 +17,13 @@ QString onDeviceUnavailableText(const Localizer &localizer, OnDeviceUnavailableR
     case OnDeviceUnavailableReason::notEnabled:
         return localizer.format(inSettings ? QStringLiteral("settings.onDevice.notEnabled") : QStringLiteral("onDevice.noServer"),
                                 {address});
+    case OnDeviceUnavailableReason::nameNotResolved: {
+        // An address shortened for its label no longer parses: then it is named whole.
+        const QString host = localModelUrl(address).host();
+        return localizer.format(inSettings ? QStringLiteral("settings.onDevice.nameNotResolved")
+                                           : QStringLiteral("onDevice.nameNotResolved"),
+                                {host.isEmpty() ? address : host});
+    }
     case OnDeviceUnavailableReason::modelNotReady:
         return localizer.format(QStringLiteral("settings.onDevice.modelNotReady"), {address});
     case OnDeviceUnavailableReason::unsupported:

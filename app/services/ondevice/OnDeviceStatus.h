@@ -8,6 +8,7 @@ namespace ww {
 enum class OnDeviceUnavailableReason {
     deviceNotEligible,
     notEnabled, // no server answers at the address
+    nameNotResolved, // the address's host name stands for no address
     modelNotReady, // the server lists no model
     unsupported, // the server's answer is not a model list
     notAnAddress, // the address is not an http or https address

@@ -31,6 +31,17 @@ bool SystemOnDeviceAvailability::leavesThisComputer() const
     return last_->elsewhere && last_->address == settings_->localModelAddress();
 }
 
+bool SystemOnDeviceAvailability::toldLeavesThisComputer() const
+{
+    return told_->elsewhere && told_->address == settings_->localModelAddress();
+}
+
+void SystemOnDeviceAvailability::markShown()
+{
+    if (last_->address == settings_->localModelAddress())
+        *told_ = Told{last_->address, last_->elsewhere};
+}
+
 QString SystemOnDeviceAvailability::modelName() const
 {
     const QStringList &listed = last_->models;
@@ -65,6 +76,8 @@ QCoro::Task<OnDeviceStatus> SystemOnDeviceAvailability::refresh()
 {
     // Copies: nothing of this object is used once the request is on its way.
     const std::shared_ptr<Answer> last = last_;
+    const std::shared_ptr<Told> told = told_;
+    const std::shared_ptr<OnDeviceAnswers> answers = answers_;
     const std::shared_ptr<const LocalModelSetting> settings = settings_;
     const QPointer<QNetworkAccessManager> session = session_;
     const HostResolver resolve = resolve_;
@@ -78,14 +91,26 @@ QCoro::Task<OnDeviceStatus> SystemOnDeviceAvailability::refresh()
         const QUrl url = localModelEndpoint(answer.address, u"models");
         const LocalModelRoute route = co_await routeTo(url, resolve);
         answer.elsewhere = route.kind == LocalModelRoute::Kind::elsewhere;
-        if (route.kind != LocalModelRoute::Kind::unresolved) {
-            QNetworkRequest request = route.aimed(QNetworkRequest(url));
+        if (route.kind == LocalModelRoute::Kind::unresolved)
+            answer.status = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::nameNotResolved);
+        const OnDeviceStatus nobody = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+        // A server may listen on one of the name's addresses alone, such as ::1 of localhost.
+        for (qsizetype tried = 0; tried < route.addresses.size(); ++tried) {
+            QNetworkRequest request = route.aimed(QNetworkRequest(url), tried);
             answer.status = co_await askForModels(std::move(request), session, &answer.models);
+            if (answer.status != nobody)
+                break;
         }
     }
     // A slow answer for an address changed meanwhile tells nothing of the one in use.
-    if (answer.address == settings->localModelAddress())
+    if (answer.address == settings->localModelAddress()) {
+        // A name found on another computer since the user was told it is on this one stays told so:
+        // no text goes there before the user has been shown the warning.
+        if (told->address != answer.address || !answer.elsewhere)
+            *told = Told{answer.address, answer.elsewhere};
         *last = answer;
+        emit answers->answered();
+    }
     co_return answer.status;
 }
 

@@ -20,8 +20,9 @@ namespace ww {
 // settings. Its list of models (GET <address>/models, no key) tells the availability: a listed model
 // is available; no answer there is notEnabled (no server runs); an answer without a model is
 // modelNotReady; any other answer (a redirect elsewhere or too many of them, a list beyond its bound)
-// unsupported; an address that cannot be used says why. The host is resolved once per refresh
-// (LocalModelRoute), and the request is bounded to `answerTime`.
+// unsupported; an address that cannot be used or a name that resolves to nothing says why. The host
+// is resolved once per refresh (LocalModelRoute), and each checked address is asked in turn, each
+// within `answerTime`, until a server answers.
 class SystemOnDeviceAvailability final : public OnDeviceAvailability {
 public:
     static constexpr std::chrono::milliseconds answerTime{1000};
@@ -38,6 +39,9 @@ public:
     // The server's models as it last listed them.
     QStringList models() const override;
     bool leavesThisComputer() const override;
+    bool toldLeavesThisComputer() const override;
+    void markShown() override;
+    std::shared_ptr<OnDeviceAnswers> answers() const override { return answers_; }
     QString address() const override { return settings_->localModelAddress(); }
     const HostResolver &resolver() const { return resolve_; }
 
@@ -60,8 +64,16 @@ private:
     std::shared_ptr<const LocalModelSetting> settings_;
     QPointer<QNetworkAccessManager> session_;
     HostResolver resolve_;
+    // Where the user was told the text of `address` goes.
+    struct Told {
+        QString address;
+        bool elsewhere = false;
+    };
+
     // Shared with a refresh in flight, which may outlive this object.
     std::shared_ptr<Answer> last_ = std::make_shared<Answer>();
+    std::shared_ptr<Told> told_ = std::make_shared<Told>();
+    std::shared_ptr<OnDeviceAnswers> answers_ = std::make_shared<OnDeviceAnswers>();
 };
 
 } // namespace ww

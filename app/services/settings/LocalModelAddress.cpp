@@ -47,6 +47,21 @@ QUrl localModelEndpoint(const QString &address, QStringView path)
     return url;
 }
 
+QString shownLocalModelAddress(const QString &address)
+{
+    // By hand, not through QUrl: an address that cannot be used may carry a password too, and the
+    // rest stays exactly as typed.
+    const qsizetype scheme = address.indexOf(u"://");
+    const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    qsizetype end = start;
+    while (end < address.size() && address[end] != u'/' && address[end] != u'?' && address[end] != u'#')
+        ++end;
+    const qsizetype at = end > start ? address.lastIndexOf(u'@', end - 1) : -1;
+    if (at < start)
+        return address;
+    return address.left(start) + address.mid(at + 1);
+}
+
 bool namesAnotherComputer(const QString &address)
 {
     const QUrl url = localModelUrl(address);

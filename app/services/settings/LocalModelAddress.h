@@ -30,6 +30,10 @@ QUrl localModelUrl(const QString &address);
 // A path under the address: "models" under "http://127.0.0.1:11434/v1" gives ".../v1/models".
 QUrl localModelEndpoint(const QString &address, QStringView path);
 
+// The address as it may be shown, logged or stored: as typed, without the user name and password
+// it may carry before its host ("http://user:secret@host/v1" shows as "http://host/v1").
+QString shownLocalModelAddress(const QString &address);
+
 // Whether the address itself says that it is elsewhere: an IP address that is not a loopback one. A
 // host name tells nothing before it is resolved; an address that cannot be used sends nothing.
 bool namesAnotherComputer(const QString &address);

@@ -285,7 +285,7 @@ void ProvidersTab::showOnDevice()
     onDeviceToggle_->setVisible(status.isAvailable() || model_.onDeviceEnabled());
     onDeviceReason_->setVisible(!status.isAvailable());
     if (const auto reason = status.unavailableReason()) {
-        const QString address = outsideText::elided(model_.localModelAddress(), onDeviceReason_->fontMetrics());
+        const QString address = outsideText::elided(shownLocalModelAddress(model_.localModelAddress()), onDeviceReason_->fontMetrics());
         onDeviceReason_->setText(model_.strings().onDeviceUnavailable(*reason, address));
     }
     const QSignalBlocker block(onDeviceToggle_);

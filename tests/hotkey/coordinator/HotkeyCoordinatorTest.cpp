@@ -93,6 +93,18 @@ std::vector<Outcome> outcomes(const IndicatorStrings &s)
       failedState(s.onDeviceUnavailable(OnDeviceUnavailableReason::notEnabled, QStringLiteral("http://127.0.0.1:11434/v1")),
                   IndicatorAction::openSettings)},
      0, processing, {}, Usage::failure},
+    {"on-device model's server not answering at an address with a password: neither shown nor logged",
+     [](CoordinatorWorld &w) {
+         w.settings->storedModel = Models::onDeviceModel().id;
+         w.settings->storedOnDevice = true;
+         w.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+         w.onDevice->serverAddress = QStringLiteral("http://user:secret@127.0.0.1:11439/v1");
+     },
+     nullptr, {received, readLine, "provider error provider=apple kind=invalid-request"},
+     {workingState(WritingStyle::grammar, Models::onDeviceModel().id),
+      failedState(s.onDeviceUnavailable(OnDeviceUnavailableReason::notEnabled, QStringLiteral("http://127.0.0.1:11439/v1")),
+                  IndicatorAction::openSettings)},
+     0, processing, {}, Usage::failure},
     {"on-device model switched off",
      [](CoordinatorWorld &w) {
          w.settings->storedModel = Models::onDeviceModel().id;

@@ -17,6 +17,8 @@
 #include "tests/support/fakes/ScriptedProvider.h"
 #include "tests/support/fakes/FixedLocalModelSetting.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace ww;
@@ -156,6 +158,84 @@ TEST_F(LiveCorrectorFactory, OnDeviceCorrectorWithNoServerNamesTheAddress)
         EXPECT_EQ(error, CorrectionError(onDeviceNotUsedText(localizer, OnDeviceUnavailableReason::notEnabled, setting->address),
                                          RetryKind::invalidRequest));
         EXPECT_TRUE(error.message().contains(setting->address));
+    }
+}
+
+// A name that was on this computer when the user was told so, and is on another one by the time of a
+// correction: the correction's own look at the server finds it there, and no text goes out until the
+// user has been shown the warning; then the text goes only to an address checked for the request.
+TEST_F(LiveCorrectorFactory, OnDeviceTextGoesOnlyWhereTheUserWasToldItGoes)
+{
+    test::LocalHttpServer server;
+    auto setting = std::make_shared<FixedLocalModelSetting>();
+    setting->address = QStringLiteral("http://rebind.test:%1/v1").arg(server.port());
+    // On this computer at first; then also on another one. The server is reached only at 127.0.0.1,
+    // so a request that went out shows up here.
+    auto asked = std::make_shared<int>(0);
+    const HostResolver rebinding = [asked](QString) -> QCoro::Task<QList<QHostAddress>> {
+        const QHostAddress here(QStringLiteral("127.0.0.1"));
+        co_return ++*asked == 1 ? QList<QHostAddress>{here} : QList<QHostAddress>{here, QHostAddress(QStringLiteral("192.0.2.7"))};
+    };
+    auto onDevice = std::make_shared<SystemOnDeviceAvailability>(setting, sharedNetworkSession(), rebinding);
+    ww::LiveCorrectorFactory factory([] { return QStringLiteral("en"); }, onDevice);
+    const QByteArray models = R"({"data":[{"id":"gemma3:4b"}]})";
+    server.setDefaultReply(test::ScriptedReply::json(200, models));
+    const auto chats = [&] {
+        const QList<test::RecordedRequest> requests = server.requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const test::RecordedRequest &r) { return r.path() == "/v1/chat/completions"; });
+    };
+
+    // As the Providers tab looks and shows it: the text stays on this computer.
+    EXPECT_EQ(runToCompletion(onDevice->refresh(), std::chrono::seconds(15)), OnDeviceStatus::available());
+    onDevice->markShown();
+    EXPECT_FALSE(onDevice->leavesThisComputer());
+
+    QSignalSpy answered(onDevice->answers().get(), &OnDeviceAnswers::answered);
+    try {
+        runToCompletion(factory.makeCorrector(Provider::apple, QString())->correct(kInput, Models::onDeviceModel()),
+                        std::chrono::seconds(15));
+        ADD_FAILURE() << "the text went to another computer";
+    } catch (const CorrectionError &error) {
+        EXPECT_EQ(error.retryKind(), RetryKind::invalidRequest);
+    }
+    EXPECT_EQ(chats(), 0);
+    EXPECT_TRUE(onDevice->leavesThisComputer()) << "the warning shows";
+    EXPECT_FALSE(onDevice->toldLeavesThisComputer());
+    EXPECT_GE(answered.count(), 1);
+
+    // The same again before the user has seen the warning.
+    EXPECT_THROW(runToCompletion(factory.makeCorrector(Provider::apple, QString())->correct(kInput, Models::onDeviceModel()),
+                                 std::chrono::seconds(15)),
+                 CorrectionError);
+    EXPECT_EQ(chats(), 0);
+
+    // Shown the warning, the user may send it there.
+    onDevice->markShown();
+    EXPECT_TRUE(onDevice->toldLeavesThisComputer());
+    server.enqueue("/v1/chat/completions", test::ScriptedReply::json(200, test::chatReply(QStringLiteral("This is right."))));
+    const CorrectionOutput output = runToCompletion(
+        factory.makeCorrector(Provider::apple, QString())->correct(kInput, Models::onDeviceModel()), std::chrono::seconds(15));
+    EXPECT_EQ(output.text, QStringLiteral("This is right."));
+    EXPECT_EQ(chats(), 1);
+    EXPECT_EQ(server.requests().back().header("Host"), QStringLiteral("rebind.test:%1").arg(server.port()).toLatin1());
+}
+
+// A password in the address is never part of what a failure says.
+TEST_F(LiveCorrectorFactory, OnDeviceFailureNeverNamesThePasswordOfTheAddress)
+{
+    test::RefusedPort refused;
+    auto setting = std::make_shared<FixedLocalModelSetting>();
+    setting->address = QStringLiteral("http://user:secret@127.0.0.1:%1/v1").arg(refused.url({}).port());
+    ww::LiveCorrectorFactory factory([] { return QStringLiteral("en"); },
+                                     std::make_shared<SystemOnDeviceAvailability>(setting, sharedNetworkSession()));
+    try {
+        runToCompletion(factory.makeCorrector(Provider::apple, QString())->correct(kInput, Models::onDeviceModel()),
+                        std::chrono::seconds(15));
+        FAIL() << "no error";
+    } catch (const CorrectionError &error) {
+        EXPECT_FALSE(error.message().contains(QStringLiteral("secret"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(refused.url(QStringLiteral("/v1")).toString()));
     }
 }
 

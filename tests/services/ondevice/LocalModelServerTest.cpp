@@ -248,6 +248,28 @@ TEST(LocalModelAddress, OnlyAnIpAddressTellsWhereItIsBeforeItIsResolved)
     EXPECT_TRUE(localModelEndpoint(QStringLiteral("ftp://127.0.0.1/v1"), u"models").isEmpty());
 }
 
+// A user name and password before the host are never shown; the rest stays as typed, one that cannot
+// be used too.
+TEST(LocalModelAddress, IsShownWithoutItsUserNameAndPassword)
+{
+    const struct {
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"http://user:secret@127.0.0.1:11439/v1", "http://127.0.0.1:11439/v1"},
+        {"https://user@models.example.com/v1", "https://models.example.com/v1"},
+        {"http://p@ss:w@rd@[::1]:11434/v1", "http://[::1]:11434/v1"},
+        {"http://user:secret@127.0.0.1", "http://127.0.0.1"},
+        {"user:secret@127.0.0.1:11434/v1", "127.0.0.1:11434/v1"},
+        {"http://127.0.0.1:11434/v1?to=a@b", "http://127.0.0.1:11434/v1?to=a@b"},
+        {"http://127.0.0.1:11434/@v1", "http://127.0.0.1:11434/@v1"},
+        {" http://127.0.0.1:11434/v1 ", " http://127.0.0.1:11434/v1 "},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shownLocalModelAddress(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown)) << c.typed;
+}
+
 // The model list is the server's own: a redirect is followed only on the same server, a few hops at
 // most, so another server's list is never taken for the one on this computer.
 TEST_F(LocalModelServer, ModelListFollowsRedirectsOnlyOnTheSameServer)
@@ -338,7 +360,7 @@ TEST_F(LocalModelServer, ANameIsOnThisComputerOnlyWhenItResolvesToLoopback)
     const qsizetype before = server.requests().size();
     setting->address = at("nowhere.localhost");
     SystemOnDeviceAvailability nowhere(setting, &network, resolve.resolver());
-    EXPECT_EQ(runToCompletion(nowhere.refresh(), 15s), OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled));
+    EXPECT_EQ(runToCompletion(nowhere.refresh(), 15s), OnDeviceStatus::unavailable(OnDeviceUnavailableReason::nameNotResolved));
     LocalModelSession lost(setting->address, QStringLiteral("gemma3:4b"), &network, RequestOptions{5s, {}}, resolve.resolver());
     EXPECT_EQ(failureOf(std::move(lost)), Kind::unavailable);
     EXPECT_EQ(server.requests().size(), before);
@@ -389,6 +411,42 @@ TEST_F(LocalModelServer, ARequestGoesOnlyToTheAddressCheckedForIt)
         EXPECT_EQ(failure.kind(), Kind::unavailable);
     }
     EXPECT_EQ(server.requests().size(), before);
+}
+
+// A server that listens on ::1 alone is found under a name that also stands for 127.0.0.1, by the
+// model list and by the chat request, each at an address checked for it.
+TEST_F(LocalModelServer, AServerOnOneLoopbackAddressAloneIsFound)
+{
+    std::unique_ptr<LocalHttpServer> onlyIpv6;
+    try {
+        onlyIpv6 = std::make_unique<LocalHttpServer>(QHostAddress(QHostAddress::LocalHostIPv6));
+    } catch (const std::runtime_error &error) {
+        GTEST_SKIP() << "this machine has no IPv6 loopback address: " << error.what();
+    }
+    const QString port = QString::number(onlyIpv6->port());
+    TestResolver resolve;
+    resolve.names[QStringLiteral("models.localhost")] = {QHostAddress(QStringLiteral("::1")),
+                                                         QHostAddress(QStringLiteral("127.0.0.1"))};
+    for (const QString &address : {QStringLiteral("http://models.localhost:%1/v1").arg(port),
+                                   QStringLiteral("http://[::1]:%1/v1").arg(port)}) {
+        SCOPED_TRACE(address.toStdString());
+        setting->address = address;
+        onlyIpv6->enqueue("/v1/models", ScriptedReply::json(200, kTwoModels));
+        const auto onDevice = std::make_shared<SystemOnDeviceAvailability>(setting, &network, resolve.resolver());
+        EXPECT_EQ(runToCompletion(onDevice->refresh(), 15s), OnDeviceStatus::available());
+        EXPECT_EQ(onDevice->models(), (QStringList{QStringLiteral("gemma3:4b"), QStringLiteral("qwen3:8b")}));
+        EXPECT_FALSE(onDevice->leavesThisComputer());
+
+        onlyIpv6->enqueue("/v1/chat/completions", ScriptedReply::json(200, chatAnswer("Fixed.")));
+        LocalModelSession chat(setting->address, QStringLiteral("gemma3:4b"), &network, RequestOptions{5s, {}},
+                               resolve.resolver(), onDevice);
+        EXPECT_EQ(runToCompletion(chat.respond(QStringLiteral("i"), QStringLiteral("p"), std::nullopt, {}), 15s).text,
+                  QStringLiteral("Fixed."));
+        ASSERT_FALSE(onlyIpv6->requests().isEmpty());
+        EXPECT_EQ(onlyIpv6->requests().back().path(), "/v1/chat/completions");
+        EXPECT_EQ(onlyIpv6->requests().back().header("Host"),
+                  QUrl(address).authority().toLatin1());
+    }
 }
 
 // An answer that comes after the address changed is not taken for the new address's.

@@ -141,20 +141,29 @@ TEST_P(SettingsLook, NoTextIsCutOffInLightOrDark)
 }
 
 // The section of the model on this computer with an address not on it, a server answering there
-// or not: every text whole, in light and dark.
+// or not, and with a name that resolves to nothing: every text whole, in light and dark.
 TEST_P(SettingsLook, TheModelOnThisComputerAwayFromItShowsEveryText)
 {
     const QString language = QString::fromLatin1(GetParam());
     QApplication::setStyle(QStyleFactory::create(qEnvironmentVariable("QT_STYLE_OVERRIDE", QStringLiteral("Fusion"))));
     const QPalette light = QApplication::style()->standardPalette();
+    const struct {
+        const char *name;
+        const char *address;
+        OnDeviceStatus status;
+    } cases[] = {
+        {"away-silent", "http://192.168.1.50:11434/v1", OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled)},
+        {"away-answering", "http://192.168.1.50:11434/v1", OnDeviceStatus::available()},
+        {"unresolved", "http://localhost.:11434/v1", OnDeviceStatus::unavailable(OnDeviceUnavailableReason::nameNotResolved)},
+    };
     for (const bool dark : {false, true}) {
-        for (const bool answers : {false, true}) {
-            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (answers ? ", answering" : ", silent"));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + c.name);
             QApplication::setPalette(dark ? darkPalette() : light);
             SettingsWindowFixture f(language);
-            f.settings.store->setLocalModelAddress(QStringLiteral("http://192.168.1.50:11434/v1"));
-            f.onDevice->current = answers ? OnDeviceStatus::available() : OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
-            if (answers)
+            f.settings.store->setLocalModelAddress(QString::fromLatin1(c.address));
+            f.onDevice->current = c.status;
+            if (c.status.isAvailable())
                 f.onDevice->listed = {QStringLiteral("gemma3:4b"), QStringLiteral("qwen3:8b")};
             f.controller->show();
             SettingsWindow &window = f.controller->window();
@@ -162,9 +171,8 @@ TEST_P(SettingsLook, TheModelOnThisComputerAwayFromItShowsEveryText)
             if (auto *scroll = window.tabs()->widget(1)->findChild<QScrollArea *>())
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             QApplication::processEvents();
-            saveScreenshot(&window, QStringLiteral("settings-providers-away-%1-%2%3")
-                                        .arg(answers ? QStringLiteral("answering") : QStringLiteral("silent"), language,
-                                             dark ? QStringLiteral("-dark") : QString()));
+            saveScreenshot(&window, QStringLiteral("settings-providers-%1-%2%3")
+                                        .arg(QLatin1String(c.name), language, dark ? QStringLiteral("-dark") : QString()));
         }
     }
     QApplication::setPalette(light);

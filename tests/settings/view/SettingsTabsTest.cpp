@@ -270,6 +270,51 @@ TEST(ProvidersTab, ServerAddressFieldSaysWhenTheTextLeavesTheComputer)
     EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("models.localhost")));
 }
 
+// A name's answer found by another road (a correction's look at the server) shows at once: the
+// warning replaces "your text stays on this computer". What the tab's own look shows is what the
+// user was told.
+TEST(ProvidersTab, AWarningFoundByACorrectionShowsInTheOpenTab)
+{
+    SettingsWindowFixture f;
+    f.settings.store->setLocalModelAddress(QStringLiteral("http://rebind.test:11434/v1"));
+    f.onDevice->current = OnDeviceStatus::available();
+    f.onDevice->listed = {QStringLiteral("gemma3:4b")};
+    const int shown = f.onDevice->shown;
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.onDevice->shown > shown; }, 5000));
+    EXPECT_TRUE(tab.onDeviceHint()->isVisible());
+    EXPECT_FALSE(tab.notLoopbackNote()->isVisible());
+
+    const int shownBefore = f.onDevice->shown;
+    f.onDevice->leaves = true;
+    emit f.onDevice->signal->answered();
+    EXPECT_TRUE(tab.notLoopbackNote()->isVisible());
+    EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("rebind.test")));
+    EXPECT_FALSE(tab.onDeviceHint()->isVisible());
+    EXPECT_EQ(f.onDevice->shown, shownBefore) << "an answer the tab did not ask for is not taken as seen";
+    EXPECT_EQ(tab.localModelAddressField()->text(), QStringLiteral("http://rebind.test:11434/v1"));
+}
+
+// The status line names the address without its user name and password; the field keeps it as typed.
+TEST(ProvidersTab, TheStatusLineNeverShowsThePasswordOfTheAddress)
+{
+    SettingsWindowFixture f;
+    const QString typed = QStringLiteral("http://user:secret@127.0.0.1:11439/v1");
+    f.settings.store->setLocalModelAddress(typed);
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    const SettingsStrings &strings = f.controller->providers().strings();
+    QLabel *reason = findByText<QLabel>(
+        tab, strings.onDeviceUnavailable(OnDeviceUnavailableReason::notEnabled, QStringLiteral("http://127.0.0.1:11439/v1")));
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->isVisible());
+    for (const QLabel *label : tab.findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("secret"))) << label->text().toStdString();
+    EXPECT_EQ(tab.localModelAddressField()->text(), typed);
+}
+
 // A megabyte of address from the settings file is named by its bound, never laid out whole, and
 // leaving the field does not write over it.
 TEST(ProvidersTab, AnAddressOverTheBoundIsSaidSoAndKept)

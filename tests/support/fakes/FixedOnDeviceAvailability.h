@@ -4,7 +4,7 @@
 
 namespace ww::test {
 
-// Answers the status and the models the test sets, and counts how often it was asked anew.
+// Answers the status and the models the test sets, and counts how often it was asked anew and shown.
 class FixedOnDeviceAvailability : public OnDeviceAvailability {
 public:
     explicit FixedOnDeviceAvailability(OnDeviceStatus status) : current(status) {}
@@ -18,11 +18,16 @@ public:
     QStringList models() const override { return listed; }
     QString modelName() const override { return listed.isEmpty() ? QString() : listed.front(); }
     bool leavesThisComputer() const override { return leaves; }
+    void markShown() override { ++shown; }
+    std::shared_ptr<OnDeviceAnswers> answers() const override { return signal; }
 
     OnDeviceStatus current;
     QStringList listed;
     bool leaves = false;
     int refreshes = 0;
+    int shown = 0; // how often the user was shown an answer
+    // Emit answered() for an answer another road asked for.
+    std::shared_ptr<OnDeviceAnswers> signal = std::make_shared<OnDeviceAnswers>();
 };
 
 } // namespace ww::test
