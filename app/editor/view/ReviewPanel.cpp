@@ -158,7 +158,7 @@ void ReviewPanel::updateHeader()
     const auto accepted = std::count_if(review->edits.begin(), review->edits.end(), [](const ReviewEdit &e) { return e.accepted; });
     title_->setText(s.editsAccepted(static_cast<int>(accepted), static_cast<int>(review->edits.size())));
 
-    const QString language = s.languageName(review->language);
+    const DetectedLanguage language = review->language;
     if (const std::optional<CorrectionRun> &run = model_->lastRun()) {
         const std::optional<ModelInfo> info = Models::model(run->modelId);
         // A name the model's server gave may be any length.
@@ -167,6 +167,7 @@ void ReviewPanel::updateHeader()
     } else {
         meta_->setText(s.reviewMeta(language, std::nullopt, std::nullopt, std::nullopt));
     }
+    meta_->setVisible(!meta_->text().isEmpty()); // no empty line under the title
 }
 
 void ReviewPanel::updateCopyButton()

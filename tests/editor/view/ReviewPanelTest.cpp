@@ -51,8 +51,9 @@ TEST(ReviewPanel, HeaderCountsAcceptedEditsAndRowsFollowTheirToggles)
     ReviewPanel *panel = f.view()->reviewPanel();
     ASSERT_EQ(panel->rows().size(), 5u);
     EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(5, 5));
-    EXPECT_EQ(panel->meta()->text(), f.model->strings().languageName(f.model->review()->language))
-        << "a review from the shortcut shows the language alone";
+    ASSERT_EQ(f.model->review()->language, DetectedLanguage::unknown) << "too few words to tell";
+    EXPECT_EQ(panel->meta()->text(), "") << "a language not told is not named";
+    EXPECT_FALSE(panel->meta()->isVisibleTo(panel)) << "and leaves no empty line";
 
     EditRow *second = panel->rows()[1];
     EXPECT_EQ(second->toggle()->accessibleName(), "Reject: teh \u2192 the") << "the toggle names its edit";
@@ -96,23 +97,38 @@ TEST(ReviewPanel, MetaLineNamesModelDurationAndCostOfARunHere)
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.model->isLoading(); })) << "the key is read first";
     f.clock = 1234;
     runToCompletion(std::move(run));
+    const QString facts = QStringLiteral("OpenRouter Free \u00B7 1,2\u00A0s \u00B7 0,0000\u00A0$");
+    const DetectedLanguage language = f.model->review()->language;
     EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
-              f.model->strings().languageName(f.model->review()->language) + " \u00B7 OpenRouter Free \u00B7 1,2\u00A0s \u00B7 0,0000\u00A0$")
+              language == DetectedLanguage::unknown ? facts : f.model->strings().languageName(language) + " \u00B7 " + facts)
         << "duration and cost as German writes them";
 }
 
-// The shortcut's review, opened from the card, says what that run used, as a run here does.
+// The shortcut's review, opened from the card, says what that run used, as a run here does; a
+// language the detector could not tell is left out.
 TEST(ReviewPanel, MetaLineOfAReviewFromTheShortcutNamesItsRun)
 {
-    EditorWindowFixture f;
-    f.show();
-    CorrectionReview review = Review::make("I has a apple", "I have an apple");
-    review.language = DetectedLanguage::en;
-    f.model->showReview(review, CorrectionRun{QStringLiteral("claude-haiku-5-5"), 2500, 2000, 1000});
-    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
-              "English \u00B7 Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007");
-    f.model->showReview(review);
-    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(), "English") << "a run not known: the language alone";
+    const struct {
+        DetectedLanguage language;
+        const char *withRun;
+        const char *withoutRun;
+    } cases[] = {
+        {DetectedLanguage::en, "English \u00B7 Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007", "English"},
+        {DetectedLanguage::unknown, "Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007", ""},
+    };
+    for (const auto &c : cases) {
+        EditorWindowFixture f;
+        f.show();
+        CorrectionReview review = Review::make("I has a apple", "I have an apple");
+        review.language = c.language;
+        f.model->showReview(review, CorrectionRun{QStringLiteral("claude-haiku-5-5"), 2500, 2000, 1000});
+        QLabel *meta = f.view()->reviewPanel()->meta();
+        EXPECT_EQ(meta->text(), c.withRun);
+        EXPECT_TRUE(meta->isVisibleTo(f.window()));
+        f.model->showReview(review);
+        EXPECT_EQ(meta->text(), c.withoutRun) << "a run not known: the language alone";
+        EXPECT_EQ(meta->isVisibleTo(f.window()), !meta->text().isEmpty());
+    }
 }
 
 // Each row shows the words around its edit, so that "has" is found in a long text; a review of a
