@@ -1,5 +1,6 @@
 // The review panel: counts, meta line, rows and their toggles, the notice without edits, the list model.
 #include "tests/editor/view/EditorWindowFixture.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include "app/editor/view/EditListModel.h"
 #include "app/editor/view/EditRow.h"
@@ -7,6 +8,7 @@
 #include "core/async/RunToCompletion.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QTest>
 
 #include <QLabel>
@@ -69,6 +71,31 @@ TEST(ReviewPanel, HeaderCountsAcceptedEditsAndRowsFollowTheirToggles)
     QTest::mouseClick(panel->copyButton(), Qt::LeftButton);
     EXPECT_EQ(f.clipboard->written.back(), f.model->review()->original);
     EXPECT_EQ(panel->copyButton()->text(), f.model->strings().copied);
+}
+
+// A toggle's tooltip quotes the user's words escaped; a screen reader is handed them plain, also
+// after the toggle changed and in every language.
+TEST(ReviewPanel, TogglesDescribeTheirEditInPlainWords)
+{
+    for (const QString &language : Localizer::supportedLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        EditorWindowFixture f(language);
+        f.show();
+        f.model->showReview(Review::make("I recieve fish & chips", "I receive fish and chips"));
+        f.settle();
+        ReviewPanel *panel = f.view()->reviewPanel();
+        ASSERT_EQ(panel->rows().size(), 2u);
+        for (int toggled = 0; toggled < 2; ++toggled) {
+            for (EditRow *row : panel->rows()) {
+                QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(row->toggle());
+                ASSERT_TRUE(toggle);
+                EXPECT_EQ(toggle->text(QAccessible::Description), row->toggle()->accessibleName());
+            }
+            EXPECT_EQ(descriptionsNotPlain(f.window()), std::vector<std::string>{});
+            QTest::mouseClick(panel->rows()[1]->toggle(), Qt::LeftButton);
+        }
+        EXPECT_TRUE(panel->rows()[1]->toggle()->accessibleDescription().contains(QStringLiteral("&"))) << "the words as they are";
+    }
 }
 
 TEST(ReviewPanel, FollowsALanguageChange)
