@@ -111,10 +111,12 @@ QString MainStrings::addedWords(const QString &words, bool accepted) const
     return localizer_.format(accepted ? QStringLiteral("main.addedWords") : QStringLiteral("main.notAddedWords"), {words});
 }
 
-QString MainStrings::reviewMeta(const QString &languageName, const std::optional<QString> &modelName,
+QString MainStrings::reviewMeta(DetectedLanguage language, const std::optional<QString> &modelName,
                                 std::optional<double> seconds, std::optional<double> cost) const
 {
-    QStringList parts{languageName};
+    QStringList parts;
+    if (language != DetectedLanguage::unknown)
+        parts << languageName(language);
     if (modelName)
         parts << *modelName;
     if (seconds)

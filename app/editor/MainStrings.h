@@ -86,7 +86,8 @@ public:
     QString removedWords(const QString &words, bool accepted) const;
     QString addedWords(const QString &words, bool accepted) const;
     // Language, then model, "%.1fs" and "$%.4f" as present, joined with " · "; numbers in this language.
-    QString reviewMeta(const QString &languageName, const std::optional<QString> &modelName,
+    // A language the detector could not tell is left out: its bare name reads as an error.
+    QString reviewMeta(DetectedLanguage language, const std::optional<QString> &modelName,
                        std::optional<double> seconds, std::optional<double> cost) const;
     QString autoLanguage(const QString &detectedLanguageName) const;
     QString autoLanguageUndetected; // the automatic entry while there is no text to detect from

@@ -22,11 +22,22 @@ struct PasteboardSnapshot {
     friend bool operator==(const PasteboardSnapshot &, const PasteboardSnapshot &) = default;
 };
 
+// The most of a copy's plain text that is read: far more than a correction takes, whose own bound
+// then says the text is too long.
+constexpr qsizetype maxCopiedTextBytes = qsizetype{16} * 1024 * 1024;
+
 // What a copy put on the clipboard: its plain text and its HTML, each nothing where the owner offers
 // none, did not hand it over in time or it is larger than it may be.
 struct CopiedContents {
+    // Why there is no text: each asks the user for something else.
+    enum class NoText {
+        notOffered, // the copy holds no plain text (only an image or HTML), or nobody owns the clipboard
+        notHandedOver, // its owner did not hand the text over in time, or the read broke off
+        tooLarge, // the text is larger than maxCopiedTextBytes
+    };
     std::optional<QString> text;
     std::optional<QByteArray> html;
+    NoText noText = NoText::notOffered; // meaningful only without text
 };
 
 // The narrow view of the clipboard that the simulated copy and paste borrow.

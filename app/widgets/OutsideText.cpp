@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QWidget>
 
 namespace ww::outsideText {
 
@@ -27,6 +28,12 @@ QString ends(const QString &text, qsizetype keep)
 QString toolTip(const QString &text)
 {
     return Qt::convertFromPlainText(ends(text, 200), Qt::WhiteSpaceNormal);
+}
+
+void setToolTip(QWidget *widget, const QString &text)
+{
+    widget->setToolTip(toolTip(text));
+    widget->setAccessibleDescription(ends(text, 200));
 }
 
 int widest(const QFontMetrics &metrics)

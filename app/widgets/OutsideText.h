@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFontMetrics;
+class QWidget;
 
 // Texts that come from outside the program (a server's model names and errors, addresses, file
 // paths, preset names, the user's own words) as the windows show them: never as markup, and never
@@ -12,6 +13,9 @@ namespace ww::outsideText {
 // A tooltip that shows the text as it is: a tooltip's text that looks like markup is drawn as
 // markup, images and all. Cut in its middle past a few hundred characters.
 QString toolTip(const QString &text);
+// Gives `widget` that tooltip and the same words, plain, as its accessible description: without
+// one, screen readers are handed the tooltip's markup.
+void setToolTip(QWidget *widget, const QString &text);
 
 // The widest such a text stands in a label: some sixty characters of its font.
 int widest(const QFontMetrics &metrics);

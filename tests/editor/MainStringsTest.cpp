@@ -24,17 +24,28 @@ TEST(MainStrings, FallsBackToEnglishThenToTheKey)
     EXPECT_EQ(turkish.acceptEdit("a", "b"), "main.acceptEdit");
 }
 
-// Duration and cost written by the app language's conventions, never a point beside a comma.
+// Duration and cost written by the app language's conventions, never a point beside a comma; a
+// language the detector could not tell is not named.
 TEST(MainStrings, ReviewMetaJoinsThePresentPartsInTheAppLanguage)
 {
     const MainStrings german(Localizer("de", {}));
-    EXPECT_EQ(german.reviewMeta("Deutsch", QString("GPT-5.4 Mini"), 1.234, 0.0),
+    EXPECT_EQ(german.reviewMeta(DetectedLanguage::de, QString("GPT-5.4 Mini"), 1.234, 0.0),
               "Deutsch \u00B7 GPT-5.4 Mini \u00B7 1,2\u00A0s \u00B7 0,0000\u00A0$");
-    EXPECT_EQ(german.reviewMeta("Deutsch", std::nullopt, std::nullopt, std::nullopt), "Deutsch");
+    EXPECT_EQ(german.reviewMeta(DetectedLanguage::de, std::nullopt, std::nullopt, std::nullopt), "Deutsch");
     const MainStrings english(Localizer("en", {}));
-    EXPECT_EQ(english.reviewMeta("English", QString("x"), 12.34, 0.003), "English \u00B7 x \u00B7 12.3\u00A0s \u00B7 $0.0030");
+    EXPECT_EQ(english.reviewMeta(DetectedLanguage::en, QString("x"), 12.34, 0.003), "English \u00B7 x \u00B7 12.3\u00A0s \u00B7 $0.0030");
     const MainStrings turkish(Localizer("tr", {}));
-    EXPECT_EQ(turkish.reviewMeta("Türkçe", QString("x"), 1.46, 0.0123), "Türkçe \u00B7 x \u00B7 1,5\u00A0sn \u00B7 $0,0123");
+    EXPECT_EQ(turkish.reviewMeta(DetectedLanguage::tr, QString("x"), 1.46, 0.0123), "Türkçe \u00B7 x \u00B7 1,5\u00A0sn \u00B7 $0,0123");
+    EXPECT_EQ(english.reviewMeta(DetectedLanguage::mixed, std::nullopt, std::nullopt, std::nullopt), "Mixed");
+    for (const QString &language : Localizer::supportedLanguages()) {
+        const MainStrings strings(Localizer(language, {}));
+        const QString unknown = strings.languageName(DetectedLanguage::unknown);
+        const QString full = strings.reviewMeta(DetectedLanguage::unknown, QString("x"), 2.0, 0.01);
+        EXPECT_TRUE(full.startsWith("x \u00B7 ")) << language.toStdString() << ": " << full.toStdString();
+        EXPECT_FALSE(full.contains(unknown)) << language.toStdString();
+        EXPECT_EQ(strings.reviewMeta(DetectedLanguage::unknown, QString("x"), std::nullopt, std::nullopt), "x") << language.toStdString();
+        EXPECT_EQ(strings.reviewMeta(DetectedLanguage::unknown, std::nullopt, std::nullopt, std::nullopt), "") << language.toStdString();
+    }
 }
 
 TEST(MainStrings, FormattedTextsUseTheirArgumentsAndNamesAreFixed)

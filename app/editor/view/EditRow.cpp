@@ -154,7 +154,7 @@ void EditRow::setAccepted(bool accepted, const QString &toggleName)
 {
     accepted_ = accepted;
     toggle_->setAccessibleName(toggleName);
-    toggle_->setToolTip(outsideText::toolTip(toggleName)); // it quotes the user's words
+    outsideText::setToolTip(toggle_, toggleName); // it quotes the user's words
     updateLook();
 }
 

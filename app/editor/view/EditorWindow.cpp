@@ -130,6 +130,8 @@ EditorWindow::EditorWindow(MainViewModel *model, QWidget *parent)
     layout->addWidget(errorNotice_);
     reviewPanel_ = new ReviewPanel(model, column_);
     layout->addWidget(reviewPanel_);
+    // The text the review gave back is what the user goes on with.
+    connect(reviewPanel_, &ReviewPanel::textBackInField, editor_, [this] { editor_->setFocus(Qt::OtherFocusReason); });
     layout->addStretch(1);
     prompt_ = new PresetNamePrompt(this);
     column_->installEventFilter(this);
@@ -279,8 +281,8 @@ QWidget *EditorWindow::makeButtonRow()
     help_ = symbolButton(row, Qt::ToolButtonTextBesideIcon);
     clear_ = symbolButton(row, Qt::ToolButtonTextBesideIcon);
     hint_ = Look::styledLabel(Look::TextStyle::caption, row);
+    // No default button: Fusion frames one as it frames the focused button, so two would look focused.
     correct_ = new QPushButton(row);
-    correct_->setDefault(true);
     layout->addWidget(help_);
     layout->addWidget(clear_);
     layout->addStretch(1);

@@ -3,6 +3,7 @@
 #include "app/editor/MainViewModel.h"
 #include "app/editor/view/Look.h"
 #include "app/symbols/Symbols.h"
+#include "app/widgets/FlatButton.h"
 #include "app/widgets/OutsideText.h"
 #include "core/async/Spawn.h"
 
@@ -25,7 +26,7 @@ QCoro::Task<> retry(QPointer<MainViewModel> model)
 ErrorNotice::ErrorNotice(MainViewModel *model, QWidget *parent)
     : RoundedBox(10, parent), model_(model), icon_(new QLabel(this)), message_(Look::styledLabel(Look::TextStyle::callout, this)),
       fallback_(new QWidget(this)), offer_(Look::styledLabel(Look::TextStyle::callout, fallback_)),
-      retry_(new QPushButton(fallback_)), dismiss_(new QPushButton(fallback_))
+      retry_(new QPushButton(fallback_)), dismiss_(new FlatButton(fallback_))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -50,9 +51,8 @@ ErrorNotice::ErrorNotice(MainViewModel *model, QWidget *parent)
     offer->addWidget(offer_);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    retry_->setDefault(true); // drawn in the accent-framed look of the window's Correct button
+    // No default button: Fusion frames one as it frames the focused button, so two would look focused.
     buttons->addWidget(retry_);
-    dismiss_->setFlat(true);
     buttons->addWidget(dismiss_);
     buttons->addStretch(1);
     offer->addLayout(buttons);

@@ -5,6 +5,7 @@
 #include "app/editor/view/Look.h"
 #include "app/symbols/Symbols.h"
 #include "app/widgets/Contrast.h"
+#include "app/widgets/FlatButton.h"
 #include "app/widgets/OutsideText.h"
 #include "core/correction/Models.h"
 
@@ -33,7 +34,7 @@ ReviewPanel::ReviewPanel(MainViewModel *model, QWidget *parent)
       title_(Look::styledLabel(Look::TextStyle::headline, panel_)),
       meta_(Look::styledLabel(Look::TextStyle::caption, panel_)), acceptAll_(new QPushButton(panel_)),
       rejectAll_(new QPushButton(panel_)), copy_(new QPushButton(panel_)), replace_(new QPushButton(panel_)),
-      restore_(new QPushButton(panel_)), list_(new QScrollArea(panel_)), listContent_(new QWidget),
+      restore_(new FlatButton(panel_)), list_(new QScrollArea(panel_)), listContent_(new QWidget),
       listLayout_(new QVBoxLayout(listContent_))
 {
     auto *outer = new QVBoxLayout(this);
@@ -78,10 +79,9 @@ ReviewPanel::ReviewPanel(MainViewModel *model, QWidget *parent)
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(16, 12, 16, 12);
     actions->setSpacing(8);
-    copy_->setDefault(true); // the panel's main action, drawn like the window's Correct button
+    // No default button: Fusion frames one as it frames the focused button, so two would look focused.
     actions->addWidget(copy_);
     actions->addWidget(replace_);
-    restore_->setFlat(true);
     actions->addWidget(restore_);
     actions->addStretch(1);
     column->addLayout(actions);
@@ -106,6 +106,9 @@ ReviewPanel::ReviewPanel(MainViewModel *model, QWidget *parent)
     onClick(copy_, [](MainViewModel &model) { model.copyAccepted(); });
     onClick(replace_, [](MainViewModel &model) { model.replaceInput(); });
     onClick(restore_, [](MainViewModel &model) { model.restoreOriginal(); });
+    // Emitted after the panel hid with the focused button, which sent the focus to the window's first control.
+    connect(replace_, &QPushButton::clicked, this, &ReviewPanel::textBackInField);
+    connect(restore_, &QPushButton::clicked, this, &ReviewPanel::textBackInField);
 
     moreRows_.setSingleShot(true);
     moreRows_.setInterval(0);
@@ -158,7 +161,7 @@ void ReviewPanel::updateHeader()
     const auto accepted = std::count_if(review->edits.begin(), review->edits.end(), [](const ReviewEdit &e) { return e.accepted; });
     title_->setText(s.editsAccepted(static_cast<int>(accepted), static_cast<int>(review->edits.size())));
 
-    const QString language = s.languageName(review->language);
+    const DetectedLanguage language = review->language;
     if (const std::optional<CorrectionRun> &run = model_->lastRun()) {
         const std::optional<ModelInfo> info = Models::model(run->modelId);
         // A name the model's server gave may be any length.
@@ -167,6 +170,7 @@ void ReviewPanel::updateHeader()
     } else {
         meta_->setText(s.reviewMeta(language, std::nullopt, std::nullopt, std::nullopt));
     }
+    meta_->setVisible(!meta_->text().isEmpty()); // no empty line under the title
 }
 
 void ReviewPanel::updateCopyButton()

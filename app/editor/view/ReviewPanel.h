@@ -40,6 +40,10 @@ public:
     // The panel's buttons in reading order; the rows follow them.
     QList<QWidget *> buttons() const { return {acceptAll_, rejectAll_, copy_, replace_, restore_}; }
 
+signals:
+    // Replace Text or Restore Original put the text back in the field and closed the review.
+    void textBackInField();
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -557,6 +557,8 @@ const QString &HotkeyCoordinator::unreadableMessage(UnreadableReason reason) con
         return deps_.strings.unreadableWindow;
     case UnreadableReason::copyNotHandedOver:
         return deps_.strings.unreadableNotHandedOver;
+    case UnreadableReason::copyTooLong:
+        return deps_.strings.unreadableTooLong;
     case UnreadableReason::cancelled:
         break;
     }

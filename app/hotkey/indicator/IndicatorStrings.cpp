@@ -26,6 +26,7 @@ IndicatorStrings::IndicatorStrings(Localizer localizer)
       unreadableWindow(localizer.text(QStringLiteral("indicator.unreadable.window"))),
       unreadableLate(localizer.text(QStringLiteral("indicator.unreadable.late"))),
       unreadableNotHandedOver(localizer.text(QStringLiteral("indicator.unreadable.notHandedOver"))),
+      unreadableTooLong(localizer.text(QStringLiteral("indicator.unreadable.tooLong"))),
       timedOut(localizer.text(QStringLiteral("indicator.timedOut"))),
       alreadyWorking(localizer.text(QStringLiteral("indicator.alreadyWorking"))),
       activeAppUnavailable(localizer.text(QStringLiteral("indicator.activeAppUnavailable"))),

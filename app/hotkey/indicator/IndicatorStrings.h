@@ -40,6 +40,7 @@ public:
     QString unreadableWindow;
     QString unreadableLate;
     QString unreadableNotHandedOver;
+    QString unreadableTooLong;
     QString timedOut;
     QString alreadyWorking;
     QString activeAppUnavailable;

@@ -18,6 +18,7 @@ enum class UnreadableReason {
     terminalGaveNothing, // a terminal showed no selection in PRIMARY nor through accessibility
     windowGaveNothing, // a window no copy reaches showed none in the primary selection
     copyNotHandedOver, // the copy changed the clipboard, but its owner did not hand the text over in time
+    copyTooLong, // the copy's text is larger than any read takes
 };
 
 // What reading the selection of another application gave.

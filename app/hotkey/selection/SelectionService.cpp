@@ -151,9 +151,17 @@ QCoro::Task<SelectionReadResult> copySelection(SelectionCollaborators parts, Tar
         if (text && !text->isEmpty())
             co_return SelectionReadResult::selection(std::move(*text), SelectionSource::clipboardFallback, std::nullopt,
                                                      std::move(html));
-        // Something was copied, so something was selected: the application was only too slow.
-        if (!text)
+        if (text)
+            co_return SelectionReadResult::empty();
+        switch (read.noText) {
+        case CopiedContents::NoText::notHandedOver:
+            // Something was copied, so something was selected: the application was only too slow.
             co_return SelectionReadResult::unreadable(UnreadableReason::copyNotHandedOver);
+        case CopiedContents::NoText::tooLarge:
+            co_return SelectionReadResult::unreadable(UnreadableReason::copyTooLong);
+        case CopiedContents::NoText::notOffered:
+            break; // an image, or formatting without words: no text was selected
+        }
         co_return SelectionReadResult::empty();
     }
     if (app.pid != parts.ownPid) {

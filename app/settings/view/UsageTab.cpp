@@ -32,7 +32,7 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setTextFormat(Qt::PlainText);
-        setToolTip(outsideText::toolTip(full_));
+        outsideText::setToolTip(this, full_);
         setAccessibleName(full_);
         setText(full_);
     }
@@ -351,7 +351,7 @@ void UsageTab::showRecent()
         // The model as the history names it, any length.
         when->setText(outsideText::elided(line, when->fontMetrics()));
         if (when->text() != line)
-            when->setToolTip(outsideText::toolTip(line));
+            outsideText::setToolTip(when, line);
         const bool succeeded = index.data(RecentActivityModel::SucceededRole).toBool();
         auto *status = new ElidingLabel(index.data(RecentActivityModel::StatusRole).toString(), recentSection_);
         status->setFont(when->font());

@@ -329,11 +329,14 @@ std::optional<PasteboardSnapshot> failed(Failure failure)
     return std::nullopt;
 }
 
-// What a copy gives where `what` of it could not be read: nothing. The reason goes to the journal, never the words.
+// What a copy gives where `what` of it could not be read: nothing, and whether that was its size or
+// its owner. The reason goes to the journal, never the words.
 CopiedContents notCopied(Failure failure, const char *what)
 {
     qCWarning(snapshotLog).nospace() << "the copy's " << what << " is not read: " << describe(failure);
-    return {};
+    CopiedContents copied;
+    copied.noText = failure == Failure::tooLarge ? CopiedContents::NoText::tooLarge : CopiedContents::NoText::notHandedOver;
+    return copied;
 }
 
 } // namespace

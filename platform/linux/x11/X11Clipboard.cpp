@@ -20,8 +20,6 @@ namespace {
 Q_LOGGING_CATEGORY(clipboardLog, "wordwarden.clipboard")
 
 constexpr std::chrono::milliseconds ownerTimeout{500};
-// Far more than a correction takes, whose own bound then says the text is too long.
-constexpr qsizetype maxCopiedTextBytes = qsizetype{16} * 1024 * 1024;
 const QString htmlFormat = QStringLiteral("text/html");
 
 QCoro::Task<std::optional<PasteboardSnapshot>> given(std::optional<PasteboardSnapshot> snapshot)
@@ -122,7 +120,7 @@ QCoro::Task<CopiedContents> X11Clipboard::readCopy(qsizetype htmlBytes) const
     if (!server.isEmpty() && !ownsIt())
         return awaited(reader_->readCopy(server, selection(), {.textBytes = maxCopiedTextBytes, .htmlBytes = htmlBytes}));
     // This process answers itself at once; without an X server the platform's clipboard is all there is.
-    CopiedContents copied{readString(), std::nullopt};
+    CopiedContents copied{readString(), std::nullopt, CopiedContents::NoText::notHandedOver};
     if (copied.text && !copied.text->isEmpty() && htmlBytes > 0) {
         copied.html = readHtml();
         if (copied.html && copied.html->size() > htmlBytes)

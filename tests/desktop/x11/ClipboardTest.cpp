@@ -332,24 +332,29 @@ TEST(ClipboardTest, AFormatInPiecesIsReadWholeOffTheEventLoop)
 // After a copy its text and then its HTML are read from the owner off the event loop, each within a
 // bound of time and the HTML within its bytes: an owner that stalls, answers each format late, stops
 // handing its HTML over or hands over far too much gives what came in time, the program going on
-// meanwhile and its memory no more than the bound.
+// meanwhile and its memory no more than the bound. Without a text the read says why: none offered,
+// none handed over in time, or too much of it.
 TEST(ClipboardTest, ACopysTextAndHtmlAreReadWithinTheirBoundsWhileTheProgramGoesOn)
 {
     constexpr qsizetype htmlBound = qsizetype{2} * 1024 * 1024;
     const QString text = QStringLiteral("Ein Büro für 😀 ünd Öl");
     const QByteArray html = QStringLiteral("<b>Büro</b> für 😀").toUtf8();
+    using NoText = CopiedContents::NoText;
     const struct {
         const char *owner;
         QStringList mode;
         bool textRead;
         bool htmlRead;
+        NoText noText = NoText::notOffered; // where no text is read
     } cases[] = {
         {"answers at once", {"prompt"}, true, true},
         {"answers each format after 300 ms", {"slow", "300"}, true, true},
-        {"stalls after naming its formats", {"stall"}, false, false},
-        {"answers each format after 4 s", {"slow", "4000"}, false, false},
+        {"stalls after naming its formats", {"stall"}, false, false, NoText::notHandedOver},
+        {"answers each format after 4 s", {"slow", "4000"}, false, false, NoText::notHandedOver},
         {"stops its HTML after two pieces", {"html-stops"}, true, false},
         {"hands 50 MiB of HTML", {"html-huge", "50"}, true, false},
+        {"hands 20 MiB of text", {"text-huge", "20"}, false, false, NoText::tooLarge},
+        {"offers its HTML without a text", {"html-only"}, false, false, NoText::notOffered},
     };
     constexpr qint64 mib = 1024 * 1024;
     for (const auto &c : cases) {
@@ -384,6 +389,8 @@ TEST(ClipboardTest, ACopysTextAndHtmlAreReadWithinTheirBoundsWhileTheProgramGoes
                     static_cast<long long>(grewMib));
         EXPECT_EQ(copied.text, c.textRead ? std::optional(text) : std::nullopt);
         EXPECT_EQ(copied.html, c.htmlRead ? std::optional(html) : std::nullopt);
+        if (!c.textRead)
+            EXPECT_EQ(copied.noText, c.noText);
         EXPECT_LT(tookMs, 3000 + setupWaitMs(500)) << "three seconds for the text and the HTML";
         EXPECT_LT(longestPauseMs, setupWaitMs(250)) << "the program went on meanwhile";
         EXPECT_LT(grewMib, 20) << "no more of the HTML is taken than its bound of 2 MiB";

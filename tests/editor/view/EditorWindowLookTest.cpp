@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -275,6 +276,67 @@ void closeWindow(EditorWindowFixture &f)
     f.controller.reset();
     f.model.reset();
     f.settle();
+}
+
+// Each push button of the window, of its review and of its error notice, the flat ones too, shows
+// the focus in a mark of its own while the keyboard brought it there, and no other button changes
+// meanwhile: under Fusion and Adwaita, light and dark.
+TEST(EditorWindowFocus, EachButtonShowsTheFocusAndNoOtherButtonDoes)
+{
+    for (const ContrastLook &look : everyLook()) {
+        SCOPED_TRACE(look.name);
+        if (!applyLook(look, darkPalette))
+            GTEST_SKIP() << look.style << " is not installed";
+        for (const State state : {State::review, State::errorWithOffer}) {
+            SCOPED_TRACE(name(state));
+            EditorWindowFixture f(QStringLiteral("en"));
+            open(f, QStringLiteral("en"));
+            f.window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+            FakeCorrectors::Gate gate;
+            enter(f, state, gate);
+            f.window()->resize(f.window()->width(), 1400); // every button on screen, none scrolled
+            f.settle();
+            std::vector<QPushButton *> buttons;
+            for (QPushButton *button : f.window()->findChildren<QPushButton *>()) {
+                if (button->isVisibleTo(f.window()) && button->isEnabled())
+                    buttons.push_back(button);
+            }
+            ASSERT_GE(buttons.size(), state == State::review ? 6u : 3u);
+            // Only Tab makes the focus the keyboard's, which the styles draw: the window is gone round.
+            const auto tabTo = [&f](QWidget *stop) {
+                for (int presses = 0; presses < 80 && QApplication::focusWidget() != stop; ++presses)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.window(), Qt::Key_Tab);
+                f.settle();
+                return QApplication::focusWidget() == stop;
+            };
+            // At rest: the keyboard's focus in the text field.
+            QWidget *field = f.view()->editor()->editor();
+            field->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(field, Qt::Key_Tab);
+            ASSERT_TRUE(tabTo(field));
+            std::vector<QImage> rest;
+            for (QPushButton *button : buttons)
+                rest.push_back(renderedPart(f.window(), button));
+            const QString shot = QStringLiteral("editor-focus-%1-%2-").arg(QString::fromLatin1(name(state)),
+                                                                           QString::fromLatin1(look.name).toLower().replace(' ', '-'));
+            saveScreenshot(f.window(), shot + QStringLiteral("field"));
+            for (std::size_t focused = 0; focused < buttons.size(); ++focused) {
+                ASSERT_TRUE(tabTo(buttons[focused])) << buttons[focused]->text().toStdString();
+                for (std::size_t i = 0; i < buttons.size(); ++i) {
+                    const bool same = renderedPart(f.window(), buttons[i]) == rest[i];
+                    if (i == focused)
+                        EXPECT_FALSE(same) << buttons[i]->text().toStdString() << " shows no focus";
+                    else
+                        EXPECT_TRUE(same) << buttons[i]->text().toStdString() << " changes while "
+                                          << buttons[focused]->text().toStdString() << " has the focus";
+                }
+                saveScreenshot(f.window(), shot + QString::number(focused));
+            }
+            closeWindow(f);
+        }
+    }
+    restoreFusion();
 }
 
 // Every text of the window is readable on its own background and every control's glyph and indicator

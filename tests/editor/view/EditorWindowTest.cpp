@@ -313,6 +313,47 @@ TEST(EditorWindow, ReturnPressesTheFocusedButton)
     EXPECT_TRUE(f.correctors->calls().empty()) << "Return on a button never starts a correction";
 }
 
+// Replace Text and Restore Original close the review with the focus on one of its buttons: the
+// focus goes to the text they put back, pressed by key or by mouse, not to the window's first control.
+TEST(EditorWindow, TheTextFieldTakesTheFocusBackFromTheReview)
+{
+    enum Button { replace = 3, restore = 4 }; // in the panel's reading order
+    const struct {
+        const char *label;
+        Button button;
+        bool byKey;
+        const char *text;
+    } cases[] = {
+        {"Replace Text by Space", replace, true, "Hello world"},
+        {"Replace Text by mouse", replace, false, "Hello world"},
+        {"Restore Original by Space", restore, true, "Helo wrld"},
+        {"Restore Original by mouse", restore, false, "Helo wrld"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EditorWindowFixture f;
+        f.show();
+        f.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+        f.model->setInput(QStringLiteral("Helo wrld"));
+        f.model->showReview(Review::make("Helo wrld", "Hello world"));
+        f.settle();
+        auto *button = qobject_cast<QAbstractButton *>(f.view()->reviewPanel()->buttons()[c.button]);
+        ASSERT_TRUE(button);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        if (c.byKey)
+            QTest::keyClick(button, Qt::Key_Space);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        f.settle();
+        EXPECT_FALSE(f.model->review().has_value());
+        EXPECT_EQ(f.model->input(), c.text);
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, f.view()->editor()->editor()) << (focused ? focused->metaObject()->className() : "nothing");
+    }
+}
+
 TEST(EditorWindow, PresetPromptSavesTrimmedNamesAndStartsEmptyEachTime)
 {
     EditorWindowFixture f;

@@ -73,6 +73,8 @@ TEST(EditorOutsideText, TheUsersWordsAndPresetNamesInMarkupAreShownAsTheyAre)
     EditRow *row = f.view()->reviewPanel()->rows().front();
     EXPECT_TRUE(showsMarkupText(row));
     EXPECT_TRUE(row->toggle()->toolTip().contains(MarkupText::start.toHtmlEscaped())) << row->toggle()->toolTip().toStdString();
+    EXPECT_TRUE(row->toggle()->accessibleDescription().contains(MarkupText::start))
+        << "a screen reader is handed the words as they are: " << row->toggle()->accessibleDescription().toStdString();
     EXPECT_TRUE(drawnAsMarkup(f.window()).isEmpty()) << drawnAsMarkup(f.window()).join(u'\n').toStdString();
     EXPECT_TRUE(fitsTheScreen(f.window()));
 

@@ -1,5 +1,6 @@
 // The review panel: counts, meta line, rows and their toggles, the notice without edits, the list model.
 #include "tests/editor/view/EditorWindowFixture.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include "app/editor/view/EditListModel.h"
 #include "app/editor/view/EditRow.h"
@@ -7,6 +8,7 @@
 #include "core/async/RunToCompletion.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QTest>
 
 #include <QLabel>
@@ -51,8 +53,9 @@ TEST(ReviewPanel, HeaderCountsAcceptedEditsAndRowsFollowTheirToggles)
     ReviewPanel *panel = f.view()->reviewPanel();
     ASSERT_EQ(panel->rows().size(), 5u);
     EXPECT_EQ(panel->title()->text(), f.model->strings().editsAccepted(5, 5));
-    EXPECT_EQ(panel->meta()->text(), f.model->strings().languageName(f.model->review()->language))
-        << "a review from the shortcut shows the language alone";
+    ASSERT_EQ(f.model->review()->language, DetectedLanguage::unknown) << "too few words to tell";
+    EXPECT_EQ(panel->meta()->text(), "") << "a language not told is not named";
+    EXPECT_FALSE(panel->meta()->isVisibleTo(panel)) << "and leaves no empty line";
 
     EditRow *second = panel->rows()[1];
     EXPECT_EQ(second->toggle()->accessibleName(), "Reject: teh \u2192 the") << "the toggle names its edit";
@@ -68,6 +71,31 @@ TEST(ReviewPanel, HeaderCountsAcceptedEditsAndRowsFollowTheirToggles)
     QTest::mouseClick(panel->copyButton(), Qt::LeftButton);
     EXPECT_EQ(f.clipboard->written.back(), f.model->review()->original);
     EXPECT_EQ(panel->copyButton()->text(), f.model->strings().copied);
+}
+
+// A toggle's tooltip quotes the user's words escaped; a screen reader is handed them plain, also
+// after the toggle changed and in every language.
+TEST(ReviewPanel, TogglesDescribeTheirEditInPlainWords)
+{
+    for (const QString &language : Localizer::supportedLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        EditorWindowFixture f(language);
+        f.show();
+        f.model->showReview(Review::make("I recieve fish & chips", "I receive fish and chips"));
+        f.settle();
+        ReviewPanel *panel = f.view()->reviewPanel();
+        ASSERT_EQ(panel->rows().size(), 2u);
+        for (int toggled = 0; toggled < 2; ++toggled) {
+            for (EditRow *row : panel->rows()) {
+                QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(row->toggle());
+                ASSERT_TRUE(toggle);
+                EXPECT_EQ(toggle->text(QAccessible::Description), row->toggle()->accessibleName());
+            }
+            EXPECT_EQ(descriptionsNotPlain(f.window()), std::vector<std::string>{});
+            QTest::mouseClick(panel->rows()[1]->toggle(), Qt::LeftButton);
+        }
+        EXPECT_TRUE(panel->rows()[1]->toggle()->accessibleDescription().contains(QStringLiteral("&"))) << "the words as they are";
+    }
 }
 
 TEST(ReviewPanel, FollowsALanguageChange)
@@ -96,23 +124,38 @@ TEST(ReviewPanel, MetaLineNamesModelDurationAndCostOfARunHere)
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.model->isLoading(); })) << "the key is read first";
     f.clock = 1234;
     runToCompletion(std::move(run));
+    const QString facts = QStringLiteral("OpenRouter Free \u00B7 1,2\u00A0s \u00B7 0,0000\u00A0$");
+    const DetectedLanguage language = f.model->review()->language;
     EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
-              f.model->strings().languageName(f.model->review()->language) + " \u00B7 OpenRouter Free \u00B7 1,2\u00A0s \u00B7 0,0000\u00A0$")
+              language == DetectedLanguage::unknown ? facts : f.model->strings().languageName(language) + " \u00B7 " + facts)
         << "duration and cost as German writes them";
 }
 
-// The shortcut's review, opened from the card, says what that run used, as a run here does.
+// The shortcut's review, opened from the card, says what that run used, as a run here does; a
+// language the detector could not tell is left out.
 TEST(ReviewPanel, MetaLineOfAReviewFromTheShortcutNamesItsRun)
 {
-    EditorWindowFixture f;
-    f.show();
-    CorrectionReview review = Review::make("I has a apple", "I have an apple");
-    review.language = DetectedLanguage::en;
-    f.model->showReview(review, CorrectionRun{QStringLiteral("claude-haiku-5-5"), 2500, 2000, 1000});
-    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(),
-              "English \u00B7 Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007");
-    f.model->showReview(review);
-    EXPECT_EQ(f.view()->reviewPanel()->meta()->text(), "English") << "a run not known: the language alone";
+    const struct {
+        DetectedLanguage language;
+        const char *withRun;
+        const char *withoutRun;
+    } cases[] = {
+        {DetectedLanguage::en, "English \u00B7 Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007", "English"},
+        {DetectedLanguage::unknown, "Claude Haiku 5.5 \u00B7 2.5\u00A0s \u00B7 $0.0007", ""},
+    };
+    for (const auto &c : cases) {
+        EditorWindowFixture f;
+        f.show();
+        CorrectionReview review = Review::make("I has a apple", "I have an apple");
+        review.language = c.language;
+        f.model->showReview(review, CorrectionRun{QStringLiteral("claude-haiku-5-5"), 2500, 2000, 1000});
+        QLabel *meta = f.view()->reviewPanel()->meta();
+        EXPECT_EQ(meta->text(), c.withRun);
+        EXPECT_TRUE(meta->isVisibleTo(f.window()));
+        f.model->showReview(review);
+        EXPECT_EQ(meta->text(), c.withoutRun) << "a run not known: the language alone";
+        EXPECT_EQ(meta->isVisibleTo(f.window()), !meta->text().isEmpty());
+    }
 }
 
 // Each row shows the words around its edit, so that "has" is found in a long text; a review of a

@@ -82,6 +82,10 @@ std::vector<Outcome> outcomes(const IndicatorStrings &s)
      [](CoordinatorWorld &w) { w.selection->result = SelectionReadResult::unreadable(UnreadableReason::keysNotSent); },
      nullptr, {received, "selection could not be read"}, {failedState(s.unreadableKeys)}, 0, {SoundEvent::empty},
      {}, Usage::none},
+    {"a copied text too long to read",
+     [](CoordinatorWorld &w) { w.selection->result = SelectionReadResult::unreadable(UnreadableReason::copyTooLong); },
+     nullptr, {received, "selection could not be read"}, {failedState(s.unreadableTooLong)}, 0, {SoundEvent::empty},
+     {}, Usage::none},
     {"on-device model's server not answering",
      [](CoordinatorWorld &w) {
          w.settings->storedModel = Models::onDeviceModel().id;

@@ -73,6 +73,9 @@ TEST(IndicatorStrings, EveryTextIsInEveryTable)
         const IndicatorStrings strings(localizer);
         const QStringList texts{strings.correcting, strings.replaced, strings.copied, strings.unchanged, strings.restored,
                                 strings.selectTextFirst, strings.accessibilityRequired, strings.keychainUnreadable,
+                                strings.unreadableClipboard, strings.unreadableKeys, strings.unreadableTerminal,
+                                strings.unreadableWindow, strings.unreadableLate, strings.unreadableNotHandedOver,
+                                strings.unreadableTooLong,
                                 strings.onDeviceUnavailable(std::nullopt, QString()), strings.focusChanged, strings.notConfirmed, strings.notRestored, strings.pasteFailed,
                                 strings.timedOut, strings.alreadyWorking, strings.activeAppUnavailable, strings.shortcutUnavailable,
                                 strings.undoUnavailable, strings.undoFailed, strings.undo, strings.review, strings.openSettings,

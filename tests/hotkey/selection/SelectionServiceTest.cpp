@@ -228,12 +228,18 @@ TEST(SelectionServiceTest, ReadsEveryWayTheSelectionCanBeObtained)
              };
          },
          editor, SelectionReadResult::unreadable(UnreadableReason::copyNotHandedOver), copyPressed, {}},
-        {"a copy that holds no text: nothing was selected",
+        {"a copied image with its HTML but no text: nothing was selected",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;
-             f.copies({{{{"image/png", "png"}}}});
+             f.copies({{{{"text/html", "<img src=\"cat.png\">"}, {"image/png", "png"}}}});
          },
          editor, SelectionReadResult::empty(), copyPressed, {}},
+        {"a copied text larger than any read takes is too long, not late",
+         [](SelectionFixture &f) {
+             f.accessibility->field = nullptr;
+             f.copies({{{{"text/plain", QByteArray(maxCopiedTextBytes + 1, 'a')}}}});
+         },
+         editor, SelectionReadResult::unreadable(UnreadableReason::copyTooLong), copyPressed, {}},
         {"the user's clipboard cannot be read: nothing is copied over it",
          [](SelectionFixture &f) {
              f.accessibility->field = nullptr;

@@ -12,6 +12,7 @@
 #include "core/correction/Correction.h"
 #include "core/correction/Models.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
+#include "tests/support/fixtures/WidgetChecks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -666,15 +667,22 @@ TEST(UsageTab, ProviderSectionOnlyWithRequestsAndClearAsksFirst)
     EXPECT_FALSE(tab.providerSection()->isVisible());
 }
 
-// Every figure, count and date as the app language writes it, and again after the language changed.
-TEST(UsageTab, FiguresFollowTheConventionsOfTheAppLanguage)
+// A request done with the free OpenRouter model on 9 June 2026 at 9:20.
+UsageEntry freeRequest()
 {
-    SettingsWindowFixture f(QStringLiteral("de"));
     UsageEntry done;
     done.timestamp = QDateTime(QDate(2026, 6, 9), QTime(9, 20)).toMSecsSinceEpoch();
     done.provider = Provider::openrouter;
     done.model = QStringLiteral("openrouter/free");
     done.success = true;
+    return done;
+}
+
+// Every figure, count and date as the app language writes it, and again after the language changed.
+TEST(UsageTab, FiguresFollowTheConventionsOfTheAppLanguage)
+{
+    SettingsWindowFixture f(QStringLiteral("de"));
+    UsageEntry done = freeRequest();
     done.durationMs = 1400;
     done.inputTokens = 1442;
     UsageEntry failed = done;
@@ -705,6 +713,30 @@ TEST(UsageTab, FiguresFollowTheConventionsOfTheAppLanguage)
         for (const QString &figure : c.shown)
             EXPECT_TRUE(texts.contains(figure)) << figure.toStdString() << " in " << texts.join(" | ").toStdString();
     }
+}
+
+// The recent requests' status labels and a line cut to fit carry their words in a tooltip; a
+// screen reader is handed them plain, not the tooltip's markup.
+TEST(UsageTab, RecentRequestsDescribeThemselvesInPlainWords)
+{
+    SettingsWindowFixture f(QStringLiteral("de"));
+    const UsageEntry done = freeRequest();
+    UsageEntry failed = done;
+    failed.success = false;
+    UsageEntry longName = done;
+    longName.model = QString(300, u'm') + QStringLiteral(" & co");
+    f.history->entries = {done, failed, longName};
+    showTab(f, 4);
+    UsageTab &tab = f.controller->usageTab();
+    int described = 0;
+    for (QLabel *label : tab.findChildren<QLabel *>()) {
+        if (label->toolTip().isEmpty() || !label->isVisibleTo(&tab))
+            continue;
+        ++described;
+        EXPECT_FALSE(label->accessibleDescription().isEmpty()) << label->text().toStdString();
+    }
+    EXPECT_GE(described, 4) << "three statuses and the long line";
+    EXPECT_EQ(descriptionsNotPlain(&tab), std::vector<std::string>{});
 }
 
 TEST(UsageTab, ExportFailureIsShownInRed)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <functional>
 
 namespace ww::test {
@@ -43,10 +44,27 @@ public:
         }
         return std::nullopt;
     }
+    // As the desktop's clipboard reads a copy: no text where no plain text is offered, none past
+    // its bound, none from a silent owner, each saying which.
     QCoro::Task<CopiedContents> readCopy(qsizetype htmlBytes) const override
     {
-        CopiedContents copied{readString(), std::nullopt};
-        if (copied.text && !copied.text->isEmpty() && htmlBytes > 0)
+        CopiedContents copied;
+        if (silent) {
+            copied.noText = CopiedContents::NoText::notHandedOver;
+            co_return copied;
+        }
+        const QList<PasteboardSnapshot::Entry> entries = contents.items.value(0);
+        const auto text = std::find_if(entries.begin(), entries.end(), [](const auto &e) { return e.type == "text/plain"; });
+        if (text == entries.end()) {
+            copied.noText = CopiedContents::NoText::notOffered;
+            co_return copied;
+        }
+        if (text->data.size() > maxCopiedTextBytes) {
+            copied.noText = CopiedContents::NoText::tooLarge;
+            co_return copied;
+        }
+        copied.text = QString::fromUtf8(text->data);
+        if (!copied.text->isEmpty() && htmlBytes > 0)
             copied.html = readHtml();
         if (copied.html && copied.html->size() > htmlBytes)
             copied.html.reset();

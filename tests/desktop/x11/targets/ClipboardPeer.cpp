@@ -10,7 +10,8 @@
 //   own-copy TEXT HTML MODE [N]: offers the text and the HTML as a copy leaves them, answering as MODE
 //     says: "prompt" at once; "stall" its list of formats at once and nothing else; "slow" each format
 //     N ms late; "html-stops" the text at once and the HTML in pieces (INCR) that stop after two;
-//     "html-huge" the text at once and N MiB of HTML in pieces; prints "owned"
+//     "html-huge" the text at once and N MiB of HTML in pieces; "text-huge" N MiB of text in
+//     pieces; "html-only" the HTML alone, without a text; prints "owned"
 //   dump: prints "format:<type> <size> <sha1>" for every format on the clipboard, then "end"
 //   flood N: asks the clipboard's owner for its text N times at once, without waiting between the
 //     requests, then prints "answered A refused R" once every request has had its answer, or after
@@ -331,8 +332,10 @@ int ownCopy(const QByteArray &text, const QByteArray &html, const QByteArray &mo
     const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
     const xcb_atom_t htmlFormat = internAtom(c, "text/html");
     const bool inPieces = mode == "html-stops" || mode == "html-huge";
+    const bool textInPieces = mode == "text-huge";
     const qint64 htmlBytes = mode == "html-huge" ? qint64{n} * 1024 * 1024 : qint64{1024} * 1024;
-    PiecesTransfer transfer(htmlFormat, htmlBytes, mode == "html-stops" ? 2 : -1);
+    const qint64 hugeBytes = textInPieces ? qint64{n} * 1024 * 1024 : htmlBytes;
+    PiecesTransfer transfer(textInPieces ? utf8 : htmlFormat, hugeBytes, mode == "html-stops" ? 2 : -1);
     const auto give = [&](const xcb_selection_request_event_t &request, xcb_atom_t type, const QByteArray &bytes) {
         if (mode == "slow")
             QThread::msleep(static_cast<unsigned long>(n));
@@ -342,12 +345,17 @@ int ownCopy(const QByteArray &text, const QByteArray &html, const QByteArray &mo
     return ownOnBareConnection(
         c,
         [&](const xcb_selection_request_event_t &request, xcb_selection_notify_event_t &notify) {
-            if (request.target == targets) {
+            if (request.target == targets && mode == "html-only") {
+                const xcb_atom_t offered[] = {targets, htmlFormat};
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32, 2, offered);
+            } else if (request.target == targets) {
                 const xcb_atom_t offered[] = {targets, utf8, htmlFormat};
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32, 3, offered);
             } else if (mode == "stall") {
                 return false;
-            } else if (request.target == utf8) {
+            } else if (request.target == utf8 && textInPieces) {
+                transfer.start(c, request, incr, static_cast<std::uint32_t>(hugeBytes));
+            } else if (request.target == utf8 && mode != "html-only") {
                 give(request, utf8, text);
             } else if (request.target == htmlFormat && inPieces) {
                 transfer.start(c, request, incr, static_cast<std::uint32_t>(htmlBytes));

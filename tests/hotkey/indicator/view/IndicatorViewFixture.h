@@ -54,6 +54,7 @@ inline std::vector<NamedState> everyState(const IndicatorStrings &s)
         {"unreadableWindow", Failed{s.unreadableWindow, std::nullopt}},
         {"unreadableLate", Failed{s.unreadableLate, std::nullopt}},
         {"unreadableNotHandedOver", Failed{s.unreadableNotHandedOver, std::nullopt}},
+        {"unreadableTooLong", Failed{s.unreadableTooLong, std::nullopt}},
         {"timedOut", Failed{s.timedOut, std::nullopt}},
         {"alreadyWorking", Failed{s.alreadyWorking, std::nullopt}},
         {"activeAppUnavailable", Failed{s.activeAppUnavailable, std::nullopt}},
