@@ -13,12 +13,14 @@ namespace ww {
 struct SetupStrings {
     QString windowTitle;
     QString intro;
+    QString introLocalModel; // the model on this computer is on: only accessibility is needed
     QString accessibilityTitle;
     QString accessibilityDetail;
     QString accessibilityGranted;
     QString openSystemSettings;
     QString keyTitle;
     QString keyDetail;
+    QString keyOptional; // no key, and the model on this computer is on
     QString keyPresent;
     QString keyStoredUntested;
     QString provider;
@@ -32,6 +34,7 @@ struct SetupStrings {
     QString done;
     QString stepDone;
     QString stepNotDone;
+    QString stepOptional;
     QString keyRequired;
     QString saveFailed;
     QString testFailedGeneric;

@@ -300,6 +300,27 @@ void SetupViewModel::setSaveError(std::optional<QString> error)
     emit saveErrorChanged();
 }
 
+SetupViewModel::KeyStep SetupViewModel::keyStep() const
+{
+    if (keyWorks_)
+        return KeyStep::done;
+    return localModelOn() ? KeyStep::optional : KeyStep::toDo;
+}
+
+QString SetupViewModel::keyDetail() const
+{
+    if (keyWorks_)
+        return strings_.keyPresent;
+    if (keyPresent_)
+        return strings_.keyStoredUntested;
+    return localModelOn() ? strings_.keyOptional : strings_.keyDetail;
+}
+
+QString SetupViewModel::intro() const
+{
+    return localModelOn() ? strings_.introLocalModel : strings_.intro;
+}
+
 QString SetupViewModel::tryDetail() const
 {
     const std::optional<QString> shortcut = dependencies_.currentShortcut();

@@ -71,6 +71,13 @@ public:
     // The address is not on this computer: the text would leave it.
     bool localModelAway() const;
     bool offersLocalModel() const { return dependencies_.onDeviceSwitch && dependencies_.localModel; }
+    // The key step: a key known to work, no key needed while the model on this computer is on,
+    // or still to do.
+    enum class KeyStep { toDo, optional, done };
+    KeyStep keyStep() const;
+    // The key step's line and the window's intro as they hold now.
+    QString keyDetail() const;
+    QString intro() const;
     // Both steps done: the footer reads "done" instead of "skip".
     bool isComplete() const { return accessibilityGranted_ && (keyWorks_ || localModelOn()); }
     // The last step: how a correction is made in this session, with the shortcut as stored now.

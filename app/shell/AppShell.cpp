@@ -43,9 +43,13 @@ private:
     std::function<void()> terminate_;
 };
 
-// Shows a window of this accessory program in front of the other applications.
+// Shows a window of this accessory program in front of the other applications. A minimized one is
+// restored first: raising and activating leave it iconified, and a desktop without a task bar has
+// no other way back to it.
 void bringToFront(QWidget *window)
 {
+    if (window->windowState() & Qt::WindowMinimized)
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
     window->raise();
     window->activateWindow();

@@ -469,3 +469,52 @@ TEST(SetupViewModel, FollowsTheModelOnThisComputerAsTheSettingsChangeIt)
 }
 
 } // namespace
+
+// The key step and the intro say what is true: with the model on this computer switched on in
+// setup, a missing key is optional, not done, and the intro no longer asks for one.
+TEST(SetupViewModel, TheKeyStepAndTheIntroFollowTheKeyAndTheModelOnThisComputer)
+{
+    using Step = SetupViewModel::KeyStep;
+    struct Case {
+        bool key;
+        bool localOn;
+        Step step;
+        QString SetupStrings::*detail;
+        QString SetupStrings::*intro;
+    };
+    const Case cases[] = {
+        {false, false, Step::toDo, &SetupStrings::keyDetail, &SetupStrings::intro},
+        {false, true, Step::optional, &SetupStrings::keyOptional, &SetupStrings::introLocalModel},
+        {true, false, Step::done, &SetupStrings::keyPresent, &SetupStrings::intro},
+        {true, true, Step::done, &SetupStrings::keyPresent, &SetupStrings::introLocalModel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key ? "key" : "no key") + (c.localOn ? ", on" : ", off"));
+        SetupFixture f;
+        f.trust->trusted = true;
+        auto model = f.makeModel();
+        model->refresh(c.key);
+        if (c.localOn) {
+            f.onDevice->current = OnDeviceStatus::available();
+            runToCompletion(model->useLocalModel());
+        }
+        const SetupStrings &t = model->strings();
+        EXPECT_EQ(model->keyStep(), c.step);
+        EXPECT_EQ(model->keyDetail(), t.*c.detail);
+        EXPECT_EQ(model->intro(), t.*c.intro);
+        EXPECT_EQ(model->isComplete(), c.key || c.localOn);
+    }
+}
+
+// The texts of those states are the tables' own, different from each other, in every language.
+TEST(SetupViewModel, TheKeyStepsTextsDifferInEveryLanguage)
+{
+    for (const QString &language : Localizer::supportedLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        const SetupStrings t{Localizer(language, {})};
+        EXPECT_NE(t.keyOptional, t.keyDetail);
+        EXPECT_NE(t.introLocalModel, t.intro);
+        EXPECT_NE(t.stepOptional, t.stepNotDone);
+        EXPECT_NE(t.stepOptional, t.stepDone);
+    }
+}

@@ -241,7 +241,6 @@ void SetupWindow::applyTexts()
 {
     const SetupStrings &strings = model_->strings();
     setWindowTitle(strings.windowTitle);
-    intro_->setText(strings.intro);
     accessibilityTitle_->setText(strings.accessibilityTitle);
     accessibilityGranted_->setText(strings.accessibilityGranted);
     accessibilityDetail_->setText(strings.accessibilityDetail);
@@ -275,14 +274,17 @@ void SetupWindow::applyState()
     accessibilityDetail_->setVisible(!granted);
     openSettings_->setVisible(!granted);
 
-    // Green only for a key known to work, or the model on this computer switched on; a stored key
-    // that has not passed a test says so.
-    const bool works = model_->keyWorks();
+    // Green only for a key known to work; with the model on this computer on, the step is optional.
+    intro_->setText(model_->intro());
+    const SetupViewModel::KeyStep keyStep = model_->keyStep();
+    const bool works = keyStep == SetupViewModel::KeyStep::done;
     const bool localOn = model_->localModelOn();
-    keyIcon_->setSymbol(works || localOn ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                        works || localOn ? green : look::secondary(palette), iconSize);
-    keyIcon_->setAccessibleName(works || localOn ? strings.stepDone : strings.stepNotDone);
-    keyDetail_->setText(works ? strings.keyPresent : model_->keyPresent() ? strings.keyStoredUntested : strings.keyDetail);
+    keyIcon_->setSymbol(works ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                        works ? green : look::secondary(palette), iconSize);
+    keyIcon_->setAccessibleName(works                                          ? strings.stepDone
+                                : keyStep == SetupViewModel::KeyStep::optional ? strings.stepOptional
+                                                                               : strings.stepNotDone);
+    keyDetail_->setText(model_->keyDetail());
     if (model_->offersLocalModel()) {
         localModel_->setText(localOn ? strings.localModelOn : strings.localModel);
         useLocalModel_->setVisible(!localOn);

@@ -1,11 +1,11 @@
 // The program on a real X server and session bus: its tray item appears on the tray's watcher with
 // the menu's items, the setup window shows at a first launch, the tray's items and a left click open
 // the real windows, Quit ends it, the launcher opening it again shows the editor, a second start
-// hands over to the running copy, the Services method on the bus reaches the correction flow, and
-// a second copy that does not hand over finds the bus name taken, FIFOs in place of its files
-// stop nothing, and a screen reader finds what setup's steps and the editor's controls are. Without a tray the editor opens
-// at start. With WORDWARDEN_SCREENSHOTS set to a folder, the screen is saved there with each
-// window as it opened.
+// hands over to the running copy, a minimized editor opened again comes back active, the Services
+// method on the bus reaches the correction flow, and a second copy that does not hand over finds
+// the bus name taken, FIFOs in place of its files stop nothing, and a screen reader finds what
+// setup's steps and the editor's controls are. Without a tray the editor opens at start. With
+// WORDWARDEN_SCREENSHOTS set to a folder, the screen is saved there with each window as it opened.
 #include "app/ports/ServicesRegistration.h"
 #include "app/services/localization/Localizer.h"
 #include "platform/linux/atspi/AtspiTextField.h"
@@ -28,6 +28,8 @@
 #include <QSystemTrayIcon>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -100,21 +102,64 @@ void quitFromTheMenu(Program &program, const QString &item, const std::vector<Me
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// The X property `name` of `window` as xprop prints it.
+QString windowProperty(const QString &window, const char *name)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-id", window, QString::fromLatin1(name)});
+    xprop.waitForFinished(5000);
+    return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
+// The X windows of process `pid` that are shown with exactly the title `title`. xdotool's name search
+// also matches other names of a window (setup's "Set Up Wordwarden" for "Wordwarden"): the window
+// manager's title decides.
+QStringList shownWindows(qint64 pid, const QString &title)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
+                                             QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
+    search.waitForFinished(5000);
+    QStringList shown;
+    const QString exact = QStringLiteral("\"%1\"").arg(title);
+    for (const QString &window : QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        if (windowProperty(window, "_NET_WM_NAME").section(QStringLiteral(" = "), 1).trimmed() == exact)
+            shown << window;
+    }
+    return shown;
+}
+
 // The X window of process `pid` that is shown with exactly the title `title`, once there is one.
 QString shownWindow(qint64 pid, const QString &title, int timeoutMs = 40000)
 {
     QString found;
     (void)QTest::qWaitFor(
         [&] {
-            QProcess search;
-            search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                                                     QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
-            search.waitForFinished(5000);
-            found = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+            const QStringList windows = shownWindows(pid, title);
+            found = windows.isEmpty() ? QString() : windows.first();
             return !found.isEmpty();
         },
         timeoutMs);
     return found;
+}
+
+// The window manager shows `window` iconified.
+bool iconified(const QString &window)
+{
+    return windowProperty(window, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+}
+
+// The window manager names `window` as the active one.
+bool active(const QString &window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-root", "_NET_ACTIVE_WINDOW"});
+    xprop.waitForFinished(5000);
+    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x1e00007"
+    const QString id = QString::fromUtf8(xprop.readAllStandardOutput()).section('#', 1).trimmed();
+    bool parsed = false;
+    const qulonglong activeId = id.toULongLong(&parsed, 16);
+    return parsed && activeId == window.toULongLong();
 }
 
 // The whole screen as the user sees it, saved when screenshots are asked for.
@@ -394,6 +439,7 @@ TEST_F(ShellDesktopTest, TheTraysItemsAndALeftClickOpenTheRealWindows)
 TEST_F(ShellDesktopTest, TheLauncherOpeningTheRunningProgramAgainShowsTheEditor)
 {
     Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+    ASSERT_FALSE(trayItem(program.pid()).isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.wordwarden.Wordwarden").value(); },
         10000));
@@ -421,6 +467,49 @@ TEST_F(ShellDesktopTest, ASecondStartHandsOverToTheRunningCopyAndEnds)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(shownWindow(first.pid(), "Wordwarden").isEmpty()) << "the running copy opens its editor";
     EXPECT_EQ(watcher.registeredItems().size(), 1) << "only the running copy has a tray item";
+}
+
+// A minimized editor opened again comes back shown and active, from the tray and from a second
+// start alike: on a desktop without a task bar nothing else brings it back.
+TEST_F(ShellDesktopTest, OpeningTheMinimizedEditorAgainShowsAndActivatesIt)
+{
+    struct Way {
+        const char *name;
+        std::function<void(const QString &item)> open;
+    };
+    const std::vector<Way> ways{
+        {"a left click on the tray item",
+         [](const QString &item) {
+             const GdbusRun click = gdbus({"-d", item, "-o", "/StatusNotifierItem", "-m", "org.kde.StatusNotifierItem.Activate", "0", "0"});
+             EXPECT_EQ(click.exitCode, 0) << click.output.toStdString();
+         }},
+        {"a second start",
+         [](const QString &) {
+             Program second(QStringLiteral(WORDWARDEN_PROGRAM));
+             EXPECT_TRUE(second.waitForExit(40000));
+             EXPECT_EQ(second.exitCode(), 0);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        Program program(QStringLiteral(WORDWARDEN_PROGRAM));
+        const QString item = trayItem(program.pid());
+        ASSERT_FALSE(item.isEmpty());
+        const GdbusRun click = gdbus({"-d", item, "-o", "/StatusNotifierItem", "-m", "org.kde.StatusNotifierItem.Activate", "0", "0"});
+        ASSERT_EQ(click.exitCode, 0) << click.output.toStdString();
+        const QString window = shownWindow(program.pid(), "Wordwarden");
+        ASSERT_FALSE(window.isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return active(window); }, 20000)) << "opened, the editor is the active window";
+
+        QProcess::execute(QStringLiteral("xdotool"), {"windowminimize", window});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return iconified(window); }, 20000));
+        ASSERT_FALSE(shownWindows(program.pid(), "Wordwarden").contains(window)) << "an iconified window is not mapped";
+
+        way.open(item);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !iconified(window) && active(window); }, 40000))
+            << windowProperty(window, "_NET_WM_STATE").toStdString();
+        EXPECT_TRUE(shownWindows(program.pid(), "Wordwarden").contains(window)) << "the same window, mapped again";
+    }
 }
 
 TEST_F(ShellDesktopTest, TheServicesMethodHandsTheTextToTheCorrectionFlow)

@@ -28,12 +28,13 @@ using namespace ww::test;
 
 namespace {
 
-enum class State { empty, noTray, textEntered, readingKey, loading, errorWithOffer, keyringLocked, localServerDown, review };
+enum class State { empty, noModels, noTray, textEntered, readingKey, loading, errorWithOffer, keyringLocked, localServerDown, review };
 
 const char *name(State state)
 {
     switch (state) {
     case State::empty: return "empty";
+    case State::noModels: return "nomodels";
     case State::noTray: return "notray";
     case State::textEntered: return "text";
     case State::readingKey: return "readingkey";
@@ -54,6 +55,13 @@ void enter(EditorWindowFixture &f, State state, FakeCorrectors::Gate &gate)
 {
     if (state == State::empty)
         return;
+    if (state == State::noModels) {
+        f.keys->keys.clear();
+        f.model->reload();
+        f.settle();
+        EXPECT_TRUE(f.view()->noModelsRow()->isVisible());
+        return;
+    }
     if (state == State::noTray) {
         f.view()->showNoTrayNotice();
         f.settle();
@@ -178,7 +186,7 @@ TEST_P(EditorWindowLook, NoTextIsCutOffAtTheMinimumWidth)
 
 INSTANTIATE_TEST_SUITE_P(States, EditorWindowLook,
                          ::testing::Combine(::testing::Values(QString("en"), QString("de"), QString("fr"), QString("tr")),
-                                            ::testing::Values(State::empty, State::noTray, State::textEntered, State::readingKey,
+                                            ::testing::Values(State::empty, State::noModels, State::noTray, State::textEntered, State::readingKey,
                                                               State::loading, State::errorWithOffer, State::keyringLocked,
                                                               State::localServerDown, State::review),
                                             ::testing::Bool()),

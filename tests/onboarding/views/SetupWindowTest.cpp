@@ -393,6 +393,18 @@ TEST(SetupWindow, ScreenReadersHearWhetherEachStepIsDone)
     OpenSetup half(QStringLiteral("de"), true, false);
     const SetupStrings german(Localizer(QStringLiteral("de"), {}));
     EXPECT_EQ(stepStates(half), (QStringList{german.stepDone, german.stepNotDone}));
+
+    // No key, with the model on this computer switched on here: the key step is optional, not done,
+    // and the window says so.
+    OpenSetup local(QStringLiteral("en"), true, false);
+    local.f.onDevice->current = OnDeviceStatus::available();
+    local.button(t.useLocalModel)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return local.model->localModelOn(); }));
+    EXPECT_EQ(stepStates(local), (QStringList{t.stepDone, t.stepOptional}));
+    EXPECT_TRUE(shownTexts(local.window()).contains(t.keyOptional));
+    EXPECT_TRUE(shownTexts(local.window()).contains(t.introLocalModel));
+    EXPECT_FALSE(shownTexts(local.window()).contains(t.keyDetail));
+    EXPECT_FALSE(shownTexts(local.window()).contains(t.intro));
 }
 
 // The last step says how a correction is made with the shortcut as it is now, and offers a sentence
