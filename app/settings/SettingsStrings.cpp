@@ -45,6 +45,8 @@ SettingsStrings::SettingsStrings(const Localizer &l)
       saveFailed(text(l, "settings.saveFailed")),
       loadFailed(text(l, "settings.loadFailed")),
       keysSaved(text(l, "settings.keysSaved")),
+      changesPending(text(l, "settings.unsaved.pending")),
+      changesRefused(text(l, "settings.unsaved.refused")),
       unsavedKeysQuestion(text(l, "settings.unsavedKeysQuestion")),
       unsavedKeysDetail(text(l, "settings.unsavedKeysDetail")),
       rejectedKeyQuestion(text(l, "settings.rejectedKeyQuestion")),

@@ -47,6 +47,9 @@ public:
     QString saveFailed;
     QString loadFailed; // the key store could not be read: not a failed save
     QString keysSaved;
+    // Settings changes not in the settings file: still to be written, or never to be.
+    QString changesPending;
+    QString changesRefused;
     // The question when the window closes with key drafts not saved.
     QString unsavedKeysQuestion;
     QString unsavedKeysDetail;

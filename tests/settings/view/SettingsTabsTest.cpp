@@ -11,10 +11,13 @@
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Correction.h"
 #include "core/correction/Models.h"
+#include "core/storage/RegularFile.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +29,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace ww;
 using namespace ww::test;
@@ -421,6 +426,43 @@ TEST(GeneralTab, TheWheelOverAnUnfocusedPickerIsLeftToThePage)
     language->setFocus();
     EXPECT_TRUE(notch());
     EXPECT_EQ(f.settings.store->appLanguage(), QStringLiteral("en")) << "a picker the user is working with takes the wheel";
+}
+
+// Settings the file cannot take are said below the tabs for as long as they are not in it.
+TEST(SettingsWindow, SaysWhileSettingsAreNotInTheSettingsFile)
+{
+    SettingsWindowFixture f;
+    showTab(f, 0);
+    SettingsWindow &window = f.controller->window();
+    const SettingsStrings &strings = f.controller->localization().strings();
+    EXPECT_FALSE(window.notice()->isVisible());
+
+    // A folder where the file should be stops every write, root's too.
+    const QString file = f.settings.folder.filePath(QStringLiteral("settings.json"));
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    QCheckBox *paste = findByText<QCheckBox>(f.controller->generalTab(), strings.autoPaste);
+    ASSERT_TRUE(paste);
+    paste->click();
+    EXPECT_TRUE(window.notice()->isVisible());
+    EXPECT_EQ(window.notice()->text(), strings.changesPending);
+
+    // A file near the bound of what the program reads back: a longer model name would pass it.
+    f.settings.store->defaults().setValue(QStringLiteral("x"), QString(maxOwnFileBytes - 400, u'a'));
+    f.settings.store->setModel(QString(600, u'm'));
+    EXPECT_EQ(window.notice()->text(), strings.changesPending + QLatin1Char(' ') + strings.changesRefused);
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.settings.store->hasPendingChanges(); },
+                                static_cast<int>((SettingsStore::firstRetry * 30).count())));
+    EXPECT_EQ(window.notice()->text(), strings.changesRefused);
+    f.settings.store->setModel(QStringLiteral("gpt-5.4"));
+    EXPECT_FALSE(window.notice()->isVisible());
+    EXPECT_FALSE(f.settings.store->hasPendingChanges());
+    const SettingsStore next(file);
+    EXPECT_FALSE(next.unreadableFile());
+    EXPECT_FALSE(next.autoPaste());
+    EXPECT_EQ(next.model(), QStringLiteral("gpt-5.4"));
 }
 
 TEST(UpdateSettingsSection, TogglesWriteOnlyWhenMovedAndTheButtonFollowsCanCheck)
