@@ -14,6 +14,7 @@
 #include "core/storage/RegularFile.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -30,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 using namespace ww;
 using namespace ww::test;
@@ -426,6 +429,75 @@ TEST(GeneralTab, TheWheelOverAnUnfocusedPickerIsLeftToThePage)
     language->setFocus();
     EXPECT_TRUE(notch());
     EXPECT_EQ(f.settings.store->appLanguage(), QStringLiteral("en")) << "a picker the user is working with takes the wheel";
+}
+
+// Every switch of the window takes its change however it is moved: a click, the keyboard, a screen
+// reader's toggle action (what the desktop's Toggle action over AT-SPI calls) or setChecked.
+TEST(SettingsWindow, EverySwitchTakesItsChangeHoweverItIsMoved)
+{
+    enum class Way { click, space, toggleAction, setChecked };
+    const std::pair<Way, const char *> ways[] = {
+        {Way::click, "a click"},
+        {Way::space, "the space key"},
+        {Way::toggleAction, "the toggle action"},
+        {Way::setChecked, "setChecked"},
+    };
+    struct Switch {
+        const char *name;
+        int tab;
+        std::function<QString(const SettingsStrings &)> text;
+        std::function<bool(SettingsWindowFixture &)> stored;
+    };
+    const Switch switches[] = {
+        {"paste", 0, [](const SettingsStrings &s) { return s.autoPaste; },
+         [](SettingsWindowFixture &f) { return f.settings.store->autoPaste(); }},
+        {"clipboard", 0, [](const SettingsStrings &s) { return s.keepOnClipboard; },
+         [](SettingsWindowFixture &f) { return f.settings.store->keepCorrectionOnClipboard(); }},
+        {"login", 0, [](const SettingsStrings &s) { return s.launchAtLogin; },
+         [](SettingsWindowFixture &f) { return f.launch->enabled && f.settings.store->launchAtLogin(); }},
+        {"update checks", 0, [](const SettingsStrings &s) { return s.update.automaticChecks; },
+         [](SettingsWindowFixture &f) { return f.updates.checks; }},
+        {"update install", 0, [](const SettingsStrings &s) { return s.update.automaticInstall; },
+         [](SettingsWindowFixture &f) { return f.updates.downloads; }},
+        {"on this computer", 1, [](const SettingsStrings &s) { return s.onDeviceToggle; },
+         [](SettingsWindowFixture &f) { return f.settings.store->onDeviceEnabled(); }},
+        {"sound", 3, [](const SettingsStrings &s) { return s.soundEnabled; },
+         [](SettingsWindowFixture &f) { return f.settings.store->soundEnabled(); }},
+    };
+    for (const Switch &sw : switches) {
+        for (const auto &[way, wayName] : ways) {
+            SCOPED_TRACE(std::string(sw.name) + " by " + wayName);
+            SettingsWindowFixture f;
+            f.onDevice->current = OnDeviceStatus::available();
+            showTab(f, sw.tab);
+            QCheckBox *box = findByText<QCheckBox>(*f.controller->window().tabs()->widget(sw.tab),
+                                                   sw.text(f.controller->localization().strings()));
+            ASSERT_TRUE(box);
+            ASSERT_TRUE(box->isVisible() && box->isEnabled());
+            const bool before = box->isChecked();
+            ASSERT_EQ(sw.stored(f), before);
+            switch (way) {
+            case Way::click:
+                box->click();
+                break;
+            case Way::space:
+                QTest::keyClick(box, Qt::Key_Space);
+                break;
+            case Way::toggleAction: {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+                ASSERT_TRUE(accessible && accessible->actionInterface());
+                ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                break;
+            }
+            case Way::setChecked:
+                box->setChecked(!before);
+                break;
+            }
+            EXPECT_EQ(box->isChecked(), !before);
+            EXPECT_EQ(sw.stored(f), !before);
+        }
+    }
 }
 
 // Settings the file cannot take are said below the tabs for as long as they are not in it.
