@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -257,10 +258,12 @@ TEST(ProvidersTab, ServerAddressFieldSaysWhenTheTextLeavesTheComputer)
     QTest::keyClicks(address, QStringLiteral("http://192.168.1.20:11434/v1"));
     EXPECT_TRUE(tab.notLoopbackNote()->isVisible()); // while typing, before it is stored
     EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("192.168.1.20")));
+    QTest::keyClick(address, Qt::Key_Tab);
+    EXPECT_EQ(f.settings.store->localModelAddress(), QStringLiteral("http://127.0.0.1:11434/v1")) << "leaving stores nothing";
     const int asked = f.onDevice->refreshes;
-    QTest::keyClick(address, Qt::Key_Tab); // leaving the field stores it and asks the server there
+    tab.saveButton()->click(); // Save stores it and asks the server there
     EXPECT_EQ(f.settings.store->localModelAddress(), QStringLiteral("http://192.168.1.20:11434/v1"));
-    EXPECT_EQ(f.onDevice->refreshes, asked + 1);
+    EXPECT_GT(f.onDevice->refreshes, asked);
 
     f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
     f.controller->show();
@@ -273,9 +276,100 @@ TEST(ProvidersTab, ServerAddressFieldSaysWhenTheTextLeavesTheComputer)
     QTest::keyClicks(address, QStringLiteral("http://models.localhost:11434/v1"));
     EXPECT_FALSE(tab.notLoopbackNote()->isVisible());
     f.onDevice->leaves = true;
-    QTest::keyClick(address, Qt::Key_Tab);
+    QTest::keyClick(address, Qt::Key_Return); // saves, as in a key field
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.notLoopbackNote()->isVisible(); }, 5000));
     EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("models.localhost")));
+}
+
+// The address is a draft of the tab as the keys are: the line below it speaks of the typed address,
+// Save and Revert take it, leaving the field stores nothing, and only an http or https address with
+// a host is ever stored.
+TEST(ProvidersTab, TheServerAddressIsADraftThatOnlySaveStoresWhenItCanBeUsed)
+{
+    struct Case {
+        const char *typed;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"file:///etc/passwd", false},
+        {"http://", false},
+        {"https:///v1", false},
+        {"ftp://127.0.0.1:11434/v1", false},
+        {"127.0.0.1:11434", false},
+        {"http://127.0.0.1:8080/v1", true},
+        {" https://models.localhost/v1 ", true},
+    };
+    const QString stored = QStringLiteral("http://127.0.0.1:11434/v1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        SettingsWindowFixture f;
+        showTab(f, 1);
+        ProvidersTab &tab = f.controller->providersTab();
+        const SettingsStrings &strings = f.controller->providers().strings();
+        const QString typed = QString::fromLatin1(c.typed);
+        QLineEdit *address = tab.localModelAddressField();
+        EXPECT_FALSE(tab.addressNote()->isVisible());
+        address->setFocus();
+        address->selectAll();
+        QTest::keyClicks(address, typed);
+        EXPECT_TRUE(tab.addressNote()->isVisible());
+        EXPECT_EQ(tab.addressNote()->text(),
+                  c.usable ? strings.addressDraft : strings.onDeviceUnavailable(OnDeviceUnavailableReason::notAnAddress, typed));
+        EXPECT_TRUE(tab.saveButton()->isEnabled());
+        EXPECT_TRUE(tab.revertButton()->isEnabled());
+        QTest::keyClick(address, Qt::Key_Tab);
+        EXPECT_EQ(f.settings.store->localModelAddress(), stored) << "leaving the field stores nothing";
+
+        tab.saveButton()->click();
+        EXPECT_EQ(f.settings.store->localModelAddress(), c.usable ? typed.trimmed() : stored);
+        EXPECT_EQ(f.secrets->writes, 0) << "no key changed";
+        if (c.usable) {
+            EXPECT_EQ(tab.footerMessage()->text(), strings.addressSaved);
+            EXPECT_FALSE(tab.addressNote()->isVisible());
+            EXPECT_FALSE(tab.saveButton()->isEnabled());
+            EXPECT_EQ(address->text(), typed.trimmed());
+            continue;
+        }
+        EXPECT_EQ(tab.footerMessage()->text(), strings.addressNotSaved);
+        EXPECT_TRUE(tab.saveButton()->isEnabled());
+        EXPECT_EQ(address->text(), typed) << "kept for mending";
+        tab.revertButton()->click();
+        EXPECT_EQ(address->text(), stored);
+        EXPECT_FALSE(tab.addressNote()->isVisible());
+        EXPECT_FALSE(tab.saveButton()->isEnabled());
+        EXPECT_FALSE(tab.revertButton()->isEnabled());
+        EXPECT_TRUE(tab.footerMessage()->text().isEmpty());
+    }
+}
+
+// While the tab shows, the server is asked again now and then, so one that starts or stops while
+// the window is open is seen; a hidden tab asks nothing.
+TEST(ProvidersTab, AServerThatStartsOrStopsIsSeenWhileTheTabShows)
+{
+    SettingsWindowFixture f;
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    const int waitLong = static_cast<int>((ProvidersTab::serverCheckInterval * 10).count());
+    EXPECT_TRUE(tab.onDeviceReason()->isVisible());
+    EXPECT_FALSE(tab.onDeviceToggle()->isVisible());
+
+    f.onDevice->current = OnDeviceStatus::available();
+    f.onDevice->listed = {QStringLiteral("gemma3:4b")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab.onDeviceToggle()->isVisible(); }, waitLong)) << "a server started";
+    EXPECT_FALSE(tab.onDeviceReason()->isVisible());
+    EXPECT_TRUE(tab.localModelPicker()->isVisible());
+
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab.onDeviceReason()->isVisible(); }, waitLong)) << "the server stopped";
+    EXPECT_FALSE(tab.onDeviceToggle()->isVisible());
+    EXPECT_FALSE(tab.localModelPicker()->isVisible());
+
+    f.controller->window().tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    const int asked = f.onDevice->refreshes;
+    QTest::qWait(static_cast<int>((ProvidersTab::serverCheckInterval * 2).count()));
+    EXPECT_EQ(f.onDevice->refreshes, asked);
 }
 
 // A megabyte of address from the settings file is named by its bound, never laid out whole, and
