@@ -22,6 +22,7 @@ std::optional<QString> entry(const APIKeys &keys, Provider provider)
 ProvidersViewModel::ProvidersViewModel(Dependencies dependencies, SettingsStrings strings, QObject *parent)
     : QObject(parent),
       drafts_(emptyKeys()),
+      addressDraft_(dependencies.settings.localModelAddress()),
       onDeviceStatus_(dependencies.onDevice->status()),
       strings_(std::move(strings)),
       keys_(std::move(dependencies.keys)),
@@ -119,8 +120,15 @@ QString ProvidersViewModel::trimmedDraft(Provider provider) const
     return trimmedText(entry(drafts_, provider).value_or(QString()));
 }
 
+bool ProvidersViewModel::localModelAddressChanged() const
+{
+    return addressDraft_.trimmed() != settings_.localModelAddress();
+}
+
 bool ProvidersViewModel::hasUnsavedChanges() const
 {
+    if (localModelAddressChanged())
+        return true;
     for (Provider provider : apiKeyProviders()) {
         if (std::optional<QString>(trimmedDraft(provider)) != entry(stored_, provider))
             return true;
@@ -159,6 +167,7 @@ void ProvidersViewModel::reload()
     statuses_.clearAll();
     emit statusChanged();
     setJustSaved(false);
+    addressDraft_ = settings_.localModelAddress(); // a window shown again starts from the stored address
     checkOnDevice();
     setReading(true);
     readStoredKeys(QPointer(this), ++readGeneration_, keys_);
@@ -189,6 +198,7 @@ void ProvidersViewModel::showStoredKeys(std::optional<APIKeys> loaded)
 
 void ProvidersViewModel::revert()
 {
+    addressDraft_ = settings_.localModelAddress();
     assignDrafts(stored_);
     setSaveError(std::nullopt);
     setJustSaved(false);
@@ -204,6 +214,16 @@ QCoro::Task<bool> ProvidersViewModel::save()
     setSaveError(std::nullopt);
     bool savedAny = false;
     bool failed = false;
+    // The address is the settings file's, written at once; the keys wait on the key store.
+    bool addressRefused = false;
+    bool savedAddress = false;
+    if (localModelAddressChanged()) {
+        addressRefused = localModelAddressProblem(addressDraft_).has_value();
+        if (!addressRefused) {
+            setLocalModelAddress(addressDraft_);
+            savedAddress = true;
+        }
+    }
     for (Provider provider : apiKeyProviders()) {
         const QString key = trimmedDraft(provider);
         if (std::optional<QString>(key) == entry(stored_, provider))
@@ -227,9 +247,14 @@ QCoro::Task<bool> ProvidersViewModel::save()
             setSaveError(strings_.saveFailed);
         }
     }
+    if (addressRefused) {
+        failed = true;
+        setSaveError(saveError_ ? *saveError_ + QLatin1Char(' ') + strings_.addressNotSaved : strings_.addressNotSaved);
+    }
     cleanDrafts();
     refreshModels();
-    setJustSaved(savedAny && !failed);
+    savedAddressOnly_ = savedAddress && !savedAny;
+    setJustSaved((savedAny || savedAddress) && !failed);
     setSaving(false);
     if (savedAny && onKeysChanged_)
         onKeysChanged_();
@@ -292,12 +317,20 @@ QCoro::Task<> ProvidersViewModel::finishTest(QPointer<ProvidersViewModel> self, 
         emit self->statusChanged();
 }
 
+void ProvidersViewModel::setLocalModelAddressDraft(const QString &text)
+{
+    addressDraft_ = text;
+    emit draftsChanged();
+}
+
 void ProvidersViewModel::setLocalModelAddress(const QString &address)
 {
     const QString trimmed = address.trimmed();
-    if (trimmed == settings_.localModelAddress() || trimmed.size() > maxLocalModelAddressLength)
+    if (trimmed == settings_.localModelAddress() || localModelAddressProblem(trimmed))
         return;
     settings_.setLocalModelAddress(trimmed);
+    addressDraft_ = trimmed;
+    emit draftsChanged();
     checkOnDevice();
 }
 

@@ -22,7 +22,8 @@
 namespace ww {
 
 // The Providers tab: a typed draft per key-based provider, the keys as last read or written, a
-// test per key, saving, the on-device switch, and the models the Correction tab offers. Keys are
+// test per key, the local model server's address as typed, saving, the on-device switch, and the
+// models the Correction tab offers. Keys are
 // never logged, and no error text of the key store is ever shown. The key store answers later
 // (it may wait on its unlock prompt): while it reads, the drafts wait for the stored keys; while it
 // reads or writes, nothing else is saved. Once the keys are known, the stored default model follows
@@ -50,11 +51,17 @@ public:
     std::optional<KeyTestStatus> status(Provider provider) const { return statuses_.status(provider); }
     const std::optional<QString> &saveError() const { return saveError_; }
     bool justSaved() const { return justSaved_; }
+    // The last save stored the server address and no key.
+    bool justSavedAddressOnly() const { return justSaved_ && savedAddressOnly_; }
     const std::vector<ModelInfo> &availableModels() const { return availableModels_; }
     const OnDeviceStatus &onDeviceStatus() const { return onDeviceStatus_; }
     bool onDeviceEnabled() const { return settings_.onDeviceEnabled(); }
     // The local model server's address, its models as it last listed them, and the one chosen.
     QString localModelAddress() const { return settings_.localModelAddress(); }
+    // The address as typed in the tab: stored by save() alone, and only when it can be used.
+    const QString &localModelAddressDraft() const { return addressDraft_; }
+    // The typed address differs from the stored one.
+    bool localModelAddressChanged() const;
     QStringList localModels() const { return onDevice_->models(); }
     QString localModel() const { return onDevice_->modelName(); }
     // The address in use resolved to another computer when the server was last asked.
@@ -70,7 +77,10 @@ public:
     void setDraft(Provider provider, const QString &text);
     void setOnDeviceStatus(OnDeviceStatus status);
     void setOnDeviceEnabled(bool enabled);
-    // Stores the address (trimmed) and asks the server there; one longer than the bound is refused.
+    // The address field's edit: the text as typed.
+    void setLocalModelAddressDraft(const QString &text);
+    // Stores the address (trimmed), makes it the draft and asks the server there; one that cannot be
+    // used (localModelAddressProblem) is refused.
     void setLocalModelAddress(const QString &address);
     void setLocalModel(const QString &model);
     // Asks the local model server anew; its answer becomes onDeviceStatus() and the model list.
@@ -80,7 +90,8 @@ public:
     // Clears the statuses and reads the stored keys; the drafts follow when they arrive.
     void reload();
     void revert();
-    // Saves every changed provider; gives true when none failed. Does nothing (false) while busy.
+    // Saves every changed provider and a changed server address; gives true when none failed (an
+    // address that cannot be used fails). Does nothing (false) while busy.
     QCoro::Task<bool> save();
     bool hasUnsavedChanges() const;
     // The providers whose changed draft failed its last test; with `rejectedOnly`, those whose
@@ -124,6 +135,8 @@ private:
     void setJustSaved(bool saved);
 
     APIKeys drafts_;
+    QString addressDraft_;
+    bool savedAddressOnly_ = false;
     KeyTestStatuses statuses_;
     std::optional<QString> saveError_;
     bool justSaved_ = false;

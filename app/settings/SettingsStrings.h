@@ -47,6 +47,12 @@ public:
     QString saveFailed;
     QString loadFailed; // the key store could not be read: not a failed save
     QString keysSaved;
+    QString addressSaved; // the server address was saved, and no key changed
+    QString addressNotSaved; // Save met a server address that cannot be used
+    QString addressDraft; // below a typed server address that is not saved yet
+    // Settings changes not in the settings file: still to be written, or never to be.
+    QString changesPending;
+    QString changesRefused;
     // The question when the window closes with key drafts not saved.
     QString unsavedKeysQuestion;
     QString unsavedKeysDetail;

@@ -391,6 +391,58 @@ TEST(ProvidersViewModel, ServerAddressIsStoredAndTheServerAskedAgain)
     EXPECT_EQ(f.settings.store->localModel(), QStringLiteral("qwen3:8b"));
 }
 
+// The typed address is saved with the keys in one Save: a usable one is stored, one that cannot be
+// used is kept as typed and said so, whatever happens to the keys beside it.
+TEST(ProvidersViewModel, TheTypedAddressIsSavedWithTheKeysWhenItCanBeUsed)
+{
+    struct Case {
+        const char *name;
+        const char *address;
+        bool keyRefused;
+        bool addressStored;
+    };
+    const Case cases[] = {
+        {"a usable address and a key", " http://127.0.0.1:8080/v1 ", false, true},
+        {"a usable address and a refused key", "http://127.0.0.1:8080/v1", true, true},
+        {"an address that cannot be used and a key", "file:///etc/passwd", false, false},
+        {"an address that cannot be used and a refused key", "http:///v1", true, false},
+    };
+    const QString stored = QStringLiteral("http://127.0.0.1:11434/v1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.model.reload();
+        if (c.keyRefused)
+            f.keys->refuse = {Provider::openai};
+        const QString typed = QString::fromLatin1(c.address);
+        f.model.setLocalModelAddressDraft(typed);
+        f.model.setDraft(Provider::openai, QStringLiteral("sk-new"));
+        EXPECT_TRUE(f.model.localModelAddressChanged());
+        EXPECT_EQ(f.settings.store->localModelAddress(), stored) << "typing stores nothing";
+        const int asked = f.onDevice->refreshes;
+
+        const bool saved = runToCompletion(f.model.save());
+        EXPECT_EQ(saved, !c.keyRefused && c.addressStored);
+        EXPECT_EQ(f.settings.store->localModelAddress(), c.addressStored ? typed.trimmed() : stored);
+        EXPECT_EQ(f.onDevice->refreshes, asked + (c.addressStored ? 1 : 0)) << "the server asked at the new address";
+        EXPECT_EQ(f.model.localModelAddressDraft(), c.addressStored ? typed.trimmed() : typed);
+        EXPECT_EQ(f.model.localModelAddressChanged(), !c.addressStored);
+        EXPECT_EQ(f.keys->keys.at(Provider::openai), c.keyRefused ? QString() : QStringLiteral("sk-new"));
+        QStringList said;
+        if (c.keyRefused)
+            said << f.strings.saveFailed;
+        if (!c.addressStored)
+            said << f.strings.addressNotSaved;
+        EXPECT_EQ(f.model.saveError().value_or(QString()), said.join(QLatin1Char(' ')));
+        EXPECT_EQ(f.model.justSaved(), saved);
+        EXPECT_FALSE(f.model.justSavedAddressOnly());
+
+        f.model.revert();
+        EXPECT_EQ(f.model.localModelAddressDraft(), f.settings.store->localModelAddress());
+        EXPECT_FALSE(f.model.hasUnsavedChanges());
+    }
+}
+
 // The model outlives nothing it awaits: a test still running when the model goes away ends quietly.
 TEST(ProvidersViewModel, TestOutlivingItsModelEndsQuietly)
 {

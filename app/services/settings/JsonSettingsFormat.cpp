@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace ww {
 
@@ -113,6 +114,19 @@ bool readJson(QIODevice &device, QSettings::SettingsMap &map)
     return true;
 }
 
+// The file's text; none when a value is of a kind the file cannot hold.
+std::optional<std::string> jsonText(const QSettings::SettingsMap &map)
+{
+    Json object = Json::object();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        std::optional<Json> json = toJson(it.value());
+        if (!json)
+            return std::nullopt;
+        object[it.key().toStdString()] = std::move(*json);
+    }
+    return object.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
 bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
 {
     // Every write of the file comes here, also those through the store's QSettings: the new file is
@@ -120,18 +134,13 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
     auto *file = qobject_cast<QFileDevice *>(&device);
     if (file && !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    Json object = Json::object();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        std::optional<Json> json = toJson(it.value());
-        if (!json)
-            return false; // the old file stays as it was
-        object[it.key().toStdString()] = std::move(*json);
-    }
-    const std::string text = object.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    const std::optional<std::string> text = jsonText(map);
+    if (!text)
+        return false; // the old file stays as it was
     // A file the next start would refuse as damaged is never written.
-    if (static_cast<qint64>(text.size()) > maxOwnFileBytes)
+    if (static_cast<qint64>(text->size()) > maxOwnFileBytes)
         return false;
-    if (device.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+    if (device.write(text->data(), static_cast<qint64>(text->size())) != static_cast<qint64>(text->size()))
         return false;
     // The bytes reach the file here, where a full disk is seen: QSaveFile would commit the file empty
     // when its buffer cannot be written at the commit.
@@ -144,6 +153,15 @@ QSettings::Format jsonSettingsFormat()
 {
     static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
     return format;
+}
+
+bool fitsJsonSettingsFile(const QSettings &settings)
+{
+    QSettings::SettingsMap map;
+    for (const QString &key : settings.allKeys())
+        map.insert(key, settings.value(key));
+    const std::optional<std::string> text = jsonText(map);
+    return text && static_cast<qint64>(text->size()) <= maxOwnFileBytes;
 }
 
 } // namespace ww

@@ -10,4 +10,8 @@ namespace ww {
 // a format error and as no keys. Every file it writes is readable and writable by its owner only.
 QSettings::Format jsonSettingsFormat();
 
+// Whether the file written from `settings` as they stand, pending changes included, would be small
+// enough for the next start to read it.
+bool fitsJsonSettingsFile(const QSettings &settings);
+
 } // namespace ww

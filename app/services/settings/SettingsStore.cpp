@@ -7,6 +7,7 @@
 #include "core/storage/PrivateFolders.h"
 #include "core/storage/Storage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace ww {
 
@@ -141,34 +143,89 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
     onDeviceEnabled_ = readLenientBool(d, key::onDeviceEnabled);
     localModelAddress_ = readText(d, key::localModelAddress).value_or(defaultLocalModelAddress.toString());
     localModel_ = readText(d, key::localModel).value_or(QString());
+
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, &SettingsStore::writePendingChanges);
+    // The store may outlive the event loop: what it could not write is tried once more before the end.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!pending_.isEmpty())
+                writePendingChanges();
+        });
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore()
+{
+    if (!pending_.isEmpty() && !writePendingChanges())
+        qCWarning(settingsLog) << "the settings file could not be written; changes of this session are lost";
+}
 
-// Stores the value, writes it under its key at once and then announces it. A write the file refuses
-// (a full disk, a file the next start would refuse as too large) leaves the file as it was, and the
-// value is not left pending for the next write either: it holds for this session only.
+// Stores the value, writes it under its key at once, with every change still pending, and then
+// announces it. A value that would make the file too large for the next start is not put in the file
+// at all, nor left pending: it holds for this session only.
 template <typename T, typename Signal>
 void SettingsStore::assign(T &field, const T &value, const QString &key, Signal changed)
 {
     field = value;
     const std::optional<QVariant> before = defaults_->contains(key) ? std::optional(defaults_->value(key)) : std::nullopt;
-    // A QSettings keeps its first error for good, so each write is judged by one of its own; it
-    // shares the file's pending changes with defaults_.
-    QSettings write(defaults_->fileName(), jsonSettingsFormat());
-    write.setValue(key, storedForm(field));
-    write.sync();
-    if (write.status() != QSettings::NoError) {
-        if (!writeFailureLogged_)
-            qCWarning(settingsLog) << "the settings file could not be written and stays as it was; the setting" << key
-                                   << "holds until the program ends";
-        writeFailureLogged_ = true;
+    defaults_->setValue(key, storedForm(field));
+    if (fitsJsonSettingsFile(*defaults_)) {
+        refused_.remove(key);
+        pending_.insert(key);
+        writePendingChanges();
+    } else {
+        qCWarning(settingsLog) << "the setting" << key << "would make the settings file too large; it holds until the program ends";
         if (before)
             defaults_->setValue(key, *before);
         else
             defaults_->remove(key);
+        refused_.insert(key);
+        announceUnsavedChanges();
     }
     emit(this->*changed)(field);
+}
+
+bool SettingsStore::writePendingChanges()
+{
+    // A folder made since the store began would otherwise get the umask's mode from QSettings.
+    try {
+        makePrivateFolders(QFileInfo(defaults_->fileName()).absolutePath());
+    } catch (const StorageError &) {
+    }
+    // A QSettings keeps its first error for good, so each write is judged by one of its own; it
+    // shares the file's pending changes with defaults_, those of the program's other keys too.
+    QSettings write(defaults_->fileName(), jsonSettingsFormat());
+    write.sync();
+    if (write.status() == QSettings::NoError) {
+        if (writeFailureLogged_)
+            qCInfo(settingsLog) << "the settings file is written again";
+        writeFailureLogged_ = false;
+        pending_.clear();
+        retry_.stop();
+        retryDelay_ = firstRetry;
+    } else {
+        if (!writeFailureLogged_)
+            qCWarning(settingsLog) << "the settings file could not be written; its changes wait for the next write";
+        writeFailureLogged_ = true;
+        scheduleRetry();
+    }
+    announceUnsavedChanges();
+    return pending_.isEmpty();
+}
+
+void SettingsStore::announceUnsavedChanges()
+{
+    const std::pair<bool, bool> now{hasPendingChanges(), hasRefusedChanges()};
+    if (std::exchange(announced_, now) != now)
+        emit unsavedChangesChanged();
+}
+
+void SettingsStore::scheduleRetry()
+{
+    if (pending_.isEmpty() || retry_.isActive())
+        return;
+    retry_.start(retryDelay_);
+    retryDelay_ = std::min(retryDelay_ * 2, longestRetry);
 }
 
 void SettingsStore::setModel(const QString &model)

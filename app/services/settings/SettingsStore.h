@@ -4,13 +4,17 @@
 #include "core/correction/Enumerations.h"
 
 #include <QObject>
+#include <QSet>
 #include <QSettings>
 #include <QString>
+#include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 class QTemporaryDir;
 
@@ -80,8 +84,11 @@ public:
 
 // The user's persisted preferences. Lives on the main thread. Every assignment writes its key to
 // the settings file at once (also when the value is unchanged) and then announces the new value.
-// The file is read once, at construction; a file that cannot be read is moved aside first, and the
-// store starts from the defaults.
+// A change the file cannot take now (a read-only folder, a full disk) stays pending and is written
+// with the next assignment, by a retry that waits longer each time, or as the store ends; a value
+// the file could never hold (the next start would refuse the file as too large) is not kept there
+// and holds for this session only. The file is read once, at construction; a file that cannot be
+// read is moved aside first, and the store starts from the defaults.
 class SettingsStore final : public QObject,
                             public MainSettings,
                             public OnDeviceSetting,
@@ -122,6 +129,19 @@ public:
 
     // The settings file itself, for the few other keys of the program (the shortcut, update checks).
     QSettings &defaults() { return *defaults_; }
+
+    // The first retry of a pending write waits this long, each next one twice as long as the last,
+    // up to longestRetry.
+    static constexpr std::chrono::milliseconds firstRetry{1000};
+    static constexpr std::chrono::milliseconds longestRetry{60000};
+
+    // Changes that are not in the file yet and are written as soon as it takes them.
+    bool hasPendingChanges() const { return !pending_.isEmpty(); }
+    // Changes the file could never hold: they hold until the program ends. A later assignment of
+    // the same setting that the file takes clears its own.
+    bool hasRefusedChanges() const { return !refused_.isEmpty(); }
+    // Writes the pending changes now; true when none is left. Called as the store ends, too.
+    bool writePendingChanges();
 
     QString model() const override { return model_; }
     WritingStyle style() const override { return style_; }
@@ -175,6 +195,8 @@ signals:
     void onDeviceEnabledChanged(bool enabled);
     void localModelAddressChanged(const QString &address);
     void localModelChanged(const QString &model);
+    // hasPendingChanges() or hasRefusedChanges() changed.
+    void unsavedChangesChanged();
 
 private:
     template <typename T, typename Signal>
@@ -183,7 +205,15 @@ private:
     std::optional<UnreadableSettingsFile> unreadableFile_;
     std::unique_ptr<QTemporaryDir> sessionFolder_;
     std::unique_ptr<QSettings> defaults_;
+    void scheduleRetry();
+    void announceUnsavedChanges();
+
     bool writeFailureLogged_ = false;
+    QSet<QString> pending_; // in defaults_ but not in the file yet
+    QSet<QString> refused_;
+    std::pair<bool, bool> announced_{false, false}; // pending, refused
+    QTimer retry_;
+    std::chrono::milliseconds retryDelay_ = firstRetry;
     QString model_;
     WritingStyle style_;
     bool autoPaste_;

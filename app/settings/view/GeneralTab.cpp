@@ -97,8 +97,9 @@ GeneralTab::GeneralTab(SettingsStore &settings, GeneralViewModel &model, AppUpda
 
     connect(autoPaste_, &QCheckBox::toggled, &settings_, &SettingsStore::setAutoPaste);
     connect(keepOnClipboard_, &QCheckBox::toggled, &settings_, &SettingsStore::setKeepCorrectionOnClipboard);
-    // The toggle asks; only the model's answer, the desktop's state, moves it.
-    connect(launchAtLogin_, &QCheckBox::clicked, this, [this](bool wanted) {
+    // The toggle asks, however it is moved (a click, the keyboard, a screen reader's toggle action);
+    // only the model's answer, the desktop's state, moves it back.
+    connect(launchAtLogin_, &QCheckBox::toggled, this, [this](bool wanted) {
         model_.setLaunchAtLogin(wanted);
         showLaunchState();
     });
@@ -159,7 +160,10 @@ void GeneralTab::showSettings()
 
 void GeneralTab::showLaunchState()
 {
-    launchAtLogin_->setChecked(model_.launchAtLogin());
+    {
+        const QSignalBlocker block(launchAtLogin_);
+        launchAtLogin_->setChecked(model_.launchAtLogin());
+    }
     launchError_->setText(outsideText::wrappable(model_.launchError().value_or(QString()), launchError_->fontMetrics()));
     launchError_->setVisible(model_.launchError().has_value());
 }

@@ -46,6 +46,7 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
       onDeviceReason_(formLook::caption(QString())),
       addressLabel_(new QLabel),
       addressField_(new QLineEdit),
+      addressNote_(formLook::caption(QString(), formLook::Tone::red)),
       notLoopback_(formLook::caption(QString(), formLook::Tone::red)),
       modelLabel_(new QLabel),
       modelPicker_(new Picker)
@@ -65,7 +66,9 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     addressLabel_->setBuddy(addressField_);
     modelLabel_->setBuddy(modelPicker_);
     notLoopback_->setWordWrap(true);
+    addressNote_->setWordWrap(true);
     server->addRow(addressLabel_, addressField_);
+    server->addRow(QString(), addressNote_);
     server->addRow(QString(), notLoopback_);
     server->addRow(modelLabel_, modelPicker_);
     onDeviceLayout->addLayout(server);
@@ -105,13 +108,11 @@ ProvidersTab::ProvidersTab(ProvidersViewModel &model, QWidget *parent)
     connect(save_, &QPushButton::clicked, this, &ProvidersTab::saveIfChanged);
     connect(revert_, &QPushButton::clicked, &model_, &ProvidersViewModel::revert);
     connect(onDeviceToggle_, &QCheckBox::toggled, &model_, &ProvidersViewModel::setOnDeviceEnabled);
-    connect(addressField_, &QLineEdit::textEdited, this, &ProvidersTab::showAddressNote);
-    // Only what the user typed is stored: leaving the field does not write over an address it could
-    // not show.
-    connect(addressField_, &QLineEdit::editingFinished, this, [this] {
-        if (addressField_->isModified())
-            model_.setLocalModelAddress(addressField_->text());
-    });
+    // A draft like the keys: Save stores it, Revert drops it, Return saves as in a key field.
+    connect(addressField_, &QLineEdit::textEdited, &model_, &ProvidersViewModel::setLocalModelAddressDraft);
+    connect(addressField_, &QLineEdit::returnPressed, this, &ProvidersTab::saveIfChanged);
+    serverCheck_.setInterval(serverCheckInterval);
+    connect(&serverCheck_, &QTimer::timeout, &model_, &ProvidersViewModel::checkOnDevice);
     connect(modelPicker_, &QComboBox::activated, this,
             [this](int index) { model_.setLocalModel(modelPicker_->itemText(index)); });
     connect(&model_, &ProvidersViewModel::localModelsChanged, this, &ProvidersTab::showLocalModels);
@@ -233,6 +234,12 @@ void ProvidersTab::showDrafts()
         // Until the stored keys arrive there is nothing to edit.
         row.field->setEnabled(!model_.isReading());
     }
+    // One over the bound is not shown cut: the reason beside it says why it is not used.
+    const QString address = model_.localModelAddressDraft();
+    const QString shown = address.size() > maxLocalModelAddressLength ? QString() : address;
+    if (addressField_->text() != shown)
+        addressField_->setText(shown);
+    showAddressNote();
     showFooter();
 }
 
@@ -268,7 +275,7 @@ void ProvidersTab::showFooter()
         message_->setText(*model_.saveError());
         formLook::setTone(message_, formLook::Tone::red);
     } else if (model_.justSaved()) {
-        message_->setText(strings.keysSaved);
+        message_->setText(model_.justSavedAddressOnly() ? strings.addressSaved : strings.keysSaved);
         formLook::setTone(message_, formLook::Tone::secondary);
     } else {
         message_->clear();
@@ -295,18 +302,21 @@ void ProvidersTab::showOnDevice()
 
 void ProvidersTab::showLocalModels()
 {
-    // One over the bound is not shown cut: the reason beside it says why it is not used.
-    const QString address = model_.localModelAddress();
-    const QString shown = address.size() > maxLocalModelAddressLength ? QString() : address;
-    if (!addressField_->hasFocus() && addressField_->text() != shown)
-        addressField_->setText(shown);
     showAddressNote();
     const QStringList models = model_.onDeviceStatus().isAvailable() ? model_.localModels() : QStringList();
     {
         const QSignalBlocker block(modelPicker_);
-        modelPicker_->clear();
-        modelPicker_->addItems(models);
-        modelPicker_->setCurrentIndex(static_cast<int>(models.indexOf(model_.localModel())));
+        // The same list again, as the periodic check brings it, leaves an open list as it is.
+        QStringList listed;
+        for (int i = 0; i < modelPicker_->count(); ++i)
+            listed << modelPicker_->itemText(i);
+        if (listed != models) {
+            modelPicker_->clear();
+            modelPicker_->addItems(models);
+        }
+        const int current = static_cast<int>(models.indexOf(model_.localModel()));
+        if (modelPicker_->currentIndex() != current)
+            modelPicker_->setCurrentIndex(current);
     }
     modelLabel_->setVisible(!models.isEmpty());
     modelPicker_->setVisible(!models.isEmpty());
@@ -314,7 +324,21 @@ void ProvidersTab::showLocalModels()
 
 void ProvidersTab::showAddressNote()
 {
-    const QString address = addressField_->text();
+    const QString address = model_.localModelAddressDraft();
+    const bool changed = model_.localModelAddressChanged();
+    addressNote_->setVisible(changed);
+    if (changed) {
+        const std::optional<LocalModelAddressProblem> problem = localModelAddressProblem(address);
+        const SettingsStrings &strings = model_.strings();
+        formLook::setTone(addressNote_, problem ? formLook::Tone::red : formLook::Tone::secondary);
+        if (!problem)
+            addressNote_->setText(strings.addressDraft);
+        else if (*problem == LocalModelAddressProblem::tooLong)
+            addressNote_->setText(strings.onDeviceUnavailable(OnDeviceUnavailableReason::addressTooLong, QString()));
+        else
+            addressNote_->setText(strings.onDeviceUnavailable(OnDeviceUnavailableReason::notAnAddress,
+                                                              outsideText::elided(address, addressNote_->fontMetrics())));
+    }
     const bool away = sendsElsewhere(address, model_.localModelAddress(), model_.localModelLeavesComputer());
     notLoopback_->setVisible(away);
     // The hint says the text stays on this computer.
@@ -323,6 +347,18 @@ void ProvidersTab::showAddressNote()
         const QString host = outsideText::elided(localModelUrl(address).host(), notLoopback_->fontMetrics());
         notLoopback_->setText(onDeviceNotLoopbackText(model_.strings().localizer(), host));
     }
+}
+
+void ProvidersTab::showEvent(QShowEvent *event)
+{
+    serverCheck_.start();
+    QWidget::showEvent(event);
+}
+
+void ProvidersTab::hideEvent(QHideEvent *event)
+{
+    serverCheck_.stop();
+    QWidget::hideEvent(event);
 }
 
 void ProvidersTab::changeEvent(QEvent *event)

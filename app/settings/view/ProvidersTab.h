@@ -2,8 +2,10 @@
 
 #include "app/settings/ProvidersViewModel.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <map>
 
 class QBoxLayout;
@@ -19,11 +21,15 @@ namespace ww {
 class LinkLabel;
 
 // A masked key field with a Test button, a status line and a key link per key-based provider, the
-// on-device switch (or why it cannot be used), and Save and Revert. A view of its model only.
+// local model server's address, the on-device switch (or why it cannot be used), and Save and Revert,
+// which take the address as they take the keys. While the tab shows, the server is asked again every
+// serverCheckInterval, so a server that starts or stops is seen. A view of its model only.
 class ProvidersTab final : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds serverCheckInterval{3000};
+
     explicit ProvidersTab(ProvidersViewModel &model, QWidget *parent = nullptr);
 
     QLineEdit *keyField(Provider provider) const { return rows_.at(provider).field; }
@@ -35,6 +41,8 @@ public:
     QPushButton *revertButton() const { return revert_; }
     QLabel *footerMessage() const { return message_; }
     QLineEdit *localModelAddressField() const { return addressField_; }
+    // Below a typed address that is not the stored one: that it cannot be used, or that Save uses it.
+    QLabel *addressNote() const { return addressNote_; }
     QCheckBox *onDeviceToggle() const { return onDeviceToggle_; }
     // Says the text stays on this computer: never beside the note that it does not.
     QLabel *onDeviceHint() const { return onDeviceHint_; }
@@ -46,6 +54,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     struct Row {
@@ -77,12 +87,14 @@ private:
     QLabel *onDeviceReason_;
     QLabel *addressLabel_;
     QLineEdit *addressField_;
+    QLabel *addressNote_;
     QLabel *notLoopback_;
     QLabel *modelLabel_;
     QComboBox *modelPicker_;
     QLabel *message_;
     QPushButton *revert_;
     QPushButton *save_;
+    QTimer serverCheck_;
 };
 
 } // namespace ww

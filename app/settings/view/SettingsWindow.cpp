@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,12 +31,18 @@ int pageHeightShowingAll(const QWidget &page, int width)
 SettingsWindow::SettingsWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowMaximizeButtonHint),
-      tabs_(new QTabWidget(this))
+      tabs_(new QTabWidget(this)),
+      notice_(new formLook::TonedLabel(QString(), formLook::Tone::red, this))
 {
     letReturnPressFocusedButtons();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(tabs_);
+    notice_->setWordWrap(true);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setContentsMargins(4, 0, 4, 0);
+    notice_->hide();
+    layout->addWidget(notice_);
     tabs_->setDocumentMode(false);
     tabs_->setUsesScrollButtons(false);
     setMinimumSize(contentSize);
@@ -45,6 +52,13 @@ SettingsWindow::SettingsWindow(QWidget *parent)
         if (isVisible())
             fitToControls();
     });
+}
+
+void SettingsWindow::setNotice(const QString &text)
+{
+    notice_->setText(text);
+    notice_->setAccessibleName(text);
+    notice_->setVisible(!text.isEmpty());
 }
 
 QSize SettingsWindow::sizeShowingEveryControl() const
@@ -78,6 +92,8 @@ QSize SettingsWindow::sizeShowingEveryControl() const
     int needed = 0;
     for (int i = 0; i < tabs_->count(); ++i)
         needed = std::max(needed, pageHeightShowingAll(*tabs_->widget(i), pageWidth));
+    if (!notice_->isHidden())
+        needed += layout()->spacing() + notice_->heightForWidth(windowWidth - margins.left() - margins.right());
     return QSize(windowWidth, std::max(contentSize.height(), margins.top() + margins.bottom() + chromeHeight + needed));
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QLabel;
 class QTabWidget;
 
 namespace ww {
@@ -20,6 +21,10 @@ public:
     explicit SettingsWindow(QWidget *parent = nullptr);
 
     QTabWidget *tabs() const { return tabs_; }
+    // Below the tabs: what every tab needs to know, such as settings that could not be saved.
+    // Hidden while empty.
+    void setNotice(const QString &text);
+    QLabel *notice() const { return notice_; }
     // Asked when the user closes the window; false keeps it open.
     void setCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
 
@@ -40,6 +45,7 @@ protected:
 
 private:
     QTabWidget *tabs_;
+    QLabel *notice_;
     std::function<bool()> closeCheck_;
 };
 

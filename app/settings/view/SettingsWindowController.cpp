@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTabWidget>
 
 namespace ww {
@@ -36,7 +37,7 @@ QCoro::Task<> saveThenClose(QPointer<ProvidersViewModel> providers, QPointer<QWi
 } // namespace
 
 SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d, SettingsStrings strings)
-    : usageFolder_(d.usageFolder)
+    : settings_(d.settings), usageFolder_(d.usageFolder)
 {
     general_ = std::make_unique<GeneralViewModel>(d.launch, d.settings, strings);
     providers_ = std::make_unique<ProvidersViewModel>(
@@ -58,6 +59,8 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDependencies d,
         tabs->addTab(tab, QString());
     setTabLabels();
     QObject::connect(window_.get(), &SettingsWindow::paletteChanged, window_.get(), [this] { setTabLabels(); });
+    QObject::connect(&settings_, &SettingsStore::unsavedChangesChanged, window_.get(), [this] { showUnsavedSettings(); });
+    showUnsavedSettings();
     window_->fitToControls();
     window_->setCloseCheck([this] { return mayCloseWithKeyDrafts({}); });
 
@@ -79,6 +82,20 @@ void SettingsWindowController::watchUsageFolder()
 {
     if (!usageFolder_.isEmpty() && usageWatcher_.directories().isEmpty() && QFileInfo(usageFolder_).isDir())
         usageWatcher_.addPath(usageFolder_);
+}
+
+void SettingsWindowController::showUnsavedSettings()
+{
+    const SettingsStrings &strings = localization_->strings();
+    QStringList said;
+    if (settings_.hasPendingChanges())
+        said << strings.changesPending;
+    if (settings_.hasRefusedChanges())
+        said << strings.changesRefused;
+    const bool wasShown = !window_->notice()->isHidden();
+    window_->setNotice(said.join(QLatin1Char(' ')));
+    if (window_->isVisible() && wasShown != !said.isEmpty())
+        window_->fitToControls();
 }
 
 void SettingsWindowController::setTabLabels()
@@ -160,6 +177,7 @@ void SettingsWindowController::apply(SettingsStrings strings)
     usage_->setStrings(strings);
     window_->setWindowTitle(strings.windowTitle);
     setTabLabels();
+    showUnsavedSettings();
     window_->fitToControls(); // longer texts may need more room
 }
 

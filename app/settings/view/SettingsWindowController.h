@@ -88,7 +88,10 @@ private:
     bool mayCloseWithKeyDrafts(std::function<void()> closedAfterSave);
 
     void watchUsageFolder();
+    // Says while settings changes are not in the settings file.
+    void showUnsavedSettings();
 
+    SettingsStore &settings_;
     QString usageFolder_;
     QFileSystemWatcher usageWatcher_;
     QTimer usageChanged_; // one re-read for the several changes of one atomic write

@@ -30,12 +30,13 @@ UpdateSettingsSection::UpdateSettingsSection(AppUpdates &updates, UpdateStrings 
 
     automaticChecks_->setChecked(updates_.automaticallyChecks());
     automaticInstall_->setChecked(updates_.automaticallyDownloads());
-    // Only the user's own moves reach the updater.
-    connect(automaticChecks_, &QCheckBox::clicked, this, [this](bool on) {
+    // Set before these connections, so that only the user's moves reach the updater: a click, the
+    // keyboard or a screen reader's toggle action.
+    connect(automaticChecks_, &QCheckBox::toggled, this, [this](bool on) {
         updates_.setAutomaticallyChecks(on);
         automaticInstall_->setEnabled(on);
     });
-    connect(automaticInstall_, &QCheckBox::clicked, this, [this](bool on) { updates_.setAutomaticallyDownloads(on); });
+    connect(automaticInstall_, &QCheckBox::toggled, this, [this](bool on) { updates_.setAutomaticallyDownloads(on); });
     connect(checkNow_, &QPushButton::clicked, this, [this] { updates_.checkForUpdates(); });
     connect(&updates_, &AppUpdates::canCheckChanged, this, &UpdateSettingsSection::refresh);
     refresh();

@@ -178,7 +178,11 @@ UsageTab::UsageTab(UsageViewModel &model, ProviderName providerName, QWidget *pa
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(new formLook::ScrollingPage(content, this));
 
-    connect(periods_, &QButtonGroup::idClicked, &model_, &UsageViewModel::setPeriod);
+    // A screen reader's toggle action and the keyboard check the segment without a click.
+    connect(periods_, &QButtonGroup::idToggled, this, [this](int days, bool checked) {
+        if (checked && days != model_.period())
+            model_.setPeriod(days);
+    });
     connect(reset_, &QPushButton::clicked, &model_, &UsageViewModel::resetHistory);
     connect(export_, &QPushButton::clicked, &model_, &UsageViewModel::exportCSV);
     connect(clear_, &QPushButton::clicked, this, [this] { model_.setConfirmingClear(true); });

@@ -11,6 +11,7 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <sys/stat.h>
 
@@ -415,11 +417,12 @@ TEST_F(SettingsStoreTest, AWriteTheFileCannotTakeLeavesItAsItWas)
         Json file;
         QString customRules;
         std::optional<rlim_t> fileSizeLimit; // a full disk
+        bool everFits; // else the file could never hold the value
     };
     const Case cases[] = {
-        {"a file near the bound", nearTheBound, rules, std::nullopt},
-        {"a value past the bound", small, QString(maxOwnFileBytes, u'r'), std::nullopt},
-        {"a full disk", small, rules, rlim_t(small.dump(2).size() + 8)},
+        {"a file near the bound", nearTheBound, rules, std::nullopt, false},
+        {"a value past the bound", small, QString(maxOwnFileBytes, u'r'), std::nullopt, false},
+        {"a full disk", small, rules, rlim_t(small.dump(2).size() + 8), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,6 +430,7 @@ TEST_F(SettingsStoreTest, AWriteTheFileCannotTakeLeavesItAsItWas)
         const QByteArray before = fileBytes();
         auto store = open();
         QSignalSpy announced(store.get(), &SettingsStore::customRulesChanged);
+        QSignalSpy unsaved(store.get(), &SettingsStore::unsavedChangesChanged);
         {
             std::optional<ww::testing::FileSizeLimit> limit;
             if (c.fileSizeLimit)
@@ -436,22 +440,117 @@ TEST_F(SettingsStoreTest, AWriteTheFileCannotTakeLeavesItAsItWas)
         EXPECT_EQ(fileBytes(), before) << "the file stays as it was";
         EXPECT_EQ(store->customRules(), c.customRules) << "the value holds for this session";
         EXPECT_EQ(announced.count(), 1);
+        EXPECT_EQ(unsaved.count(), 1);
+        EXPECT_EQ(store->hasPendingChanges(), c.everFits) << "written once the disk has room";
+        EXPECT_EQ(store->hasRefusedChanges(), !c.everFits) << "never carried into the file";
 
-        // Every later change is judged by its own write: it stays in the file once the store has
-        // ended, and the refused value is not carried into the file with it.
+        // The next write takes every pending change with it; a value the file could never hold does
+        // not stop it.
         store->setAutoPaste(false);
         store->setModel(QStringLiteral("gpt-5.4-mini"));
+        EXPECT_FALSE(store->hasPendingChanges());
         store.reset();
         const Json written = fileJson();
         EXPECT_EQ(written.value("autoPaste", Json()), false);
         EXPECT_EQ(written.value("model", Json()), "gpt-5.4-mini");
-        EXPECT_FALSE(written.contains("customRules"));
+        EXPECT_EQ(written.contains("customRules"), c.everFits);
         const auto next = open();
         EXPECT_FALSE(next->unreadableFile()) << "the next start reads the file";
         EXPECT_FALSE(next->autoPaste());
         EXPECT_EQ(next->model(), QStringLiteral("gpt-5.4-mini"));
-        EXPECT_EQ(next->customRules(), QString());
+        EXPECT_EQ(next->customRules(), c.everFits ? c.customRules : QString());
         QFile::remove(path());
+    }
+}
+
+// Changes made while the settings folder cannot be written reach the file once it can: with the
+// next change, by the store's own retry, or as the store ends; the next start reads them.
+TEST_F(SettingsStoreTest, ChangesTheFolderRefusedAreWrittenOnceItTakesThem)
+{
+    enum class Written { byTheNextChange, byTheRetry, asTheStoreEnds };
+    struct Blocker {
+        const char *name;
+        // Permission bits, which root passes unless it drops its capabilities, or a folder in the
+        // settings file's path that is a regular file, which stops root too.
+        bool readOnlyFolder;
+    };
+    const Blocker blockers[] = {{"a read-only folder", true}, {"a folder that is a file", false}};
+    const std::pair<Written, const char *> ways[] = {
+        {Written::byTheNextChange, "by the next change"},
+        {Written::byTheRetry, "by the retry"},
+        {Written::asTheStoreEnds, "as the store ends"},
+    };
+    for (const Blocker &blocker : blockers) {
+        for (const auto &[way, wayName] : ways) {
+            SCOPED_TRACE(std::string(blocker.name) + ", " + wayName);
+            // The retry runs on the event loop, which a thread without capabilities has none of.
+            if (blocker.readOnlyFolder && way == Written::byTheRetry && geteuid() == 0)
+                continue;
+            QTemporaryDir folder;
+            const QString settingsFolder = folder.filePath(QStringLiteral("Wordwarden"));
+            const QString file = settingsFolder + QStringLiteral("/settings.json");
+            if (blocker.readOnlyFolder) {
+                ASSERT_TRUE(QDir().mkpath(settingsFolder));
+                QFile seed(file);
+                ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+                seed.write(R"({"soundVolume": 0.7})");
+                seed.close();
+            } else {
+                QFile blocking(settingsFolder);
+                ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+            }
+            const auto unblock = [&] {
+                if (blocker.readOnlyFolder) {
+                    ASSERT_TRUE(QFile::setPermissions(settingsFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                          | QFileDevice::ExeOwner));
+                } else {
+                    ASSERT_TRUE(QFile::remove(settingsFolder));
+                    ASSERT_TRUE(QDir().mkpath(settingsFolder));
+                }
+            };
+            const auto changeAndUnblock = [&] {
+                auto store = std::make_unique<SettingsStore>(file);
+                if (blocker.readOnlyFolder)
+                    ASSERT_TRUE(QFile::setPermissions(settingsFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+                QSignalSpy unsaved(store.get(), &SettingsStore::unsavedChangesChanged);
+                store->setAutoPaste(false);
+                store->setModel(QStringLiteral("gpt-5.4-mini"));
+                store->setCustomRules(QStringLiteral("Short sentences."));
+                EXPECT_TRUE(store->hasPendingChanges());
+                EXPECT_FALSE(store->hasRefusedChanges());
+                EXPECT_EQ(unsaved.count(), 1) << "said once, as the first change waits";
+                EXPECT_EQ(store->model(), QStringLiteral("gpt-5.4-mini"));
+                unblock();
+                switch (way) {
+                case Written::byTheNextChange:
+                    store->setSoundEnabled(false);
+                    EXPECT_FALSE(store->hasPendingChanges());
+                    EXPECT_EQ(unsaved.count(), 2);
+                    break;
+                case Written::byTheRetry:
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return !store->hasPendingChanges(); }, 30000));
+                    EXPECT_EQ(unsaved.count(), 2);
+                    break;
+                case Written::asTheStoreEnds:
+                    break;
+                }
+                store.reset();
+            };
+            if (!blocker.readOnlyFolder)
+                changeAndUnblock();
+            else if (!ww::testing::runUnderPermissionBits(changeAndUnblock)) {
+                unblock();
+                GTEST_SKIP() << "running as root and unable to drop the capabilities that override permission bits";
+            }
+            const SettingsStore next(file);
+            EXPECT_FALSE(next.unreadableFile());
+            EXPECT_FALSE(next.autoPaste());
+            EXPECT_EQ(next.model(), QStringLiteral("gpt-5.4-mini"));
+            EXPECT_EQ(next.customRules(), QStringLiteral("Short sentences."));
+            EXPECT_EQ(next.soundEnabled(), way != Written::byTheNextChange);
+            if (blocker.readOnlyFolder)
+                EXPECT_DOUBLE_EQ(next.soundVolume(), 0.7) << "the file's other keys stay";
+        }
     }
 }
 

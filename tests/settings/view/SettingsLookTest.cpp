@@ -6,6 +6,7 @@
 #include "tests/settings/SettingsFixture.h"
 #include "app/settings/view/UnsavedKeysQuestion.h"
 #include "core/async/RunToCompletion.h"
+#include "core/storage/RegularFile.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 #include "tests/support/fixtures/RenderedContrast.h"
 #include "tests/support/fixtures/WidgetChecks.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -173,6 +175,54 @@ TEST_P(SettingsLook, TheModelOnThisComputerAwayFromItShowsEveryText)
             QApplication::processEvents();
             saveScreenshot(&window, QStringLiteral("settings-providers-%1-%2%3")
                                         .arg(QLatin1String(c.name), language, dark ? QStringLiteral("-dark") : QString()));
+        }
+    }
+    QApplication::setPalette(light);
+}
+
+// A typed server address, one that cannot be used (saved, to show why not) and one that can (not
+// saved yet), with the notice below the tabs that settings are not in the settings file: every text
+// whole, in light and dark.
+TEST_P(SettingsLook, ATypedAddressAndUnsavedSettingsShowEveryText)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    QApplication::setStyle(QStyleFactory::create(qEnvironmentVariable("QT_STYLE_OVERRIDE", QStringLiteral("Fusion"))));
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const bool dark : {false, true}) {
+        for (const char *typed : {"file:///etc/passwd", "http://127.0.0.1:8080/v1"}) {
+            SCOPED_TRACE(std::string(dark ? "dark, " : "light, ") + typed);
+            const bool usable = QString::fromLatin1(typed).startsWith(u"http");
+            QApplication::setPalette(dark ? darkPalette() : light);
+            SettingsWindowFixture f(language);
+            f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+            f.controller->show();
+            SettingsWindow &window = f.controller->window();
+            window.tabs()->setCurrentIndex(1);
+            ProvidersTab &tab = f.controller->providersTab();
+            // Settings the file does not take: a folder where it should be.
+            const QString file = f.settings.folder.filePath(QStringLiteral("settings.json"));
+            QFile::remove(file);
+            QDir().mkpath(file);
+            f.settings.store->setAutoPaste(false);
+            f.settings.store->defaults().setValue(QStringLiteral("x"), QString(maxOwnFileBytes - 400, u'a'));
+            f.settings.store->setModel(QString(600, u'm'));
+            QLineEdit *address = tab.localModelAddressField();
+            address->setFocus();
+            address->selectAll();
+            QTest::keyClicks(address, QString::fromLatin1(typed));
+            if (!usable)
+                tab.saveButton()->click();
+            expectTabFits(window, 1);
+            EXPECT_TRUE(tab.addressNote()->isVisible());
+            EXPECT_TRUE(window.notice()->isVisible());
+            EXPECT_THAT(cutTexts(&window), ::testing::IsEmpty());
+            if (auto *scroll = window.tabs()->widget(1)->findChild<QScrollArea *>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            saveScreenshot(&window, QStringLiteral("settings-providers-address-%1-%2%3")
+                                        .arg(usable ? QStringLiteral("draft") : QStringLiteral("refused"),
+                                             language, dark ? QStringLiteral("-dark") : QString()));
+            QDir(file).removeRecursively();
         }
     }
     QApplication::setPalette(light);

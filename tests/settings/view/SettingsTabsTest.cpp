@@ -11,11 +11,15 @@
 #include "core/async/RunToCompletion.h"
 #include "core/correction/Correction.h"
 #include "core/correction/Models.h"
+#include "core/storage/RegularFile.h"
 #include "tests/settings/view/SettingsWindowFixture.h"
 #include "tests/support/fixtures/WidgetChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +31,11 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
 
 using namespace ww;
 using namespace ww::test;
@@ -250,10 +259,12 @@ TEST(ProvidersTab, ServerAddressFieldSaysWhenTheTextLeavesTheComputer)
     QTest::keyClicks(address, QStringLiteral("http://192.168.1.20:11434/v1"));
     EXPECT_TRUE(tab.notLoopbackNote()->isVisible()); // while typing, before it is stored
     EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("192.168.1.20")));
+    QTest::keyClick(address, Qt::Key_Tab);
+    EXPECT_EQ(f.settings.store->localModelAddress(), QStringLiteral("http://127.0.0.1:11434/v1")) << "leaving stores nothing";
     const int asked = f.onDevice->refreshes;
-    QTest::keyClick(address, Qt::Key_Tab); // leaving the field stores it and asks the server there
+    tab.saveButton()->click(); // Save stores it and asks the server there
     EXPECT_EQ(f.settings.store->localModelAddress(), QStringLiteral("http://192.168.1.20:11434/v1"));
-    EXPECT_EQ(f.onDevice->refreshes, asked + 1);
+    EXPECT_GT(f.onDevice->refreshes, asked);
 
     f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
     f.controller->show();
@@ -266,7 +277,7 @@ TEST(ProvidersTab, ServerAddressFieldSaysWhenTheTextLeavesTheComputer)
     QTest::keyClicks(address, QStringLiteral("http://models.localhost:11434/v1"));
     EXPECT_FALSE(tab.notLoopbackNote()->isVisible());
     f.onDevice->leaves = true;
-    QTest::keyClick(address, Qt::Key_Tab);
+    QTest::keyClick(address, Qt::Key_Return); // saves, as in a key field
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.notLoopbackNote()->isVisible(); }, 5000));
     EXPECT_TRUE(tab.notLoopbackNote()->text().contains(QStringLiteral("models.localhost")));
 }
@@ -314,6 +325,97 @@ TEST(ProvidersTab, TheStatusLineNeverShowsThePasswordOfTheAddress)
     for (const QLabel *label : tab.findChildren<QLabel *>())
         EXPECT_FALSE(label->text().contains(QStringLiteral("secret"))) << label->text().toStdString();
     EXPECT_EQ(tab.localModelAddressField()->text(), typed);
+}
+
+// The address is a draft of the tab as the keys are: the line below it speaks of the typed address,
+// Save and Revert take it, leaving the field stores nothing, and only an http or https address with
+// a host is ever stored.
+TEST(ProvidersTab, TheServerAddressIsADraftThatOnlySaveStoresWhenItCanBeUsed)
+{
+    struct Case {
+        const char *typed;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"file:///etc/passwd", false},
+        {"http://", false},
+        {"https:///v1", false},
+        {"ftp://127.0.0.1:11434/v1", false},
+        {"127.0.0.1:11434", false},
+        {"http://127.0.0.1:8080/v1", true},
+        {" https://models.localhost/v1 ", true},
+    };
+    const QString stored = QStringLiteral("http://127.0.0.1:11434/v1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        SettingsWindowFixture f;
+        showTab(f, 1);
+        ProvidersTab &tab = f.controller->providersTab();
+        const SettingsStrings &strings = f.controller->providers().strings();
+        const QString typed = QString::fromLatin1(c.typed);
+        QLineEdit *address = tab.localModelAddressField();
+        EXPECT_FALSE(tab.addressNote()->isVisible());
+        address->setFocus();
+        address->selectAll();
+        QTest::keyClicks(address, typed);
+        EXPECT_TRUE(tab.addressNote()->isVisible());
+        EXPECT_EQ(tab.addressNote()->text(),
+                  c.usable ? strings.addressDraft : strings.onDeviceUnavailable(OnDeviceUnavailableReason::notAnAddress, typed));
+        EXPECT_TRUE(tab.saveButton()->isEnabled());
+        EXPECT_TRUE(tab.revertButton()->isEnabled());
+        QTest::keyClick(address, Qt::Key_Tab);
+        EXPECT_EQ(f.settings.store->localModelAddress(), stored) << "leaving the field stores nothing";
+
+        tab.saveButton()->click();
+        EXPECT_EQ(f.settings.store->localModelAddress(), c.usable ? typed.trimmed() : stored);
+        EXPECT_EQ(f.secrets->writes, 0) << "no key changed";
+        if (c.usable) {
+            EXPECT_EQ(tab.footerMessage()->text(), strings.addressSaved);
+            EXPECT_FALSE(tab.addressNote()->isVisible());
+            EXPECT_FALSE(tab.saveButton()->isEnabled());
+            EXPECT_EQ(address->text(), typed.trimmed());
+            continue;
+        }
+        EXPECT_EQ(tab.footerMessage()->text(), strings.addressNotSaved);
+        EXPECT_TRUE(tab.saveButton()->isEnabled());
+        EXPECT_EQ(address->text(), typed) << "kept for mending";
+        tab.revertButton()->click();
+        EXPECT_EQ(address->text(), stored);
+        EXPECT_FALSE(tab.addressNote()->isVisible());
+        EXPECT_FALSE(tab.saveButton()->isEnabled());
+        EXPECT_FALSE(tab.revertButton()->isEnabled());
+        EXPECT_TRUE(tab.footerMessage()->text().isEmpty());
+    }
+}
+
+// While the tab shows, the server is asked again now and then, so one that starts or stops while
+// the window is open is seen; a hidden tab asks nothing.
+TEST(ProvidersTab, AServerThatStartsOrStopsIsSeenWhileTheTabShows)
+{
+    SettingsWindowFixture f;
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    showTab(f, 1);
+    ProvidersTab &tab = f.controller->providersTab();
+    const int waitLong = static_cast<int>((ProvidersTab::serverCheckInterval * 10).count());
+    EXPECT_TRUE(tab.onDeviceReason()->isVisible());
+    EXPECT_FALSE(tab.onDeviceToggle()->isVisible());
+
+    f.onDevice->current = OnDeviceStatus::available();
+    f.onDevice->listed = {QStringLiteral("gemma3:4b")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab.onDeviceToggle()->isVisible(); }, waitLong)) << "a server started";
+    EXPECT_FALSE(tab.onDeviceReason()->isVisible());
+    EXPECT_TRUE(tab.localModelPicker()->isVisible());
+
+    f.onDevice->current = OnDeviceStatus::unavailable(OnDeviceUnavailableReason::notEnabled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab.onDeviceReason()->isVisible(); }, waitLong)) << "the server stopped";
+    EXPECT_FALSE(tab.onDeviceToggle()->isVisible());
+    EXPECT_FALSE(tab.localModelPicker()->isVisible());
+
+    f.controller->window().tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    const int asked = f.onDevice->refreshes;
+    QTest::qWait(static_cast<int>((ProvidersTab::serverCheckInterval * 2).count()));
+    EXPECT_EQ(f.onDevice->refreshes, asked);
 }
 
 // A megabyte of address from the settings file is named by its bound, never laid out whole, and
@@ -467,6 +569,112 @@ TEST(GeneralTab, TheWheelOverAnUnfocusedPickerIsLeftToThePage)
     language->setFocus();
     EXPECT_TRUE(notch());
     EXPECT_EQ(f.settings.store->appLanguage(), QStringLiteral("en")) << "a picker the user is working with takes the wheel";
+}
+
+// Every switch of the window takes its change however it is moved: a click, the keyboard, a screen
+// reader's toggle action (what the desktop's Toggle action over AT-SPI calls) or setChecked.
+TEST(SettingsWindow, EverySwitchTakesItsChangeHoweverItIsMoved)
+{
+    enum class Way { click, space, toggleAction, setChecked };
+    const std::pair<Way, const char *> ways[] = {
+        {Way::click, "a click"},
+        {Way::space, "the space key"},
+        {Way::toggleAction, "the toggle action"},
+        {Way::setChecked, "setChecked"},
+    };
+    struct Switch {
+        const char *name;
+        int tab;
+        std::function<QString(const SettingsStrings &)> text;
+        std::function<bool(SettingsWindowFixture &)> stored;
+    };
+    const Switch switches[] = {
+        {"paste", 0, [](const SettingsStrings &s) { return s.autoPaste; },
+         [](SettingsWindowFixture &f) { return f.settings.store->autoPaste(); }},
+        {"clipboard", 0, [](const SettingsStrings &s) { return s.keepOnClipboard; },
+         [](SettingsWindowFixture &f) { return f.settings.store->keepCorrectionOnClipboard(); }},
+        {"login", 0, [](const SettingsStrings &s) { return s.launchAtLogin; },
+         [](SettingsWindowFixture &f) { return f.launch->enabled && f.settings.store->launchAtLogin(); }},
+        {"update checks", 0, [](const SettingsStrings &s) { return s.update.automaticChecks; },
+         [](SettingsWindowFixture &f) { return f.updates.checks; }},
+        {"update install", 0, [](const SettingsStrings &s) { return s.update.automaticInstall; },
+         [](SettingsWindowFixture &f) { return f.updates.downloads; }},
+        {"on this computer", 1, [](const SettingsStrings &s) { return s.onDeviceToggle; },
+         [](SettingsWindowFixture &f) { return f.settings.store->onDeviceEnabled(); }},
+        {"sound", 3, [](const SettingsStrings &s) { return s.soundEnabled; },
+         [](SettingsWindowFixture &f) { return f.settings.store->soundEnabled(); }},
+    };
+    for (const Switch &sw : switches) {
+        for (const auto &[way, wayName] : ways) {
+            SCOPED_TRACE(std::string(sw.name) + " by " + wayName);
+            SettingsWindowFixture f;
+            f.onDevice->current = OnDeviceStatus::available();
+            showTab(f, sw.tab);
+            QCheckBox *box = findByText<QCheckBox>(*f.controller->window().tabs()->widget(sw.tab),
+                                                   sw.text(f.controller->localization().strings()));
+            ASSERT_TRUE(box);
+            ASSERT_TRUE(box->isVisible() && box->isEnabled());
+            const bool before = box->isChecked();
+            ASSERT_EQ(sw.stored(f), before);
+            switch (way) {
+            case Way::click:
+                box->click();
+                break;
+            case Way::space:
+                QTest::keyClick(box, Qt::Key_Space);
+                break;
+            case Way::toggleAction: {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+                ASSERT_TRUE(accessible && accessible->actionInterface());
+                ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                break;
+            }
+            case Way::setChecked:
+                box->setChecked(!before);
+                break;
+            }
+            EXPECT_EQ(box->isChecked(), !before);
+            EXPECT_EQ(sw.stored(f), !before);
+        }
+    }
+}
+
+// Settings the file cannot take are said below the tabs for as long as they are not in it.
+TEST(SettingsWindow, SaysWhileSettingsAreNotInTheSettingsFile)
+{
+    SettingsWindowFixture f;
+    showTab(f, 0);
+    SettingsWindow &window = f.controller->window();
+    const SettingsStrings &strings = f.controller->localization().strings();
+    EXPECT_FALSE(window.notice()->isVisible());
+
+    // A folder where the file should be stops every write, root's too.
+    const QString file = f.settings.folder.filePath(QStringLiteral("settings.json"));
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    QCheckBox *paste = findByText<QCheckBox>(f.controller->generalTab(), strings.autoPaste);
+    ASSERT_TRUE(paste);
+    paste->click();
+    EXPECT_TRUE(window.notice()->isVisible());
+    EXPECT_EQ(window.notice()->text(), strings.changesPending);
+
+    // A file near the bound of what the program reads back: a longer model name would pass it.
+    f.settings.store->defaults().setValue(QStringLiteral("x"), QString(maxOwnFileBytes - 400, u'a'));
+    f.settings.store->setModel(QString(600, u'm'));
+    EXPECT_EQ(window.notice()->text(), strings.changesPending + QLatin1Char(' ') + strings.changesRefused);
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.settings.store->hasPendingChanges(); },
+                                static_cast<int>((SettingsStore::firstRetry * 30).count())));
+    EXPECT_EQ(window.notice()->text(), strings.changesRefused);
+    f.settings.store->setModel(QStringLiteral("gpt-5.4"));
+    EXPECT_FALSE(window.notice()->isVisible());
+    EXPECT_FALSE(f.settings.store->hasPendingChanges());
+    const SettingsStore next(file);
+    EXPECT_FALSE(next.unreadableFile());
+    EXPECT_FALSE(next.autoPaste());
+    EXPECT_EQ(next.model(), QStringLiteral("gpt-5.4"));
 }
 
 TEST(UpdateSettingsSection, TogglesWriteOnlyWhenMovedAndTheButtonFollowsCanCheck)
