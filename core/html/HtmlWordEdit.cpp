@@ -356,6 +356,15 @@ std::optional<QByteArray> applied(const QByteArray &source, const RenderedHtml &
     return result;
 }
 
+// The text with what copies write differently for the same shown text made one: a line break as
+// LF, a no-break space as a space.
+QString comparable(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(QChar(0x00A0), u' ');
+    return result;
+}
+
 // The rendered text longest worth aligning with a plain text of this length.
 qsizetype renderedLimit(qsizetype plainLength) { return 2 * plainLength + 4096; }
 
@@ -363,28 +372,33 @@ HtmlEditResult refused(HtmlEditRefusal refusal) { return {std::nullopt, refusal}
 
 } // namespace
 
-bool pastesOnlyItsText(const QByteArray &html, const QString &plain)
+std::optional<HtmlEditRefusal> pasteRefusal(const QByteArray &html, const QString &plain)
 {
     if (html.size() > maxHtmlBytes || plain.size() > maxHtmlPlainUnits)
-        return false;
+        return HtmlEditRefusal::tooLarge;
     const auto decoded = HtmlEncoding::decode(html);
     if (!decoded)
-        return false;
+        return HtmlEditRefusal::notDecodable;
     const html::RenderResult rendering = html::render(decoded->second, renderedLimit(plain.size()));
     if (!rendering.rendered)
-        return false;
+        return rendering.failure == html::RenderFailure::overBudget ? HtmlEditRefusal::tooLarge : HtmlEditRefusal::notAligned;
     const RenderedHtml &rendered = *rendering.rendered;
-    if (rendered.inBlock || rendered.text.isEmpty())
-        return false;
-    const QStringView text(plain);
-    const bool textStartsSpaced = !text.isEmpty() && isSpace(text.front());
-    const bool textEndsSpaced = !text.isEmpty() && isSpace(text.back());
-    const bool textStartsBroken = !text.isEmpty() && isLineBreak(text.front());
-    const bool textEndsBroken = !text.isEmpty() && isLineBreak(text.back());
-    const auto breakAt = [&](qsizetype at) { return rendered.origins[static_cast<std::size_t>(at)].kind == Kind::lineBreak; };
-    return (!breakAt(0) || textStartsBroken) && (!breakAt(rendered.text.size() - 1) || textEndsBroken)
-           && (!rendered.spaceBefore || textStartsSpaced) && (!rendered.spaceAfter || textEndsSpaced);
+    if (!rendered.onlyInlineText || rendered.inBlock || rendered.text.isEmpty())
+        return HtmlEditRefusal::bringsMoreThanItsText;
+    if (!align(plain, rendered.text))
+        return HtmlEditRefusal::notAligned;
+    // A space of the body before or after the words shows wherever the paste lands in a line.
+    QString shown = rendered.text;
+    if (rendered.spaceBefore)
+        shown.prepend(u' ');
+    if (rendered.spaceAfter)
+        shown.append(u' ');
+    if (comparable(shown) != comparable(plain))
+        return HtmlEditRefusal::bringsMoreThanItsText;
+    return std::nullopt;
 }
+
+bool pastesOnlyItsText(const QByteArray &html, const QString &plain) { return !pasteRefusal(html, plain); }
 
 HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore, const QString &plainAfter)
 {
