@@ -365,6 +365,19 @@ QString comparable(const QString &text)
     return result;
 }
 
+// The characters a browser shows as they are written: the alignment takes every whitespace alike,
+// but the parser drops a U+FEFF that an edit leaves at the start of a text node.
+QString shownAsWritten(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isLineBreak(c) && c != u' ' && c != u'\t' && c != QChar(0x00A0))
+            result.append(c);
+    }
+    return result;
+}
+
 // The rendered text longest worth aligning with a plain text of this length.
 qsizetype renderedLimit(qsizetype plainLength) { return 2 * plainLength + 4096; }
 
@@ -433,7 +446,8 @@ HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore,
     // The parser, not this walk, has the last word: the result holds the same markup and shows the
     // corrected text, or it is not given.
     const html::RenderResult check = html::render(*edited, renderedLimit(plainAfter.size()));
-    if (!check.rendered || !align(plainAfter, check.rendered->text) || check.rendered->markup != rendered.markup)
+    if (!check.rendered || !align(plainAfter, check.rendered->text) || check.rendered->markup != rendered.markup
+        || shownAsWritten(check.rendered->text) != shownAsWritten(plainAfter))
         return refused(HtmlEditRefusal::editNotPlaceable);
     // UTF-16 without a byte order mark is known by its share of zero bytes, which new characters
     // can change: the result must read in the encoding it came in.

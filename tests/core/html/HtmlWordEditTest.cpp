@@ -305,6 +305,9 @@ TEST(HtmlWordEdit, RefusesAnEditThatWouldChangeWhatItLeaves)
     const Case cases[] = {
         {"a control character beside the word", "<p>teh\x01 cat</p>", QStringLiteral("teh\uFFFD cat"),
          QStringLiteral("the\uFFFD cat")},
+        // The word's new text goes into its first node, and the parser drops a U+FEFF at a node's start.
+        {"a zero-width no-break space the edit would leave at a node's start", "<b>t</b>eh\xEF\xBB\xBF cat",
+         QStringLiteral("teh\uFEFF cat"), QStringLiteral("the\uFEFF cat")},
         {"UTF-16 whose first character the parser replaces", QByteArray::fromHex("00050060747470052d20"),
          QStringLiteral("\uFFFD`\u7474\u7005\u2D20"), QStringLiteral("\uFFFD`\u7474\u7005\u2D20s")},
         {"UTF-16 whose new characters hide its zero bytes", inUtf16("<b>teh cat</b>", QStringConverter::Utf16LE),
