@@ -2,6 +2,8 @@
 
 #include "core/html/HtmlParser.h"
 
+#include <QList>
+
 #include <cstring>
 #include <utility>
 
@@ -33,7 +35,8 @@ QByteArray compactValue(const GumboElement &element, const char *name)
 {
     const GumboAttribute *attribute = gumbo_get_attribute(&element.attributes, name);
     QByteArray value = attribute ? QByteArray(attribute->value).toLower() : QByteArray();
-    value.replace(' ', QByteArray()).replace('\t', QByteArray()).replace('\n', QByteArray());
+    for (const char space : {' ', '\t', '\n', '\r', '\f'})
+        value.replace(space, QByteArray());
     return value;
 }
 
@@ -50,6 +53,69 @@ bool isShown(const GumboElement &element)
     if (element.tag_namespace != GUMBO_NAMESPACE_HTML || gumbo_get_attribute(&element.attributes, "hidden"))
         return false;
     return !compactValue(element, "style").contains("display:none");
+}
+
+bool isFrame(GumboTag tag)
+{
+    return tag == GUMBO_TAG_HTML || tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_META || tag == GUMBO_TAG_BODY;
+}
+
+// Elements that show their text as it is and nothing else wherever they are pasted.
+bool isPlainInline(const GumboElement &element)
+{
+    switch (element.tag) {
+    case GUMBO_TAG_A: case GUMBO_TAG_ABBR: case GUMBO_TAG_B: case GUMBO_TAG_BIG: case GUMBO_TAG_BR: case GUMBO_TAG_CITE:
+    case GUMBO_TAG_CODE: case GUMBO_TAG_DATA: case GUMBO_TAG_DEL: case GUMBO_TAG_DFN: case GUMBO_TAG_EM:
+    case GUMBO_TAG_FONT: case GUMBO_TAG_I: case GUMBO_TAG_INS: case GUMBO_TAG_KBD: case GUMBO_TAG_MARK:
+    case GUMBO_TAG_S: case GUMBO_TAG_SAMP: case GUMBO_TAG_SMALL: case GUMBO_TAG_SPAN: case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_STRONG: case GUMBO_TAG_SUB: case GUMBO_TAG_SUP: case GUMBO_TAG_TIME: case GUMBO_TAG_TT:
+    case GUMBO_TAG_U: case GUMBO_TAG_VAR: case GUMBO_TAG_WBR:
+        return true;
+    case GUMBO_TAG_IMG: {
+        // An image without alternative text brings a picture the selection's text does not hold.
+        const GumboAttribute *alt = gumbo_get_attribute(&element.attributes, "alt");
+        return alt && *alt->value;
+    }
+    default:
+        return false;
+    }
+}
+
+// Whether the inline style leaves the element's text shown as it is: no other display or
+// white-space handling, no hiding, no generated or transformed text. A comment or an escape in the
+// style could hide any of these from this reading, and refuses too.
+bool styleShowsTextAsItIs(const GumboElement &element)
+{
+    const QByteArray style = compactValue(element, "style");
+    if (style.contains("/*") || style.contains('\\'))
+        return false;
+    for (const QByteArray &declaration : style.split(';')) {
+        const qsizetype colon = declaration.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray property = declaration.first(colon);
+        QByteArray value = declaration.sliced(colon + 1);
+        if (value.endsWith("!important"))
+            value.chop(10);
+        if ((property == "display" && value != "inline") || (property == "visibility" && value != "visible")
+            || (property == "white-space" && value != "normal") || (property == "white-space-collapse" && value != "collapse")
+            || (property == "text-transform" && value != "none")
+            || property == "content")
+            return false;
+    }
+    return true;
+}
+
+// A head of meta elements alone: a title, a style sheet or a script is imported, or acts, too.
+bool headHoldsOnlyMeta(const GumboElement &head)
+{
+    for (unsigned i = 0; i < head.children.length; ++i) {
+        const auto *child = static_cast<const GumboNode *>(head.children.data[i]);
+        if (child->type == GUMBO_NODE_ELEMENT ? child->v.element.tag != GUMBO_TAG_META
+                                              : child->type != GUMBO_NODE_WHITESPACE && child->type != GUMBO_NODE_COMMENT)
+            return false;
+    }
+    return true;
 }
 
 bool keepsWhitespace(const GumboElement &element)
@@ -104,6 +170,9 @@ public:
             const bool preformatted = frame.preformatted;
             switch (child->type) {
             case GUMBO_NODE_TEXT:
+                out_.onlyInlineText &= active_;
+                text(child->v.text, preformatted);
+                break;
             case GUMBO_NODE_WHITESPACE:
                 text(child->v.text, preformatted);
                 break;
@@ -115,6 +184,10 @@ public:
                 break;
             case GUMBO_NODE_ELEMENT: {
                 const GumboElement &element = child->v.element;
+                out_.onlyInlineText &= (isFrame(element.tag) || (active_ && isPlainInline(element)))
+                                       && element.tag_namespace == GUMBO_NAMESPACE_HTML
+                                       && !gumbo_get_attribute(&element.attributes, "hidden") && styleShowsTextAsItIs(element)
+                                       && (element.tag != GUMBO_TAG_HEAD || headHoldsOnlyMeta(element));
                 if (!isShown(element))
                     break;
                 if (element.tag == GUMBO_TAG_BR) {
@@ -133,6 +206,7 @@ public:
                 break;
             }
             default:
+                out_.onlyInlineText = false; // a template's contents, character data
                 break;
             }
         }

@@ -49,6 +49,11 @@ struct RenderedHtml {
     bool inBlock = false;
     bool spaceBefore = false;
     bool spaceAfter = false;
+    // Whether the document is the fragment's words in inline elements alone (links, emphasis, styled
+    // runs, <br>, an image with its alternative text) within its frame (html, head, meta, body),
+    // styled nowhere to show other than its text: a word processor imports all of a pasted document,
+    // its title, hidden elements and what lies outside the fragment's markers too.
+    bool onlyInlineText = true;
 };
 
 enum class RenderFailure { overBudget, tooLong };

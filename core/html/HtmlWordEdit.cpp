@@ -356,6 +356,28 @@ std::optional<QByteArray> applied(const QByteArray &source, const RenderedHtml &
     return result;
 }
 
+// The text with what copies write differently for the same shown text made one: a line break as
+// LF, a no-break space as a space.
+QString comparable(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(QChar(0x00A0), u' ');
+    return result;
+}
+
+// The characters a browser shows as they are written: the alignment takes every whitespace alike,
+// but the parser drops a U+FEFF that an edit leaves at the start of a text node.
+QString shownAsWritten(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isLineBreak(c) && c != u' ' && c != u'\t' && c != QChar(0x00A0))
+            result.append(c);
+    }
+    return result;
+}
+
 // The rendered text longest worth aligning with a plain text of this length.
 qsizetype renderedLimit(qsizetype plainLength) { return 2 * plainLength + 4096; }
 
@@ -363,28 +385,33 @@ HtmlEditResult refused(HtmlEditRefusal refusal) { return {std::nullopt, refusal}
 
 } // namespace
 
-bool pastesOnlyItsText(const QByteArray &html, const QString &plain)
+std::optional<HtmlEditRefusal> pasteRefusal(const QByteArray &html, const QString &plain)
 {
     if (html.size() > maxHtmlBytes || plain.size() > maxHtmlPlainUnits)
-        return false;
+        return HtmlEditRefusal::tooLarge;
     const auto decoded = HtmlEncoding::decode(html);
     if (!decoded)
-        return false;
+        return HtmlEditRefusal::notDecodable;
     const html::RenderResult rendering = html::render(decoded->second, renderedLimit(plain.size()));
     if (!rendering.rendered)
-        return false;
+        return rendering.failure == html::RenderFailure::overBudget ? HtmlEditRefusal::tooLarge : HtmlEditRefusal::notAligned;
     const RenderedHtml &rendered = *rendering.rendered;
-    if (rendered.inBlock || rendered.text.isEmpty())
-        return false;
-    const QStringView text(plain);
-    const bool textStartsSpaced = !text.isEmpty() && isSpace(text.front());
-    const bool textEndsSpaced = !text.isEmpty() && isSpace(text.back());
-    const bool textStartsBroken = !text.isEmpty() && isLineBreak(text.front());
-    const bool textEndsBroken = !text.isEmpty() && isLineBreak(text.back());
-    const auto breakAt = [&](qsizetype at) { return rendered.origins[static_cast<std::size_t>(at)].kind == Kind::lineBreak; };
-    return (!breakAt(0) || textStartsBroken) && (!breakAt(rendered.text.size() - 1) || textEndsBroken)
-           && (!rendered.spaceBefore || textStartsSpaced) && (!rendered.spaceAfter || textEndsSpaced);
+    if (!rendered.onlyInlineText || rendered.inBlock || rendered.text.isEmpty())
+        return HtmlEditRefusal::bringsMoreThanItsText;
+    if (!align(plain, rendered.text))
+        return HtmlEditRefusal::notAligned;
+    // A space of the body before or after the words shows wherever the paste lands in a line.
+    QString shown = rendered.text;
+    if (rendered.spaceBefore)
+        shown.prepend(u' ');
+    if (rendered.spaceAfter)
+        shown.append(u' ');
+    if (comparable(shown) != comparable(plain))
+        return HtmlEditRefusal::bringsMoreThanItsText;
+    return std::nullopt;
 }
+
+bool pastesOnlyItsText(const QByteArray &html, const QString &plain) { return !pasteRefusal(html, plain); }
 
 HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore, const QString &plainAfter)
 {
@@ -419,7 +446,8 @@ HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore,
     // The parser, not this walk, has the last word: the result holds the same markup and shows the
     // corrected text, or it is not given.
     const html::RenderResult check = html::render(*edited, renderedLimit(plainAfter.size()));
-    if (!check.rendered || !align(plainAfter, check.rendered->text) || check.rendered->markup != rendered.markup)
+    if (!check.rendered || !align(plainAfter, check.rendered->text) || check.rendered->markup != rendered.markup
+        || shownAsWritten(check.rendered->text) != shownAsWritten(plainAfter))
         return refused(HtmlEditRefusal::editNotPlaceable);
     // UTF-16 without a byte order mark is known by its share of zero bytes, which new characters
     // can change: the result must read in the encoding it came in.

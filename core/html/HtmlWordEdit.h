@@ -24,11 +24,18 @@ struct HtmlEditResult {
 HtmlEditResult editHtmlWords(const QByteArray &html, const QString &plainBefore, const QString &plainAfter);
 
 // Whether a paste of `html` (the text/html flavour of one copy) in place of a selection whose
-// text/plain flavour is `plain` brings that text alone: no line break, paragraph or space the text
-// does not hold. A copy whose words stand in a paragraph or other block of its own (an application
-// that copies a whole document around the selection) brings that block's edges, which a word
-// processor makes a paragraph of; a space or a <br> before or after its words shows wherever it lands.
+// text/plain flavour is `plain` brings that text alone: the document holds nothing but the
+// fragment's words in inline elements, and the text they show, spaces and line breaks included, is
+// `plain` exactly. A word processor imports the whole document: a paragraph or other block around
+// the words (an application that copies a whole document around the selection), a title, a table
+// cell or words outside the fragment's markers, hidden or preformatted elements, a <br> where the
+// text holds a space, a space before or after the words; any of these and the plain text goes.
 bool pastesOnlyItsText(const QByteArray &html, const QString &plain);
+
+// Why a paste of `html` would not bring `plain` alone, or nothing where it would: notAligned where
+// its words are not the text's, bringsMoreThanItsText where it holds more or shows them otherwise,
+// tooLarge or notDecodable where it is not read at all.
+std::optional<HtmlEditRefusal> pasteRefusal(const QByteArray &html, const QString &plain);
 
 // Upper bound on the fragment's size in bytes that the copy keeps at all. A browser's copy of a
 // whole 100,000-unit text (the most a correction takes) in paragraphs, with a few thousand styled

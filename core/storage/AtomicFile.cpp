@@ -35,12 +35,17 @@ struct NewFile {
 
 [[noreturn]] void fail(int error) { throw StorageError(qt_error_string(error)); }
 
+// The new file's name: one no person gives a copy, so that a start can tell what an interrupted
+// write left from the user's own files.
+const QString newFileMark = QStringLiteral(".wordwarden-new-");
+constexpr qsizetype randomLength = 6;
+
 } // namespace
 
 void writeFileAtomically(const QString &path, const QByteArray &data)
 {
     const QByteArray target = QFile::encodeName(path);
-    NewFile file{target + ".XXXXXX"};
+    NewFile file{QFile::encodeName(path + newFileMark) + QByteArray(randomLength, 'X')};
     // mkstemp makes the file for its owner alone, whatever the umask.
     file.fd = ::mkostemp(file.path.data(), O_CLOEXEC);
     if (file.fd < 0) {
@@ -69,18 +74,14 @@ void writeFileAtomically(const QString &path, const QByteArray &data)
 void removeInterruptedWrites(const QString &path)
 {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QString prefix = target.fileName() + newFileMark;
     const auto isNewFileName = [&prefix](const QString &name) {
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        if (name.size() != prefix.size() + randomLength || !name.startsWith(prefix))
             return false;
         const QStringView random = QStringView(name).sliced(prefix.size());
-        const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
-        const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
-        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-        // A word such as "backup" or "BEFORE" is the user's own copy, not a random name.
-        if (std::all_of(random.begin(), random.end(), lower) || std::all_of(random.begin(), random.end(), upper))
-            return false;
-        return std::all_of(random.begin(), random.end(), [&](QChar c) { return lower(c) || upper(c) || digit(c); });
+        return std::all_of(random.begin(), random.end(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        });
     };
     // Another running copy may be between writing its new file and renaming it.
     constexpr std::time_t stillWritten = 10 * 60;

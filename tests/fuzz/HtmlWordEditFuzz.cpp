@@ -1,8 +1,9 @@
 // Any bytes as a copied fragment's HTML: with its own rendered text as both the plain text and the
 // correction, the fragment comes back byte for byte; with one word of that text changed, the
 // result (when there is one) holds the same elements, attributes and comments in the same order
-// and shows the changed text, and a refusal says the edit could not be placed. Neither crashes nor
-// takes long on markup made to be slow.
+// and shows the changed text, and a refusal says the edit could not be placed; the HTML that goes
+// with a paste of a text shows that text and no other. Neither crashes nor takes long on markup
+// made to be slow.
 #include "core/html/HtmlEncoding.h"
 #include "core/html/HtmlRendering.h"
 #include "core/html/HtmlWordEdit.h"
@@ -62,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!rendering.rendered)
         return 0;
     const QString &text = rendering.rendered->text;
+    // Where the HTML goes with a paste of the text, it brings that text exactly: a text with a word
+    // more is never it.
+    if (pastesOnlyItsText(html, text)) {
+        const QString more = text + QStringLiteral(" more");
+        require(!pastesOnlyItsText(html, more), __LINE__);
+    }
     const HtmlEditResult same = editHtmlWords(html, text, text);
     require(same.html && *same.html == html, __LINE__);
 

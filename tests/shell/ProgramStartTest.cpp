@@ -74,41 +74,38 @@ TEST(ProgramStart, RemovesWhatInterruptedWritesLeftAndNothingElse)
     entry.model = QStringLiteral("gpt-5.4");
     UsageStore(std::make_shared<FileStorage>(data)).record(entry);
 
-    // A write of the history and one of the settings, each cut short. QSaveFile names its new file
-    // only where the file system cannot make it unnamed.
+    // A write of the history and one of the settings, each cut short. QSaveFile, which writes the
+    // settings, names its new file only where the file system cannot make it unnamed, and then as a
+    // person may name a copy: such a one stays.
     entry.model = QString(4096, u'm');
     ASSERT_TRUE(endsMidWrite([&] { UsageStore(std::make_shared<FileStorage>(data)).record(entry); }));
     ASSERT_TRUE(endsMidWrite([&] { SettingsStore(settingsFile).setCustomRules(QString(4096, u'r')); }));
-    const QRegularExpression newFile(QStringLiteral("^(usage-history|presets|settings)\\.json\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpression newFile(QStringLiteral("^(usage-history|presets)\\.json\\.wordwarden-new-[A-Za-z0-9]{6}$"));
     const QString folders[] = {data, config};
-    QStringList leftovers[] = {entries(data).filter(newFile), entries(config).filter(newFile)};
+    QStringList leftovers[] = {entries(data).filter(newFile), {}};
     ASSERT_EQ(leftovers[0].size(), 1) << "the history's write left its new file";
-    // A random name of letters of one case reads as a word the user chose, and stays: give such
-    // a one a name of mixed case, as most random names are.
-    const QRegularExpression oneCase(QStringLiteral("\\.([a-z]{6}|[A-Z]{6})$"));
-    for (int i = 0; i < 2; ++i)
-        for (QString &name : leftovers[i])
-            if (oneCase.match(name).hasMatch()) {
-                const QString mixed = name.chopped(6) + QStringLiteral("Mx") + name.right(4);
-                ASSERT_TRUE(QFile::rename(folders[i] + u'/' + name, folders[i] + u'/' + mixed));
-                name = mixed;
-            }
-    // As earlier runs left theirs, in the names either writer gives.
-    leftovers[0] << QStringLiteral("presets.json.qWeRtY") << QStringLiteral("presets.json.a1B2c3");
-    leftovers[1] << QStringLiteral("settings.json.ZZ9zz9");
-    // What only looks like them: other lengths, other characters, six letters of one case (the
-    // user's own copies), other files' names, no dot, a folder, a link (and what it leads to), the
-    // unreadable settings file kept aside, the lock.
-    const QStringList lookAlikes[] = {
-        {"usage-history.json.bak", "usage-history.json.AbC12", "usage-history.json.AbC1234", "usage-history.json.Ab-123",
-         "usage-history.json.Ab_123", "usage-history.jsonxAbC123", "xusage-history.json.AbC123", "other.json.AbC123",
-         "usage-history.json.damaged", "usage-history.json.backup", "presets.json.BEFORE", "presets.json.lock",
-         "presets.json.Qw3rty/inside"},
-        {"settings.json.damaged", "settings.json.lock", "settings.json.AbC12", "settings.json.before", "notes.txt.AbC123"},
+    // As earlier runs left theirs, whatever the random letters read as.
+    leftovers[0] << QStringLiteral("presets.json.wordwarden-new-qwerty") << QStringLiteral("presets.json.wordwarden-new-a1B2c3")
+                 << QStringLiteral("usage-history.json.wordwarden-new-BACKUP");
+    // What only looks like them: the copies a person makes (a dot and six letters or digits as a
+    // random name would have them, too), other lengths and characters, other files' names, a
+    // folder, a link (and what it leads to), the unreadable settings file kept aside, the lock.
+    QStringList lookAlikes[] = {
+        {"usage-history.json.bak", "usage-history.json.damaged", "usage-history.json.backup", "presets.json.BEFORE",
+         "presets.json.lock", "usage-history.json.wordwarden-new-AbC12", "usage-history.json.wordwarden-new-AbC1234",
+         "usage-history.json.wordwarden-new-Ab_123", "usage-history.json.wordwarden-newAbC123",
+         "usage-history.jsonxwordwarden-new-AbC123", "xusage-history.json.wordwarden-new-AbC123",
+         "other.json.wordwarden-new-AbC123", "presets.json.wordwarden-new-Qw3rty/inside"},
+        {"settings.json.damaged", "settings.json.lock", "notes.txt.AbC123"},
     };
+    // A person's copies named as QSaveFile and older writers of the program named their new files.
+    for (const char *copy : {".Backup", ".201231", ".old123", ".aB3dE9", ".k3J9xQ"}) {
+        lookAlikes[0] << QStringLiteral("usage-history.json") + QLatin1String(copy) << QStringLiteral("presets.json") + QLatin1String(copy);
+        lookAlikes[1] << QStringLiteral("settings.json") + QLatin1String(copy);
+    }
     const QString outside = home.filePath(QStringLiteral("target"));
     makeFile(outside);
-    ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/usage-history.json.L1nk00")));
+    ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/usage-history.json.wordwarden-new-L1nk00")));
     for (int i = 0; i < 2; ++i) {
         for (const QString &name : leftovers[i])
             if (!QFileInfo::exists(folders[i] + u'/' + name))
@@ -124,7 +121,7 @@ TEST(ProgramStart, RemovesWhatInterruptedWritesLeftAndNothingElse)
                 ASSERT_EQ(::utime(QFile::encodeName(folders[i] + u'/' + name).constData(), &anHourAgo), 0);
     }
     // Another running copy's new file, between its write and its rename.
-    makeFile(data + QStringLiteral("/usage-history.json.N0wMe2"));
+    makeFile(data + QStringLiteral("/usage-history.json.wordwarden-new-N0wMe2"));
     const QStringList before[] = {entries(data), entries(config)};
 
     {
@@ -147,7 +144,7 @@ TEST(ProgramStart, RemovesWhatInterruptedWritesLeftAndNothingElse)
             kept.removeAll(leftover);
         EXPECT_EQ(entries(folders[i]).join(u' ').toStdString(), kept.join(u' ').toStdString());
     }
-    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/presets.json.Qw3rty/inside")));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/presets.json.wordwarden-new-Qw3rty/inside")));
     EXPECT_TRUE(QFileInfo::exists(outside)) << "what the link leads to";
 }
 

@@ -37,8 +37,8 @@ QCoro::Task<HtmlEditResult> editHtmlWordsAside(QByteArray html, QString before, 
     };
     const std::unique_ptr<QThread, decltype(join)> worker(
         QThread::create([edited, html, before, after] {
-            if (pastesOnlyItsText(html, before))
-                *edited = editHtmlWords(html, before, after);
+            const std::optional<HtmlEditRefusal> refusal = pasteRefusal(html, before);
+            *edited = refusal ? HtmlEditResult{std::nullopt, *refusal} : editHtmlWords(html, before, after);
         }),
         join);
     worker->start();
@@ -446,7 +446,8 @@ QCoro::Task<> HotkeyCoordinator::writeBack(Selected selected, QString result, Us
         if (!edited.html)
             deps_.logger->log(HotkeyLog::HtmlNotEdited{edited.refusal});
         html = edited.html;
-        if (edited.html || edited.refusal != HtmlEditRefusal::bringsMoreThanItsText)
+        // Only an edit that could not be placed leaves HTML that brings the selection's text alone.
+        if (edited.html || edited.refusal == HtmlEditRefusal::editNotPlaceable)
             originalHtml = selected.html;
     }
     Replacement replacement(result, std::move(html));

@@ -3,7 +3,6 @@
 #include "app/services/settings/JsonSettingsFormat.h"
 #include "app/services/settings/LocalModelAddress.h"
 #include "core/correction/Models.h"
-#include "core/storage/AtomicFile.h"
 #include "core/storage/PrivateFolders.h"
 #include "core/storage/Storage.h"
 
@@ -118,8 +117,8 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
     } else {
         defaults_ = std::make_unique<QSettings>(filePath, jsonSettingsFormat());
     }
-    // A write the last run did not live to finish left its new file beside the settings file.
-    removeInterruptedWrites(filePath);
+    // Nothing beside the settings file is removed: QSettings writes it through QSaveFile, whose new
+    // file is unnamed where the file system allows, and else named as a person may name a copy.
     // QSettings would make a missing folder with the umask's mode on its first write.
     try {
         makePrivateFolders(QFileInfo(filePath).absolutePath());

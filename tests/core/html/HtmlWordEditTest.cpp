@@ -224,6 +224,73 @@ TEST(HtmlWordEdit, PastesOnlyItsTextWhereItBringsNothingMore)
     }
 }
 
+// The HTML goes with the paste only where what a word processor or a browser would show of the
+// whole document is exactly the copied text: a copy that holds more than the selected words, or
+// shows them otherwise, is pasted as plain text.
+TEST(HtmlWordEdit, PastesPlainTextWhereTheDocumentShowsMoreOrOtherThanTheText)
+{
+    struct Case {
+        const char *what;
+        QByteArray html;
+        QString plain = QStringLiteral("teh cat");
+    };
+    const Case bringsMore[] = {
+        {"a paragraph after the fragment", "<!--StartFragment--><b>teh</b> cat<!--EndFragment--><p>EXTRA PARAGRAPH NOT SELECTED</p>"},
+        {"a paragraph before it", "<p>EXTRA BEFORE NOT SELECTED</p><!--StartFragment--><b>teh</b> cat<!--EndFragment-->"},
+        {"words outside the markers", "EXTRA <!--StartFragment--><b>teh</b> cat<!--EndFragment-->"},
+        {"an element outside the markers", "<!--StartFragment--><b>teh</b> cat<!--EndFragment--><b></b>"},
+        {"a whole document's title",
+         "<html><head><title>EXTRA TITLE</title></head><body><!--StartFragment--><b>teh</b> cat<!--EndFragment--></body></html>"},
+        {"a whole document's table cell",
+         "<html><body><table><tr><td>EXTRA CELL</td></tr></table><!--StartFragment--><b>teh</b> cat<!--EndFragment--></body></html>"},
+        {"a style sheet", "<style>b { display: none }</style><b>teh</b> cat"},
+        {"a display:none span", "<b>teh</b> cat<span style=\"display: none\">EXTRA HIDDEN</span>"},
+        {"a DISPLAY:NONE span", "<b>teh</b> cat<span style=\"DISPLAY:NONE\">EXTRA HIDDEN</span>"},
+        {"a display:none behind a carriage return", "<b>teh</b> cat<span style=\"display\r:none\">EXTRA HIDDEN</span>"},
+        {"a display:none behind a comment", "<b>teh</b> cat<span style=\"display/**/:none\">EXTRA HIDDEN</span>"},
+        {"a hidden span", "<b>teh</b> cat<span hidden>EXTRA HIDDEN</span>"},
+        {"a visibility:hidden span", "<b>teh</b> cat<span style=\"visibility: hidden\">EXTRA HIDDEN</span>"},
+        {"noscript", "<b>teh</b> cat<noscript>EXTRA NOSCRIPT</noscript>"},
+        {"a template", "<b>teh</b> cat<template>EXTRA TEMPLATE</template>"},
+        {"a text area", "<b>teh</b> cat<textarea>EXTRA TEXTAREA</textarea>"},
+        {"svg", "<b>teh</b> cat<svg><text>EXTRA SVG</text></svg>"},
+        {"an iframe", "<b>teh</b> cat<iframe srcdoc=\"EXTRA IFRAME\"></iframe>"},
+        {"a rule", "<b>teh</b> cat<hr>"},
+        {"an image without alternative text", "<b>teh</b> cat<img src=\"dot.png\">"},
+        {"a quotation's marks", "<q>teh cat</q>"},
+        {"preformatted text", "<pre>teh cat</pre>"},
+        {"a white-space:pre span", "<span style=\"white-space: pre\">teh cat</span>"},
+        {"a block span", "<span style=\"display: block\">teh cat</span>"},
+        {"an inline-block span", "<span style=\"display: inline-block\">teh cat</span>"},
+        {"generated text", "<span style=\"content: 'EXTRA'\">teh cat</span>"},
+        {"transformed text", "<span style=\"text-transform: uppercase\">teh cat</span>"},
+        {"<br> for a space", "teh<br>cat"},
+        {"<br> for spaces, six lines", "teh<br><br><br><br><br>cat", QStringLiteral("teh     cat")},
+        {"no-break spaces at the edges", "&nbsp;&nbsp;&nbsp;<b>teh</b> cat&nbsp;&nbsp;&nbsp;"},
+        {"no-break spaces outside the markers", "&nbsp;&nbsp;&nbsp;<!--StartFragment--><b>teh</b> cat<!--EndFragment-->&nbsp;&nbsp;&nbsp;"},
+        {"a line break the text does not end in", "<b>teh</b> cat<br>"},
+        {"the text's line break the HTML does not hold", "<b>teh</b> cat", QStringLiteral("teh cat\n")},
+        {"other words", "<b>the</b> cat"},
+    };
+    for (const Case &c : bringsMore)
+        EXPECT_FALSE(pastesOnlyItsText(c.html, c.plain)) << c.what;
+
+    const Case onlyItsText[] = {
+        {"a link", "<a href=\"https://example.com/?a=1&amp;b=2\">teh</a> cat"},
+        {"bold and italic", "<b>teh</b> <i>cat</i>"},
+        {"a styled span inside the markers",
+         "<html><body>\n<!--StartFragment--><span style=\"color: red; display: inline !important; white-space: normal\">teh</span>"
+         " cat<!--EndFragment-->\n</body></html>"},
+        {"an entity inside the words", "Tom &amp; Jerry", QStringLiteral("Tom & Jerry")},
+        {"a no-break space between the words", "teh&nbsp;cat"},
+        {"a <br> where the text breaks its line", "teh<br>cat", QStringLiteral("teh\ncat")},
+        {"a <br> where the text breaks its line as CR LF", "teh<br>cat", QStringLiteral("teh\r\ncat")},
+        {"an image and its alternative text", "teh <img src=\"cat.png\" alt=\"cat\">"},
+    };
+    for (const Case &c : onlyItsText)
+        EXPECT_TRUE(pastesOnlyItsText(c.html, c.plain)) << c.what;
+}
+
 // An edit changes nothing beside the words it writes: a node in which the parser shows a control
 // character as U+FFFD is never written again whole (the character would be lost), and an edit that
 // would leave UTF-16 without a byte order mark reading as another encoding is not given.
@@ -238,6 +305,9 @@ TEST(HtmlWordEdit, RefusesAnEditThatWouldChangeWhatItLeaves)
     const Case cases[] = {
         {"a control character beside the word", "<p>teh\x01 cat</p>", QStringLiteral("teh\uFFFD cat"),
          QStringLiteral("the\uFFFD cat")},
+        // The word's new text goes into its first node, and the parser drops a U+FEFF at a node's start.
+        {"a zero-width no-break space the edit would leave at a node's start", "<b>t</b>eh\xEF\xBB\xBF cat",
+         QStringLiteral("teh\uFEFF cat"), QStringLiteral("the\uFEFF cat")},
         {"UTF-16 whose first character the parser replaces", QByteArray::fromHex("00050060747470052d20"),
          QStringLiteral("\uFFFD`\u7474\u7005\u2D20"), QStringLiteral("\uFFFD`\u7474\u7005\u2D20s")},
         {"UTF-16 whose new characters hide its zero bytes", inUtf16("<b>teh cat</b>", QStringConverter::Utf16LE),
