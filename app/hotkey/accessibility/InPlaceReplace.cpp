@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QTextBoundaryFinder>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,8 @@ private:
 // One text the write edits: the field's own, or the text of a link embedded in it.
 struct EditedText {
     AXTextField *field = nullptr;
+    // A link's text is handed out to the caller alone: held here for as long as the write uses `field`.
+    std::shared_ptr<AXTextField> link;
     QString before;
     QString now; // as the last read back found it
     Patience *patience = nullptr; // the write's, shared by its texts
@@ -86,7 +89,7 @@ struct Step {
 std::optional<SelectionWords> wordsOf(AXTextField &field, const QString &before, TextRange range)
 {
     SelectionWords result;
-    result.texts.push_back({&field, before, before});
+    result.texts.push_back({&field, nullptr, before, before});
     const QStringView selection = QStringView(before).sliced(range.location, range.length);
     if (!holdsEmbeddedObject(selection)) {
         result.words = selection.toString();
@@ -109,7 +112,7 @@ std::optional<SelectionWords> wordsOf(AXTextField &field, const QString &before,
         const bool writable = words && !holdsEmbeddedObject(*words);
         const qsizetype text = writable ? static_cast<qsizetype>(result.texts.size()) : 0;
         if (writable)
-            result.texts.push_back({object.text.get(), *words, *words});
+            result.texts.push_back({object.text.get(), object.text, *words, *words});
         result.stretches.push_back({text, 0, result.words.size(), words ? words->size() : 0, writable});
         result.words += words.value_or(QString());
         from = object.offset + 1;

@@ -27,6 +27,8 @@ constexpr int pasteHoldLookMs = 500;
 // (a busy target, a document rebuilding its paragraphs) is given longer.
 constexpr int readBackBoundMs = 1000;
 constexpr int unreadBoundMs = 3000;
+// How long the focus may rest elsewhere in the target before it counts as moved.
+constexpr int focusSettleBoundMs = 2000;
 // The X key code of "v" on a U.S. keyboard, when no layout maps the letter.
 constexpr quint16 keyCodeOfV = 55;
 
@@ -48,14 +50,35 @@ void requireFrontmost(const SelectionCollaborators &parts, qint32 pid)
         throw PasteError::focusChanged();
 }
 
-void verifyFocusOf(const SelectionCollaborators &parts, const TargetApp &app, const std::optional<FocusToken> &focus)
+// Whether the focus is still on the token's element; no token, or no focused field, passes.
+bool focusedOn(const SelectionCollaborators &parts, const TargetApp &app, const std::optional<FocusToken> &focus)
 {
     if (!focus)
-        return;
+        return true;
     // The element alone: where its selection stands is the selection checks' to judge.
     const std::shared_ptr<AXTextField> now = parts.accessibility->focusedField(app);
-    if (now && now->identity() != focus->element)
+    return !now || now->identity() == focus->element;
+}
+
+void verifyFocusOf(const SelectionCollaborators &parts, const TargetApp &app, const std::optional<FocusToken> &focus)
+{
+    if (!focusedOn(parts, app, focus))
         throw PasteError::focusChanged();
+}
+
+// An application that gets the keyboard back (after the shortcut's grab, or as a browser settles on
+// its page) tells the focus first on the window around its field and only then on the field again,
+// late on a busy machine: another element focused is a move of the focus only while it stays so.
+QCoro::Task<> verifyFocusSettled(SelectionCollaborators parts, TargetApp app, std::optional<FocusToken> focus,
+                                 CancellationToken cancel)
+{
+    for (int waited = 0; !focusedOn(parts, app, focus); waited += pastePollMs) {
+        if (waited >= focusSettleBoundMs)
+            throw PasteError::focusChanged();
+        co_await parts.sleeper->sleep(pastePollMs, cancel);
+        throwIfCancelled(cancel);
+        requireFrontmost(parts, app.pid); // another window in front is a move at once
+    }
 }
 
 // Whether the selection is no longer the one the user left: other words, none at all, or another
@@ -398,7 +421,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     throwIfCancelled(cancel);
     requireFrontmost(parts, app.pid);
     if (otherApp) {
-        verifyFocusOf(parts, app, focus);
+        co_await verifyFocusSettled(parts, app, focus, cancel);
         if (!parts.accessibility->needsManualAccessibility(app.appId, app.pid)) {
             const std::optional<ReplaceOutcome> outcome
                 = co_await replaceInPlace(parts, app, original, source, focus, newText.text, cancel);
@@ -417,7 +440,7 @@ QCoro::Task<ReplaceOutcome> writeBack(SelectionCollaborators parts, TargetApp ap
     requireFrontmost(parts, app.pid);
     PastePlace place;
     if (otherApp) {
-        verifyFocusOf(parts, app, focus);
+        co_await verifyFocusSettled(parts, app, focus, cancel);
         std::shared_ptr<AXTextField> field = parts.accessibility->focusedField(app);
         if (selectionMoved(parts, field.get(), original, source, focus))
             throw PasteError::focusChanged();

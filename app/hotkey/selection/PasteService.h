@@ -16,7 +16,8 @@ namespace ww {
 // as `notWritten`, one that cannot be read back (or another element focused instead) as
 // `unverified`. Another application that takes the clipboard meanwhile keeps it. Before each write
 // it checks that the application, its focused element and its selection are still the ones that
-// were read. A window no paste may reach (a native Wayland window, a terminal) ends as `notWritten`
+// were read; another element focused in the target counts only once the target's focus settled
+// there (an application getting the keyboard back tells it on its window first). A window no paste may reach (a native Wayland window, a terminal) ends as `notWritten`
 // when it cannot be written in place. No retry.
 class PasteService final : public SelectionReplacing {
 public:

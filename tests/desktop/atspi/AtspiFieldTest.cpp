@@ -9,6 +9,7 @@
 #include "platform/linux/x11/X11FrontmostProvider.h"
 #include "tests/desktop/atspi/TextTarget.h"
 #include "tests/support/fakes/FakeAccessibleFocus.h"
+#include "tests/support/fakes/ForwardingTextField.h"
 #include "tests/support/fixtures/EventLoopPauses.h"
 #include "tests/support/fixtures/SetupWait.h"
 
@@ -373,43 +374,29 @@ private:
 };
 
 // A target field that does something to its application right before each edit.
-class StoppingField final : public AXTextField {
+class StoppingField final : public test::ForwardingTextField {
 public:
     StoppingField(std::shared_ptr<AXTextField> field, std::function<void()> beforeEdit)
-        : field_(std::move(field)), beforeEdit_(std::move(beforeEdit))
+        : ForwardingTextField(std::move(field)), beforeEdit_(std::move(beforeEdit))
     {
     }
 
     int edits = 0;
 
-    ElementIdentity identity() const override { return field_->identity(); }
-    std::optional<QString> selectedText() const override { return field_->selectedText(); }
-    std::optional<QString> value() const override { return field_->value(); }
-    std::optional<TextRange> selectedTextRange() const override { return field_->selectedTextRange(); }
-    std::optional<QRectF> bounds(TextRange range) const override { return field_->bounds(range); }
-    WebContentState webContentState() const override { return field_->webContentState(); }
-    std::optional<bool> isSelectedTextSettable() const override { return field_->isSelectedTextSettable(); }
     EditStatus deleteText(TextRange range) override
     {
         edited();
-        return field_->deleteText(range);
+        return ForwardingTextField::deleteText(range);
     }
     EditStatus insertText(qsizetype location, const QString &text) override
     {
         edited();
-        return field_->insertText(location, text);
+        return ForwardingTextField::insertText(location, text);
     }
     EditStatus setValue(const QString &text) override
     {
         edited();
-        return field_->setValue(text);
-    }
-    bool setSelectedTextRange(TextRange range) override { return field_->setSelectedTextRange(range); }
-    std::vector<EmbeddedObject> embeddedObjects(TextRange range) const override { return field_->embeddedObjects(range); }
-    bool askAgain() override { return field_->askAgain(); }
-    QCoro::Task<bool> whenAnswering(std::chrono::milliseconds within, CancellationToken cancel) override
-    {
-        co_return co_await field_->whenAnswering(within, std::move(cancel));
+        return ForwardingTextField::setValue(text);
     }
 
 private:
@@ -419,7 +406,6 @@ private:
         beforeEdit_();
     }
 
-    std::shared_ptr<AXTextField> field_;
     std::function<void()> beforeEdit_;
 };
 

@@ -499,13 +499,14 @@ TEST_P(BrowserTextareaLine, WithAnEmojiTakesTheCorrectionAndNothingMore)
     EXPECT_TRUE(requestHolds(g.server, line));
     EXPECT_TRUE(requestHoldsNoPadding(g.server));
     // On a busy machine the browser may show the paste only after the read-back gave up: that is said
-    // unverified, never copied or moved.
+    // unverified, never copied or moved, and the correction waits on the clipboard.
     if (log.ends_with("paste outcome=applied")) {
         EXPECT_TRUE(g.idleWith(replaced)) << log;
         EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
     } else {
         EXPECT_TRUE(log.ends_with("paste outcome=unverified")) << log;
         EXPECT_FALSE(g.indicator->state() && replaced(*g.indicator->state())) << log;
+        EXPECT_EQ(X11Clipboard().readString(), correction) << "the correction waits on the clipboard";
     }
     closeIndicator(g);
 }

@@ -440,7 +440,11 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"a link that refuses its edit: the field's own edit is taken back", visit, 23,
                   {{13, QStringLiteral("teh site")}}, QStringLiteral("Please visit teh site tomorow."),
                   QStringLiteral("Please visit the site tomorrow."), AXReplaceResult::unsupported, "", {},
-                  [](FakeTextField &, auto &links) { links[0]->inserts = FakeTextField::Inserts::never; }}),
+                  [](FakeTextField &, auto &links) { links[0]->inserts = FakeTextField::Inserts::never; }},
+        WordsCase{"a link that goes silent after each edit is waited for", visit, 23, {{13, QStringLiteral("teh site")}},
+                  QStringLiteral("Please visit teh site tomorow."), QStringLiteral("Please visit the site tomorrow."),
+                  AXReplaceResult::applied, QStringLiteral("Please visit \uFFFC tomorrow. Stays."), {QStringLiteral("the site")},
+                  [](FakeTextField &, auto &links) { links[0]->stallsAfterEdit = 1; }}),
     [](const auto &info) {
         QString name = QString::fromLatin1(info.param.name);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));

@@ -67,6 +67,23 @@ struct PasteFixture : FakeSelectionCollaborators {
         }
     }
 
+    // Just before frontmost read `read`, the focus goes to the window around the field, as an
+    // application getting the keyboard back tells it, and comes back to the field on the next wait,
+    // when the user does `meanwhile` too.
+    void focusRestsOnWindow(int read, std::function<void()> meanwhile = {})
+    {
+        frontmost->onRead = [this, read, meanwhile](int now) {
+            if (now != read)
+                return;
+            sleeper->onSleep = [this, field = accessibility->field, meanwhile](int) {
+                accessibility->field = field;
+                if (meanwhile)
+                    meanwhile();
+            };
+            accessibility->field = std::make_shared<FakeTextField>("", TextRange{});
+            accessibility->field->id = {":1.7", "/org/a11y/atspi/accessible/3"};
+        };
+    }
     // The focus moves to a new paragraph that shows `text`.
     void focusesNewParagraph(const QString &text)
     {
@@ -229,6 +246,17 @@ TEST(PasteServiceTest, WritesBackInPlaceOrByPasteAndNeverIntoAnotherPlace)
                      f.accessibility->field->id = {":1.9", "/other"};
              };
          },
+         "focusChanged", Path::none, untouched},
+        {"the focus rests a moment on the window around the field before the write in place",
+         [](PasteFixture &f) { f.focusRestsOnWindow(0); }, "applied", Path::inPlace, corrected},
+        {"the focus rests a moment on the window around a web page's field before the paste's checks",
+         [](PasteFixture &f) {
+             f.accessibility->field->web = WebContentState::web;
+             f.focusRestsOnWindow(1);
+         },
+         "applied", Path::pasted, corrected},
+        {"another application comes in front while the focus rests on the window",
+         [](PasteFixture &f) { f.focusRestsOnWindow(0, [&f] { f.frontmost->app = other; }); },
          "focusChanged", Path::none, untouched},
         {"accessibility names another application focused",
          [](PasteFixture &f) {

@@ -1,5 +1,7 @@
 #include "tests/support/fakes/FakeTextField.h"
 
+#include "tests/support/fakes/ForwardingTextField.h"
+
 #include <stdexcept>
 
 namespace ww::test {
@@ -112,7 +114,7 @@ std::vector<EmbeddedObject> FakeTextField::embeddedObjects(TextRange range) cons
     std::vector<EmbeddedObject> within;
     for (const EmbeddedObject &object : objects) {
         if (object.offset >= range.location && object.offset < range.end())
-            within.push_back(object);
+            within.push_back({object.offset, object.text ? std::make_shared<ForwardingTextField>(object.text) : nullptr});
     }
     return within;
 }

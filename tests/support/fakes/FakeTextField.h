@@ -41,7 +41,9 @@ public:
     bool selectedTextUnreadable = false; // its range reads, its text not (a word processor's selection over paragraphs)
     QStringList edits;
     std::optional<TextRange> lastInsert; // where the last insert put its text
-    std::vector<EmbeddedObject> objects; // where the text holds U+FFFC
+    // Where the text holds U+FFFC. Each asking hands out a new proxy of each object's text, held by
+    // the caller alone, as the accessibility bus does.
+    std::vector<EmbeddedObject> objects;
     int insertsLeft = -1; // inserts that succeed before the field refuses every other
     int deletesLeft = -1; // deletes that succeed before the field refuses every other
     std::function<QString(const QString &)> altersInsert; // what the field makes of what it is given
