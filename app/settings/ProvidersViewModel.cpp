@@ -127,8 +127,11 @@ bool ProvidersViewModel::localModelAddressChanged() const
 
 bool ProvidersViewModel::hasUnsavedChanges() const
 {
-    if (localModelAddressChanged())
-        return true;
+    return localModelAddressChanged() || keysChanged();
+}
+
+bool ProvidersViewModel::keysChanged() const
+{
     for (Provider provider : apiKeyProviders()) {
         if (std::optional<QString>(trimmedDraft(provider)) != entry(stored_, provider))
             return true;

@@ -94,6 +94,7 @@ public:
     // address that cannot be used fails). Does nothing (false) while busy.
     QCoro::Task<bool> save();
     bool hasUnsavedChanges() const;
+    bool keysChanged() const;
     // The providers whose changed draft failed its last test; with `rejectedOnly`, those whose
     // provider refused the key itself.
     std::vector<Provider> failedDrafts(bool rejectedOnly) const;

@@ -56,6 +56,10 @@ public:
     // The question when the window closes with key drafts not saved.
     QString unsavedKeysQuestion;
     QString unsavedKeysDetail;
+    QString unsavedAddressQuestion;
+    QString unsavedAddressDetail;
+    QString unsavedKeysAndAddressQuestion;
+    QString unsavedKeysAndAddressDetail;
     QString rejectedKeyQuestion;
     QString rejectedKeyDetail;
     QString discardKeys;

@@ -121,8 +121,11 @@ bool SettingsWindowController::mayCloseWithKeyDrafts(std::function<void()> close
     window_->raise();
     window_->activateWindow();
     window_->tabs()->setCurrentWidget(providersTab_);
+    const UnsavedDrafts drafts = !providers_->keysChanged()              ? UnsavedDrafts::address
+                                 : providers_->localModelAddressChanged() ? UnsavedDrafts::keysAndAddress
+                                                                          : UnsavedDrafts::keys;
     const std::unique_ptr<QMessageBox> question =
-        unsavedKeysQuestion(localization_->strings(), !providers_->failedDrafts(false).empty(), window_.get());
+        unsavedKeysQuestion(localization_->strings(), drafts, !providers_->failedDrafts(false).empty(), window_.get());
     switch (question->exec()) {
     case QMessageBox::Save:
         saveThenClose(QPointer<ProvidersViewModel>(providers_.get()), QPointer<QWidget>(window_.get()),

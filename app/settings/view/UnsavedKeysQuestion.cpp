@@ -24,10 +24,20 @@ std::unique_ptr<QMessageBox> keysQuestion(const SettingsStrings &strings, const 
 
 } // namespace
 
-std::unique_ptr<QMessageBox> unsavedKeysQuestion(const SettingsStrings &strings, bool draftFailedTest, QWidget *parent)
+std::unique_ptr<QMessageBox> unsavedKeysQuestion(const SettingsStrings &strings, UnsavedDrafts drafts, bool draftFailedTest,
+                                                 QWidget *parent)
 {
-    return keysQuestion(strings, strings.unsavedKeysQuestion, strings.unsavedKeysDetail,
-                        draftFailedTest ? QMessageBox::Discard : QMessageBox::Save, parent);
+    const QMessageBox::StandardButton byDefault = draftFailedTest ? QMessageBox::Discard : QMessageBox::Save;
+    switch (drafts) {
+    case UnsavedDrafts::address:
+        return keysQuestion(strings, strings.unsavedAddressQuestion, strings.unsavedAddressDetail, byDefault, parent);
+    case UnsavedDrafts::keysAndAddress:
+        return keysQuestion(strings, strings.unsavedKeysAndAddressQuestion, strings.unsavedKeysAndAddressDetail, byDefault,
+                            parent);
+    case UnsavedDrafts::keys:
+        break;
+    }
+    return keysQuestion(strings, strings.unsavedKeysQuestion, strings.unsavedKeysDetail, byDefault, parent);
 }
 
 std::unique_ptr<QMessageBox> rejectedKeyQuestion(const SettingsStrings &strings, QWidget *parent)

@@ -243,9 +243,14 @@ TEST_P(SettingsLook, UnsavedKeysQuestionsShowEveryText)
         QMessageBox::StandardButton byDefault;
     };
     const Question questions[] = {
-        {"unsaved-keys", [&] { return unsavedKeysQuestion(strings, false, nullptr); }, strings.unsavedKeysQuestion, QMessageBox::Save},
-        {"unsaved-failed-key", [&] { return unsavedKeysQuestion(strings, true, nullptr); }, strings.unsavedKeysQuestion,
-         QMessageBox::Discard},
+        {"unsaved-keys", [&] { return unsavedKeysQuestion(strings, UnsavedDrafts::keys, false, nullptr); },
+         strings.unsavedKeysQuestion, QMessageBox::Save},
+        {"unsaved-failed-key", [&] { return unsavedKeysQuestion(strings, UnsavedDrafts::keys, true, nullptr); },
+         strings.unsavedKeysQuestion, QMessageBox::Discard},
+        {"unsaved-address", [&] { return unsavedKeysQuestion(strings, UnsavedDrafts::address, false, nullptr); },
+         strings.unsavedAddressQuestion, QMessageBox::Save},
+        {"unsaved-keys-and-address", [&] { return unsavedKeysQuestion(strings, UnsavedDrafts::keysAndAddress, false, nullptr); },
+         strings.unsavedKeysAndAddressQuestion, QMessageBox::Save},
         {"rejected-key", [&] { return rejectedKeyQuestion(strings, nullptr); }, strings.rejectedKeyQuestion, QMessageBox::Discard},
     };
     for (const Question &q : questions) {
@@ -546,7 +551,7 @@ TEST(SettingsLookPalette, EveryTextAndControlReachesAAOnEveryTab)
             if (scroll)
                 scroll->verticalScrollBar()->setValue(0);
         }
-        const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(stringsIn(QStringLiteral("en")), false, &window);
+        const std::unique_ptr<QMessageBox> question = unsavedKeysQuestion(stringsIn(QStringLiteral("en")), UnsavedDrafts::keys, false, &window);
         question->show();
         EXPECT_THAT(unreadableParts(question.get(), "unsaved keys question", look.name), ::testing::IsEmpty());
         const std::unique_ptr<QMessageBox> rejected = rejectedKeyQuestion(stringsIn(QStringLiteral("en")), &window);

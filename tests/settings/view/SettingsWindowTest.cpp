@@ -106,6 +106,43 @@ TEST(SettingsWindow, ClosingWithUnsavedKeysAsksWhetherToSaveThem)
     EXPECT_TRUE(f.controller->window().isHidden());
 }
 
+// The closing question names what was typed and not saved, and Save keeps all of it.
+TEST(SettingsWindow, TheClosingQuestionNamesWhatWasTypedAndNotSaved)
+{
+    struct Case {
+        const char *name;
+        bool key;
+        bool address;
+        QString SettingsStrings::*question;
+    };
+    const Case cases[] = {
+        {"a key", true, false, &SettingsStrings::unsavedKeysQuestion},
+        {"the address", false, true, &SettingsStrings::unsavedAddressQuestion},
+        {"both", true, true, &SettingsStrings::unsavedKeysAndAddressQuestion},
+    };
+    const QString typedAddress = QStringLiteral("http://127.0.0.1:8080/v1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsWindowFixture f;
+        const QString storedAddress = f.settings.store->localModelAddress();
+        f.controller->show();
+        ProvidersTab &tab = f.controller->providersTab();
+        if (c.key)
+            QTest::keyClicks(tab.keyField(Provider::openai), QStringLiteral("sk-typed"));
+        if (c.address) {
+            tab.localModelAddressField()->selectAll();
+            QTest::keyClicks(tab.localModelAddressField(), typedAddress);
+        }
+        f.answerNextQuestion(QMessageBox::Save);
+        f.controller->window().close();
+        const SettingsStrings &strings = f.controller->providers().strings();
+        ASSERT_EQ(f.asked, std::vector<QString>{strings.*c.question});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.controller->window().isHidden(); }, 5'000));
+        EXPECT_EQ(runToCompletion(f.keys->loadKeys()).at(Provider::openai), c.key ? QStringLiteral("sk-typed") : QString());
+        EXPECT_EQ(f.settings.store->localModelAddress(), c.address ? typedAddress : storedAddress);
+    }
+}
+
 // Return at the closing question keeps a typed key only when no test of it failed.
 TEST(SettingsWindow, TheClosingQuestionNeverSavesAKeyThatFailedItsTestByDefault)
 {
