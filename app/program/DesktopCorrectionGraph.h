@@ -48,6 +48,7 @@ public:
     bool isBusy() const override { return graph_->isBusy(); }
     void applyLanguage(const Localizer &localizer) override { graph_->applyLanguage(localizer); }
     void startRegistrationMonitor() override { graph_->startRegistrationMonitor(); }
+    void closeForExit() override { graph_->indicator().dismiss(); }
 
     HotkeyCoordinator &coordinator() const { return graph_->coordinator(); }
     IndicatorPanel &indicator() const { return graph_->indicator(); }

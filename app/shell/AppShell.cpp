@@ -354,6 +354,8 @@ void AppShell::closeWindowsForExit()
     settingsWindowController_.reset();
     helpWindowController_.reset();
     setupWindowController_.reset();
+    if (graph_)
+        graph_->closeForExit();
 }
 
 void AppShell::quit()

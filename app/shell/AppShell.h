@@ -104,7 +104,8 @@ public:
     void applyLanguage(const QString &language);
     void reloadEditorModels();
     void setSetupWindowController(std::unique_ptr<SetupWindowControlling> controller);
-    // Once the loop has ended: the windows go while the services they use are still there.
+    // Once the loop has ended: the windows and the indicator go while the services they use are
+    // still there.
     void closeWindowsForExit();
     void hideSetupWindow();
 

@@ -40,6 +40,9 @@ public:
     virtual void applyLanguage(const Localizer &localizer) = 0;
     // The hotkey-registration monitor's start, after the Services provider was registered.
     virtual void startRegistrationMonitor() = 0;
+    // At the program's end, before the loop's last turns: the indicator goes, so that its pending
+    // dismissal ends on those turns instead of being left waiting at exit.
+    virtual void closeForExit() {}
 };
 
 } // namespace ww

@@ -3,6 +3,7 @@
 // whose paragraphs are accessible texts of their own. Each keeps the words the user sees and never
 // gets the object character that accessibility shows in place of a link or an image. A browser's
 // textarea is said to be replaced only where it shows the correction in place of the selection.
+#include "tests/desktop/atspi/AccessibleTree.h"
 #include "tests/desktop/hotkey/FlowGraph.h"
 #include "tests/support/fixtures/NetworkFixture.h"
 #include "tests/support/fixtures/SetupWait.h"
@@ -885,36 +886,12 @@ private:
 
     std::shared_ptr<AtspiAccessible> findDocument()
     {
-        if (pid() <= 0)
-            return nullptr;
-        const std::shared_ptr<AtspiAccessible> desktop = adoptAccessible(atspi_get_desktop(0));
-        GError *error = nullptr;
-        std::vector<std::shared_ptr<AtspiAccessible>> pending;
-        const gint applications = atspi_accessible_get_child_count(desktop.get(), &error);
-        g_clear_error(&error);
-        for (gint i = 0; i < applications; ++i) {
-            std::shared_ptr<AtspiAccessible> application
-                = adoptAccessible(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
+        return walkAccessibles(pid(), [](AtspiAccessible *element) {
+            GError *error = nullptr;
+            const bool document = atspi_accessible_get_role(element, &error) == ATSPI_ROLE_DOCUMENT_TEXT;
             g_clear_error(&error);
-            if (application && atspi_accessible_get_process_id(application.get(), &error) == pid())
-                pending.push_back(std::move(application));
-            g_clear_error(&error);
-        }
-        while (!pending.empty()) {
-            const std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
-            pending.pop_back();
-            if (atspi_accessible_get_role(element.get(), &error) == ATSPI_ROLE_DOCUMENT_TEXT)
-                return element;
-            g_clear_error(&error);
-            const gint children = atspi_accessible_get_child_count(element.get(), &error);
-            g_clear_error(&error);
-            for (gint i = 0; i < children; ++i) {
-                if (auto child = adoptAccessible(atspi_accessible_get_child_at_index(element.get(), i, &error)))
-                    pending.push_back(std::move(child));
-                g_clear_error(&error);
-            }
-        }
-        return nullptr;
+            return document ? Visit::stop : Visit::children;
+        });
     }
 
     QString folder_;

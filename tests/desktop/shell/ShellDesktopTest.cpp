@@ -9,6 +9,7 @@
 #include "app/ports/ServicesRegistration.h"
 #include "app/services/localization/Localizer.h"
 #include "platform/linux/atspi/AtspiTextField.h"
+#include "tests/desktop/atspi/AccessibleTree.h"
 #include "tests/support/fixtures/FakeStatusNotifierWatcher.h"
 #include "tests/support/fixtures/Fifo.h"
 #include "tests/support/fixtures/SetupWait.h"
@@ -214,26 +215,13 @@ bool onAccessibilityBus(qint64 pid)
 QStringList accessibleElements(qint64 pid)
 {
     QStringList found;
-    GError *error = nullptr;
-    const std::shared_ptr<AtspiAccessible> desktop = ww::adoptAccessible(atspi_get_desktop(0));
-    std::vector<std::shared_ptr<AtspiAccessible>> pending;
-    const gint applications = atspi_accessible_get_child_count(desktop.get(), &error);
-    g_clear_error(&error);
-    for (gint i = 0; i < applications; ++i) {
-        std::shared_ptr<AtspiAccessible> application = ww::adoptAccessible(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
+    walkAccessibles(pid, [&found](AtspiAccessible *element) {
+        GError *error = nullptr;
+        gchar *role = atspi_accessible_get_role_name(element, &error);
         g_clear_error(&error);
-        if (application && atspi_accessible_get_process_id(application.get(), &error) == pid)
-            pending.push_back(std::move(application));
+        gchar *name = atspi_accessible_get_name(element, &error);
         g_clear_error(&error);
-    }
-    while (!pending.empty()) {
-        const std::shared_ptr<AtspiAccessible> element = std::move(pending.back());
-        pending.pop_back();
-        gchar *role = atspi_accessible_get_role_name(element.get(), &error);
-        g_clear_error(&error);
-        gchar *name = atspi_accessible_get_name(element.get(), &error);
-        g_clear_error(&error);
-        AtspiStateSet *states = atspi_accessible_get_state_set(element.get());
+        AtspiStateSet *states = atspi_accessible_get_state_set(element);
         if (name && *name) {
             const bool selectable = states && atspi_state_set_contains(states, ATSPI_STATE_SELECTABLE);
             found << QString::fromUtf8(role ? role : "") + QStringLiteral(": ") + QString::fromUtf8(name)
@@ -243,14 +231,8 @@ QStringList accessibleElements(qint64 pid)
             g_object_unref(states);
         g_free(role);
         g_free(name);
-        const gint children = atspi_accessible_get_child_count(element.get(), &error);
-        g_clear_error(&error);
-        for (gint i = 0; i < children; ++i) {
-            if (auto child = ww::adoptAccessible(atspi_accessible_get_child_at_index(element.get(), i, &error)))
-                pending.push_back(std::move(child));
-            g_clear_error(&error);
-        }
-    }
+        return Visit::children;
+    });
     return found;
 }
 
