@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """The coroutine checker flags exactly the marked statements of its fixture."""
 import importlib.machinery
-import importlib.util
 import pathlib
 import sys
+import types
 
 here = pathlib.Path(__file__).resolve().parent
 script = here.parent.parent / "scripts" / "check-coroutines"
 loader = importlib.machinery.SourceFileLoader("check_coroutines", str(script))
-spec = importlib.util.spec_from_loader("check_coroutines", loader)
-checker = importlib.util.module_from_spec(spec)
+checker = types.ModuleType("check_coroutines")
+checker.__file__ = str(script)
 loader.exec_module(checker)
 
 fixture = here / "coroutine-shapes.txt"
