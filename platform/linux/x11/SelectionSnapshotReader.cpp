@@ -61,14 +61,14 @@ struct Connection {
 
 // The atoms a read needs, asked for in one go.
 struct Atoms {
-    xcb_atom_t clipboard, targets, incr, utf8, text, property;
+    xcb_atom_t clipboard, targets, incr, utf8, text, property, clock;
     QSet<xcb_atom_t> protocol; // formats that describe the transfer
 
     explicit Atoms(xcb_connection_t *c)
     {
         static const char *const names[] = {"CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING", "TEXT", "WORDWARDEN_SNAPSHOT",
                                             "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "DELETE", "INSERT_SELECTION",
-                                            "INSERT_PROPERTY"};
+                                            "INSERT_PROPERTY", "WORDWARDEN_CLOCK"};
         constexpr std::size_t count = std::size(names);
         xcb_intern_atom_cookie_t cookies[count];
         for (std::size_t i = 0; i < count; ++i)
@@ -84,6 +84,7 @@ struct Atoms {
         utf8 = found[3];
         text = found[4];
         property = found[5];
+        clock = found[12];
         protocol = {found[1], found[6], found[7], found[8], found[9], found[10], found[11]};
     }
 };
@@ -106,14 +107,20 @@ public:
     // The owner's answer for `target`, of at most `maxBytes`.
     Answer fetch(xcb_atom_t target, qsizetype maxBytes)
     {
+        if (const std::optional<Failure> failure = learnServerTime())
+            return *failure;
         xcb_delete_property(c_, window_, atoms_.property);
-        xcb_convert_selection(c_, window_, selection_, target, atoms_.property, XCB_CURRENT_TIME);
+        xcb_convert_selection(c_, window_, selection_, target, atoms_.property, time_);
         xcb_flush(c_);
+        // An owner that catches up late answers a request of an earlier read, whose window may have
+        // had this one's id: that answer carries the earlier request's time. Owners that echo no time
+        // at all give CurrentTime.
         const std::variant<Reply<xcb_generic_event_t>, Failure> notified = awaitEvent([&](const xcb_generic_event_t &event) {
             if ((event.response_type & ~0x80) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(event);
-            return notify.requestor == window_ && notify.selection == selection_ && notify.target == target;
+            return notify.requestor == window_ && notify.selection == selection_ && notify.target == target &&
+                   (notify.time == time_ || notify.time == XCB_CURRENT_TIME);
         });
         if (const Failure *failure = std::get_if<Failure>(&notified))
             return *failure;
@@ -129,6 +136,26 @@ public:
 
 private:
     using Property = Reply<xcb_get_property_reply_t>;
+
+    // The server's time, once, for the requests to carry: a property of the window changed by
+    // nothing gives it back in its notice.
+    std::optional<Failure> learnServerTime()
+    {
+        if (time_ != XCB_CURRENT_TIME)
+            return std::nullopt;
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, atoms_.clock, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c_);
+        const std::variant<Reply<xcb_generic_event_t>, Failure> changed = awaitEvent([&](const xcb_generic_event_t &event) {
+            if ((event.response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+                return false;
+            const auto &change = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+            return change.window == window_ && change.atom == atoms_.clock;
+        });
+        if (const Failure *failure = std::get_if<Failure>(&changed))
+            return *failure;
+        time_ = reinterpret_cast<const xcb_property_notify_event_t *>(std::get<0>(changed).get())->time;
+        return std::nullopt;
+    }
 
     // The property whole, deleted, when it holds at most `maxBytes`.
     std::variant<Property, Failure> takeProperty(qsizetype maxBytes)
@@ -230,6 +257,7 @@ private:
     Clock::time_point deadline_;
     std::stop_token stop_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
+    xcb_timestamp_t time_ = XCB_CURRENT_TIME;
 };
 
 // One format of the snapshot: its name as Qt gives it, and the atom it is asked for by.

@@ -110,6 +110,34 @@ TEST(ClipboardTest, AnOwnerBusyOnceIsAskedAgainAndReadWhole)
     EXPECT_EQ(entries[QStringLiteral("image/png")], png);
 }
 
+// An owner catching up after a stall first answers an earlier request of a window with the same id,
+// whose property is gone: the snapshot and the copy's read wait for the answer to their own request
+// instead of taking that one for an owner with nothing on offer.
+TEST(ClipboardTest, AnAnswerToAnEarlierRequestIsNotTakenForThisOne)
+{
+    X11Clipboard clipboard;
+    const int before = clipboard.changeCount();
+    TargetProcess owner(QStringLiteral(WORDWARDEN_CLIPBOARD_PEER), {QStringLiteral("own-late"), QStringLiteral("plain words")});
+    ASSERT_TRUE(owner.waitForLine(QStringLiteral("owned")).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != before; }, setupWaitMs(5000)));
+
+    // A busy machine may keep the owner from answering within its half second: it is asked again.
+    std::optional<PasteboardSnapshot> saved = runToCompletion(clipboard.snapshot());
+    for (int asked = 1; !saved && asked < 20; ++asked)
+        saved = runToCompletion(clipboard.snapshot());
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->items.size(), 1) << "the owner's offer is in the snapshot";
+    std::map<QString, QByteArray> entries;
+    for (const PasteboardSnapshot::Entry &entry : saved->items[0])
+        entries[entry.type] = entry.data;
+    EXPECT_EQ(entries[QStringLiteral("text/plain")], "plain words");
+
+    CopiedContents copied = runToCompletion(clipboard.readCopy(0));
+    for (int asked = 1; !copied.text && asked < 5; ++asked)
+        copied = runToCompletion(clipboard.readCopy(0));
+    EXPECT_EQ(copied.text, QStringLiteral("plain words"));
+}
+
 // The text left for the user replaces whatever another application offered, and is plain text alone.
 TEST(ClipboardTest, WriteLeavesOnlyThePlainTextForTheUser)
 {

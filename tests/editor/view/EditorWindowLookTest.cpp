@@ -316,6 +316,7 @@ TEST(EditorWindowFocus, EachButtonShowsTheFocusAndNoOtherButtonDoes)
                 for (int presses = 0; presses < 80 && QApplication::focusWidget() != stop; ++presses)
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.window(), Qt::Key_Tab);
                 f.settle();
+                waitUntilStill(f.window());
                 return QApplication::focusWidget() == stop;
             };
             // At rest: the keyboard's focus in the text field.

@@ -3,6 +3,10 @@
 //   own-slowly TEXT MS [EXTRA]: offers the text (and EXTRA formats more), answering each request only
 //     after MS milliseconds (a busy application), or never for "never"; prints "owned"
 //   own-many N: offers a text and N formats more; prints "owned"
+//   own-late TEXT: offers the text, and before each answer first sends the answer to an earlier
+//     request of the same window (an owner catching up after a stall, when a new requestor window
+//     took the old one's id), whose property the requestor has deleted since, and a tenth of a
+//     second later its own; prints "owned"
 //   own-stream MIB ANNOUNCED_MIB: offers one format of MIB MiB, handed in pieces (INCR) while
 //     announcing only ANNOUNCED_MIB MiB; prints "owned"
 //   own-partly TEXT FORMAT refuse|empty|silent: offers the text and FORMAT, and answers each request
@@ -528,6 +532,27 @@ private:
     xcb_atom_t atom_ = XCB_ATOM_NONE;
 };
 
+// Before Qt answers a request, answers one the same window made earlier: the same format and
+// property, an earlier time, and the property no longer there.
+class EarlierAnswerFirst final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (eventType != "xcb_generic_event_t" || (event->response_type & ~0x80) != XCB_SELECTION_REQUEST)
+            return false;
+        const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
+        xcb_selection_notify_event_t earlier = answerTo(*request, request->property);
+        earlier.time = request->time - 1;
+        xcb_connection_t *c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&earlier));
+        xcb_flush(c);
+        // The requestor looks at its property before this request's answer fills it.
+        QThread::msleep(100);
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -577,6 +602,16 @@ int main(int argc, char **argv)
         data->setText(QStringLiteral("words"));
         for (int extra = 0; extra < arguments[2].toInt(); ++extra)
             data->setData(QStringLiteral("application/x-wordwarden-format-%1").arg(extra), "more");
+        clipboard->setMimeData(data);
+        std::printf("owned\n");
+        std::fflush(stdout);
+        return application.exec();
+    }
+    if (arguments.value(1) == "own-late" && arguments.size() == 3) {
+        EarlierAnswerFirst earlier;
+        application.installNativeEventFilter(&earlier);
+        auto *data = new QMimeData;
+        data->setText(arguments[2]);
         clipboard->setMimeData(data);
         std::printf("owned\n");
         std::fflush(stdout);
