@@ -90,7 +90,7 @@ protected:
         const bool seen = QTest::qWaitFor([&] {
             found = tracker.focusedTextField(target.pid());
             return found && found->selectedText() == selected;
-        }, focusDeadlineMs);
+        }, setupWaitMs(focusDeadlineMs));
         return seen ? found : nullptr;
     }
 };
@@ -148,7 +148,7 @@ TEST_P(AtspiFields, ReplaceInPlaceReadsBackAndUndoPutsTheOriginalBack)
     EXPECT_EQ(target.state(c.field).text, corrected);
 
     auto frontmost = std::make_shared<X11FrontmostProvider>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frontmost->frontmostApp() && frontmost->frontmostApp()->pid == app.pid; }, focusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontmost->frontmostApp() && frontmost->frontmostApp()->pid == app.pid; }, setupWaitMs(focusDeadlineMs)));
     CorrectionUndo undo(std::make_shared<AXTextFieldInspector>(tracker),
                         frontmost, std::make_shared<InPlaceReplacer>(accessibility));
     undo.remember(CorrectionUndo::Context{app, "wrold", correction, {start, correction.size()}});
