@@ -484,8 +484,10 @@ TEST_F(ShellDesktopTest, OpeningTheMinimizedEditorAgainShowsAndActivatesIt)
         EXPECT_TRUE(QTest::qWaitFor([&] { return active(window); }, 20000)) << "opened, the editor is the active window";
 
         QProcess::execute(QStringLiteral("xdotool"), {"windowminimize", window});
+        // The window manager marks the window iconic, then unmaps it.
         ASSERT_TRUE(QTest::qWaitFor([&] { return iconified(window); }, 20000));
-        ASSERT_FALSE(shownWindows(program.pid(), "Wordwarden").contains(window)) << "an iconified window is not mapped";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownWindows(program.pid(), "Wordwarden").contains(window); }, setupWaitMs(5000)))
+            << "an iconified window is not mapped";
 
         way.open(item);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !iconified(window) && active(window); }, 40000))
