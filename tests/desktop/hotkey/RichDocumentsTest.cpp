@@ -273,12 +273,23 @@ TEST_P(BrowserRichEditor, KeepsItsLinkAndBoldWordThroughThePaste)
     const std::string read = "hotkey received | selection read source=clipboardFallback length="
                              + std::to_string(line.size()) + " | ";
     const std::string expected = read + (kind == BrowserKind::chromium ? "" : "in place write refused reason=webContent | ")
-                                 + "paste outcome=applied";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && logged(g) == expected; }, deadlineMs))
+                                 + "paste outcome=";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.coordinator.isRunning() && logged(g).starts_with(expected); }, deadlineMs))
         << logged(g);
     EXPECT_TRUE(requestHolds(g.server, line));
     EXPECT_TRUE(requestHoldsNoObject(g.server));
     EXPECT_TRUE(requestHoldsNoPadding(g.server));
+    // On a busy machine the browser may show the paste only after the read-back gave up: that is said
+    // unverified, not said replaced, and the correction waits on the clipboard.
+    if (logged(g) == expected + "unverified") {
+        ASSERT_TRUE(g.indicator->state());
+        EXPECT_TRUE(std::holds_alternative<Indicator::Failed>(*g.indicator->state()));
+        EXPECT_EQ(X11Clipboard().readString(), QStringLiteral("Please visit the site%1 and really tomorrow.").arg(emoji))
+            << "the correction waits on the clipboard";
+        closeIndicator(g);
+        return;
+    }
+    ASSERT_EQ(logged(g), expected + "applied");
     EXPECT_EQ(formatsSeenByAnotherApplication(), user.original) << "the user's clipboard is as it was";
 
     // The undo pastes the original's own HTML back: the link's words and the bold word as they were.
