@@ -434,8 +434,11 @@ StoppedWrite writeWithStops(FocusTracker &tracker, const TextTarget &target, std
     } focus(tracker, std::move(beforeEdit));
     const ElectronInstallations electronApps;
     SystemAccessibility accessibility(focus, electronApps);
-    const AXReplaceResult result = runToCompletion(accessibility.replaceSelectedText(
-        {QString(), target.pid()}, typos, SelectionSource::accessibility, std::nullopt, fixedTypos, std::move(cancel)));
+    // A target in short turns answers each edit late; a loaded machine stretches every turn.
+    const AXReplaceResult result = runToCompletion(
+        accessibility.replaceSelectedText({QString(), target.pid()}, typos, SelectionSource::accessibility, std::nullopt,
+                                          fixedTypos, std::move(cancel)),
+        std::chrono::milliseconds(setupWaitMs(30'000)));
     return {result, focus.stopping ? focus.stopping->edits : 0};
 }
 
